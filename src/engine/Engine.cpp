@@ -1,0 +1,484 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Animator.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+constexpr float kMaxFrame = 1.f / 3.f;
+}  // namespace
+
+Vec2 Camera::WorldToDesign(Vec2 w) const {
+  const float ppu = PixelsPerUnit();
+  Vec2 c = position + shake;
+  return {kDesignW / 2 + (w.x - c.x) * ppu, kDesignH / 2 - (w.y - c.y) * ppu};
+}
+
+Vec2 Camera::DesignToWorld(Vec2 d) const {
+  const float ppu = PixelsPerUnit();
+  Vec2 c = position + shake;
+  return {c.x + (d.x - kDesignW / 2) / ppu, c.y - (d.y - kDesignH / 2) / ppu};
+}
+
+Engine::Engine(Services services) : services_(services), rng_(std::random_device{}()) {
+  g_engine = this;
+}
+
+Engine::~Engine() {
+  // Tear down every object while the engine is still reachable.
+  building_ = 0;
+  for (GameObject* r : Roots()) r->Destroy();
+  FlushDestroyed();
+  if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::Get() { return *g_engine; }
+bool Engine::Exists() { return g_engine != nullptr; }
+
+// --- objects -----------------------------------------------------------------
+
+void Engine::Register(GameObject* o) {
+  o->id_ = nextId_++;
+  o->seq_ = nextSeq_++;
+}
+
+void Engine::Register(Component* c) {
+  c->seq_ = nextSeq_++;
+  components_.push_back(c);
+  if (building_ > 0) {
+    pendingAwake_.push_back(c);
+  } else if (c->owner_->ActiveInHierarchy()) {
+    Awaken(c);
+  }
+}
+
+// Awake once, then OnEnable for this activation.
+void Engine::Awaken(Component* c) {
+  if (c->destroyed_ || !c->owner_->ActiveInHierarchy()) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    if (c->destroyed_ || !c->owner_->ActiveInHierarchy()) return;
+  }
+  if (!c->enabledNotified_ && c->enabled) {
+    c->enabledNotified_ = true;
+    c->OnEnable();
+  }
+}
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(std::move(name));
+  GameObject* raw = obj.get();
+  Register(raw);
+  objects_[raw->id_] = std::move(obj);
+  raw->parent_ = parent;
+  if (parent)
+    parent->children_.push_back(raw);
+  else
+    roots_.push_back(raw);
+  return raw;
+}
+
+void Engine::CloneTree(const GameObject& src, GameObject* dstParent, CloneMap& map,
+                       std::vector<GameObject*>& made) {
+  GameObject* dst = CreateObject(src.name, dstParent);
+  dst->localPosition = src.localPosition;
+  dst->localScale = src.localScale;
+  dst->localRotation = src.localRotation;
+  dst->active_ = src.active_;
+  map.Add(&src, dst);
+  made.push_back(dst);
+  for (auto& c : src.components_) {
+    auto copy = c->Clone();
+    copy->owner_ = dst;
+    map.Add(c.get(), copy.get());
+    dst->components_.push_back(std::move(copy));
+  }
+  for (GameObject* k : src.children_)
+    if (!k->destroyed_) CloneTree(*k, dst, map, made);
+}
+
+GameObject* Engine::CloneInto(const GameObject& src, GameObject* parent, CloneMap& map) {
+  std::vector<GameObject*> made;
+  // Hold Awake until every reference of the copy points into the copy.
+  ++building_;
+  CloneTree(src, parent, map, made);
+  made.front()->active_ = true;
+  for (GameObject* o : made)
+    for (auto& c : o->components_) {
+      c->RemapReferences(map);
+      Register(c.get());
+    }
+  --building_;
+  if (building_ == 0) {
+    std::vector<Component*> wake;
+    for (GameObject* o : made)
+      for (auto& c : o->components_) wake.push_back(c.get());
+    std::erase_if(pendingAwake_, [&](Component* c) {
+      return std::find(wake.begin(), wake.end(), c) != wake.end();
+    });
+    for (Component* c : wake) Awaken(c);
+  }
+  return made.front();
+}
+
+GameObject* Engine::Instantiate(const GameObject& tmpl, GameObject* parent) {
+  CloneMap map;
+  return CloneInto(tmpl, parent, map);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* root) {
+  if (root->parent_) {
+    std::fprintf(stderr, "engine: only root objects can be kept across scenes (%s)\n",
+                 root->name.c_str());
+    return;
+  }
+  root->persistent_ = true;
+}
+
+bool Engine::Alive(uint64_t id) const { return objects_.count(id) != 0; }
+
+GameObject* Engine::FindObject(const std::string& name) const {
+  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed_ || !o->active_) continue;
+    if (o->name == name) return o;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::Roots() const { return roots_; }
+
+// --- scenes ------------------------------------------------------------------
+
+void Engine::RegisterScene(const std::string& name, std::function<void()> build) {
+  scenes_[name] = std::move(build);
+}
+
+bool Engine::HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+
+void Engine::LoadScene(const std::string& name) {
+  if (!HasScene(name)) {
+    std::fprintf(stderr, "engine: no scene named \"%s\"\n", name.c_str());
+    return;
+  }
+  pendingScene_ = name;
+  if (frames_ == 0 && sceneName_.empty()) DoSceneLoad();  // before the first frame: at once
+}
+
+void Engine::DoSceneLoad() {
+  std::string name = std::exchange(pendingScene_, {});
+  for (GameObject* r : Roots())
+    if (!r->persistent_) r->Destroy();
+  FlushDestroyed();
+  sceneName_ = name;
+  focus_ = nullptr;
+  pressed_.clear();
+  ++building_;
+  scenes_[name]();
+  --building_;
+  // Awake in creation order, once the whole scene exists with its settings.
+  std::vector<Component*> wake = std::move(pendingAwake_);
+  pendingAwake_.clear();
+  for (Component* c : wake) Awaken(c);
+}
+
+// --- frame -------------------------------------------------------------------
+
+void Engine::Frame(float dt, bool render) {
+  dt_ = std::clamp(dt, 0.f, kMaxFrame);
+  now_ += dt_;
+  ++frames_;
+  DispatchInput();
+  RunStarts();
+  RunUpdates();
+  RunRoutines();
+  RunAnimators();
+  FlushDestroyed();
+  if (!pendingScene_.empty()) DoSceneLoad();
+  if (services_.audio) services_.audio->Update(dt_);
+  if (render) Render();
+}
+
+void Engine::RunStarts() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void Engine::RunUpdates() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    c->Update();
+  }
+}
+
+void Engine::RunRoutines() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || c->destroyed_) continue;
+    if (!c->routines_.empty() && c->owner_->ActiveInHierarchy()) c->RunDueRoutines(now_);
+    if (!c->delayed_.empty()) c->RunDueInvokes(now_);
+  }
+}
+
+void Engine::RunAnimators() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto* a = dynamic_cast<Animator*>(components_[i]);
+    if (a && a->IsActiveAndEnabled()) a->Step(dt_);
+  }
+}
+
+void Engine::FlushDestroyed() {
+  while (destroyPending_) {
+    destroyPending_ = false;
+    std::vector<GameObject*> doomed;
+    for (auto& [id, o] : objects_)
+      if (o->destroyed_) doomed.push_back(o.get());
+    std::sort(doomed.begin(), doomed.end(),
+              [](GameObject* a, GameObject* b) { return a->seq_ < b->seq_; });
+    for (GameObject* o : doomed)
+      for (auto& c : o->components_) c->OnDestroy();
+    for (GameObject* o : doomed) {
+      if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
+      if (!o->parent_) std::erase(roots_, o);
+      if (focus_ && focus_->gameObject() == o) focus_ = nullptr;
+    }
+    for (Component*& c : components_)
+      if (c && c->destroyed_) c = nullptr;
+    std::erase(components_, nullptr);
+    std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
+    for (GameObject* o : doomed) objects_.erase(o->id_);
+  }
+}
+
+// --- input -------------------------------------------------------------------
+
+BoxCollider2D* Engine::HitTest(Vec2 world) const {
+  BoxCollider2D* best = nullptr;
+  std::tuple<int, int, uint64_t> bestKey{-1, 0, 0};
+  for (Component* c : components_) {
+    auto* col = dynamic_cast<BoxCollider2D*>(c);
+    if (!col || !col->IsActiveAndEnabled() || !col->Contains(world)) continue;
+    std::tuple<int, int, uint64_t> key{-1, 0, col->seq_};
+    if (auto* r = col->gameObject()->GetComponent<Renderer>())
+      key = {LayerIndex(r->sortingLayer), r->sortingOrder, r->seq_};
+    if (!best || key > bestKey) {
+      best = col;
+      bestKey = key;
+    }
+  }
+  return best;
+}
+
+namespace {
+template <class F>
+void SendToObject(GameObject* o, F&& f) {
+  std::vector<Component*> comps;
+  for (auto& c : o->Components()) comps.push_back(c.get());
+  for (Component* c : comps)
+    if (c->IsActiveAndEnabled()) f(c);
+}
+}  // namespace
+
+void Engine::PointerDown(int pointer, Vec2 design) {
+  BoxCollider2D* hit = HitTest(camera.DesignToWorld(design));
+  pressed_[pointer] = hit;
+  if (hit) SendToObject(hit->gameObject(), [](Component* c) { c->OnPointerDown(); });
+}
+
+void Engine::PointerUp(int pointer, Vec2 design) {
+  auto it = pressed_.find(pointer);
+  if (it == pressed_.end()) return;
+  BoxCollider2D* col = it->second.Get();
+  pressed_.erase(it);
+  if (!col) return;
+  GameObject* o = col->gameObject();
+  SendToObject(o, [](Component* c) { c->OnPointerUp(); });
+  Handle<BoxCollider2D> h(col);
+  if (h && col->IsActiveAndEnabled() && col->Contains(camera.DesignToWorld(design)))
+    SendToObject(o, [](Component* c) { c->OnPointerClick(); });
+}
+
+void Engine::TapCollider(BoxCollider2D* c) {
+  if (!c || !c->IsActiveAndEnabled()) return;
+  constexpr int kTapPointer = 99;
+  Handle<BoxCollider2D> h(c);
+  pressed_[kTapPointer] = h;
+  SendToObject(c->gameObject(), [](Component* x) { x->OnPointerDown(); });
+  if (!h) return;
+  pressed_.erase(kTapPointer);
+  GameObject* o = c->gameObject();
+  SendToObject(o, [](Component* x) { x->OnPointerUp(); });
+  if (h && c->IsActiveAndEnabled()) SendToObject(o, [](Component* x) { x->OnPointerClick(); });
+}
+
+void Engine::SetFocus(TextField* f) {
+  if (focus_ == f) return;
+  focus_ = f;
+  if (services_.video) {
+    if (f)
+      services_.video->StartTextInput();
+    else
+      services_.video->StopTextInput();
+  }
+}
+
+void Engine::DispatchInput() {
+  std::vector<plat::InputEvent> events = std::move(injected_);
+  injected_.clear();
+  if (services_.video) services_.video->PollEvents(events);
+  for (auto& e : events) {
+    switch (e.kind) {
+      case plat::InputKind::PointerDown: PointerDown(e.pointer, {e.x, e.y}); break;
+      case plat::InputKind::PointerUp: PointerUp(e.pointer, {e.x, e.y}); break;
+      case plat::InputKind::PointerMove: break;
+      case plat::InputKind::TextInput:
+        if (focus_) focus_->Type(e.text);
+        break;
+      case plat::InputKind::KeyBackspace:
+        if (focus_) focus_->Backspace();
+        break;
+      case plat::InputKind::KeyEnter:
+        if (focus_) focus_->Submit();
+        break;
+      case plat::InputKind::KeyEscape: SetFocus(nullptr); break;
+      case plat::InputKind::Quit:
+        if (services_.device) services_.device->Quit();
+        break;
+    }
+  }
+}
+
+// --- drawing -----------------------------------------------------------------
+
+void Engine::SetSortingLayers(std::vector<std::string> names) { layers_ = std::move(names); }
+
+int Engine::LayerIndex(const std::string& name) const {
+  for (size_t i = 0; i < layers_.size(); ++i)
+    if (layers_[i] == name) return static_cast<int>(i);
+  auto& logged = missingLogged_["layer:" + name];
+  if (!logged) {
+    logged = true;
+    std::fprintf(stderr, "engine: unknown sorting layer \"%s\", drawn as \"%s\"\n", name.c_str(),
+                 layers_.front().c_str());
+  }
+  return 0;
+}
+
+void Engine::Collect(GameObject* o, std::vector<Renderer*>& out) const {
+  if (!o->active_ || o->destroyed_) return;
+  for (auto& c : o->components_)
+    if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->enabled) out.push_back(r);
+  for (GameObject* k : o->children_) Collect(k, out);
+}
+
+void Engine::Render() {
+  if (!services_.video) return;
+  std::vector<Renderer*> list;
+  for (GameObject* r : roots_) Collect(r, list);
+  std::vector<std::tuple<int, int, uint64_t, Renderer*>> keyed;
+  keyed.reserve(list.size());
+  for (Renderer* r : list) keyed.emplace_back(LayerIndex(r->sortingLayer), r->sortingOrder, r->seq_, r);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
+           std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
+  });
+  services_.video->BeginFrame(clearColor);
+  for (auto& k : keyed) std::get<3>(k)->Draw(camera);
+  services_.video->EndFrame();
+}
+
+// --- assets ------------------------------------------------------------------
+
+void Engine::LoadAssets(const std::string& dir) {
+  namespace fs = std::filesystem;
+  assetDir_ = dir;
+  std::ifstream manifest(fs::path(dir) / "art" / "manifest.txt");
+  if (!manifest) {
+    std::fprintf(stderr, "engine: no art manifest in %s/art; pictures will be missing\n", dir.c_str());
+  }
+  std::string line;
+  while (std::getline(manifest, line)) {
+    std::istringstream ls(line);
+    Sprite s;
+    if (!(ls >> s.name >> s.ppu)) continue;
+    if (services_.video) {
+      s.texture = services_.video->LoadTexture((fs::path(dir) / "art" / (s.name + ".png")).string(),
+                                               &s.widthPx, &s.heightPx);
+    }
+    sprites_[s.name] = s;
+  }
+  std::error_code ec;
+  for (auto& entry : fs::directory_iterator(fs::path(dir) / "sound", ec)) {
+    if (entry.path().extension() != ".wav") continue;
+    AudioClip c;
+    c.name = entry.path().stem().string();
+    if (services_.audio) {
+      c.id = services_.audio->LoadClip(entry.path().string());
+      c.seconds = services_.audio->ClipSeconds(c.id);
+    }
+    clips_[c.name] = c;
+  }
+  if (ec) std::fprintf(stderr, "engine: no sound folder in %s; the game will be silent\n", dir.c_str());
+}
+
+const Sprite* Engine::GetSprite(const std::string& name) const {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return &it->second;
+  auto& logged = missingLogged_["sprite:" + name];
+  if (!logged) {
+    logged = true;
+    std::fprintf(stderr, "engine: missing picture \"%s\"\n", name.c_str());
+  }
+  return nullptr;
+}
+
+const AudioClip* Engine::GetClip(const std::string& name) const {
+  auto it = clips_.find(name);
+  if (it != clips_.end()) return &it->second;
+  auto& logged = missingLogged_["clip:" + name];
+  if (!logged) {
+    logged = true;
+    std::fprintf(stderr, "engine: missing sound \"%s\"\n", name.c_str());
+  }
+  return nullptr;
+}
+
+// --- random ------------------------------------------------------------------
+
+int Engine::RandomRange(int lo, int hiExclusive) {
+  if (hiExclusive <= lo) return lo;
+  return std::uniform_int_distribution<int>(lo, hiExclusive - 1)(rng_);
+}
+
+float Engine::RandomRange(float lo, float hiInclusive) {
+  if (hiInclusive <= lo) return lo;
+  // Both ends reachable: draw on a grid that includes the upper bound.
+  constexpr uint32_t kSteps = 1u << 24;
+  uint32_t k = std::uniform_int_distribution<uint32_t>(0, kSteps)(rng_);
+  return lo + (hiInclusive - lo) * (static_cast<float>(k) / kSteps);
+}
+
+}  // namespace eng

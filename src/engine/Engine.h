@@ -1,0 +1,212 @@
+// The frame loop and the services the game sees: time, random numbers,
+// scenes, assets, input, drawing and the machine's interfaces.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Object.h"
+#include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/Http.h"
+#include "platform/Store.h"
+#include "platform/Video.h"
+
+namespace eng {
+
+class BoxCollider2D;
+class Renderer;
+class TextField;
+
+struct Sprite {
+  std::string name;
+  plat::TextureId texture = -1;
+  int widthPx = 0, heightPx = 0;
+  float ppu = 144;  // pixels per world unit
+  float WorldWidth() const { return widthPx / ppu; }
+  float WorldHeight() const { return heightPx / ppu; }
+};
+
+struct AudioClip {
+  std::string name;
+  plat::ClipId id = -1;
+  float seconds = 0;
+};
+
+struct Services {
+  plat::Video* video = nullptr;
+  plat::Audio* audio = nullptr;
+  plat::Store* store = nullptr;
+  plat::Device* device = nullptr;
+  plat::Http* http = nullptr;
+};
+
+// Orthographic camera: 10 world units high on the 854x480 design screen,
+// origin at the centre.
+struct Camera {
+  Vec2 position;
+  float halfHeight = 5;
+  Vec2 shake;  // added to position while the device "vibrates" without a rumble motor
+  static constexpr float kDesignW = 854, kDesignH = 480;
+  float PixelsPerUnit() const { return kDesignH / (2 * halfHeight); }
+  Vec2 WorldToDesign(Vec2 w) const;
+  Vec2 DesignToWorld(Vec2 d) const;
+};
+
+class Engine {
+ public:
+  explicit Engine(Services services);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();           // the one engine of the program
+  static bool Exists();
+
+  const Services& services() const { return services_; }
+
+  // --- objects -------------------------------------------------------------
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // A deep copy of `tmpl` under `parent`, active, with references remapped.
+  GameObject* Instantiate(const GameObject& tmpl, GameObject* parent);
+  template <class T>
+  T* Instantiate(const T& tmplComponent, GameObject* parent) {
+    CloneMap map;
+    GameObject* copy = CloneInto(*tmplComponent.gameObject(), parent, map);
+    T* result = const_cast<T*>(&tmplComponent);
+    map(result);
+    return result == &tmplComponent ? copy->GetComponent<T>() : result;
+  }
+  void DontDestroyOnLoad(GameObject* root);
+  bool Alive(uint64_t objectId) const;
+  GameObject* FindObject(const std::string& name) const;  // first active object by name
+  std::vector<GameObject*> Roots() const;
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto* c : components_)
+      if (c && !c->IsDestroyed())
+        if (auto* t = dynamic_cast<T*>(c))
+          if (includeInactive || c->IsActiveAndEnabled()) out.push_back(t);
+    return out;
+  }
+
+  // --- scenes --------------------------------------------------------------
+  void RegisterScene(const std::string& name, std::function<void()> build);
+  bool HasScene(const std::string& name) const;
+  // Replaces the current scene at the end of this frame (now, between frames).
+  void LoadScene(const std::string& name);
+  const std::string& SceneName() const { return sceneName_; }
+
+  // --- frame ---------------------------------------------------------------
+  // One frame of `dt` seconds (clamped to 1/3 s): input, start, update,
+  // routines and delayed calls, animators, destruction, draw.
+  void Frame(float dt, bool render = true);
+  double Now() const { return now_; }          // engine time, seconds
+  float DeltaTime() const { return dt_; }      // last frame's duration
+  uint64_t FrameCount() const { return frames_; }
+
+  // --- input ---------------------------------------------------------------
+  void InjectEvent(plat::InputEvent e) { injected_.push_back(std::move(e)); }
+  // Press and release on this collider, through the normal dispatch.
+  void TapCollider(BoxCollider2D* c);
+  void SetFocus(TextField* f);
+  TextField* Focus() const { return focus_; }
+
+  // --- drawing -------------------------------------------------------------
+  Camera camera;
+  plat::Rgba clearColor{0.02f, 0.05f, 0.03f, 1};
+  void SetSortingLayers(std::vector<std::string> names);
+  int LayerIndex(const std::string& name) const;
+  void Render();
+
+  // --- assets --------------------------------------------------------------
+  // Reads art/manifest.txt and sound/*.wav below `dir`.
+  void LoadAssets(const std::string& dir);
+  const std::string& AssetDir() const { return assetDir_; }
+  const Sprite* GetSprite(const std::string& name) const;      // nullptr, logged once
+  const AudioClip* GetClip(const std::string& name) const;     // nullptr, logged once
+
+  // --- random --------------------------------------------------------------
+  void Seed(uint64_t seed) { rng_.seed(seed); }
+  int RandomRange(int lo, int hiExclusive);          // uniform, upper bound excluded
+  float RandomRange(float lo, float hiInclusive);    // uniform, both bounds included
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  template <class T>
+  friend class Handle;
+  GameObject* CloneInto(const GameObject& src, GameObject* parent, CloneMap& map);
+  void CloneTree(const GameObject& src, GameObject* dstParent, CloneMap& map,
+                 std::vector<GameObject*>& made);
+  void Register(GameObject* o);
+  void Register(Component* c);
+  void Awaken(Component* c);
+  void DispatchInput();
+  void PointerDown(int pointer, Vec2 design);
+  void PointerUp(int pointer, Vec2 design);
+  BoxCollider2D* HitTest(Vec2 world) const;
+  void RunStarts();
+  void RunUpdates();
+  void RunRoutines();
+  void RunAnimators();
+  void FlushDestroyed();
+  void DoSceneLoad();
+  void Collect(GameObject* o, std::vector<Renderer*>& out) const;
+
+  Services services_;
+  std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;  // creation order; nulls compacted away
+  std::vector<Component*> pendingAwake_;
+  int building_ = 0;                    // scene builder running: awakes wait for it
+  bool destroyPending_ = false;
+  std::map<std::string, std::function<void()>> scenes_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  double now_ = 0;
+  float dt_ = 0;
+  uint64_t frames_ = 0;
+  uint64_t nextSeq_ = 1;
+  uint64_t nextId_ = 1;
+  std::vector<plat::InputEvent> injected_;
+  std::unordered_map<int, Handle<BoxCollider2D>> pressed_;
+  TextField* focus_ = nullptr;
+  std::vector<std::string> layers_{"Default"};
+  std::string assetDir_;
+  std::unordered_map<std::string, Sprite> sprites_;
+  std::unordered_map<std::string, AudioClip> clips_;
+  mutable std::unordered_map<std::string, bool> missingLogged_;
+  std::mt19937_64 rng_;
+};
+
+inline Engine& E() { return Engine::Get(); }
+
+template <class T>
+Handle<T>::Handle(T* p) : ptr_(p) {
+  if (!p) return;
+  if constexpr (std::is_base_of_v<Component, T>)
+    id_ = p->gameObject() ? p->gameObject()->Id() : 0;
+  else
+    id_ = p->Id();
+}
+
+template <class T>
+T* Handle<T>::Get() const {
+  if (!ptr_ || !Engine::Exists() || !Engine::Get().Alive(id_)) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    if (ptr_->IsDestroyed()) return nullptr;
+  } else {
+    if (ptr_->IsDestroyed()) return nullptr;
+  }
+  return ptr_;
+}
+
+}  // namespace eng

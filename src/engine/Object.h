@@ -1,0 +1,194 @@
+// Scene tree: objects with a transform, children and components.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace eng {
+
+class Component;
+class GameObject;
+class Engine;
+
+// Maps the objects and components of a template to those of its copy, so a
+// copy's references point into the copy, as they did in the template.
+class CloneMap {
+ public:
+  template <class T>
+  void operator()(T*& ref) const {
+    if (!ref) return;
+    auto it = map_.find(static_cast<const void*>(ref));
+    if (it != map_.end()) ref = static_cast<T*>(const_cast<void*>(it->second));
+  }
+  void Add(const void* from, const void* to) { map_[from] = to; }
+
+ private:
+  std::unordered_map<const void*, const void*> map_;
+};
+
+class Component {
+ public:
+  Component() = default;
+  // Copies carry settings only; runtime state (owner, routines, start) is fresh.
+  Component(const Component& o) : enabled(o.enabled) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  GameObject* gameObject() const { return owner_; }
+  bool enabled = true;
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return destroyed_; }
+
+  // Lifecycle, in this order: Awake on creation (or first activation),
+  // OnEnable at each activation, Start once before the first Update.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDestroy() {}
+  // Pointer events from the topmost enabled collider of the object.
+  virtual void OnPointerDown() {}
+  virtual void OnPointerUp() {}
+  virtual void OnPointerClick() {}
+  // A clip event of an animator on this object, by operation name.
+  virtual void OnAnimationEvent(std::string_view /*name*/) {}
+
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  virtual void RemapReferences(const CloneMap&) {}
+
+  // Routines and delayed calls.
+  void StartRoutine(Routine r);
+  void StopAllRoutines();
+  void Invoke(std::function<void()> fn, float seconds);
+  void CancelInvokes();
+  bool HasRoutines() const { return !routines_.empty(); }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  struct RoutineSlot {
+    Routine routine;
+    bool cancelled = false;
+  };
+  struct Delayed {
+    double at;
+    std::function<void()> fn;
+  };
+  GameObject* owner_ = nullptr;
+  uint64_t seq_ = 0;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+  bool enabledNotified_ = false;  // OnEnable delivered and not yet OnDisable
+  int running_ = 0;               // routines of ours being resumed right now
+  std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  std::vector<Delayed> delayed_;
+  void RunDueRoutines(double now);
+  void RunDueInvokes(double now);
+  void SweepRoutines();
+};
+
+// Copy-construct-based cloning for concrete components.
+template <class T>
+class Behaviour : public Component {
+ public:
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<T>(static_cast<const T&>(*this));
+  }
+};
+
+class GameObject {
+ public:
+  explicit GameObject(std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  uint64_t Id() const { return id_; }
+  uint64_t Seq() const { return seq_; }
+
+  // Transform. Positions may carry a depth in z, which only scale tracks use.
+  Vec2 localPosition;
+  Vec2 localScale{1, 1};
+  float localRotation = 0;  // degrees, counter-clockwise
+  Vec2 WorldPosition() const;
+  void SetWorldPosition(Vec2 p);
+  Vec2 WorldScale() const;
+  float WorldRotation() const;
+  Vec2 LocalToWorld(Vec2 local) const;
+
+  GameObject* Parent() const { return parent_; }
+  const std::vector<GameObject*>& Children() const { return children_; }
+  void SetParent(GameObject* parent, bool keepWorldPosition = false);
+  // Child by name, or a path "a/b/c" below this object.
+  GameObject* Find(std::string_view path) const;
+
+  bool ActiveSelf() const { return active_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool on);
+  bool IsDestroyed() const { return destroyed_; }
+  void Destroy();  // deferred to the end of the frame
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  void Attach(std::unique_ptr<Component> c);
+  void PropagateActive(bool wasActive);
+  uint64_t id_;
+  uint64_t seq_;
+  bool active_ = true;
+  bool destroyed_ = false;
+  bool persistent_ = false;  // kept across scene loads (roots only)
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A weak reference that notices when its object has been destroyed.
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(T* p);  // NOLINT: implicit on purpose
+  T* Get() const;
+  explicit operator bool() const { return Get() != nullptr; }
+  T* operator->() const { return Get(); }
+
+ private:
+  T* ptr_ = nullptr;
+  uint64_t id_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/Engine.h"
+
+namespace eng {
+
+// An axis-aligned box in the object's local space (scaled, not rotated).
+// Press and release go to the topmost enabled collider under the pointer:
+// the one whose object's renderer draws last.
+class BoxCollider2D : public Behaviour<BoxCollider2D> {
+ public:
+  Vec2 size{1, 1};
+  Vec2 offset;
+  bool Contains(Vec2 world) const;
+};
+
+}  // namespace eng

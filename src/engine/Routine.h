@@ -1,0 +1,74 @@
+// Timed routines: C++20 coroutines owned by the component that starts them.
+//
+//   eng::Routine Component::Blink() { for (;;) { ...; co_await eng::WaitSeconds{0.5f}; } }
+//   StartRoutine(Blink());
+//
+// The first step runs inside StartRoutine. A routine ends when it returns,
+// when its component calls StopAllRoutines(), or when its object is
+// deactivated or destroyed; the frame is destroyed then and never resumes.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace eng {
+
+struct NextFrame {};
+struct WaitSeconds {
+  float seconds;
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    enum class Wait { None, Frame, Until };
+    Wait wait = Wait::None;
+    double until = 0;  // engine time at which a timed wait ends
+
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+
+    std::suspend_always await_transform(NextFrame);
+    std::suspend_always await_transform(WaitSeconds w);
+  };
+
+  Routine() = default;
+  explicit Routine(std::coroutine_handle<promise_type> h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  bool Done() const { return !h_ || h_.done(); }
+  // True when the routine is waiting and its wait is over at engine time `now`.
+  bool Due(double now) const {
+    if (Done()) return false;
+    const auto& p = h_.promise();
+    return p.wait != promise_type::Wait::Until || now >= p.until;
+  }
+  void Resume() {
+    if (!Done()) h_.resume();
+  }
+  void Reset() {
+    if (h_) h_.destroy();
+    h_ = {};
+  }
+
+ private:
+  std::coroutine_handle<promise_type> h_;
+};
+
+}  // namespace eng

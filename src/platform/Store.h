@@ -1,0 +1,30 @@
+// The stored settings: integers and texts by key, surviving restarts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class Store {
+ public:
+  virtual ~Store() = default;
+  virtual bool HasKey(const std::string& key) = 0;
+  // A missing key reads as 0 / empty; a key of the other kind reads as 0 / its text form.
+  virtual int GetInt(const std::string& key) = 0;
+  virtual std::string GetString(const std::string& key) = 0;
+  // Durable when the call returns.
+  virtual void SetInt(const std::string& key, int value) = 0;
+  virtual void SetString(const std::string& key, const std::string& value) = 0;
+  virtual void DeleteAll() = 0;
+
+  struct Entry {
+    std::string key;
+    bool isInt = true;
+    int intValue = 0;
+    std::string text;
+  };
+  virtual std::vector<Entry> All() = 0;  // ordered by key
+};
+
+}  // namespace plat

@@ -1,0 +1,79 @@
+// What the engine needs from a display: textures, quads, text, and the
+// machine's input turned into our own event records at this edge.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+using TextureId = int;  // -1 = none
+
+struct Rgba {
+  float r = 1, g = 1, b = 1, a = 1;
+};
+
+// Everything is in design pixels: 854x480, origin top-left, y down. The
+// backend maps design pixels onto the real window (letterboxed, HiDPI aware).
+struct Quad {
+  float cx = 0, cy = 0;      // centre
+  float w = 0, h = 0;        // size; negative w/h mirror the picture
+  float rotationDeg = 0;     // clockwise on screen
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextRun {
+  std::string text;          // UTF-8; "<b>" and "</b>" mark bold spans
+  float x = 0, y = 0;        // anchor: vertical centre of the first line, horizontal per align
+  float sizePx = 24;         // font size in design pixels
+  TextAlign align = TextAlign::Center;
+  Rgba color;
+  Rgba outline{0, 0, 0, 0};  // alpha 0: no outline
+  float outlinePx = 0;
+  float rotationDeg = 0;
+  bool bold = true;
+};
+
+enum class InputKind : uint8_t {
+  PointerDown,
+  PointerUp,
+  PointerMove,
+  TextInput,   // text holds UTF-8
+  KeyBackspace,
+  KeyEnter,
+  KeyEscape,
+  Quit,
+};
+
+struct InputEvent {
+  InputKind kind = InputKind::PointerMove;
+  float x = 0, y = 0;  // design pixels (pointer events)
+  int pointer = 0;     // 0 = mouse, 1.. = fingers
+  std::string text;
+};
+
+class Video {
+ public:
+  virtual ~Video() = default;
+  // Returns -1 and logs once when the file cannot be read.
+  virtual TextureId LoadTexture(const std::string& path, int* widthPx, int* heightPx) = 0;
+  virtual void BeginFrame(Rgba clear) = 0;
+  virtual void DrawTexture(TextureId tex, const Quad& q, Rgba tint) = 0;
+  virtual void DrawText(const TextRun& run) = 0;
+  // Width of a text in design pixels, for layout.
+  virtual float MeasureText(const std::string& text, float sizePx, bool bold) = 0;
+  virtual void EndFrame() = 0;
+  virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+  // Software pointer picture; -1 restores the system pointer.
+  virtual void SetCursor(TextureId tex, int hotX, int hotY) = 0;
+  // Writes what the player sees now as a PNG; false on failure.
+  virtual bool SaveScreenshot(const std::string& path) = 0;
+  // Real window size in pixels (the design size for the null backend).
+  virtual void WindowSize(int* w, int* h) = 0;
+  virtual void StartTextInput() = 0;
+  virtual void StopTextInput() = 0;
+};
+
+}  // namespace plat

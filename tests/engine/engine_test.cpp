@@ -1,0 +1,397 @@
+// The engine's promises, shown through small scenes: lifecycle order,
+// routines that never outlive their owner, clip events, draw order and
+// touch dispatch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+
+namespace {
+
+using eng::E;
+using eng::GameObject;
+
+std::vector<std::string> g_log;
+
+struct Probe : eng::Behaviour<Probe> {
+  std::string tag;
+  void Awake() override { g_log.push_back(tag + ".Awake"); }
+  void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
+  void OnDisable() override { g_log.push_back(tag + ".OnDisable"); }
+  void Start() override { g_log.push_back(tag + ".Start"); }
+  void Update() override { g_log.push_back(tag + ".Update"); }
+  void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
+  void OnPointerDown() override { g_log.push_back(tag + ".Down"); }
+  void OnPointerUp() override { g_log.push_back(tag + ".Up"); }
+  void OnPointerClick() override { g_log.push_back(tag + ".Click"); }
+  void OnAnimationEvent(std::string_view n) override { g_log.push_back(tag + "." + std::string(n)); }
+};
+
+// Records the order of draws so tests can read what lies on top.
+struct DrawRecorder : plat::Video {
+  std::vector<int> drawn;  // texture ids in draw order
+  plat::TextureId LoadTexture(const std::string&, int* w, int* h) override { *w = *h = 144; return 0; }
+  void BeginFrame(plat::Rgba) override { drawn.clear(); }
+  void DrawTexture(plat::TextureId t, const plat::Quad&, plat::Rgba) override { drawn.push_back(t); }
+  void DrawText(const plat::TextRun&) override {}
+  float MeasureText(const std::string&, float, bool) override { return 0; }
+  void EndFrame() override {}
+  void PollEvents(std::vector<plat::InputEvent>&) override {}
+  void SetCursor(plat::TextureId, int, int) override {}
+  bool SaveScreenshot(const std::string&) override { return false; }
+  void WindowSize(int* w, int* h) override { *w = 854; *h = 480; }
+  void StartTextInput() override {}
+  void StopTextInput() override {}
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  DrawRecorder video;
+  eng::Engine engine{eng::Services{&video, nullptr, nullptr, nullptr, nullptr}};
+  void SetUp() override { g_log.clear(); engine.SetSortingLayers({"Default", "Carta", "Fx"}); }
+  void Frames(int n, float dt = 1.f / 60) {
+    for (int i = 0; i < n; ++i) engine.Frame(dt);
+  }
+  Probe* AddProbe(GameObject* o, std::string tag) {
+    auto* p = o->AddComponent<Probe>();
+    p->tag = std::move(tag);
+    return p;
+  }
+};
+
+TEST_F(EngineTest, SceneLifecycleRunsAwakeEnableThenStartBeforeUpdate) {
+  engine.RegisterScene("A", [&] {
+    AddProbe(E().CreateObject("a"), "a");
+    GameObject* hidden = E().CreateObject("hidden");
+    hidden->SetActive(false);
+    AddProbe(hidden, "h");
+    AddProbe(E().CreateObject("b"), "b");
+  });
+  engine.LoadScene("A");
+  // Awake waits for the whole scene to exist; inactive objects wait for activation.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  g_log.clear();
+  Frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+  g_log.clear();
+  E().FindObject("a")->SetActive(false);
+  for (GameObject* r : E().Roots())
+    if (r->name == "hidden") r->SetActive(true);
+  Frames(1);
+  // Updates follow creation order, whenever an object woke.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.OnDisable", "h.Awake", "h.OnEnable", "h.Start",
+                                             "h.Update", "b.Update"}));
+}
+
+TEST_F(EngineTest, SceneLoadDestroysOldObjectsButKeepsPersistentOnes) {
+  engine.RegisterScene("A", [&] {
+    GameObject* keep = E().CreateObject("keep");
+    AddProbe(keep, "k");
+    E().DontDestroyOnLoad(keep);
+    AddProbe(E().CreateObject("gone"), "g");
+  });
+  engine.RegisterScene("B", [&] { AddProbe(E().CreateObject("new"), "n"); });
+  engine.LoadScene("A");
+  Frames(1);
+  g_log.clear();
+  engine.LoadScene("B");
+  Frames(1);
+  EXPECT_EQ(engine.SceneName(), "B");
+  EXPECT_NE(E().FindObject("keep"), nullptr);
+  EXPECT_EQ(E().FindObject("gone"), nullptr);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"k.Update", "g.Update", "g.OnDisable", "g.OnDestroy",
+                                             "n.Awake", "n.OnEnable"}));
+}
+
+struct Counter : eng::Behaviour<Counter> {
+  int steps = 0;
+  bool finished = false;
+  eng::Routine Count(int n) {
+    for (int i = 0; i < n; ++i) {
+      ++steps;
+      co_await eng::NextFrame{};
+    }
+    finished = true;
+  }
+  eng::Routine Timed(float s) {
+    co_await eng::WaitSeconds{s};
+    finished = true;
+  }
+  eng::Routine StopsItself() {
+    ++steps;
+    StopAllRoutines();
+    co_await eng::NextFrame{};
+    ++steps;  // never reached
+  }
+};
+
+TEST_F(EngineTest, RoutineFirstStepRunsAtOnceThenOncePerFrame) {
+  auto* c = E().CreateObject("c")->AddComponent<Counter>();
+  c->StartRoutine(c->Count(3));
+  EXPECT_EQ(c->steps, 1);
+  Frames(2);
+  EXPECT_EQ(c->steps, 3);
+  EXPECT_FALSE(c->finished);
+  Frames(1);
+  EXPECT_TRUE(c->finished);
+  EXPECT_FALSE(c->HasRoutines());
+}
+
+TEST_F(EngineTest, WaitSecondsFollowsEngineTime) {
+  auto* c = E().CreateObject("c")->AddComponent<Counter>();
+  c->StartRoutine(c->Timed(0.1f));
+  Frames(5);  // 0.0833 s
+  EXPECT_FALSE(c->finished);
+  Frames(1);  // 0.1 s
+  EXPECT_TRUE(c->finished);
+}
+
+TEST_F(EngineTest, RoutinesEndWithStopDeactivationOrDestruction) {
+  struct Case {
+    const char* name;
+    void (*stop)(Counter*);
+  };
+  const Case cases[] = {
+      {"StopAllRoutines", [](Counter* c) { c->StopAllRoutines(); }},
+      {"deactivate", [](Counter* c) { c->gameObject()->SetActive(false); }},
+      {"deactivate parent", [](Counter* c) { c->gameObject()->Parent()->SetActive(false); }},
+      {"destroy", [](Counter* c) { c->gameObject()->Destroy(); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameObject* parent = E().CreateObject("p");
+    auto* c = E().CreateObject("c", parent)->AddComponent<Counter>();
+    c->StartRoutine(c->Count(100));
+    Frames(2);
+    int before = c->steps;
+    eng::Handle<Counter> h(c);
+    k.stop(c);
+    Frames(3);
+    if (h) {
+      EXPECT_EQ(c->steps, before);
+      EXPECT_FALSE(c->HasRoutines());
+      // Reactivation does not bring a stopped routine back.
+      c->gameObject()->SetActive(true);
+      parent->SetActive(true);
+      Frames(2);
+      EXPECT_EQ(c->steps, before);
+    }
+    parent->Destroy();
+    Frames(1);
+    EXPECT_FALSE(h);
+  }
+}
+
+TEST_F(EngineTest, RoutineThatStopsItsOwnComponentNeverResumes) {
+  auto* c = E().CreateObject("c")->AddComponent<Counter>();
+  c->StartRoutine(c->StopsItself());
+  Frames(3);
+  EXPECT_EQ(c->steps, 1);
+  EXPECT_FALSE(c->HasRoutines());
+}
+
+TEST_F(EngineTest, InvokeRunsOnceWhenDueAndNotAfterDestruction) {
+  auto* c = E().CreateObject("c")->AddComponent<Counter>();
+  int calls = 0;
+  c->Invoke([&] { ++calls; }, 0.5f);
+  Frames(29);
+  EXPECT_EQ(calls, 0);
+  Frames(2);
+  EXPECT_EQ(calls, 1);
+  c->Invoke([&] { ++calls; }, 0.1f);
+  c->gameObject()->Destroy();
+  Frames(10);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(EngineTest, InstantiateCopiesTemplateAndRemapsReferences) {
+  struct Holder : eng::Behaviour<Holder> {
+    eng::SpriteRenderer* child = nullptr;
+    void RemapReferences(const eng::CloneMap& m) override { m(child); }
+  };
+  GameObject* tmpl = E().CreateObject("tmpl");
+  tmpl->SetActive(false);
+  GameObject* kid = E().CreateObject("kid", tmpl);
+  auto* sr = kid->AddComponent<eng::SpriteRenderer>();
+  auto* h = tmpl->AddComponent<Holder>();
+  h->child = sr;
+  AddProbe(tmpl, "t");
+  GameObject* parent = E().CreateObject("parent");
+  Holder* copy = E().Instantiate(*h, parent);
+  ASSERT_NE(copy, h);
+  EXPECT_TRUE(copy->gameObject()->ActiveInHierarchy());
+  EXPECT_EQ(copy->gameObject()->Parent(), parent);
+  ASSERT_NE(copy->child, nullptr);
+  EXPECT_NE(copy->child, sr);
+  EXPECT_EQ(copy->child->gameObject()->Parent(), copy->gameObject());
+  // The copy wakes; the inactive template never did.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+}
+
+std::shared_ptr<eng::AnimatorController> TurnController() {
+  auto ctl = std::make_shared<eng::AnimatorController>();
+  eng::Clip idle{"idle", 1, false, {}, {}, ""};
+  eng::Clip turn{"turn", 0.2f, false, {}, {}, ""};
+  turn.tracks.push_back({"", eng::Prop::Scale, {{0, {1, 1}}, {0.1f, {0, 1}}, {0.2f, {1, 1}}}});
+  turn.events.push_back({0.1f, "ShowFace"});
+  turn.events.push_back({0.2f, "Done"});
+  eng::Clip dance{"dance", 0.5f, true, {}, {}, ""};
+  dance.events.push_back({0.25f, "Beat"});
+  ctl->clips = {{"idle", idle}, {"turn", turn}, {"dance", dance}};
+  ctl->idle = "idle";
+  ctl->triggers["Girar"] = "turn";
+  ctl->bools["Bailar"] = {"dance", ""};
+  return ctl;
+}
+
+TEST_F(EngineTest, TriggerPlaysClipWhoseEventsFireOnceAtTheirTime) {
+  GameObject* o = E().CreateObject("card");
+  AddProbe(o, "c");
+  auto* anim = o->AddComponent<eng::Animator>();
+  anim->controller = TurnController();
+  g_log.clear();
+  anim->SetTrigger("Girar");
+  Frames(5);  // 0.083 s
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "c.ShowFace"), 0);
+  EXPECT_EQ(anim->CurrentClip(), "turn");
+  EXPECT_LT(o->localScale.x, 1.f);
+  g_log.clear();
+  Frames(1);  // 0.1 s: the face event
+  Frames(6);  // 0.2 s: the end event, then back to idle
+  std::vector<std::string> events;
+  for (auto& s : g_log)
+    if (s == "c.ShowFace" || s == "c.Done") events.push_back(s);
+  EXPECT_EQ(events, (std::vector<std::string>{"c.ShowFace", "c.Done"}));
+  EXPECT_EQ(anim->CurrentClip(), "idle");
+  EXPECT_FLOAT_EQ(o->localScale.x, 1.f);
+}
+
+TEST_F(EngineTest, BoolHoldsLoopAndWaitsForTriggeredClip) {
+  GameObject* o = E().CreateObject("card");
+  AddProbe(o, "c");
+  auto* anim = o->AddComponent<eng::Animator>();
+  anim->controller = TurnController();
+  anim->SetTrigger("Girar");
+  Frames(1);
+  anim->SetBool("Bailar", true);
+  EXPECT_EQ(anim->CurrentClip(), "turn");  // the triggered clip plays out first
+  Frames(12);
+  EXPECT_EQ(anim->CurrentClip(), "dance");
+  g_log.clear();
+  Frames(60);  // one second of a 0.5 s loop
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "c.Beat"), 2);
+  anim->SetBool("Bailar", false);
+  EXPECT_EQ(anim->CurrentClip(), "idle");
+}
+
+TEST_F(EngineTest, DrawOrderIsLayerThenOrderThenCreation) {
+  struct Item {
+    const char* layer;
+    int order;
+  };
+  const Item items[] = {{"Fx", 0}, {"Default", 5}, {"Carta", -3}, {"Default", 5}, {"Default", -1}};
+  eng::Sprite sprites[5];
+  for (int i = 0; i < 5; ++i) {
+    sprites[i].texture = i;
+    sprites[i].widthPx = sprites[i].heightPx = 144;
+    auto* r = E().CreateObject("r" + std::to_string(i))->AddComponent<eng::SpriteRenderer>();
+    r->sprite = &sprites[i];
+    r->sortingLayer = items[i].layer;
+    r->sortingOrder = items[i].order;
+  }
+  Frames(1);
+  EXPECT_EQ(video.drawn, (std::vector<int>{4, 1, 3, 2, 0}));
+}
+
+TEST_F(EngineTest, PressGoesToTopmostEnabledCollider) {
+  eng::Sprite s;
+  s.texture = 1;
+  s.widthPx = s.heightPx = 144;
+  auto make = [&](const char* tag, int order, eng::Vec2 pos) {
+    GameObject* o = E().CreateObject(tag);
+    o->localPosition = pos;
+    auto* r = o->AddComponent<eng::SpriteRenderer>();
+    r->sprite = &s;
+    r->sortingOrder = order;
+    o->AddComponent<eng::BoxCollider2D>();
+    AddProbe(o, tag);
+    return o;
+  };
+  make("low", 0, {0, 0});
+  GameObject* high = make("high", 10, {0.3f, 0});
+  Frames(1);
+  auto tap = [&](eng::Vec2 world) {
+    eng::Vec2 d = engine.camera.WorldToDesign(world);
+    engine.InjectEvent({plat::InputKind::PointerDown, d.x, d.y, 0, {}});
+    engine.InjectEvent({plat::InputKind::PointerUp, d.x, d.y, 0, {}});
+    g_log.clear();
+    Frames(1);
+    std::vector<std::string> touches;
+    for (auto& e : g_log)
+      if (e.find(".Down") != std::string::npos || e.find(".Click") != std::string::npos)
+        touches.push_back(e);
+    return touches;
+  };
+  EXPECT_EQ(tap({0.1f, 0}), (std::vector<std::string>{"high.Down", "high.Click"}));
+  EXPECT_EQ(tap({-0.4f, 0}), (std::vector<std::string>{"low.Down", "low.Click"}));
+  EXPECT_TRUE(tap({3, 3}).empty());
+  high->GetComponent<eng::BoxCollider2D>()->enabled = false;
+  EXPECT_EQ(tap({0.1f, 0}), (std::vector<std::string>{"low.Down", "low.Click"}));
+}
+
+TEST_F(EngineTest, TapColliderRespectsDisabledCollider) {
+  GameObject* o = E().CreateObject("b");
+  auto* col = o->AddComponent<eng::BoxCollider2D>();
+  auto* btn = o->AddComponent<eng::Button>();
+  int clicks = 0;
+  btn->onClick = [&] { ++clicks; };
+  Frames(1);
+  engine.TapCollider(col);
+  EXPECT_EQ(clicks, 1);
+  col->enabled = false;
+  engine.TapCollider(col);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EngineTest, TextFieldTakesTypedTextUpToItsLength) {
+  GameObject* o = E().CreateObject("field");
+  o->AddComponent<eng::BoxCollider2D>();
+  auto* label = o->AddComponent<eng::TextLabel>();
+  auto* f = o->AddComponent<eng::TextField>();
+  f->label = label;
+  f->maxLength = 5;
+  Frames(1);
+  engine.TapCollider(o->GetComponent<eng::BoxCollider2D>());
+  engine.InjectEvent({plat::InputKind::TextInput, 0, 0, 0, "Peña\x01xyz"});
+  Frames(1);
+  EXPECT_EQ(f->text, "Peñax");
+  engine.InjectEvent({plat::InputKind::KeyBackspace, 0, 0, 0, {}});
+  engine.InjectEvent({plat::InputKind::KeyBackspace, 0, 0, 0, {}});
+  Frames(1);
+  EXPECT_EQ(f->text, "Peñ");
+  EXPECT_EQ(label->text, "Peñ");
+}
+
+TEST_F(EngineTest, RandomRangesKeepTheirBounds) {
+  engine.Seed(7);
+  bool sawLo = false, sawHiMinus1 = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = engine.RandomRange(0, 60);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 60);
+    sawLo |= v == 0;
+    sawHiMinus1 |= v == 59;
+    float f = engine.RandomRange(0.75f, 1.25f);
+    ASSERT_GE(f, 0.75f);
+    ASSERT_LE(f, 1.25f);
+  }
+  EXPECT_TRUE(sawLo && sawHiMinus1);
+}
+
+}  // namespace
