@@ -1,0 +1,48 @@
+// Every picture the game uses, each drawn into a Canvas sized by the caller.
+#pragma once
+
+#include "Canvas.h"
+
+namespace artgen {
+
+// The four-colour deck: each suit has its own shape and its own hue, so the suit reads by
+// either one alone (colour-blind players rely on the shape).
+enum class Suit { Spades, Hearts, Diamonds, Clubs };
+Rgb suitColour(Suit s);
+// Adds the suit's outline to the path: a mark about `size` units tall centred on (cx, cy).
+void suitPath(cairo_t* cr, Suit s, double cx, double cy, double size);
+
+// The colour of each game type's table and backs: 0 classic, 1 fun, 2 extreme.
+Rgb tableColour(int tipo);
+
+constexpr double kCardW = 1.5;
+constexpr double kCardH = 2.05;
+
+void drawFace(Canvas& c, const Font& font, int face);  // face 0..39
+void drawBlank(Canvas& c);
+void drawBack(Canvas& c, int tipo);
+void drawShadow(Canvas& c);
+
+void drawFelt(Canvas& c, int tipo);
+void drawLight(Canvas& c, int tipo);
+
+void drawClock(Canvas& c);
+void drawBar(Canvas& c);
+void drawBarTrack(Canvas& c);
+void drawHurry(Canvas& c);
+void drawStage(Canvas& c);
+void drawFlame(Canvas& c);
+void drawSpark(Canvas& c);
+void drawStar(Canvas& c);
+void drawBanner(Canvas& c);
+void drawCombo(Canvas& c);
+void drawGo(Canvas& c, const Font& font);
+void drawTrophy(Canvas& c);
+void drawGameOver(Canvas& c);
+void drawExit(Canvas& c);
+void drawButton(Canvas& c);
+void drawPanel(Canvas& c);
+void drawCursor(Canvas& c);
+void drawLogo(Canvas& c, const Font& font);
+
+}  // namespace artgen
