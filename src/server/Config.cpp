@@ -1,0 +1,162 @@
+#include "Config.h"
+
+#include <toml++/toml.h>
+
+#include <set>
+#include <sstream>
+
+namespace tpserver {
+namespace {
+
+std::string Where(const std::string& path, std::string_view table, std::string_view key) {
+  std::ostringstream out;
+  out << path << ": " << table << "." << key;
+  return out.str();
+}
+
+void CheckKeys(const std::string& path, std::string_view tableName, const toml::table& table,
+               const std::set<std::string_view>& known) {
+  for (const auto& [key, value] : table) {
+    if (!known.count(key.str())) {
+      throw ConfigError(Where(path, tableName, key.str()) + ": unknown setting");
+    }
+  }
+}
+
+template <typename T>
+void Read(const std::string& path, std::string_view tableName, const toml::table& table,
+          std::string_view key, T& out) {
+  const toml::node* node = table.get(key);
+  if (!node) return;
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (auto v = node->value_exact<std::string>()) {
+      out = *v;
+      return;
+    }
+    throw ConfigError(Where(path, tableName, key) + ": expected a string");
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (auto v = node->value_exact<bool>()) {
+      out = *v;
+      return;
+    }
+    throw ConfigError(Where(path, tableName, key) + ": expected true or false");
+  } else if constexpr (std::is_same_v<T, int>) {
+    auto v = node->value_exact<int64_t>();
+    if (v && *v >= INT32_MIN && *v <= INT32_MAX) {
+      out = static_cast<int>(*v);
+      return;
+    }
+    throw ConfigError(Where(path, tableName, key) + ": expected an integer");
+  } else if constexpr (std::is_same_v<T, double>) {
+    if (auto v = node->value<double>()) {  // accepts integers too: rate_limit = 20
+      out = *v;
+      return;
+    }
+    throw ConfigError(Where(path, tableName, key) + ": expected a number");
+  } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+    const toml::array* array = node->as_array();
+    if (!array) throw ConfigError(Where(path, tableName, key) + ": expected an array of strings");
+    out.clear();
+    for (const toml::node& item : *array) {
+      auto v = item.value_exact<std::string>();
+      if (!v) throw ConfigError(Where(path, tableName, key) + ": expected an array of strings");
+      out.push_back(*v);
+    }
+  }
+}
+
+const toml::table* Section(const std::string& path, const toml::table& root,
+                           std::string_view name) {
+  const toml::node* node = root.get(name);
+  if (!node) return nullptr;
+  if (!node->is_table()) throw ConfigError(path + ": " + std::string(name) + " must be a table");
+  return node->as_table();
+}
+
+// A folder setting becomes one literal path segment of the routes.
+bool IsPathSegment(const std::string& text) {
+  if (text.empty() || text == "." || text == ".." || text.size() > 64) return false;
+  for (char c : text) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Config LoadConfigFile(const std::string& path, Config base) {
+  toml::table root;
+  try {
+    root = toml::parse_file(path);
+  } catch (const toml::parse_error& error) {
+    std::ostringstream out;
+    out << path << ":" << error.source().begin.line << ": " << error.description();
+    throw ConfigError(out.str());
+  }
+  CheckKeys(path, "(top level)", root, {"server", "database", "game", "limits", "privacy"});
+
+  if (const toml::table* t = Section(path, root, "server")) {
+    CheckKeys(path, "server", *t, {"bind", "port", "threads", "trusted_proxies"});
+    Read(path, "server", *t, "bind", base.bind);
+    Read(path, "server", *t, "port", base.port);
+    Read(path, "server", *t, "threads", base.threads);
+    Read(path, "server", *t, "trusted_proxies", base.trustedProxies);
+  }
+  if (const toml::table* t = Section(path, root, "database")) {
+    CheckKeys(path, "database", *t, {"path", "synchronous"});
+    Read(path, "database", *t, "path", base.dbPath);
+    std::string sync = base.fullSync ? "full" : "normal";
+    Read(path, "database", *t, "synchronous", sync);
+    if (sync != "normal" && sync != "full") {
+      throw ConfigError(Where(path, "database", "synchronous") + ": expected \"normal\" or \"full\"");
+    }
+    base.fullSync = sync == "full";
+  }
+  if (const toml::table* t = Section(path, root, "game")) {
+    CheckKeys(path, "game", *t, {"dir_conex", "dir_record", "min_version"});
+    Read(path, "game", *t, "dir_conex", base.dirConex);
+    Read(path, "game", *t, "dir_record", base.dirRecord);
+    Read(path, "game", *t, "min_version", base.minVersion);
+  }
+  if (const toml::table* t = Section(path, root, "limits")) {
+    CheckKeys(path, "limits", *t, {"rate_limit", "rate_burst"});
+    Read(path, "limits", *t, "rate_limit", base.rateLimit);
+    Read(path, "limits", *t, "rate_burst", base.rateBurst);
+  }
+  if (const toml::table* t = Section(path, root, "privacy")) {
+    CheckKeys(path, "privacy", *t, {"contact_email"});
+    Read(path, "privacy", *t, "contact_email", base.contactEmail);
+  }
+  return base;
+}
+
+void ValidateConfig(const Config& config) {
+  if (config.bind.empty()) throw ConfigError("bind address is empty");
+  if (config.port < 0 || config.port > 65535) throw ConfigError("port must be 0 to 65535");
+  if (config.threads < 1 || config.threads > 1024) throw ConfigError("threads must be 1 to 1024");
+  if (config.dbPath.empty()) throw ConfigError("database path is empty");
+  if (!IsPathSegment(config.dirConex)) {
+    throw ConfigError("dir_conex must be one path segment of letters, digits, '-', '_', '.'");
+  }
+  if (!IsPathSegment(config.dirRecord)) {
+    throw ConfigError("dir_record must be one path segment of letters, digits, '-', '_', '.'");
+  }
+  if (config.minVersion < 0) throw ConfigError("min_version must not be negative");
+  if (!(config.rateLimit >= 0) || config.rateLimit > 1e9) {
+    throw ConfigError("rate_limit must be a number from 0 (off) upwards");
+  }
+  if (!(config.rateBurst >= 0) || config.rateBurst > 1e9) {
+    throw ConfigError("rate_burst must not be negative");
+  }
+  if (config.rateLimit > 0 && config.EffectiveBurst() < 1) {
+    throw ConfigError("rate_burst must allow at least one request");
+  }
+  if (config.contactEmail.empty() ||
+      config.contactEmail.find_first_of("\r\n") != std::string::npos) {
+    throw ConfigError("contact_email must be one non-empty line");
+  }
+}
+
+}  // namespace tpserver

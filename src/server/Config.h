@@ -1,0 +1,50 @@
+// Server settings: built-in defaults, then the TOML file, then command-line flags.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tpserver {
+
+struct Config {
+  // [server]
+  std::string bind = "127.0.0.1";
+  int port = 8480;  // 0 picks a free port
+  int threads = 32;  // request workers; each keep-alive connection holds one while open
+  // Peers whose X-Real-IP header names the real client (the TLS proxy in front of us).
+  std::vector<std::string> trustedProxies;
+
+  // [database]
+  std::string dbPath = "trespicos-scores.db";
+  bool fullSync = false;  // fsync every commit; "normal" already survives a crashed process
+
+  // [game]
+  std::string dirConex = "trespicos";   // /juegos/<dirConex>/conexmovil.php
+  std::string dirRecord = "trespicos";  // /records/<dirRecord>/
+  int minVersion = 2;                   // older games are told to update
+
+  // [limits]
+  double rateLimit = 20.0;  // requests per second per client address; 0 turns it off
+  double rateBurst = 0.0;   // bucket size; 0 means twice the rate
+
+  // [privacy]
+  std::string contactEmail = "privacy@trespicos.example";
+
+  double EffectiveBurst() const { return rateBurst > 0 ? rateBurst : 2.0 * rateLimit; }
+};
+
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the TOML file at `path` over `base`. Unknown keys are errors, so a typo never passes
+// silently. Throws ConfigError naming the file and the key.
+Config LoadConfigFile(const std::string& path, Config base = {});
+
+// Throws ConfigError when a value cannot work (bad port, folder names that are not a single
+// URL path segment, negative limits...).
+void ValidateConfig(const Config& config);
+
+}  // namespace tpserver

@@ -1,0 +1,399 @@
+#include "Database.h"
+
+#include <sqlite3.h>
+
+#include <map>
+
+namespace tpserver {
+
+// One SQLite handle and its prepared statements. Used by one thread at a time.
+class Connection {
+ public:
+  explicit Connection(sqlite3* db) : db_(db) {}
+  ~Connection() {
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  [[noreturn]] void Fail(std::string_view what) const {
+    throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db_));
+  }
+
+  void Exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("query failed");
+  }
+
+  // `sql` is one of the constants of this file; its text keys the cache.
+  sqlite3_stmt* Prepare(std::string_view sql) {
+    auto found = statements_.find(sql);
+    if (found != statements_.end()) return found->second;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+      Fail("prepare failed");
+    }
+    statements_.emplace(sql, statement);
+    return statement;
+  }
+
+  sqlite3* handle() const { return db_; }
+
+ private:
+  sqlite3* db_;
+  std::map<std::string_view, sqlite3_stmt*> statements_;
+};
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS installation (
+  id             TEXT PRIMARY KEY NOT NULL,
+  name           TEXT,
+  name_key       TEXT UNIQUE,
+  version        INTEGER NOT NULL DEFAULT 0,
+  product        INTEGER NOT NULL DEFAULT 0,
+  classic_score  INTEGER NOT NULL DEFAULT 0,
+  classic_stage  INTEGER NOT NULL DEFAULT 0,
+  classic_games  INTEGER NOT NULL DEFAULT 0,
+  fun_score      INTEGER NOT NULL DEFAULT 0,
+  fun_stage      INTEGER NOT NULL DEFAULT 0,
+  fun_games      INTEGER NOT NULL DEFAULT 0,
+  extreme_score  INTEGER NOT NULL DEFAULT 0,
+  extreme_games  INTEGER NOT NULL DEFAULT 0,
+  extreme_combo  INTEGER NOT NULL DEFAULT 0,
+  banner_opens   INTEGER NOT NULL DEFAULT 0,
+  interstitials  INTEGER NOT NULL DEFAULT 0,
+  videos         INTEGER NOT NULL DEFAULT 0,
+  language       TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS installation_classic ON installation (classic_score DESC);
+CREATE INDEX IF NOT EXISTS installation_fun ON installation (fun_score DESC);
+CREATE INDEX IF NOT EXISTS installation_extreme ON installation (extreme_score DESC);
+)sql";
+
+constexpr int kSchemaVersion = 1;
+
+constexpr std::string_view kFindNameHolder = "SELECT id FROM installation WHERE name_key = ?1";
+
+constexpr std::string_view kClaimName = R"sql(
+INSERT INTO installation (id, name, name_key, version, product) VALUES (?1, ?2, ?3, ?4, ?5)
+ON CONFLICT (id) DO UPDATE SET
+  name = excluded.name,
+  name_key = excluded.name_key,
+  version = max(version, excluded.version),
+  product = max(product, excluded.product)
+)sql";
+
+constexpr std::string_view kStoreFigures = R"sql(
+INSERT INTO installation (id, version, product,
+  classic_score, classic_stage, classic_games, fun_score, fun_stage, fun_games,
+  extreme_score, extreme_games, extreme_combo, banner_opens, interstitials, videos, language)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)
+ON CONFLICT (id) DO UPDATE SET
+  version = max(version, excluded.version),
+  product = max(product, excluded.product),
+  classic_score = max(classic_score, excluded.classic_score),
+  classic_stage = max(classic_stage, excluded.classic_stage),
+  classic_games = max(classic_games, excluded.classic_games),
+  fun_score = max(fun_score, excluded.fun_score),
+  fun_stage = max(fun_stage, excluded.fun_stage),
+  fun_games = max(fun_games, excluded.fun_games),
+  extreme_score = max(extreme_score, excluded.extreme_score),
+  extreme_games = max(extreme_games, excluded.extreme_games),
+  extreme_combo = max(extreme_combo, excluded.extreme_combo),
+  banner_opens = max(banner_opens, excluded.banner_opens),
+  interstitials = max(interstitials, excluded.interstitials),
+  videos = max(videos, excluded.videos),
+  language = excluded.language
+)sql";
+
+constexpr std::string_view kWorldRecords = R"sql(
+SELECT (SELECT max(classic_score) FROM installation),
+       (SELECT max(fun_score) FROM installation),
+       (SELECT max(extreme_score) FROM installation)
+)sql";
+
+constexpr std::string_view kTopClassic =
+    "SELECT name, classic_score FROM installation WHERE classic_score > 0 "
+    "ORDER BY classic_score DESC, rowid LIMIT ?1";
+constexpr std::string_view kTopFun =
+    "SELECT name, fun_score FROM installation WHERE fun_score > 0 "
+    "ORDER BY fun_score DESC, rowid LIMIT ?1";
+constexpr std::string_view kTopExtreme =
+    "SELECT name, extreme_score FROM installation WHERE extreme_score > 0 "
+    "ORDER BY extreme_score DESC, rowid LIMIT ?1";
+
+constexpr std::string_view kFind = R"sql(
+SELECT name, version, product,
+  classic_score, classic_stage, classic_games, fun_score, fun_stage, fun_games,
+  extreme_score, extreme_games, extreme_combo, banner_opens, interstitials, videos, language
+FROM installation WHERE id = ?1
+)sql";
+
+constexpr std::string_view kCount = "SELECT count(*) FROM installation";
+constexpr std::string_view kPing = "SELECT 1 FROM installation LIMIT 1";
+
+// The figure columns in the order of kStoreFigures' parameters ?2.. and kFind's columns 1..
+constexpr int32_t Figures::*kFigureFields[] = {
+    &Figures::version,      &Figures::product,       &Figures::classicScore,
+    &Figures::classicStage, &Figures::classicGames,  &Figures::funScore,
+    &Figures::funStage,     &Figures::funGames,      &Figures::extremeScore,
+    &Figures::extremeGames, &Figures::extremeCombo,  &Figures::bannerOpens,
+    &Figures::interstitials, &Figures::videos,
+};
+constexpr int kFigureCount = static_cast<int>(std::size(kFigureFields));
+
+// Runs a statement to completion and leaves it reset and unbound for the next use, also when
+// something throws in between.
+class Statement {
+ public:
+  Statement(Connection& connection, std::string_view sql)
+      : connection_(connection), statement_(connection.Prepare(sql)) {}
+  ~Statement() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int index, std::string_view text) {
+    Check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                            SQLITE_TRANSIENT));
+    return *this;
+  }
+  Statement& Bind(int index, int64_t value) {
+    Check(sqlite3_bind_int64(statement_, index, value));
+    return *this;
+  }
+
+  // True while a row is available.
+  bool Step() {
+    int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    connection_.Fail("step failed");
+  }
+  void Run() {
+    while (Step()) {
+    }
+  }
+
+  int32_t Int(int column) const { return sqlite3_column_int(statement_, column); }
+  bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+  std::string Text(int column) const {
+    const unsigned char* text = sqlite3_column_text(statement_, column);
+    if (!text) return {};
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+  }
+
+ private:
+  void Check(int rc) {
+    if (rc != SQLITE_OK) connection_.Fail("bind failed");
+  }
+  Connection& connection_;
+  sqlite3_stmt* statement_;
+};
+
+// BEGIN IMMEDIATE takes the write lock at once, so the reads inside see what the writes will
+// be merged with. Rolled back unless committed.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection) : connection_(connection) {
+    connection_.Exec("BEGIN IMMEDIATE");
+  }
+  ~Transaction() {
+    if (!done_) sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit() {
+    connection_.Exec("COMMIT");
+    done_ = true;
+  }
+
+ private:
+  Connection& connection_;
+  bool done_ = false;
+};
+
+WorldRecords ReadWorldRecords(Connection& connection) {
+  Statement statement(connection, kWorldRecords);
+  WorldRecords records;
+  if (statement.Step()) {
+    records.classic = statement.Int(0);
+    records.fun = statement.Int(1);
+    records.extreme = statement.Int(2);
+  }
+  return records;
+}
+
+}  // namespace
+
+Database::Database(std::string path, bool fullSync) : path_(std::move(path)), fullSync_(fullSync) {}
+
+Database::~Database() = default;
+
+std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path_.c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    sqlite3_close(raw);
+    throw DatabaseError("cannot open " + path_ + ": " + message);
+  }
+  auto connection = std::make_unique<Connection>(raw);
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, 5000);  // another process (a backup, the sqlite3 shell)
+  if (setUp) {
+    // journal_mode answers with the mode in force; anything but wal means the file could not
+    // switch (for example a read-only directory) and crash safety would be lost.
+    {
+      Statement mode(*connection, "PRAGMA journal_mode=WAL");
+      if (!mode.Step() || mode.Text(0) != "wal") {
+        throw DatabaseError("cannot use WAL journal on " + path_);
+      }
+    }
+    connection->Exec(fullSync_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    {
+      Statement version(*connection, "PRAGMA user_version");
+      if (version.Step() && version.Int(0) > kSchemaVersion) {
+        throw DatabaseError(path_ + " was written by a newer server");
+      }
+    }
+    connection->Exec(kSchema);
+    connection->Exec("PRAGMA user_version=1");
+  } else {
+    connection->Exec(fullSync_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+  }
+  return connection;
+}
+
+void Database::Open() {
+  std::lock_guard lock(writerMutex_);
+  Writer();
+}
+
+Connection& Database::Writer() {
+  if (!writer_) {
+    writer_ = OpenConnection(true);
+    ready_ = true;
+  }
+  return *writer_;
+}
+
+// A failed operation closes its connection: the next one starts from a fresh handle, which is
+// also how a database repaired behind our back comes back into use.
+template <typename Fn>
+auto Database::WithWriter(Fn&& fn) {
+  std::lock_guard lock(writerMutex_);
+  try {
+    return fn(Writer());
+  } catch (...) {
+    writer_.reset();
+    throw;
+  }
+}
+
+template <typename Fn>
+auto Database::WithReader(Fn&& fn) {
+  if (!ready_) Open();
+  std::unique_ptr<Connection> connection;
+  {
+    std::lock_guard lock(readersMutex_);
+    if (!idleReaders_.empty()) {
+      connection = std::move(idleReaders_.back());
+      idleReaders_.pop_back();
+    }
+  }
+  if (!connection) connection = OpenConnection(false);
+  auto result = fn(*connection);  // on a throw the connection is dropped
+  std::lock_guard lock(readersMutex_);
+  if (idleReaders_.size() < 8) idleReaders_.push_back(std::move(connection));
+  return result;
+}
+
+Database::ClaimResult Database::ClaimName(std::string_view id, std::string_view name,
+                                          std::string_view nameKey, int32_t version,
+                                          int32_t product) {
+  return WithWriter([&](Connection& connection) {
+    Transaction transaction(connection);
+    {
+      Statement holder(connection, kFindNameHolder);
+      holder.Bind(1, nameKey);
+      if (holder.Step() && holder.Text(0) != id) return ClaimResult::kTaken;
+    }
+    Statement claim(connection, kClaimName);
+    claim.Bind(1, id).Bind(2, name).Bind(3, nameKey).Bind(4, version).Bind(5, product);
+    claim.Run();
+    transaction.Commit();
+    return ClaimResult::kAccepted;
+  });
+}
+
+WorldRecords Database::StoreFigures(std::string_view id, const Figures& figures) {
+  return WithWriter([&](Connection& connection) {
+    Transaction transaction(connection);
+    {
+      Statement store(connection, kStoreFigures);
+      store.Bind(1, id);
+      for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, figures.*kFigureFields[i]);
+      store.Bind(kFigureCount + 2, figures.language);
+      store.Run();
+    }
+    WorldRecords records = ReadWorldRecords(connection);
+    transaction.Commit();
+    return records;
+  });
+}
+
+WorldRecords Database::GetWorldRecords() {
+  return WithReader([](Connection& connection) { return ReadWorldRecords(connection); });
+}
+
+std::vector<LeaderboardRow> Database::Top(GameType type, int limit) {
+  std::string_view sql = type == GameType::kClassic ? kTopClassic
+                         : type == GameType::kFun   ? kTopFun
+                                                    : kTopExtreme;
+  return WithReader([&](Connection& connection) {
+    Statement top(connection, sql);
+    top.Bind(1, limit);
+    std::vector<LeaderboardRow> rows;
+    while (top.Step()) rows.push_back({top.Text(0), top.Int(1)});
+    return rows;
+  });
+}
+
+std::optional<Installation> Database::Find(std::string_view id) {
+  return WithReader([&](Connection& connection) -> std::optional<Installation> {
+    Statement find(connection, kFind);
+    find.Bind(1, id);
+    if (!find.Step()) return std::nullopt;
+    Installation installation;
+    installation.name = find.Text(0);
+    for (int i = 0; i < kFigureCount; ++i) installation.figures.*kFigureFields[i] = find.Int(i + 1);
+    installation.figures.language = find.Text(kFigureCount + 1);
+    return installation;
+  });
+}
+
+std::size_t Database::CountInstallations() {
+  return WithReader([](Connection& connection) {
+    Statement count(connection, kCount);
+    return count.Step() ? static_cast<std::size_t>(count.Int(0)) : std::size_t{0};
+  });
+}
+
+void Database::Ping() {
+  WithReader([](Connection& connection) {
+    Statement ping(connection, kPing);
+    ping.Step();
+    return 0;
+  });
+}
+
+}  // namespace tpserver

@@ -1,0 +1,86 @@
+#include "HttpServer.h"
+
+#include <httplib.h>
+
+#include <stdexcept>
+
+#include "Log.h"
+#include "RateLimiter.h"
+
+namespace tpserver {
+
+HttpServer::HttpServer(const Config& config, Service& service)
+    : config_(config), service_(service), server_(std::make_unique<httplib::Server>()) {
+  const int threads = config_.threads;
+  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  server_->set_keep_alive_max_count(1000);
+  server_->set_keep_alive_timeout(5);
+  server_->set_read_timeout(5, 0);
+  server_->set_write_timeout(5, 0);
+  server_->set_payload_max_length(4096);  // every request is a GET
+
+  // One handler for every request: the routes are plain string compares in Service, and
+  // httplib's regular-expression router is never involved.
+  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "GET" && req.method != "HEAD") {
+      res.status = 405;
+      res.set_header("Allow", "GET, HEAD");
+      res.set_content("only GET\n", "text/plain; charset=utf-8");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // The raw target keeps the query exactly as sent; httplib's own parameter parsing would
+    // turn '+' into a space.
+    std::string_view target = req.target;
+    std::size_t mark = target.find('?');
+    std::string_view query = mark == std::string_view::npos ? std::string_view()
+                                                            : target.substr(mark + 1);
+    std::string acceptLanguage = req.get_header_value("Accept-Language");
+    std::string client =
+        ClientAddress(req.remote_addr, req.get_header_value("X-Real-IP"), config_.trustedProxies);
+    Response answer = service_.Handle({req.path, query, acceptLanguage, client});
+    res.status = answer.status;
+    for (auto& [name, value] : answer.headers) res.set_header(name.c_str(), value);
+    res.set_content(std::move(answer.body), answer.contentType.c_str());
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  server_->set_exception_handler(
+      [](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
+        std::string what = "unknown exception";
+        try {
+          if (error) std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          what = e.what();
+        } catch (...) {
+        }
+        LogLine("internal error: " + what);
+        res.status = 500;
+        res.set_content("internal error\n", "text/plain; charset=utf-8");
+      });
+}
+
+HttpServer::~HttpServer() = default;
+
+int HttpServer::Bind() {
+  if (config_.port == 0) {
+    port_ = server_->bind_to_any_port(config_.bind);
+    if (port_ <= 0) throw std::runtime_error("cannot bind " + config_.bind + " to a free port");
+  } else {
+    if (!server_->bind_to_port(config_.bind, config_.port)) {
+      throw std::runtime_error("cannot bind " + Endpoint());
+    }
+    port_ = config_.port;
+  }
+  return port_;
+}
+
+bool HttpServer::Run() { return server_->listen_after_bind(); }
+
+void HttpServer::Stop() { server_->stop(); }
+
+std::string HttpServer::Endpoint() const {
+  int port = port_ != 0 ? port_ : config_.port;
+  bool ipv6 = config_.bind.find(':') != std::string::npos;
+  return (ipv6 ? "[" + config_.bind + "]" : config_.bind) + ":" + std::to_string(port);
+}
+
+}  // namespace tpserver

@@ -1,0 +1,35 @@
+// The web pages the game opens in the browser: the records page and the privacy policy.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Database.h"
+
+namespace tpserver {
+
+enum class Language { kEnglish, kSpanish };
+
+// Spanish when the browser's preferred language (highest q, first among equals) is es or es-*.
+Language ChooseLanguage(std::string_view acceptLanguage);
+const char* LanguageTag(Language language);
+
+// 1234567 reads 1,234,567 in English and 1.234.567 in Spanish.
+std::string GroupDigits(int64_t value, Language language);
+
+std::string EscapeHtml(std::string_view text);
+
+// The top rows of classic, fun and extreme, in that order.
+using Leaderboards = std::array<std::vector<LeaderboardRow>, 3>;
+
+std::string RecordsPage(const Leaderboards& boards, Language language);
+std::string PrivacyPage(Language language, std::string_view contactEmail);
+
+inline constexpr std::string_view kPrivacyPathSpanish =
+    "/politicas/politica-privacidad-aplicaciones/";
+inline constexpr std::string_view kPrivacyPathEnglish = "/en/policy/privacy-policy/";
+
+}  // namespace tpserver

@@ -1,0 +1,54 @@
+// Per-client token buckets. Each address may send `burst` requests at once and then `rate`
+// per second; buckets that have filled up again are forgotten so the table stays small.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tpserver {
+
+class RateLimiter {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // rate 0 turns limiting off.
+  RateLimiter(double rate, double burst);
+
+  bool Allow(std::string_view client, Clock::time_point now);
+  bool Allow(std::string_view client) { return Allow(client, Clock::now()); }
+
+  bool enabled() const { return rate_ > 0; }
+  std::size_t TrackedClients();
+
+ private:
+  struct Bucket {
+    double tokens;
+    Clock::time_point last;
+  };
+  struct Shard {
+    std::mutex mutex;
+    std::unordered_map<std::string, Bucket> buckets;
+    std::size_t sinceSweep = 0;
+  };
+  void Sweep(Shard& shard, Clock::time_point now);
+
+  double rate_;
+  double burst_;
+  std::array<Shard, 16> shards_;
+};
+
+// The key a client is limited under: its IPv4 address, or the /64 network of an IPv6 address
+// (one phone gets a whole /64 and may use any address in it).
+std::string ClientKey(std::string_view address);
+
+// The address a request came from: the peer itself, or, when the peer is one of `trusted`
+// proxies and gave an X-Real-IP header, the address the proxy names.
+std::string ClientAddress(std::string_view peer, std::string_view realIpHeader,
+                          const std::vector<std::string>& trusted);
+
+}  // namespace tpserver

@@ -1,0 +1,286 @@
+#include "Service.h"
+
+#include <array>
+#include <optional>
+
+#include "Log.h"
+#include "Names.h"
+#include "Pages.h"
+#include "Query.h"
+
+namespace tpserver {
+namespace {
+
+// What the game looks for in a name answer.
+constexpr std::string_view kNameTaken = "pjya";
+constexpr std::string_view kNameAccepted = "pjok";
+constexpr std::string_view kNoConnection = "noconex";
+constexpr std::string_view kUpdate = "actualiza";
+
+constexpr int kBoardSize = 20;
+
+Response Text(int status, std::string body) {
+  Response response;
+  response.status = status;
+  response.body = std::move(body);
+  response.headers.emplace_back("Cache-Control", "no-store");
+  return response;
+}
+
+Response BadRequest(std::string reason) { return Text(400, std::move(reason) + "\n"); }
+
+Response Html(std::string body, Language language, const char* cacheControl) {
+  Response response;
+  response.contentType = "text/html; charset=utf-8";
+  response.body = std::move(body);
+  response.headers.emplace_back("Content-Language", LanguageTag(language));
+  response.headers.emplace_back("Cache-Control", cacheControl);
+  return response;
+}
+
+Response Redirect(std::string location) {
+  Response response = Text(301, "moved to " + location + "\n");
+  response.headers.emplace_back("Location", std::move(location));
+  return response;
+}
+
+// The parameters of each request, as the game sends them. Order is not checked: the game
+// always uses one, and accepting any costs nothing.
+enum class Kind { kName, kRecords };
+
+constexpr std::array<std::string_view, 5> kNameParams = {"ver", "nus", "nom", "pro", "nno"};
+
+struct CountParam {
+  std::string_view name;
+  int32_t Figures::*field;
+};
+constexpr std::array<CountParam, 12> kCountParams = {{
+    {"crec", &Figures::classicScore},
+    {"cfas", &Figures::classicStage},
+    {"cpar", &Figures::classicGames},
+    {"frec", &Figures::funScore},
+    {"ffas", &Figures::funStage},
+    {"fpar", &Figures::funGames},
+    {"erec", &Figures::extremeScore},
+    {"epar", &Figures::extremeGames},
+    {"ecom", &Figures::extremeCombo},
+    {"bann", &Figures::bannerOpens},
+    {"inte", &Figures::interstitials},
+    {"vide", &Figures::videos},
+}};
+
+bool IsRecordsParam(std::string_view key) {
+  if (key == "ver" || key == "nus" || key == "pro" || key == "nno" || key == "pais") return true;
+  for (const CountParam& param : kCountParams) {
+    if (param.name == key) return true;
+  }
+  return false;
+}
+
+bool IsNameParam(std::string_view key) {
+  for (std::string_view name : kNameParams) {
+    if (name == key) return true;
+  }
+  return false;
+}
+
+// The query as a lookup table with every key present at most once.
+class Params {
+ public:
+  // Empty reason on success.
+  std::string Parse(std::string_view query) {
+    std::string reason;
+    if (!SplitQuery(query, params_, reason)) return reason;
+    for (std::size_t i = 0; i < params_.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (params_[i].key == params_[j].key) {
+          // Only a name we know is echoed back, never arbitrary text.
+          return IsRecordsParam(params_[i].key) || IsNameParam(params_[i].key)
+                     ? "repeated parameter " + std::string(params_[i].key)
+                     : std::string("repeated parameter");
+        }
+      }
+    }
+    return {};
+  }
+
+  std::optional<std::string_view> Get(std::string_view key) const {
+    for (const QueryParam& param : params_) {
+      if (param.key == key) return param.value;
+    }
+    return std::nullopt;
+  }
+
+  const std::vector<QueryParam>& all() const { return params_; }
+
+ private:
+  std::vector<QueryParam> params_;
+};
+
+// Reads a required count parameter; an empty reason means success.
+std::string ReadCount(const Params& params, std::string_view key, int32_t& out) {
+  std::optional<std::string_view> text = params.Get(key);
+  if (!text) return "missing parameter " + std::string(key);
+  std::optional<int32_t> value = ParseCount(*text);
+  if (!value) return std::string(key) + " is not a whole number from 0 to 2147483647";
+  out = *value;
+  return {};
+}
+
+std::string ReadId(const Params& params, std::string_view& out) {
+  std::optional<std::string_view> text = params.Get("nus");
+  if (!text) return "missing parameter nus";
+  if (!IsInstallationId(*text)) return "nus is not an installation id";
+  out = *text;
+  return {};
+}
+
+}  // namespace
+
+Service::Service(const Config& config, Database& database)
+    : config_(config),
+      database_(database),
+      limiter_(config.rateLimit, config.EffectiveBurst()),
+      gamePath_("/juegos/" + config.dirConex + "/conexmovil.php"),
+      recordsPath_("/records/" + config.dirRecord + "/"),
+      privacySpanish_(PrivacyPage(Language::kSpanish, config.contactEmail)),
+      privacyEnglish_(PrivacyPage(Language::kEnglish, config.contactEmail)) {}
+
+Response Service::Handle(const Request& request) {
+  if (!limiter_.Allow(ClientKey(request.client))) {
+    Response response = Text(429, "too many requests\n");
+    response.headers.emplace_back("Retry-After", "1");
+    return response;
+  }
+  const std::string_view path = request.path;
+  if (path == gamePath_) return GameRequest(request.query);
+  if (path == recordsPath_) return RecordsPage(request.acceptLanguage);
+  if (path == kPrivacyPathSpanish) {
+    return Html(privacySpanish_, Language::kSpanish, "public, max-age=3600");
+  }
+  if (path == kPrivacyPathEnglish) {
+    return Html(privacyEnglish_, Language::kEnglish, "public, max-age=3600");
+  }
+  if (path == "/healthz") return Health();
+  // The pages' addresses end in '/'; a link that lost it still finds them.
+  for (std::string_view page : {std::string_view(recordsPath_), kPrivacyPathSpanish,
+                                kPrivacyPathEnglish}) {
+    if (path.size() + 1 == page.size() && page.substr(0, path.size()) == path) {
+      return Redirect(std::string(page));
+    }
+  }
+  return Text(404, "not found\n");
+}
+
+Response Service::GameRequest(std::string_view query) {
+  if (query.size() > kMaxQueryLength) return BadRequest("query too long");
+  Params params;
+  if (std::string reason = params.Parse(query); !reason.empty()) return BadRequest(reason);
+
+  // The version comes first so that a game too old to speak today's query is still told to
+  // update rather than refused.
+  int32_t version = 0;
+  if (std::string reason = ReadCount(params, "ver", version); !reason.empty()) {
+    return BadRequest(reason);
+  }
+  if (version < config_.minVersion) return Text(200, std::string(kUpdate));
+
+  std::optional<std::string_view> kindText = params.Get("nno");
+  if (!kindText) return BadRequest("missing parameter nno");
+  if (*kindText != "0" && *kindText != "1") return BadRequest("nno must be 0 or 1");
+  const Kind kind = *kindText == "1" ? Kind::kName : Kind::kRecords;
+  for (const QueryParam& param : params.all()) {
+    bool known = kind == Kind::kName ? IsNameParam(param.key) : IsRecordsParam(param.key);
+    if (!known) return BadRequest("unknown parameter");
+  }
+
+  std::string_view id;
+  if (std::string reason = ReadId(params, id); !reason.empty()) return BadRequest(reason);
+  int32_t product = 0;
+  if (std::string reason = ReadCount(params, "pro", product); !reason.empty()) {
+    return BadRequest(reason);
+  }
+
+  if (kind == Kind::kName) {
+    std::optional<std::string_view> name = params.Get("nom");
+    if (!name) return BadRequest("missing parameter nom");
+    return NameRequest(version, id, *name, product);
+  }
+
+  Figures figures;
+  figures.version = version;
+  figures.product = product;
+  for (const CountParam& param : kCountParams) {
+    if (std::string reason = ReadCount(params, param.name, figures.*param.field);
+        !reason.empty()) {
+      return BadRequest(reason);
+    }
+  }
+  std::optional<std::string_view> language = params.Get("pais");
+  if (!language) return BadRequest("missing parameter pais");
+  if (!IsLanguageCode(*language)) return BadRequest("pais is not up to three letters");
+  figures.language = std::string(*language);
+
+  WorldRecords world;
+  try {
+    world = database_.StoreFigures(id, figures);
+  } catch (const std::exception& error) {
+    return DatabaseFailure(error, 503);
+  }
+  // The game reads the four numbers after the first '#'; the fourth game type is never played.
+  return Text(200, "ok#" + std::to_string(world.classic) + "#" + std::to_string(world.fun) + "#" +
+                       std::to_string(world.extreme) + "#0#");
+}
+
+Response Service::NameRequest(int32_t version, std::string_view id, std::string_view encodedName,
+                              int32_t product) {
+  std::optional<std::string> name = PercentDecode(encodedName);
+  if (!name) return BadRequest("nom is not percent-encoded");
+  // A name the server will not keep gets the same answer as a taken one: the game then asks
+  // for another name, which is what the player has to do either way.
+  if (CheckName(*name) != NameProblem::kNone) return Text(200, std::string(kNameTaken));
+  try {
+    Database::ClaimResult result =
+        database_.ClaimName(id, *name, NameKey(*name), version, product);
+    return Text(200, std::string(result == Database::ClaimResult::kAccepted ? kNameAccepted
+                                                                            : kNameTaken));
+  } catch (const std::exception& error) {
+    // The game shows this answer to the player, and it only reads bodies of 2xx answers.
+    return DatabaseFailure(error, 200);
+  }
+}
+
+Response Service::RecordsPage(std::string_view acceptLanguage) {
+  Language language = ChooseLanguage(acceptLanguage);
+  Leaderboards boards;
+  try {
+    boards[0] = database_.Top(GameType::kClassic, kBoardSize);
+    boards[1] = database_.Top(GameType::kFun, kBoardSize);
+    boards[2] = database_.Top(GameType::kExtreme, kBoardSize);
+  } catch (const std::exception& error) {
+    LogLine(std::string("database error: ") + error.what());
+    return Text(503, language == Language::kSpanish
+                         ? "Los récords no están disponibles ahora mismo.\n"
+                         : "The records are not available right now.\n");
+  }
+  Response response = Html(tpserver::RecordsPage(boards, language), language, "no-cache");
+  response.headers.emplace_back("Vary", "Accept-Language");
+  return response;
+}
+
+Response Service::Health() {
+  try {
+    database_.Ping();
+    return Text(200, "ok\n");
+  } catch (const std::exception& error) {
+    LogLine(std::string("health check failed: ") + error.what());
+    return Text(503, "database unavailable\n");
+  }
+}
+
+Response Service::DatabaseFailure(const std::exception& error, int status) {
+  LogLine(std::string("database error: ") + error.what());
+  return Text(status, std::string(kNoConnection));
+}
+
+}  // namespace tpserver

@@ -1,0 +1,60 @@
+// Everything the server answers, without sockets: the HTTP layer hands each GET here and sends
+// back what it returns, so tests and the fuzzer drive the same code as real players.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Config.h"
+#include "Database.h"
+#include "RateLimiter.h"
+
+namespace tpserver {
+
+struct Request {
+  std::string_view path;            // percent-decoded path
+  std::string_view query;           // raw query, without the '?'
+  std::string_view acceptLanguage;  // Accept-Language header, possibly empty
+  std::string_view client;          // client address (after the trusted-proxy rule)
+};
+
+struct Response {
+  int status = 200;
+  std::string contentType = "text/plain; charset=utf-8";
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+
+inline constexpr std::size_t kMaxQueryLength = 2048;
+
+class Service {
+ public:
+  Service(const Config& config, Database& database);
+
+  Response Handle(const Request& request);
+
+  // The two game requests at /juegos/<dir_conex>/conexmovil.php, told apart by nno.
+  Response GameRequest(std::string_view query);
+  Response RecordsPage(std::string_view acceptLanguage);
+  Response Health();
+
+  const std::string& gamePath() const { return gamePath_; }
+  const std::string& recordsPath() const { return recordsPath_; }
+
+ private:
+  Response NameRequest(int32_t version, std::string_view id, std::string_view encodedName,
+                       int32_t product);
+  Response DatabaseFailure(const std::exception& error, int status);
+
+  Config config_;
+  Database& database_;
+  RateLimiter limiter_;
+  std::string gamePath_;
+  std::string recordsPath_;
+  std::string privacySpanish_;
+  std::string privacyEnglish_;
+};
+
+}  // namespace tpserver

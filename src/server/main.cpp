@@ -1,0 +1,113 @@
+// trespicos-server: the score server of Tres Picos.
+#include <CLI/CLI.hpp>
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "Config.h"
+#include "Database.h"
+#include "HttpServer.h"
+#include "Log.h"
+#include "Service.h"
+
+namespace {
+
+// Every thread inherits the blocked mask, so SIGTERM and SIGINT reach only sigwait below and
+// the server is stopped from an ordinary thread rather than from a signal handler.
+sigset_t BlockStopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  return signals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Tres Picos score server", "trespicos-server"};
+  std::string configPath;
+  tpserver::Config flags;
+  app.add_option("--config", configPath, "TOML settings file; the flags below win over it")
+      ->check(CLI::ExistingFile);
+  auto* bind = app.add_option("--bind", flags.bind, "address to listen on (127.0.0.1)");
+  auto* port = app.add_option("--port", flags.port, "port to listen on; 0 picks a free one (8480)");
+  auto* db = app.add_option("--db", flags.dbPath, "SQLite database file");
+  auto* dirConex = app.add_option("--dir-conex", flags.dirConex,
+                                  "game folder: /juegos/<dir>/conexmovil.php (trespicos)");
+  auto* dirRecord = app.add_option("--dir-record", flags.dirRecord,
+                                   "records page folder: /records/<dir>/ (trespicos)");
+  auto* minVersion = app.add_option("--min-version", flags.minVersion,
+                                    "lowest game version still served (2)");
+  auto* rateLimit = app.add_option("--rate-limit", flags.rateLimit,
+                                   "requests per second per client address; 0 turns it off (20)");
+  CLI11_PARSE(app, argc, argv);
+
+  tpserver::Config config;
+  try {
+    if (!configPath.empty()) config = tpserver::LoadConfigFile(configPath);
+    if (bind->count()) config.bind = flags.bind;
+    if (port->count()) config.port = flags.port;
+    if (db->count()) config.dbPath = flags.dbPath;
+    if (dirConex->count()) config.dirConex = flags.dirConex;
+    if (dirRecord->count()) config.dirRecord = flags.dirRecord;
+    if (minVersion->count()) config.minVersion = flags.minVersion;
+    if (rateLimit->count()) config.rateLimit = flags.rateLimit;
+    tpserver::ValidateConfig(config);
+  } catch (const tpserver::ConfigError& error) {
+    tpserver::LogLine(std::string("configuration: ") + error.what());
+    return 2;
+  }
+
+  sigset_t stopSignals = BlockStopSignals();
+
+  tpserver::Database database(config.dbPath, config.fullSync);
+  try {
+    database.Open();
+  } catch (const tpserver::DatabaseError& error) {
+    // Keep serving: the game is told "noconex", /healthz reports it, and the next request
+    // tries the file again.
+    tpserver::LogLine(std::string("database unavailable: ") + error.what());
+  }
+  tpserver::Service service(config, database);
+  tpserver::HttpServer server(config, service);
+  try {
+    server.Bind();
+  } catch (const std::exception& error) {
+    tpserver::LogLine(error.what());
+    return 1;
+  }
+  tpserver::LogLine("listening on " + server.Endpoint() + " (db " + config.dbPath + ")");
+
+  std::atomic<bool> stopping = false;
+  std::atomic<bool> ended = false;
+  std::thread signalWaiter([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    stopping = true;
+    // A stop that lands before the accept loop has started is lost, so repeat it until the
+    // loop is gone.
+    while (!ended) {
+      server.Stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  bool served = server.Run();
+  ended = true;
+  if (!stopping) {
+    // Serving ended on its own: release the waiter.
+    pthread_kill(signalWaiter.native_handle(), SIGTERM);
+  }
+  signalWaiter.join();
+  if (!served && !stopping) {
+    tpserver::LogLine("serving failed");
+    return 1;
+  }
+  return 0;
+}
