@@ -1,0 +1,62 @@
+#include "RateLimiter.h"
+
+#include <gtest/gtest.h>
+
+namespace tpserver {
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST(RateLimiter, AllowsABurstThenTheRate) {
+  RateLimiter limiter(20, 40);
+  RateLimiter::Clock::time_point t0{};
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(limiter.Allow("1.2.3.4", t0)) << i;
+  EXPECT_FALSE(limiter.Allow("1.2.3.4", t0));
+  EXPECT_TRUE(limiter.Allow("5.6.7.8", t0)) << "clients have separate buckets";
+  // 20 per second: one token every 50 ms.
+  EXPECT_FALSE(limiter.Allow("1.2.3.4", t0 + milliseconds(40)));
+  EXPECT_TRUE(limiter.Allow("1.2.3.4", t0 + milliseconds(60)));
+  EXPECT_FALSE(limiter.Allow("1.2.3.4", t0 + milliseconds(60)));
+  // A long pause refills to the burst, not beyond.
+  auto later = t0 + std::chrono::seconds(60);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(limiter.Allow("1.2.3.4", later)) << i;
+  EXPECT_FALSE(limiter.Allow("1.2.3.4", later));
+}
+
+TEST(RateLimiter, RateZeroNeverRefuses) {
+  RateLimiter limiter(0, 0);
+  EXPECT_FALSE(limiter.enabled());
+  for (int i = 0; i < 10000; ++i) ASSERT_TRUE(limiter.Allow("1.2.3.4"));
+}
+
+TEST(RateLimiter, ForgetsClientsWhoseBucketsRefilled) {
+  RateLimiter limiter(10, 10);
+  RateLimiter::Clock::time_point t0{};
+  for (int i = 0; i < 5000; ++i) limiter.Allow("10.0.0." + std::to_string(i), t0);
+  EXPECT_EQ(limiter.TrackedClients(), 5000u);
+  // Five seconds on, every one of them has a full bucket again and is dropped at the next
+  // sweep; the clients still sending stay.
+  auto later = t0 + std::chrono::seconds(5);
+  for (int i = 0; i < 40000; ++i) limiter.Allow("10.1.0." + std::to_string(i % 2000), later);
+  EXPECT_EQ(limiter.TrackedClients(), 2000u);
+}
+
+TEST(ClientKey, GroupsAnIpv6NetworkAndUnmapsIpv4) {
+  EXPECT_EQ(ClientKey("1.2.3.4"), "1.2.3.4");
+  EXPECT_EQ(ClientKey("::ffff:1.2.3.4"), "1.2.3.4");
+  EXPECT_EQ(ClientKey("2001:db8:1:2:3:4:5:6"), "2001:0db8:0001:0002::/64");
+  EXPECT_EQ(ClientKey("2001:db8:1:2:3:4:5:6"), ClientKey("2001:db8:1:2:ffff::1"));
+  EXPECT_NE(ClientKey("2001:db8:1:2::1"), ClientKey("2001:db8:1:3::1"));
+  EXPECT_EQ(ClientKey("not an address"), "not an address");
+}
+
+TEST(ClientAddress, TrustsTheHeaderOnlyFromATrustedProxy) {
+  const std::vector<std::string> trusted = {"127.0.0.1"};
+  EXPECT_EQ(ClientAddress("127.0.0.1", "203.0.113.9", trusted), "203.0.113.9");
+  EXPECT_EQ(ClientAddress("198.51.100.1", "203.0.113.9", trusted), "198.51.100.1");
+  EXPECT_EQ(ClientAddress("127.0.0.1", "", trusted), "127.0.0.1");
+  EXPECT_EQ(ClientAddress("127.0.0.1", "203.0.113.9", {}), "127.0.0.1");
+}
+
+}  // namespace
+}  // namespace tpserver

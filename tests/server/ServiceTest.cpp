@@ -1,0 +1,295 @@
+// The protocol and the pages, driven in-process against a real SQLite file.
+#include "Service.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+
+namespace tpserver {
+namespace {
+
+using tptest::Counts;
+using tptest::MakeId;
+using tptest::NameQuery;
+using tptest::RecordsQuery;
+
+const std::string kAna = "AnaAnaAnaAnaAn1";
+const std::string kLuis = "LuisLuisLuisLu2";
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  ServiceTest() { config_.rateLimit = 0; }
+
+  Service& service() {
+    if (!service_) {
+      database_ = std::make_unique<Database>(dbPath_, false);
+      service_ = std::make_unique<Service>(config_, *database_);
+    }
+    return *service_;
+  }
+  Database& database() {
+    service();
+    return *database_;
+  }
+  Response Game(const std::string& query) { return service().GameRequest(query); }
+  std::string Page(std::string_view acceptLanguage) {
+    Response response = service().RecordsPage(acceptLanguage);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.contentType, "text/html; charset=utf-8");
+    return response.body;
+  }
+
+  tptest::TempDir dir_;
+  std::string dbPath_ = dir_.File("scores.db");
+  Config config_;
+  std::unique_ptr<Database> database_;
+  std::unique_ptr<Service> service_;
+};
+
+TEST_F(ServiceTest, NameIsHeldByOneInstallationWhateverItsCase) {
+  EXPECT_EQ(Game(NameQuery(kAna, "Jos\xC3\xA9")).body, "pjok");
+  EXPECT_EQ(Game(NameQuery(kAna, "Jos\xC3\xA9")).body, "pjok") << "again for the same one";
+  EXPECT_EQ(Game(NameQuery(kLuis, "JOS\xC3\x89")).body, "pjya");
+  EXPECT_EQ(Game(NameQuery(kLuis, "jos\xC3\xA9 ")).body, "pjya");
+  EXPECT_EQ(Game(NameQuery(kLuis, "Jose")).body, "pjok") << "without the accent it is another";
+
+  // The holder may change the case of its own name, and a new name frees the old one.
+  EXPECT_EQ(Game(NameQuery(kAna, "JOS\xC3\xA9")).body, "pjok");
+  EXPECT_EQ(database().Find(kAna)->name, "JOS\xC3\xA9");
+  EXPECT_EQ(Game(NameQuery(kAna, "Pepa")).body, "pjok");
+  EXPECT_EQ(Game(NameQuery(kLuis, "jos\xC3\xA9")).body, "pjok");
+  EXPECT_EQ(database().Find(kLuis)->name, "jos\xC3\xA9");
+}
+
+TEST_F(ServiceTest, NameArrivesPercentEncodedWithPlusAsAPlus) {
+  EXPECT_EQ(Game("ver=2&nus=" + kAna + "&nom=a+b%20c%26d%3D&pro=1&nno=1").body, "pjok");
+  EXPECT_EQ(database().Find(kAna)->name, "a+b c&d=");
+}
+
+TEST_F(ServiceTest, NamesBreakingTheRulesAreRefusedAndNotStored) {
+  const std::string names[] = {
+      "ab", "1234567890123456", "a\tb", "abc\x7F", "   ", "\xC2\xA0\xC2\xA0\xC2\xA0",
+      "ab\xE2\x80\xAE" "cd", std::string("ab\0c", 4), "\xFF\xFE" "abc", "\xC3\xA9\xC3\xA9",
+  };
+  for (const std::string& name : names) {
+    Response response = Game(NameQuery(kAna, name));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "pjya") << tptest::EncodeName(name);
+  }
+  EXPECT_FALSE(database().Find(kAna));
+  // The edges themselves are fine: 3 and 15 code points, however many bytes.
+  EXPECT_EQ(Game(NameQuery(kAna, "\xC3\xA9\xC3\xA9\xC3\xA9")).body, "pjok");
+  EXPECT_EQ(Game(NameQuery(kLuis, "\xC3\xB1" + std::string(14, 'x'))).body, "pjok");
+}
+
+TEST_F(ServiceTest, OldGamesAreToldToUpdateAndNothingIsStored) {
+  config_.minVersion = 3;
+  EXPECT_EQ(Game(NameQuery(kAna, "Ana", 2)).body, "actualiza");
+  EXPECT_EQ(Game(RecordsQuery(kAna, {100}, 2)).body, "actualiza");
+  EXPECT_EQ(Game("ver=1&nno=0").body, "actualiza") << "even when it sends an older query";
+  EXPECT_EQ(database().CountInstallations(), 0u);
+  EXPECT_EQ(Game(NameQuery(kAna, "Ana", 3)).body, "pjok");
+  EXPECT_EQ(Game(RecordsQuery(kAna, {100}, 4)).body, "ok#100#0#0#0#");
+}
+
+TEST_F(ServiceTest, UnusableDatabaseGivesNoconexAndRecoversOnceFixed) {
+  dbPath_ = dir_.File("missing/scores.db");
+  Response name = Game(NameQuery(kAna, "Ana"));
+  EXPECT_EQ(name.status, 200) << "the game only shows bodies of 2xx answers";
+  EXPECT_EQ(name.body, "noconex");
+  Response records = Game(RecordsQuery(kAna, {100}));
+  EXPECT_EQ(records.status, 503);
+  EXPECT_EQ(records.body.find('#'), std::string::npos) << "no world records to take";
+  EXPECT_EQ(service().Health().status, 503);
+  EXPECT_EQ(service().RecordsPage("").status, 503);
+
+  std::filesystem::create_directory(dir_.File("missing"));
+  EXPECT_EQ(Game(NameQuery(kAna, "Ana")).body, "pjok");
+  EXPECT_EQ(service().Health().status, 200);
+}
+
+TEST_F(ServiceTest, FiguresMergeAsTheMaximumWhateverTheOrder) {
+  //                  crec cfas cpar frec ffas fpar erec epar ecom bann inte vide
+  const Counts newer = {900, 7, 12, 300, 4, 6, 5000, 3, 9, 1, 2, 3};
+  const Counts older = {800, 8, 11, 310, 3, 5, 4000, 4, 8, 0, 5, 2};
+  EXPECT_EQ(Game(RecordsQuery(kAna, newer, 2, "Spa")).body, "ok#900#300#5000#0#");
+  EXPECT_EQ(Game(RecordsQuery(kAna, older, 2, "Eng")).body, "ok#900#310#5000#0#");
+
+  std::optional<Installation> stored = database().Find(kAna);
+  ASSERT_TRUE(stored);
+  Figures expected;
+  expected.version = 2;
+  expected.product = 1;
+  expected.classicScore = 900;
+  expected.classicStage = 8;
+  expected.classicGames = 12;
+  expected.funScore = 310;
+  expected.funStage = 4;
+  expected.funGames = 6;
+  expected.extremeScore = 5000;
+  expected.extremeGames = 4;
+  expected.extremeCombo = 9;
+  expected.bannerOpens = 1;
+  expected.interstitials = 5;
+  expected.videos = 3;
+  expected.language = "Eng";  // as last sent
+  EXPECT_EQ(stored->figures, expected);
+  EXPECT_EQ(stored->name, "");
+}
+
+TEST_F(ServiceTest, WorldRecordsAreTheBestOfAnyInstallation) {
+  EXPECT_EQ(Game(RecordsQuery(kAna, {1500, 0, 0, 200, 0, 0, 20400})).body, "ok#1500#200#20400#0#");
+  EXPECT_EQ(Game(RecordsQuery(kLuis, {1000, 0, 0, 980})).body, "ok#1500#980#20400#0#");
+  EXPECT_EQ(Game(RecordsQuery(MakeId(3), {2147483647})).body, "ok#2147483647#980#20400#0#");
+  // A name registered later keeps the figures.
+  EXPECT_EQ(Game(NameQuery(kLuis, "Luis")).body, "pjok");
+  EXPECT_EQ(database().Find(kLuis)->figures.funScore, 980);
+  EXPECT_EQ(database().GetWorldRecords().fun, 980);
+}
+
+// Every way a query can be wrong, each answered 400 with a one-line reason and nothing stored.
+TEST_F(ServiceTest, BadInputIsRefusedAndStoresNothing) {
+  const std::string good = RecordsQuery(kAna, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  const std::string goodName = NameQuery(kAna, "Ana");
+  auto without = [](const std::string& query, const std::string& key) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= query.size()) {
+      std::size_t end = std::min(query.find('&', start), query.size());
+      std::string piece = query.substr(start, end - start);
+      if (piece.rfind(key + "=", 0) != 0) out += (out.empty() ? "" : "&") + piece;
+      start = end + 1;
+    }
+    return out;
+  };
+  auto replaced = [&](const std::string& query, const std::string& key, const std::string& v) {
+    return without(query, key) + "&" + key + "=" + v;
+  };
+
+  std::vector<std::string> queries;
+  for (const char* key : {"ver", "nus", "pro", "nno", "crec", "cfas", "cpar", "frec", "ffas",
+                          "fpar", "erec", "epar", "ecom", "bann", "inte", "vide", "pais"}) {
+    queries.push_back(without(good, key));
+  }
+  for (const char* key : {"ver", "nus", "nom", "pro"}) queries.push_back(without(goodName, key));
+  queries.insert(queries.end(), {
+      good + "&crec=5",                       // repeated
+      good + "&ver=2",
+      goodName + "&nno=1",
+      good + "&foo=1",                        // unknown
+      good + "&nom=Ana",                      // a name parameter in a records request
+      goodName + "&crec=1",
+      replaced(good, "crec", "-1"),
+      replaced(good, "crec", "2147483648"),
+      replaced(good, "vide", "1.5"),
+      replaced(good, "cfas", ""),
+      replaced(good, "inte", "+1"),
+      replaced(good, "bann", "%31"),
+      replaced(good, "ver", "dos"),
+      replaced(good, "pro", "-1"),
+      replaced(good, "nus", "AnaAnaAnaAnaAn"),
+      replaced(good, "nus", "AnaAnaAnaAnaAn12"),
+      replaced(good, "nus", "AnaAnaAnaAnaA-1"),
+      replaced(good, "nus", ""),
+      replaced(good, "pais", "Spai"),
+      replaced(good, "pais", "Sp1"),
+      replaced(good, "nno", "2"),
+      replaced(goodName, "nom", "An%G1"),
+      replaced(goodName, "nom", "Ana%"),
+      "",
+      "&&",
+      good + "&",
+      "nno",
+      good + "&pais2=" + std::string(2100, 'a'),  // over-long
+  });
+  for (const std::string& query : queries) {
+    Response response = Game(query);
+    EXPECT_EQ(response.status, 400) << query.substr(0, 200);
+    ASSERT_FALSE(response.body.empty());
+    EXPECT_EQ(response.body.find('\n'), response.body.size() - 1) << response.body;
+    EXPECT_EQ(response.body.find(kAna), std::string::npos) << "the id is not echoed";
+  }
+  EXPECT_EQ(database().CountInstallations(), 0u);
+  // The same fixture, untouched, is accepted.
+  EXPECT_EQ(Game(good).status, 200);
+  EXPECT_EQ(Game(goodName).body, "pjok");
+}
+
+TEST_F(ServiceTest, ParameterOrderDoesNotMatter) {
+  EXPECT_EQ(Game("nno=1&nom=Ana&pro=1&nus=" + kAna + "&ver=2").body, "pjok");
+}
+
+TEST_F(ServiceTest, RecordsPageEscapesNamesAndShowsTheTopTwenty) {
+  ASSERT_EQ(Game(NameQuery(kAna, "<script>x")).body, "pjok");
+  ASSERT_EQ(Game(RecordsQuery(kAna, {1234567})).status, 200);
+  for (int i = 0; i < 25; ++i) {
+    ASSERT_EQ(Game(RecordsQuery(MakeId(i), {1000 + i, 0, 0, 0, 0, 0, 50})).status, 200);
+  }
+  ASSERT_EQ(Game(NameQuery(MakeId(24), "Luis & Co")).body, "pjok");
+
+  std::string english = Page("en-GB,en;q=0.8");
+  EXPECT_EQ(english.find("<script>x"), std::string::npos);
+  EXPECT_NE(english.find("<td class=\"name\">&lt;script&gt;x</td><td class=\"score\">1,234,567"),
+            std::string::npos);
+  EXPECT_NE(english.find("<td class=\"rank\">2</td><td class=\"name\">Luis &amp; Co</td>"
+                         "<td class=\"score\">1,024</td>"),
+            std::string::npos);
+  EXPECT_NE(english.find("<td class=\"rank\">3</td><td class=\"name\">-</td>"), std::string::npos);
+  EXPECT_NE(english.find("Classic"), std::string::npos);
+  EXPECT_NE(english.find("No scores yet."), std::string::npos) << "nobody played fun";
+  // 26 classic players, 20 shown; 25 share the extreme score of 50.
+  EXPECT_NE(english.find("<td class=\"rank\">20</td>"), std::string::npos);
+  EXPECT_EQ(english.find("<td class=\"rank\">21</td>"), std::string::npos);
+  EXPECT_EQ(english.find("1,005"), std::string::npos) << "21st place";
+  EXPECT_NE(english.find("1,006"), std::string::npos) << "20th place";
+
+  std::string spanish = Page("es-ES,es;q=0.9,en;q=0.5");
+  EXPECT_NE(spanish.find("<html lang=\"es\">"), std::string::npos);
+  EXPECT_NE(spanish.find("Cl\xC3\xA1sico"), std::string::npos);
+  EXPECT_NE(spanish.find("Extremo"), std::string::npos);
+  EXPECT_NE(spanish.find("1.234.567"), std::string::npos);
+  EXPECT_NE(spanish.find("/politicas/politica-privacidad-aplicaciones/"), std::string::npos);
+}
+
+TEST_F(ServiceTest, RoutesEachAddress) {
+  config_.dirConex = "tp2";
+  config_.dirRecord = "tpr";
+  auto get = [&](std::string_view path, std::string_view query = "") {
+    return service().Handle({path, query, "", "127.0.0.1"});
+  };
+  EXPECT_EQ(get("/juegos/tp2/conexmovil.php", NameQuery(kAna, "Ana")).body, "pjok");
+  EXPECT_EQ(get("/juegos/trespicos/conexmovil.php", NameQuery(kAna, "Ana")).status, 404);
+  EXPECT_EQ(get("/records/tpr/").status, 200);
+  Response redirect = get("/records/tpr");
+  EXPECT_EQ(redirect.status, 301);
+  EXPECT_EQ(redirect.headers.back(),
+            (std::pair<std::string, std::string>{"Location", "/records/tpr/"}));
+  Response spanish = get("/politicas/politica-privacidad-aplicaciones/");
+  EXPECT_EQ(spanish.status, 200);
+  EXPECT_NE(spanish.body.find("lang=\"es\""), std::string::npos);
+  EXPECT_NE(get("/en/policy/privacy-policy/").body.find("lang=\"en\""), std::string::npos);
+  EXPECT_EQ(get("/healthz").body, "ok\n");
+  EXPECT_EQ(get("/").status, 404);
+  EXPECT_EQ(get("/records/").status, 404);
+}
+
+TEST_F(ServiceTest, ClientsOverTheRateGet429) {
+  config_.rateLimit = 1;
+  config_.rateBurst = 2;
+  Request fromAna{"/healthz", "", "", "203.0.113.7"};
+  EXPECT_EQ(service().Handle(fromAna).status, 200);
+  EXPECT_EQ(service().Handle(fromAna).status, 200);
+  Response refused = service().Handle(fromAna);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(service().Handle({"/healthz", "", "", "203.0.113.8"}).status, 200);
+  // A refused game request stores nothing.
+  const std::string query = RecordsQuery(kAna, {5});
+  Request records{"/juegos/trespicos/conexmovil.php", query, "", "203.0.113.7"};
+  EXPECT_EQ(service().Handle(records).status, 429);
+  EXPECT_FALSE(database().Find(kAna));
+}
+
+}  // namespace
+}  // namespace tpserver

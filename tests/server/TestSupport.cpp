@@ -1,0 +1,175 @@
+#include "TestSupport.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace tptest {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tpserver-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string EncodeName(const std::string& utf8) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : utf8) {
+    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+std::string NameQuery(const std::string& id, const std::string& utf8Name, int version) {
+  return "ver=" + std::to_string(version) + "&nus=" + id + "&nom=" + EncodeName(utf8Name) +
+         "&pro=1&nno=1";
+}
+
+std::string RecordsQuery(const std::string& id, const Counts& counts, int version,
+                         const std::string& pais) {
+  static const char* kNames[12] = {"crec", "cfas", "cpar", "frec", "ffas", "fpar",
+                                   "erec", "epar", "ecom", "bann", "inte", "vide"};
+  std::string query = "ver=" + std::to_string(version) + "&nus=" + id + "&pro=1&nno=0";
+  for (int i = 0; i < 12; ++i) {
+    query += "&";
+    query += kNames[i];
+    query += "=" + std::to_string(counts[i]);
+  }
+  return query + "&pais=" + pais;
+}
+
+std::string MakeId(int n) {
+  static const std::string kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890abcdefghijklmnopqrstuvwxyz";
+  std::string id = "Test";
+  unsigned value = static_cast<unsigned>(n);
+  while (id.size() < 15) {
+    id.push_back(kAlphabet[value % 62]);
+    value /= 62;
+  }
+  return id;
+}
+
+ServerProcess::ServerProcess(std::vector<std::string> args) {
+  bool hasPort = false;
+  for (const std::string& arg : args) hasPort = hasPort || arg == "--port";
+  std::vector<std::string> argv = {TRESPICOS_SERVER_BIN};
+  argv.insert(argv.end(), args.begin(), args.end());
+  if (!hasPort) {
+    argv.push_back("--port");
+    argv.push_back("0");
+  }
+  std::vector<char*> raw;
+  for (std::string& arg : argv) raw.push_back(arg.data());
+  raw.push_back(nullptr);
+
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  int rc = posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (rc != 0) {
+    close(pipeFds[0]);
+    throw std::runtime_error("cannot start " + argv[0]);
+  }
+  stderrFd_ = pipeFds[0];
+  reader_ = std::thread([this] { ReadStderr(); });
+
+  // The start line, or the end of the output if the server gives up.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    {
+      std::lock_guard lock(mutex_);
+      std::size_t at = stderr_.find("listening on ");
+      std::size_t end = at == std::string::npos ? at : stderr_.find('\n', at);
+      if (end != std::string::npos) {
+        std::size_t lineStart = stderr_.rfind('\n', at);
+        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+        startLine_ = stderr_.substr(lineStart, end - lineStart);
+        std::size_t colon = startLine_.find(' ', startLine_.find("listening on ") + 13);
+        std::size_t portStart = startLine_.rfind(':', colon) + 1;
+        port_ = std::atoi(startLine_.substr(portStart, colon - portStart).c_str());
+        return;
+      }
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+ServerProcess::~ServerProcess() {
+  if (!exited_) Signal(SIGKILL);
+  if (reader_.joinable()) reader_.join();
+  if (stderrFd_ >= 0) close(stderrFd_);
+}
+
+void ServerProcess::ReadStderr() {
+  char buffer[4096];
+  while (true) {
+    ssize_t n = read(stderrFd_, buffer, sizeof buffer);
+    if (n <= 0) return;
+    std::lock_guard lock(mutex_);
+    stderr_.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+int ServerProcess::Signal(int signal) {
+  if (exited_) return -1;
+  kill(pid_, signal);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  exited_ = true;
+  return status;
+}
+
+int ServerProcess::WaitExit(double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      return status;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return -1;
+}
+
+std::string ServerProcess::Stderr() {
+  if (exited_ && reader_.joinable()) reader_.join();
+  std::lock_guard lock(mutex_);
+  return stderr_;
+}
+
+}  // namespace tptest

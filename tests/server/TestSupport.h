@@ -1,0 +1,76 @@
+// Helpers shared by the server tests: temporary folders, game queries built the way the game
+// builds them, and the real server binary run as a child process.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tptest {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The game's encoding of the name: RFC 3986 unreserved bytes as they are, every other byte %XX.
+std::string EncodeName(const std::string& utf8);
+
+std::string NameQuery(const std::string& id, const std::string& utf8Name, int version = 2);
+
+// The twelve counts in the game's order: crec cfas cpar frec ffas fpar erec epar ecom bann
+// inte vide.
+using Counts = std::array<int32_t, 12>;
+std::string RecordsQuery(const std::string& id, const Counts& counts, int version = 2,
+                         const std::string& pais = "Spa");
+
+// A fresh 15-character id from the game's alphabet, different for every `n`.
+std::string MakeId(int n);
+
+// trespicos-server started with the given flags (plus --port 0 unless a port is given). The
+// start line on standard error gives the port; the rest of standard error is collected.
+class ServerProcess {
+ public:
+  explicit ServerProcess(std::vector<std::string> args);
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  int port() const { return port_; }
+  const std::string& startLine() const { return startLine_; }
+  pid_t pid() const { return pid_; }
+
+  // Sends `signal` and waits; returns the exit status as from waitpid.
+  int Signal(int signal);
+  // Waits up to `seconds` for the process to end by itself; -1 when it did not.
+  int WaitExit(double seconds);
+  std::string Stderr();
+
+ private:
+  void ReadStderr();
+
+  pid_t pid_ = -1;
+  int stderrFd_ = -1;
+  int port_ = 0;
+  std::string startLine_;
+  std::mutex mutex_;
+  std::string stderr_;
+  std::thread reader_;
+  bool exited_ = false;
+};
+
+}  // namespace tptest
