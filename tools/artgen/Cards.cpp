@@ -135,15 +135,15 @@ void drawFace(Canvas& c, const Font& font, int face) {
   // Corner index: the value numeral with a small suit mark beneath it. Cards on the table
   // overlap, so the top-left index is often all a player sees; it is sized to read at the
   // design resolution (a card is about 72 x 98 pixels there).
-  const double digitH = 0.5;
+  const double digitH = 0.52;
   const TextBox natural = measureText(cr, font, value, 1.0);
   const double size = digitH / natural.height;
-  const double maxW = 0.56;
+  const double maxW = 0.5;
   const double w = natural.width * size;
   const double squeeze = w > maxW ? maxW / w : 1.0;
   auto corner = [&] {
-    centredTextPath(cr, font, value, size, 0.33, 0.34, squeeze);
-    suitPath(cr, suit, 0.33, 0.8, 0.3);
+    centredTextPath(cr, font, value, size, 0.3, 0.34, squeeze);
+    suitPath(cr, suit, 0.3, 0.77, 0.27);
     setColour(cr, ink);
     cairo_fill(cr);
   };
@@ -155,7 +155,7 @@ void drawFace(Canvas& c, const Font& font, int face) {
   cairo_restore(cr);
 
   // Big centre mark with a light sheen so it does not look flat.
-  const double cx = kCardW / 2 + 0.06, cy = kCardH / 2 + 0.02, big = 0.72;
+  const double cx = kCardW / 2, cy = kCardH / 2, big = 0.6;
   suitPath(cr, suit, cx, cy, big);
   cairo_pattern_t* g = cairo_pattern_create_linear(cx - big / 2, cy - big / 2, cx + big / 2,
                                                    cy + big / 2);
@@ -222,21 +222,32 @@ void funPattern(cairo_t* cr, Rgb base) {
 }
 
 void extremePattern(cairo_t* cr, Rgb base) {
-  // Rising chevrons, alternating ember tones, like flames licking upward.
-  const double rowH = 0.16, toothW = 0.25;
+  // Rows of flame tongues, drawn top to bottom so each row's tips rise over the row above.
+  const double rowH = 0.2, tongueW = 0.25, tongueH = 0.32;
+  const Rgb ember = hex(0xe8541e);
   int row = 0;
-  for (double y = kCardH + rowH; y > -2 * rowH; y -= rowH, ++row) {
+  for (double y = -0.1; y < kCardH + tongueH; y += rowH, ++row) {
+    const double shift = (row % 2) ? tongueW / 2 : 0;
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, -toothW, y + rowH);
-    for (double x = -toothW; x <= kCardW + toothW; x += toothW) {
+    cairo_move_to(cr, -tongueW - shift, kCardH + 0.1);
+    for (double x = -tongueW - shift; x <= kCardW + tongueW; x += tongueW) {
       cairo_line_to(cr, x, y);
-      cairo_line_to(cr, x + toothW / 2, y - rowH * 0.9);
+      cairo_curve_to(cr, x + tongueW * 0.15, y - tongueH * 0.45, x + tongueW * 0.5,
+                     y - tongueH * 0.55, x + tongueW * 0.5, y - tongueH);
+      cairo_curve_to(cr, x + tongueW * 0.5, y - tongueH * 0.55, x + tongueW * 0.85,
+                     y - tongueH * 0.45, x + tongueW, y);
     }
-    cairo_line_to(cr, kCardW + toothW, y + rowH);
+    cairo_line_to(cr, kCardW + 2 * tongueW, kCardH + 0.1);
     cairo_close_path(cr);
-    const Rgb tone = (row % 2) ? mix(base, hex(0xe0521d), 0.35) : darken(base, 0.18);
-    setColour(cr, tone);
-    cairo_fill(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - tongueH, 0, y + rowH);
+    addStop(g, 0, mix(base, ember, (row % 2) ? 0.75 : 0.5));
+    addStop(g, 1, darken(base, 0.25));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setColour(cr, darken(base, 0.45), 0.6);
+    cairo_set_line_width(cr, 0.012);
+    cairo_stroke(cr);
   }
 }
 

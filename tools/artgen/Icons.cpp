@@ -483,48 +483,52 @@ void drawTrophy(Canvas& c) {
 
 void drawGameOver(Canvas& c) {
   cairo_t* cr = c.cr();
-  const Rgb stone = hex(0x7d8696);
-  // A cracked peak, its top broken off and slid aside.
-  cairo_move_to(cr, 0.15, 1.95);
-  cairo_line_to(cr, 0.65, 1.1);
-  cairo_line_to(cr, 0.85, 1.35);
-  cairo_line_to(cr, 1.05, 0.95);
-  cairo_line_to(cr, 1.22, 1.15);
-  cairo_line_to(cr, 1.36, 0.92);
-  cairo_line_to(cr, 1.7, 1.3);
-  cairo_line_to(cr, 1.85, 1.15);
-  cairo_line_to(cr, 2.25, 1.95);
+  const Rgb stone = hex(0x8a94a6);
+  cairo_translate(cr, 0, -0.28);  // drawn low; lifted to sit in the middle of the picture
+  // A cracked peak whose summit has snapped off.
+  cairo_move_to(cr, 0.12, 1.95);
+  cairo_line_to(cr, 0.6, 1.05);
+  cairo_line_to(cr, 0.8, 1.3);
+  cairo_line_to(cr, 1.0, 0.72);
+  cairo_line_to(cr, 1.12, 0.82);
+  cairo_line_to(cr, 1.2, 0.66);
+  cairo_line_to(cr, 1.32, 0.8);
+  cairo_line_to(cr, 1.42, 0.7);
+  cairo_line_to(cr, 1.62, 1.28);
+  cairo_line_to(cr, 1.8, 1.08);
+  cairo_line_to(cr, 2.28, 1.95);
   cairo_close_path(cr);
   strokeInk(cr, 0.07, true);
-  fillLinear(cr, 0, 0.9, 0, 1.95, {{0, lighten(stone, 0.3)}, {1, darken(stone, 0.35)}});
-  // The broken-off top, tilted.
-  cairo_save(cr);
-  cairo_translate(cr, 1.62, 0.62);
-  cairo_rotate(cr, 0.5);
-  cairo_move_to(cr, -0.34, 0.26);
-  cairo_line_to(cr, -0.05, -0.4);
-  cairo_line_to(cr, 0.32, 0.26);
-  cairo_line_to(cr, 0.14, 0.12);
-  cairo_line_to(cr, 0.0, 0.3);
-  cairo_line_to(cr, -0.16, 0.12);
-  cairo_close_path(cr);
-  strokeInk(cr, 0.06, true);
-  fillLinear(cr, 0, -0.4, 0, 0.3, {{0, hex(0xffffff)}, {1, lighten(stone, 0.1)}});
-  cairo_restore(cr);
-  // The crack running down the peak.
-  cairo_move_to(cr, 1.16, 1.08);
-  cairo_line_to(cr, 1.08, 1.3);
-  cairo_line_to(cr, 1.22, 1.45);
-  cairo_line_to(cr, 1.1, 1.68);
-  cairo_line_to(cr, 1.2, 1.95);
+  fillLinear(cr, 0, 0.66, 0, 1.95, {{0, lighten(stone, 0.35)}, {1, darken(stone, 0.35)}});
+  // The crack running down from the break.
+  cairo_move_to(cr, 1.2, 0.7);
+  cairo_line_to(cr, 1.12, 0.98);
+  cairo_line_to(cr, 1.26, 1.2);
+  cairo_line_to(cr, 1.12, 1.48);
+  cairo_line_to(cr, 1.24, 1.72);
+  cairo_line_to(cr, 1.16, 1.95);
   setColour(cr, kInk);
-  cairo_set_line_width(cr, 0.07);
+  cairo_set_line_width(cr, 0.075);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   cairo_stroke(cr);
-  // Cards fallen at its foot.
-  miniCard(cr, 0.55, 1.95, 0.5, 0.68, -1.2, hex(0x4a5568));
-  miniCard(cr, 1.75, 2.0, 0.5, 0.68, 1.35, hex(0x4a5568));
-  miniCard(cr, 1.15, 2.05, 0.5, 0.68, 1.62, hex(0x6b3a3a));
+  // The snapped-off summit, fallen on its side with its tip pointing to the ground.
+  cairo_save(cr);
+  cairo_translate(cr, 1.95, 1.95);
+  cairo_rotate(cr, 2.2);
+  cairo_move_to(cr, -0.24, 0.2);
+  cairo_line_to(cr, -0.02, -0.3);
+  cairo_line_to(cr, 0.24, 0.2);
+  cairo_line_to(cr, 0.1, 0.12);
+  cairo_line_to(cr, 0.0, 0.24);
+  cairo_line_to(cr, -0.12, 0.12);
+  cairo_close_path(cr);
+  strokeInk(cr, 0.06, true);
+  fillLinear(cr, 0, -0.3, 0, 0.24, {{0, hex(0xffffff)}, {1, lighten(stone, 0.1)}});
+  cairo_restore(cr);
+  // Cards tumbled at its foot.
+  miniCard(cr, 0.5, 1.98, 0.5, 0.68, -0.9, hex(0x4a5568));
+  miniCard(cr, 1.0, 2.05, 0.5, 0.68, 1.85, hex(0x6b3a3a));
+  miniCard(cr, 1.45, 1.98, 0.5, 0.68, 0.5, hex(0x4a5568));
 }
 
 void drawExit(Canvas& c) {
@@ -603,40 +607,45 @@ void drawCursor(Canvas& c) {
 void drawLogo(Canvas& c, const Font& font) {
   cairo_t* cr = c.cr();
   const double w = c.width();
-  // Three peaks of little cards in the colours of the three game types.
-  const double cw = 0.46, ch = 0.62, step = 0.5, rowStep = 0.3, baseY = 2.6;
+  // Three peaks of little cards, one in the colour of each game type, laid as on the table:
+  // a base row of ten, then nine, six and the three tops, which lie face up.
+  const double cw = 0.56, ch = 0.78, step = 0.62, rowStep = 0.4, baseY = 2.56;
   const double centre = w / 2;
-  for (int row = 0; row <= 3; ++row) {  // lower rows lie over the upper ones
-    for (int peak = 0; peak < 3; ++peak) {
-      const double pc = centre + (peak - 1) * 3 * step;
-      const Rgb back = tableColour(peak);
-      const double y = baseY - (3 - row) * rowStep;
-      switch (row) {
-        case 0: miniCard(cr, pc, y, cw, ch, 0, back); break;
-        case 1:
-          for (const double dx : {-0.5, 0.5}) miniCard(cr, pc + dx * step, y, cw, ch, 0, back);
-          break;
-        case 2:
-          for (const double dx : {-1.0, 0.0, 1.0}) {
-            miniCard(cr, pc + dx * step, y, cw, ch, 0, back);
-          }
-          break;
-        default:
-          break;
-      }
-    }
+  const Suit topSuit[] = {Suit::Clubs, Suit::Diamonds, Suit::Hearts};
+  for (int row = 3; row >= 0; --row) {  // upward, so the face-up tops lie over everything
+    const double y = baseY - (3 - row) * rowStep;
     if (row == 3) {
       for (int i = 0; i < 10; ++i) {
         const double x = centre + (i - 4.5) * step;
-        miniCard(cr, x, baseY, cw, ch, 0, tableColour(std::clamp((i - 1) / 3, 0, 2)));
+        miniCard(cr, x, y, cw, ch, 0, tableColour(std::clamp((i - 1) / 3, 0, 2)));
+      }
+      continue;
+    }
+    for (int peak = 0; peak < 3; ++peak) {
+      const double pc = centre + (peak - 1) * 3 * step;
+      const Rgb back = tableColour(peak);
+      for (int k = 0; k <= row; ++k) {
+        const double x = pc + (k - row / 2.0) * step;
+        if (row > 0) {
+          miniCard(cr, x, y, cw, ch, 0, back);
+          continue;
+        }
+        // The peak's top card, face up with its suit.
+        roundedRect(cr, x - cw / 2, y - ch / 2, cw, ch, cw * 0.1);
+        setColour(cr, hex(0xfbf7ec));
+        cairo_fill_preserve(cr);
+        strokeInk(cr, cw * 0.07);
+        suitPath(cr, topSuit[peak], x, y, 0.4);
+        setColour(cr, suitColour(topSuit[peak]));
+        cairo_fill(cr);
       }
     }
   }
   // The title over the peaks, with a glow, a dark outline and a warm fill.
   const std::string title = "Tres Picos";
   const TextBox natural = measureText(cr, font, title, 1.0);
-  const double size = std::min(7.4 / natural.width, 1.2 / natural.height);
-  const double ty = 1.0;
+  const double size = std::min(7.0 / natural.width, 0.95 / natural.height);
+  const double ty = 0.62;
   centredTextPath(cr, font, title, size, centre, ty + 0.06);
   setColour(cr, {0, 0, 0}, 0.45);
   cairo_set_line_width(cr, 0.3);

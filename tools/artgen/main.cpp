@@ -77,7 +77,7 @@ std::vector<Picture> catalogue(const Font& font) {
 
 // Places every picture at its in-game size (48 pixels per unit) on the classic felt.
 void writeContactSheet(const std::filesystem::path& dir, const std::vector<Picture>& list) {
-  const int sheetW = 1400, sheetH = 1100;
+  const int sheetW = 1200, sheetH = 1000;
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheetW, sheetH);
   cairo_t* cr = cairo_create(sheet);
   double x = 10, y = 10, rowH = 0;
