@@ -27,6 +27,10 @@ add_executable(tp_sfxgen
   ${_tp_tools}/sfxgen/Music.cpp)
 target_compile_features(tp_sfxgen PRIVATE cxx_std_20)
 
+# They run on every build that touches them, so keep them quick even in debug builds.
+target_compile_options(tp_artgen PRIVATE -O2)
+target_compile_options(tp_sfxgen PRIVATE -O2)
+
 set(_tp_art_stamp ${TP_ASSET_DIR}/art/.generated)
 set(_tp_sound_stamp ${TP_ASSET_DIR}/sound/.generated)
 

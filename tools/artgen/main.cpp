@@ -3,7 +3,8 @@
 //   tp_artgen <output folder> <font file>
 //
 // Writes one PNG per picture, manifest.txt ("name ppu" per line, pixels per world unit) and
-// contact.png, every picture at its in-game size on the felt, for judging the art by eye.
+// contact.png, every picture at its in-game size on the felt, plus contact_table_<type>.png,
+// a mock of the table of each game type; the contact pictures are for judging the art by eye.
 #include <cairo.h>
 
 #include <algorithm>
@@ -154,6 +155,65 @@ void writeContactSheet(const std::filesystem::path& dir, const std::vector<Pictu
   cairo_surface_destroy(sheet);
 }
 
+// A mock of the table at the design size (854 x 480): the felt, the light, three peaks of
+// cards, stock and waste, and the clock bar, to judge the pictures together at real size.
+void writeTablePreview(const std::filesystem::path& dir, int tipo) {
+  const int w = 854, h = 480;
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(out);
+  // World units to pixels: origin in the centre, y up.
+  auto draw = [&](const std::string& name, double ppu, double x, double y, double sx = 1) {
+    cairo_surface_t* img = cairo_image_surface_create_from_png((dir / (name + ".png")).c_str());
+    const double k = kDesignPpu / ppu;
+    const double iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2.0 + x * kDesignPpu, h / 2.0 - y * kDesignPpu);
+    cairo_scale(cr, k * sx, k);
+    cairo_translate(cr, -iw / 2, -ih / 2);
+    cairo_set_source_surface(cr, img, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(img);
+  };
+  const std::string t = std::to_string(tipo);
+  draw("fondo_" + t, 96, 0, 0);
+  draw("luz_" + t, 48, 0, 0);
+  const double step = 1.56, top = 3.1, rowStep = 0.78;
+  int face = 3;
+  auto card = [&](double x, double y, bool up) {
+    draw("sombra", 144, x + 0.06, y - 0.08);
+    if (up) {
+      char name[16];
+      std::snprintf(name, sizeof name, "carta_%02d", face % 40);
+      face += 7;
+      draw(name, 144, x, y);
+    } else {
+      draw("trasera_" + t, 144, x, y);
+    }
+  };
+  for (int row = 0; row < 4; ++row) {
+    const double y = top - row * rowStep;
+    if (row == 3) {
+      for (int i = 0; i < 10; ++i) card((i - 4.5) * step, y, true);
+      continue;
+    }
+    for (int peak = 0; peak < 3; ++peak) {
+      for (int k = 0; k <= row; ++k) card((peak - 1) * 3 * step + (k - row / 2.0) * step, y, false);
+    }
+  }
+  card(-1.2, -3.4, false);
+  card(1.2, -3.4, true);
+  draw("barra_fondo", 144, 5.6, -4.4);
+  draw("barra", 150, 5.6 - 0.5 * 0.0267 * 40, -4.4, 136);
+  draw("reloj", 144, 2.9, -4.4);
+  draw("stage", 144, -7.8, 4.4);
+  draw("salir", 144, 8.3, 4.4);
+  cairo_surface_write_to_png(out, (dir / ("contact_table_" + t + ".png")).c_str());
+  cairo_destroy(cr);
+  cairo_surface_destroy(out);
+}
+
 int run(const std::filesystem::path& dir, const std::string& fontPath) {
   std::filesystem::create_directories(dir);
   const Font font(fontPath);
@@ -177,6 +237,7 @@ int run(const std::filesystem::path& dir, const std::string& fontPath) {
     return 1;
   }
   writeContactSheet(dir, list);
+  for (int t = 0; t < 3; ++t) writeTablePreview(dir, t);
   return 0;
 }
 
