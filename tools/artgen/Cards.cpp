@@ -169,26 +169,31 @@ void drawFace(Canvas& c, const Font& font, int face) {
 namespace {
 
 void classicPattern(cairo_t* cr, Rgb base) {
-  // Diamond lattice with a dot at every crossing.
-  const double step = 0.19;
+  // Diamond lattice centred on the card, with a dot at every crossing.
+  const double step = 0.19, half = step / 2;
+  const int n = static_cast<int>((kCardW + kCardH) / step) + 2;
+  cairo_save(cr);
+  cairo_translate(cr, kCardW / 2, kCardH / 2);
   setColour(cr, lighten(base, 0.35), 0.8);
   cairo_set_line_width(cr, 0.022);
-  for (double d = -kCardH; d < kCardW + kCardH; d += step) {
-    cairo_move_to(cr, d, 0);
-    cairo_line_to(cr, d - kCardH, kCardH);
-    cairo_move_to(cr, d - kCardH, 0);
-    cairo_line_to(cr, d, kCardH);
+  for (int k = -n; k <= n; ++k) {
+    const double d = k * step;  // lines x + y = d and x - y = d
+    cairo_move_to(cr, d - kCardH, kCardH);
+    cairo_line_to(cr, d + kCardH, -kCardH);
+    cairo_move_to(cr, d - kCardH, -kCardH);
+    cairo_line_to(cr, d + kCardH, kCardH);
   }
   cairo_stroke(cr);
   setColour(cr, lighten(base, 0.6));
-  for (double y = 0; y <= kCardH + step; y += step) {
-    for (double x = 0; x <= kCardW + step; x += step) {
-      const double ox = (std::lround(y / step) % 2) ? step / 2 : 0;
+  for (int j = -n; j <= n; ++j) {
+    for (int i = -n; i <= n; ++i) {
+      if ((i + j) % 2 != 0) continue;
       cairo_new_sub_path(cr);
-      cairo_arc(cr, x + ox, y, 0.022, 0, 2 * std::numbers::pi);
+      cairo_arc(cr, i * half, j * half, 0.022, 0, 2 * std::numbers::pi);
     }
   }
   cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 void funPattern(cairo_t* cr, Rgb base) {

@@ -57,8 +57,8 @@ void drawFelt(Canvas& c, int tipo) {
       // Vignette: brighter under the lamp (upper centre), darker toward the corners.
       const double dx = (u - 0.5) * 1.7, dy = (v - 0.38) * 1.25;
       const double vig = 1.12 - 0.55 * std::min(1.0, dx * dx + dy * dy);
-      // Tiny grain kept to two or three levels so the picture compresses well.
-      const double grain = (static_cast<double>(rnd.next() % 5) - 2.0) / 255.0;
+      // A grain of one level either way: felt texture without bloating the picture.
+      const double grain = (static_cast<double>(rnd.next() % 3) - 1.0) / 255.0;
       const double k = vig * (1 + 0.05 * coarse.at(u, v) + 0.03 * fine.at(u, v));
       row[x] = 0xff000000u | (std::uint32_t{toByte(base.r * k + grain)} << 16) |
                (std::uint32_t{toByte(base.g * k + grain)} << 8) | toByte(base.b * k + grain);

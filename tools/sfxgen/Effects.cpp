@@ -256,12 +256,14 @@ Samples buttonClick() {
 }
 
 Samples menuWhoosh() {
+  // Air rushing past: the band rises and falls with the loudness.
+  constexpr double pi = std::numbers::pi;
   Samples s = filteredNoise(
       0.3, 71, 1.6,
-      [](double t) { return 500.0 + 2200.0 * std::sin(std::numbers::pi * std::min(1.0, t / 0.26)); },
+      [](double t) { return 500.0 + 2200.0 * std::sin(pi * std::min(1.0, t / 0.26)); },
       [](double t) {
         const double x = std::min(1.0, t / 0.3);
-        return std::pow(std::sin(std::numbers::pi * x), 2.0);
+        return std::pow(std::sin(pi * x), 2.0);
       });
   fadeEdges(s, 0.005, 0.03);
   return s;
