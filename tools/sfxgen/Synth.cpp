@@ -226,14 +226,16 @@ Samples pluck(double hz, double seconds, double amp, std::uint32_t seed) {
 }
 
 Samples brass(double hz, double seconds, double amp) {
+  double phase = 0;  // accumulated, so the vibrato bends the pitch without drifting
   Samples s = render(seconds, [&](double t) {
     // Brightness swells with the attack then settles, as a horn's does.
     const double bright = 0.45 + 0.4 * envAD(t, 0.05, 0.25);
     const double vib = 1 + 0.004 * std::sin(kTwoPi * 5.2 * t) * std::min(1.0, t / 0.3);
+    phase += kTwoPi * hz * vib / kRate;
     double v = 0, level = 1;
     for (int n = 1; n <= 9; ++n) {
       if (hz * n > kRate * 0.4) break;
-      v += level / n * std::sin(kTwoPi * hz * n * vib * t);
+      v += level / n * std::sin(n * phase);
       level *= bright;
     }
     double e = std::min(1.0, t / 0.03);
