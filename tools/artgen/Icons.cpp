@@ -340,7 +340,7 @@ void drawBanner(Canvas& c) {
   fillLinear(cr, 0, 0.1, 0, 1.1, {{0, hex(0xffe27a)}, {0.35, face}, {1, faceDeep}});
   // Stitched trims.
   for (const double off : {0.2, 0.84}) {
-    cairo_move_to(cr, 0.82, off + 0.06 - (off > 0.5 ? 0.0 : 0.0));
+    cairo_move_to(cr, 0.82, off + 0.06);
     cairo_curve_to(cr, 2.0, off - 0.07, 4.0, off - 0.07, 5.18, off + 0.06);
   }
   setColour(cr, hex(0xfff4c4), 0.8);
