@@ -209,6 +209,14 @@ void Engine::Frame(float dt, bool render) {
   RunAnimators();
   FlushDestroyed();
   if (!pendingScene_.empty()) DoSceneLoad();
+  if (camera.shakeLeft > 0) {
+    camera.shakeLeft -= dt_;
+    auto next = [&] {
+      camera.shakeSeed = camera.shakeSeed * 1664525u + 1013904223u;
+      return (static_cast<float>(camera.shakeSeed >> 8) / 16777216.f) * 2 - 1;
+    };
+    camera.shake = camera.shakeLeft > 0 ? Vec2{next(), next()} * camera.shakeAmp : Vec2{};
+  }
   if (services_.audio) services_.audio->Update(dt_);
   if (render) Render();
 }
@@ -282,7 +290,7 @@ BoxCollider2D* Engine::HitTest(Vec2 world) const {
     auto* col = dynamic_cast<BoxCollider2D*>(c);
     if (!col || !col->IsActiveAndEnabled() || !col->Contains(world)) continue;
     std::tuple<int, int, uint64_t> key{-1, 0, col->seq_};
-    if (auto* r = col->gameObject()->GetComponent<Renderer>())
+    if (auto* r = col->gameObject()->GetComponentInChildren<Renderer>())
       key = {LayerIndex(r->sortingLayer), r->sortingOrder, r->seq_};
     if (!best || key > bestKey) {
       best = col;

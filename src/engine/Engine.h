@@ -53,6 +53,10 @@ struct Camera {
   Vec2 position;
   float halfHeight = 5;
   Vec2 shake;  // added to position while the device "vibrates" without a rumble motor
+  // A short shake of the view, for a device with no rumble motor.
+  void Shake(float seconds, float amplitude) { shakeLeft = seconds; shakeAmp = amplitude; }
+  float shakeLeft = 0, shakeAmp = 0;
+  uint32_t shakeSeed = 12345;  // its own numbers: the game's random source stays untouched
   static constexpr float kDesignW = 854, kDesignH = 480;
   float PixelsPerUnit() const { return kDesignH / (2 * halfHeight); }
   Vec2 WorldToDesign(Vec2 w) const;

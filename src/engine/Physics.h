@@ -6,7 +6,7 @@ namespace eng {
 
 // An axis-aligned box in the object's local space (scaled, not rotated).
 // Press and release go to the topmost enabled collider under the pointer:
-// the one whose object's renderer draws last.
+// the one whose object's first renderer (its own, else its first child's) draws last.
 class BoxCollider2D : public Behaviour<BoxCollider2D> {
  public:
   Vec2 size{1, 1};

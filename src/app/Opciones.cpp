@@ -1,0 +1,101 @@
+#include "app/Opciones.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <toml++/toml.hpp>
+
+namespace fs = std::filesystem;
+
+std::string CarpetaDelPrograma() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
+bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
+  toml::table t;
+  try {
+    t = toml::parse_file(path);
+  } catch (const toml::parse_error& e) {
+    if (error) *error = path + ": " + std::string(e.description());
+    return false;
+  }
+  auto i = [&](const char* tabla, const char* clave, int& dst) {
+    if (auto v = t[tabla][clave].value<int64_t>()) dst = static_cast<int>(*v);
+  };
+  auto b = [&](const char* tabla, const char* clave, bool& dst) {
+    if (auto v = t[tabla][clave].value<bool>()) dst = *v;
+  };
+  auto s = [&](const char* tabla, const char* clave, std::string& dst) {
+    if (auto v = t[tabla][clave].value<std::string>()) dst = *v;
+  };
+  i("core", "version", a.version);
+  i("core", "pro", a.pro);
+  s("core", "dir_conex", a.dirConex);
+  s("core", "dir_record", a.dirRecord);
+  b("core", "wrecord_activos", a.wrecordActivos);
+  b("core", "pruebas", a.pruebas);
+  b("core", "reset", a.reset);
+  s("direcciones", "servidor", a.direccionServidor);
+  s("direcciones", "web", a.direccionWeb);
+  i("mesa", "num_ruleta_max", a.numRuletaMax);
+  if (auto* arr = t["mesa"]["ruleta_tipo_juego"].as_array()) {
+    a.ruletaTipoJuego.clear();
+    for (auto& e : *arr)
+      if (auto v = e.value<int64_t>()) a.ruletaTipoJuego.push_back(static_cast<int>(*v));
+  }
+  i("sonido", "canales", a.canales);
+  if (a.canales < 1) {
+    if (error) *error = path + ": sonido.canales must be at least 1";
+    return false;
+  }
+  return true;
+}
+
+std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
+  CLI::App app{"Tres Picos: three peaks of cards, cleared stage after stage."};
+  app.add_flag("--headless", o.headless, "Run the real scenes with no window or sound, reading commands");
+  app.add_option("--script", o.script, "Headless command file (default: standard input)");
+  app.add_option("--step", o.step, "Headless frame step in seconds")->check(CLI::PositiveNumber);
+  app.add_option("--data-dir", o.dataDir, "Folder of the saved profile (also TRESPICOS_DATA_DIR)");
+  app.add_option("--lang", o.lang, "Language code instead of the system's, e.g. es, en");
+  bool reset = false;
+  app.add_flag("--reset", reset, "Erase every stored setting at start");
+  app.add_option("--scene", o.scene, "Scene to open: Juego (the table) or Vista (layout view)");
+  app.add_option("--settings", o.settingsFile, "Settings file (default: data/settings.toml)");
+  app.add_option("--tipo", o.tipo, "Game type: 0 classic, 1 fun, 2 extreme")->check(CLI::Range(0, 2));
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the window and exit");
+  app.add_option("--after", o.after, "Seconds of game time before the screenshot")->check(CLI::NonNegativeNumber);
+  unsigned long long seed = 0;
+  auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random source");
+  std::string server, web;
+  app.add_option("--server-url", server, "Score server base address");
+  app.add_option("--web-url", web, "Maker's web address (records page)");
+  app.add_option("--size", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  const std::string carpeta = CarpetaDelPrograma();
+  o.ajustes.carpetaDatos = carpeta + "/data";
+  o.ajustes.carpetaAssets = carpeta + "/assets";
+  if (o.settingsFile.empty()) o.settingsFile = o.ajustes.carpetaDatos + "/settings.toml";
+  std::string error;
+  if (fs::exists(o.settingsFile) || !app.get_option("--settings")->empty()) {
+    if (!LeerAjustes(o.settingsFile, o.ajustes, &error)) {
+      std::cerr << "trespicos: " << error << "\n";
+      return 2;
+    }
+  }
+  if (reset) o.ajustes.reset = true;
+  if (!server.empty()) o.ajustes.direccionServidor = server;
+  if (!web.empty()) o.ajustes.direccionWeb = web;
+  if (*seedOpt) o.seed = seed;
+  o.height = o.width * 9 / 16;
+  if (o.dataDir.empty())
+    if (const char* env = std::getenv("TRESPICOS_DATA_DIR")) o.dataDir = env;
+  return std::nullopt;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "scenes/Ajustes.h"
+
+// How this run was asked for: the command line over data/settings.toml.
+struct Opciones {
+  bool headless = false;
+  std::string script;          // headless commands; empty = standard input
+  double step = 1.0 / 60;      // headless frame step, seconds
+  std::string dataDir;         // where the store lives
+  std::string lang;            // language code overriding the system's
+  std::string scene = "Juego"; // the scene the game opens on
+  std::string settingsFile;
+  int tipo = 0;                // game type a fresh core starts with
+  std::string screenshot;      // windowed: PNG to write ...
+  double after = 3;            // ... after this many seconds of game time
+  std::optional<unsigned long long> seed;
+  int width = 1280, height = 720;
+  Ajustes ajustes;
+};
+
+// Parses argv and the settings file. On --help or a bad flag, prints and
+// returns the exit code to use; otherwise nullopt.
+std::optional<int> LeerOpciones(int argc, char** argv, Opciones& out);
+
+// Reads a settings TOML file into `a`; false with a message on a bad file.
+bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error);
+
+std::string CarpetaDelPrograma();

@@ -1,0 +1,58 @@
+#include "app/Sesion.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "core/Core.h"
+#include "scenes/Escenas.h"
+
+namespace fs = std::filesystem;
+
+Sesion::Sesion(const Opciones& o) {
+  FijarAjustes(o.ajustes);
+  FijarTipoJuegoInicial(o.tipo);
+  const std::string carpeta = o.dataDir.empty() ? plat::DefaultDataDir() : o.dataDir;
+  std::error_code ec;
+  fs::create_directories(carpeta, ec);
+  store_ = std::make_unique<plat::SqliteStore>((fs::path(carpeta) / "perfil.db").string());
+  if (o.headless) {
+    plat::NullOptions no;
+    no.lang = o.lang;
+    p_ = plat::CreateNullPlatform(no);
+  } else {
+    plat::SdlOptions so;
+    so.width = o.width;
+    so.height = o.height;
+    so.lang = o.lang;
+    so.onVibrateWithoutMotor = [this] {
+      if (engine_) engine_->camera.Shake(0.25f, 0.08f);
+    };
+    p_ = plat::CreateSdlPlatform(so);
+    if (!p_.video) return;
+  }
+  engine_ = std::make_unique<eng::Engine>(
+      eng::Services{p_.video.get(), p_.audio.get(), store_.get(), p_.device.get(), p_.http.get()});
+  if (o.seed) engine_->Seed(*o.seed);
+  engine_->LoadAssets(o.ajustes.carpetaAssets);
+  RegistrarEscenas();
+}
+
+Sesion::~Sesion() {
+  engine_.reset();
+  // A records send still on its way finishes or gives up within its time-out
+  // before the HTTP client it uses goes away.
+  Core::EsperarEnvios();
+  Core::ResetClassState();
+}
+
+Opciones OpcionesHeadless(const std::string& carpeta, const std::string& dataDir) {
+  Opciones o;
+  o.headless = true;
+  o.dataDir = dataDir;
+  o.ajustes.carpetaDatos = carpeta + "/data";
+  o.ajustes.carpetaAssets = carpeta + "/assets";
+  std::string error;
+  LeerAjustes(o.ajustes.carpetaDatos + "/settings.toml", o.ajustes, &error);
+  o.ajustes.pruebas = true;  // tests and tools never send records unless they ask
+  return o;
+}

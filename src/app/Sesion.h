@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/Opciones.h"
+#include "engine/Engine.h"
+#include "platform/Platform.h"
+#include "platform/store/SqliteStore.h"
+
+// One run of the game: platform, store, engine, assets and scenes, set up in
+// that order and torn down in reverse. Headless runs, tests, the bot and the
+// benchmarks all start the game through it, so they run what players run.
+class Sesion {
+ public:
+  // Null video and audio when `o.headless`; a real window otherwise.
+  explicit Sesion(const Opciones& o);
+  ~Sesion();
+  Sesion(const Sesion&) = delete;
+  Sesion& operator=(const Sesion&) = delete;
+
+  bool Ok() const { return engine_ != nullptr; }
+  eng::Engine& engine() { return *engine_; }
+  plat::PlatformSet& platform() { return p_; }
+  plat::SqliteStore& store() { return *store_; }
+
+ private:
+  plat::PlatformSet p_;
+  std::unique_ptr<plat::SqliteStore> store_;
+  std::unique_ptr<eng::Engine> engine_;
+};
+
+// The options of a headless run with the shipped data beside `carpeta`
+// (the build folder): tests and tools start from these.
+Opciones OpcionesHeadless(const std::string& carpeta, const std::string& dataDir);

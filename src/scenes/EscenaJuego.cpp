@@ -1,0 +1,89 @@
+// The card table: background, sound, table controller with its cards, clock,
+// HUD, effects and the exit control.
+#include "audio/Sonido.h"
+#include "clock/Reloj.h"
+#include "engine/Animator.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "fx/ControlFx.h"
+#include "fx/Fondo.h"
+#include "fx/Hud.h"
+#include "scenes/Ajustes.h"
+#include "scenes/Contenido.h"
+#include "scenes/ContenidoCartas.h"
+#include "scenes/Escenas.h"
+#include "table/Juego.h"
+
+using eng::E;
+
+namespace {
+
+// The table's shake on a miss. The anchor is back at the origin when it ends,
+// as flights need.
+std::shared_ptr<eng::AnimatorController> ControladorMesa() {
+  auto c = std::make_shared<eng::AnimatorController>();
+  eng::Clip fallar{"fallar", 0.36f, false, {}, {}, ""};
+  fallar.tracks.push_back({"", eng::Prop::Position,
+                           {{0, {0, 0}},
+                            {0.05f, {0.14f, 0}},
+                            {0.11f, {-0.12f, 0.02f}},
+                            {0.18f, {0.09f, -0.02f}},
+                            {0.25f, {-0.05f, 0}},
+                            {0.31f, {0.02f, 0}},
+                            {0.36f, {0, 0}}}});
+  c->clips = {{"quieta", {"quieta", 0.01f, false, {}, {}, ""}}, {"fallar", fallar}};
+  c->idle = "quieta";
+  c->triggers["Fallar"] = "fallar";
+  return c;
+}
+
+void ConstruirSalir(Juego* juego) {
+  eng::GameObject* o = E().CreateObject("Salir");
+  o->localPosition = {8.3f, 4.45f};
+  auto* spr = o->AddComponent<eng::SpriteRenderer>();
+  spr->sprite = E().GetSprite("salir");
+  spr->sortingLayer = "UI";
+  auto* col = o->AddComponent<eng::BoxCollider2D>();
+  col->size = {0.9f, 0.9f};
+  auto* b = o->AddComponent<eng::Button>();
+  b->onClick = [juego] { juego->BotonExit(); };
+}
+
+}  // namespace
+
+void ConstruirEscenaJuego() {
+  const Ajustes& a = AjustesActuales();
+  E().SetSortingLayers(CapasDeOrden());
+  CrearCore();
+  Fondo* fondo = ConstruirFondo(nullptr, true);
+  Sonido* sonido = ConstruirSonido(nullptr, "musica_juego", a.canales);
+
+  auto* juego = E().CreateObject("Juego")->AddComponent<Juego>();
+  eng::GameObject* eje = E().CreateObject("EjeJuego");
+  auto* animMesa = eje->AddComponent<eng::Animator>();
+  animMesa->controller = ControladorMesa();
+
+  eng::GameObject* plantillas = E().CreateObject("Plantillas");
+  GrafBarajas* graf = ConstruirGrafBarajas(plantillas);
+  FxCarta* fantasma = ConstruirFantasma(plantillas);
+  Carta* plantilla = ConstruirPlantillaCarta(plantillas, fantasma);
+
+  Hud* hud = ConstruirHud(nullptr);
+  Reloj* reloj = ConstruirReloj(nullptr, juego, sonido);
+  ControlFx* fx = ConstruirControlFx(nullptr, sonido);
+  ConstruirSalir(juego);
+
+  juego->_sonido = sonido;
+  juego->_hud = hud;
+  juego->_controlFx = fx;
+  juego->_controlReloj = reloj;
+  juego->_fondo = fondo;
+  juego->_ejeJuego = eje;
+  juego->_grafBaraja = graf;
+  juego->_OCarta = plantilla;
+  juego->_animJuego = animMesa;
+  juego->_ruletaTipoJuego = a.ruletaTipoJuego;
+  juego->_numRuletaMax = a.numRuletaMax;
+  juego->_carpetaDatos = a.carpetaDatos;
+}

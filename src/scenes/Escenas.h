@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/Core.h"
+
+// Registers every scene of the game with the engine.
+void RegistrarEscenas();
+
+// The application core as each scene holds it: the first one survives, a
+// later scene's copy removes itself. `tipoJuego` is what a fresh core starts with.
+Core* CrearCore();
+void FijarTipoJuegoInicial(int tipo);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Animator.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "table/FxCarta.h"
+
+class Juego;
+
+// One playing card of the table: back or face, shadow, flights with an
+// optional ghost trail, the turn, bounce and dance animations, and touches
+// passed on to the table controller.
+class Carta : public eng::Behaviour<Carta> {
+ public:
+  // Set on the card template.
+  FxCarta* _OFxCarta = nullptr;
+  eng::SpriteRenderer* _sprCarta = nullptr;
+  eng::SpriteRenderer* _sprSombra = nullptr;
+  eng::BoxCollider2D* _col = nullptr;
+  eng::Animator* _animBase = nullptr;  // trigger "Girar"
+  eng::Animator* _animEje = nullptr;   // trigger "Votar", bool "Bailar"
+
+  static Juego* _juego;
+
+  void Inicio(int numero, int zona, const eng::Sprite* sdel, const eng::Sprite* stras);
+  int GetNumero() const { return _numero; }
+  int GetZona() const { return _zona; }
+  bool EsPinchable() const { return _esPinchable; }
+  void SetSombra(bool si);
+  void PonerBocaArriba();
+  void SetFinalPoza(int zona);
+  void SetColider(bool si);
+  void CabiarSpriteDelantero();
+  void SetViaje(eng::Vec2 posfin, int zona, bool gostring);
+  void CapaNormal();
+  bool Volando() const { return volando_; }
+
+  void OnPointerDown() override;
+  void OnAnimationEvent(std::string_view name) override;
+  void RemapReferences(const eng::CloneMap& m) override;
+
+ private:
+  void SetOrden();
+  eng::Routine Viajando(bool gostring);
+  int32_t _numero = 0;
+  int32_t _zona = 0;
+  const eng::Sprite* _sDelanera = nullptr;
+  const eng::Sprite* _sTrasera = nullptr;
+  float _vel = 0.8f;
+  eng::Vec2 _pos;
+  eng::Vec2 _posfin;
+  bool _esPinchable = false;
+  bool volando_ = false;
+};

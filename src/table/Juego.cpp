@@ -1,0 +1,472 @@
+#include "table/Juego.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "audio/Sonido.h"
+#include "clock/Reloj.h"
+#include "core/Core.h"
+#include "fx/ControlFx.h"
+#include "fx/Fondo.h"
+#include "fx/Hud.h"
+#include "table/LectorPosCartas.h"
+
+namespace {
+
+bool EsPicoSuperior(int zona) { return zona == 0 || zona == 1 || zona == 2; }
+
+}  // namespace
+
+// --- scene start and dealing -------------------------------------------------
+
+void Juego::Start() {
+  Carta::_juego = this;
+  _tipoJuego = Core::core->TipoJuego;
+  _controlReloj->PrimerInicio(_tipoJuego);
+  Preparacion();
+  if (_tipoJuego == 2)
+    IrVideo();
+  else
+    IrReparto();
+}
+
+void Juego::Preparacion() {
+  _cMazo.clear();
+  _cPoza.fill(nullptr);
+  _cJuego.fill(nullptr);
+  CrearMasterCartas();
+  CargarDatosCartas();
+}
+
+void Juego::CrearMasterCartas() {
+  _masterCartas.clear();
+  for (int i = 0; i < 60; ++i)
+    _masterCartas.push_back({static_cast<float>(i % 10 + 1), static_cast<float>(i % 40)});
+}
+
+bool Juego::PuedeRepartir() {
+  if (errorDatos_.empty()) return true;
+  std::fprintf(stderr, "table: cannot deal: %s\n", errorDatos_.c_str());
+  return false;
+}
+
+void Juego::IrReparto() {
+  FxCarta::Reset();
+  if (_fase == TipoFase::Reparto) return;
+  if (!PuedeRepartir()) return;
+  _viejoStage = _stage;
+  _viejoNumRuleta = _numRuleta;
+  _viejoPtos = _ptos;
+  _ptosTorre = 250;
+  _torres = 0;
+  _numRuleta += 1;
+  _fase = TipoFase::Reparto;
+  _stage += 1;
+  _perfect = true;
+  _hud->SetStage(_stage);
+  _hud->SetPuntos(_ptos);
+  _controlReloj->SetReloj(_stage, _time);
+  LimpiezaCartas();
+  Barajado();
+  CrearCartas();
+  _combo = 0;
+  _controlFx->StageIni(_stage);
+  StartRoutine(Repartiendo());
+}
+
+void Juego::LimpiezaCartas() {
+  for (Carta*& c : _cJuego) {
+    if (c) c->gameObject()->Destroy();
+    c = nullptr;
+  }
+  for (Carta*& c : _cPoza) {
+    if (c) c->gameObject()->Destroy();
+    c = nullptr;
+  }
+  for (Carta* c : _cMazo) c->gameObject()->Destroy();
+  _cMazo.clear();
+}
+
+void Juego::Barajado() {
+  for (size_t i = 0; i < _masterCartas.size(); ++i)
+    for (int k = 0; k < 3; ++k) {
+      const int r = eng::E().RandomRange(0, 60);
+      std::swap(_masterCartas[i], _masterCartas[static_cast<size_t>(r)]);
+    }
+}
+
+void Juego::CrearCartas() {
+  for (const eng::Vec2& m : _masterCartas) {
+    Carta* c = eng::E().Instantiate(*_OCarta, _ejeJuego);
+    c->gameObject()->SetWorldPosition(_ejeMazo);
+    c->Inicio(static_cast<int>(m.x), _zMazo, _grafBaraja->GetCarta(static_cast<int>(m.y)),
+              _grafBaraja->GetTrasera(_tipoJuego));
+    _cMazo.push_back(c);
+  }
+  _hud->SetNumeroCartas(60);
+}
+
+eng::Routine Juego::Repartiendo() {
+  co_await eng::WaitSeconds{0.5f};
+  for (int n = 0; n < 28; ++n) {
+    Carta* c = _cMazo.front();
+    _cMazo.pop_front();
+    c->SetViaje(_datosCartas[static_cast<size_t>(n)]->GetPos(), n, false);
+    _sonido->PlayCarta(0);
+    _cJuego[static_cast<size_t>(n)] = c;
+    if (!_cMazo.empty()) _cMazo.front()->SetSombra(true);
+    _hud->SetNumeroCartas(static_cast<int>(_cMazo.size()));
+    co_await eng::WaitSeconds{0.1f};
+  }
+  co_await eng::WaitSeconds{0.1f};
+  Carta* c = _cMazo.front();
+  _cMazo.pop_front();
+  _sonido->PlayCarta(1);
+  c->SetViaje(_ejePoza, _zPoza, false);
+  _cPoza[0] = c;
+  if (!_cMazo.empty()) _cMazo.front()->SetSombra(true);
+  _hud->SetNumeroCartas(static_cast<int>(_cMazo.size()));
+  co_await eng::WaitSeconds{2.f};
+  IrJuego();
+}
+
+void Juego::IrJuego() {
+  if (_fase == TipoFase::Juego) return;
+  _fase = TipoFase::Juego;
+  _controlFx->StageFin();
+  _controlReloj->StartReloj();
+  for (int n = 0; n < 28; ++n) {
+    Carta* c = _cJuego[static_cast<size_t>(n)];
+    if (c && !CartaTieneHijos(n)) {
+      c->PonerBocaArriba();
+      c->SetColider(true);
+    }
+  }
+  if (_cPoza[0]) _cPoza[0]->PonerBocaArriba();
+  if (!_cMazo.empty()) _cMazo.front()->SetColider(true);
+}
+
+// --- layout ------------------------------------------------------------------
+
+void Juego::CargarDatosCartas() {
+  _datosCartas.fill(std::nullopt);
+  errorDatos_.clear();
+  const std::string ruta = _carpetaDatos + "/poscartas";
+  std::ifstream f(ruta, std::ios::binary);
+  if (!f) {
+    errorDatos_ = "the table layout \"poscartas\" is missing (looked for " + ruta + ")";
+    std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
+    return;
+  }
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  CargarTexto(ss.str());
+}
+
+void Juego::CargarTexto(const std::string& texto) {
+  RecorrerPosCartas(texto, [&](int numLinea, std::string_view linea) {
+    std::string motivo;
+    if (!CargarDatoCartaLinea(std::string(linea), &motivo)) {
+      errorDatos_ = "the table layout \"poscartas\" is malformed at line " +
+                    std::to_string(numLinea) + ": " + motivo;
+      std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
+      return false;
+    }
+    return true;
+  });
+  if (!errorDatos_.empty()) return;
+  for (int n = 0; n < 28; ++n) {
+    if (!_datosCartas[static_cast<size_t>(n)]) {
+      errorDatos_ = "the table layout \"poscartas\" defines no slot " + std::to_string(n);
+      std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
+      return;
+    }
+  }
+}
+
+bool Juego::CargarDatoCartaLinea(const std::string& s, std::string* error) {
+  const auto l = LeerLineaCarta(s, error);
+  if (!l) return false;
+  _datosCartas[static_cast<size_t>(l->slot)] =
+      DatoCarta(1.f, {l->x, l->y}, l->padre1, l->padre2, l->hijo1, l->hijo2);
+  return true;
+}
+
+std::optional<float> Juego::StrintAFloat(const std::string& ss) { return LeerDecimal(ss); }
+
+// --- play rules --------------------------------------------------------------
+
+void Juego::CartaSeleccionar(int zona, int numero) {
+  if (Core::core->GetPausa() || _fase != TipoFase::Juego) return;
+  _perder = false;
+  if (zona == _zMazo) {
+    MazoRobar(true);
+  } else if (CartaExitosa(zona, numero)) {
+    Torre(zona);
+    Combo();
+    _hud->SetPuntos(_ptos);
+  } else {
+    CartaFallo();
+  }
+  if (!HayOpciones() && _torres != 3) {
+    _perder = true;
+    IrGameOver();
+  } else if (_perder) {
+    IrGameOver();
+  }
+}
+
+bool Juego::CartaExitosa(int zona, int numero) {
+  const int v = _cPoza[0]->GetNumero();
+  if (numero != v + 1 && numero != v - 1) return false;
+  Carta* c = _cJuego[static_cast<size_t>(zona)];
+  _ptos += _ptosNormal;
+  _controlFx->CrearFx20(c->gameObject()->WorldPosition(), _ptosNormal);
+  PozaEnviar(c, true);
+  _sonido->PlayCarta(0);
+  _cJuego[static_cast<size_t>(zona)] = nullptr;
+  CartaActualizarPadres(zona);
+  return true;
+}
+
+void Juego::Torre(int zona) {
+  if (EsPicoSuperior(zona)) {
+    _torres += 1;
+    _ptosTorre = 2 * _ptosTorre;
+    _ptos += _ptosTorre;
+    _controlFx->CrearFxTorre(_datosCartas[static_cast<size_t>(zona)]->GetPos(), _ptosTorre);
+    _fondo->AnimacionLuz();
+  }
+  if (_torres >= 3) {
+    if (_perfect) {
+      _controlFx->CrearPerfect();
+      _ptos += 1000;
+    }
+    IrPuntos();
+  }
+}
+
+void Juego::Combo() {
+  if (_tipoJuego == 0) return;
+  _combo += 1;
+  if (_combo >= 4) {
+    const int bonus = 30 * (_combo - 3);
+    _controlFx->CrearCombo(bonus);
+    _ptos += bonus;
+    _fondo->AnimacionLuz();
+    if (bonus > _combomax) _combomax = bonus;
+  }
+}
+
+void Juego::CartaFallo() {
+  _animJuego->SetTrigger("Fallar");
+  _sonido->PlayError();
+  _sonido->Vibrar();
+  _controlReloj->FalloReloj();
+  _perfect = false;
+  _combo = 0;
+}
+
+void Juego::MazoRobar(bool bocaarriba) {
+  _combo = 0;
+  Carta* c = _cMazo.front();
+  PozaEnviar(c, false);
+  if (bocaarriba) c->PonerBocaArriba();
+  _cMazo.pop_front();
+  _sonido->PlayCarta(1);
+  if (!_cMazo.empty()) {
+    _cMazo.front()->SetColider(true);
+    _cMazo.front()->SetSombra(true);
+  }
+  _hud->SetNumeroCartas(static_cast<int>(_cMazo.size()));
+  if (!HayOpciones()) _perder = true;
+}
+
+bool Juego::HayOpciones() const {
+  if (!_cMazo.empty()) return true;
+  const int v = _cPoza[0] ? _cPoza[0]->GetNumero() : -100;
+  for (Carta* c : _cJuego)
+    if (c && c->EsPinchable() && (c->GetNumero() == v + 1 || c->GetNumero() == v - 1)) return true;
+  return false;
+}
+
+void Juego::PozaEnviar(Carta* c, bool gostring) {
+  c->SetColider(false);
+  if (_cPoza[3]) _cPoza[3]->gameObject()->Destroy();
+  _cPoza[3] = _cPoza[2];
+  _cPoza[2] = _cPoza[1];
+  _cPoza[1] = _cPoza[0];
+  for (int k = 1; k <= 3; ++k)
+    if (_cPoza[static_cast<size_t>(k)]) _cPoza[static_cast<size_t>(k)]->SetFinalPoza(-k);
+  if (_cPoza[1]) StartRoutine(PozaQuitandoSombra(eng::Handle<Carta>(_cPoza[1])));
+  _cPoza[0] = c;
+  c->SetViaje(_ejePoza, _zPoza, gostring);
+}
+
+eng::Routine Juego::PozaQuitandoSombra(eng::Handle<Carta> c) {
+  if (Carta* k = c.Get()) k->CapaNormal();
+  float suma = 0;
+  for (;;) {
+    suma += Core::core->GetTime();
+    if (suma >= 0.25f) {
+      if (Carta* k = c.Get()) k->SetSombra(false);
+      co_return;
+    }
+    co_await eng::NextFrame{};
+  }
+}
+
+bool Juego::CartaTieneHijos(int zona) const {
+  for (int32_t h : _datosCartas[static_cast<size_t>(zona)]->GetHijos())
+    if (h != -1 && _cJuego[static_cast<size_t>(h)]) return true;
+  return false;
+}
+
+void Juego::CartaActualizarPadres(int zona) {
+  for (int32_t p : _datosCartas[static_cast<size_t>(zona)]->GetPadres()) {
+    if (p == -1) continue;
+    Carta* c = _cJuego[static_cast<size_t>(p)];
+    if (c && !CartaTieneHijos(p)) {
+      c->SetColider(true);
+      c->PonerBocaArriba();
+    }
+  }
+}
+
+// --- end of a stage and of the game ------------------------------------------
+
+void Juego::IrPuntos() {
+  if (_fase == TipoFase::Puntos) return;
+  _fase = TipoFase::Puntos;
+  _controlReloj->PararCuentaReloj();
+  StartRoutine(ContandoPuntos());
+}
+
+eng::Routine Juego::ContandoPuntos() {
+  co_await eng::WaitSeconds{2.f};
+  _controlReloj->ContarPuntos();
+  int32_t suma = 0;
+  while (_fase == TipoFase::Puntos && (_controlReloj->IsRelojOn() || !_cMazo.empty())) {
+    suma += ContandoCartas();
+    co_await eng::WaitSeconds{0.1f};
+  }
+  if (suma >= 1) {
+    _controlFx->CrearFxCuentaCartas(_ejePoza, suma);
+    _ptos += suma;
+    _hud->SetPuntos(_ptos);
+  }
+  co_await eng::WaitSeconds{1.f};
+  if (_cPoza[0]) _cPoza[0]->SetViaje(_ejeMazo, _zMazo, false);
+  for (size_t k = 1; k <= 3; ++k) {
+    if (_cPoza[k]) _cPoza[k]->gameObject()->Destroy();
+    _cPoza[k] = nullptr;
+  }
+  co_await eng::WaitSeconds{1.5f};
+  if (_tipoJuego == 2)
+    IrGameOver();
+  else
+    IrBonus();
+}
+
+int32_t Juego::ContandoCartas() {
+  if (_cMazo.empty()) return 0;
+  MazoRobar(false);
+  return _ptosCCartas;
+}
+
+void Juego::RelojAddPuntos(int ptos) {
+  _ptos += ptos;
+  _hud->SetPuntos(_ptos);
+}
+
+void Juego::IrBonus() {
+  if (_fase == TipoFase::Bonus) return;
+  _fase = TipoFase::Bonus;
+  bool tipoConRuleta = false;
+  for (int t : _ruletaTipoJuego) tipoConRuleta |= t == _tipoJuego;
+  const bool toca = tipoConRuleta && _numRuleta >= _numRuletaMax;
+  if (toca && _ruletaObjeto) {
+    LimpiezaCartas();
+    _numRuleta = 0;
+    _ruletaObjeto->SetActive(true);
+  } else {
+    IrReparto();
+  }
+}
+
+void Juego::RuletaFuegos(int numfuegos) { _controlFx->CrearRuletaPremio(numfuegos); }
+
+void Juego::RuletaPuntos(int ptos) {
+  _fondo->AnimacionLuz();
+  _ptos += ptos;
+  _hud->SetPuntos(_ptos);
+  _sonido->PlayCombo();
+  IrReparto();
+}
+
+// The rewarded video comes with the ad manager; until one is in the scene no
+// video is ever loaded, so a lost game ends and extreme deals without extra time.
+bool Juego::VideoCargado() const { return false; }
+
+void Juego::IrGameOver() {
+  _controlReloj->PararRelojTotal();
+  if (_tipoJuego != 2 && !_videoUsado && VideoCargado()) {
+    IrVideo();
+    return;
+  }
+  if (_fase == TipoFase::GOver) return;
+  _fase = TipoFase::GOver;
+  const bool win = Core::core->DatosSetRecord(_ptos, _stage, _combomax, _anulada, true);
+  if (win) _hud->SetWin();
+  _controlFx->GameOver(win);
+  StartRoutine(Saliendo(win));
+}
+
+void Juego::IrVideo() {
+  if (_fase == TipoFase::Video) return;
+  _ptos = _viejoPtos;
+  _stage = _viejoStage;
+  _numRuleta = _viejoNumRuleta;
+  _fase = TipoFase::Video;
+  // No continue panel can be shown without a loaded video (see VideoCargado).
+  _videoUsado = true;
+  if (_tipoJuego == 2)
+    IrReparto();
+  else
+    IrGameOver();
+}
+
+eng::Routine Juego::Saliendo(bool win) {
+  _controlFx->GameOver(win);
+  float transcurrido = 0;
+  float fuegos = 0;
+  bool primero = true;
+  for (;;) {
+    if (!primero && transcurrido >= 7.f) {
+      // Until the menu exists, a finished game starts a fresh one of the same type.
+      Core::core->CargarEscena(eng::E().HasScene("Loading") ? "Loading" : "Juego",
+                               !eng::E().HasScene("Loading"), true);
+      co_return;
+    }
+    primero = false;
+    const float dt = Core::core->GetTime();
+    transcurrido += dt;
+    if (win) {
+      fuegos += dt;
+      if (fuegos >= 0.18f) {
+        _controlFx->CrearFuegos(true, true);
+        fuegos = 0;
+      }
+    }
+    co_await eng::NextFrame{};
+  }
+}
+
+void Juego::BotonExit() {
+  if (_fase != TipoFase::Juego) return;
+  _anulada = true;
+  IrGameOver();
+}

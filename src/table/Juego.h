@@ -1,0 +1,157 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "table/Carta.h"
+#include "table/DatoCarta.h"
+#include "table/GrafBarajas.h"
+
+class Sonido;
+class Hud;
+class ControlFx;
+class Reloj;
+class Fondo;
+
+// What the table is doing.
+enum class TipoFase : int32_t {
+  Nula = 0,     // nothing dealt yet
+  Reparto = 1,  // dealing a stage
+  Juego = 2,    // in play: the only phase in which card touches count
+  Puntos = 3,   // counting the points of a cleared stage
+  GOver = 4,    // over; the scene is about to be left
+  Video = 5,    // offering a video
+  Bonus = 6,    // between a counted stage and the next deal
+};
+
+// The table controller: runs a whole game, from the scene's start until it
+// hands over to the loading scene.
+class Juego : public eng::Behaviour<Juego> {
+ public:
+  // References set in the table scene.
+  Sonido* _sonido = nullptr;
+  Hud* _hud = nullptr;
+  ControlFx* _controlFx = nullptr;
+  Reloj* _controlReloj = nullptr;
+  // The roulette's scene object, activated when a stage earns it; a table
+  // without one goes straight to the next deal.
+  eng::GameObject* _ruletaObjeto = nullptr;
+  Fondo* _fondo = nullptr;
+  eng::GameObject* _ejeJuego = nullptr;
+  GrafBarajas* _grafBaraja = nullptr;
+  Carta* _OCarta = nullptr;
+  eng::Animator* _animJuego = nullptr;
+  std::vector<int32_t> _ruletaTipoJuego;
+  int32_t _numRuletaMax = 2;
+  // Where the layout comes from: the text resource "poscartas" in this folder.
+  std::string _carpetaDatos = "data";
+
+  void Start() override;
+
+  // --- game flow and dealing ---------------------------------------------
+  int32_t GetFase() const { return static_cast<int32_t>(_fase); }
+  void IrReparto();
+  void IrJuego();
+  void Preparacion();
+  void CrearMasterCartas();
+  void LimpiezaCartas();
+  void Barajado();
+  void CrearCartas();
+
+  // --- layout --------------------------------------------------------------
+  void CargarDatosCartas();
+  // Parses one slot line; false (with the reason) when it is malformed.
+  bool CargarDatoCartaLinea(const std::string& s, std::string* error = nullptr);
+  static std::optional<float> StrintAFloat(const std::string& ss);
+  // Empty when the layout loaded whole; otherwise why the table cannot deal.
+  const std::string& ErrorDatos() const { return errorDatos_; }
+
+  // --- play rules ----------------------------------------------------------
+  void CartaSeleccionar(int zona, int numero);
+  void MazoRobar(bool bocaarriba);
+  bool CartaExitosa(int zona, int numero);
+  void Torre(int zona);
+  void Combo();
+  void ComboReset() { _combo = 0; }
+  void CartaFallo();
+  bool HayOpciones() const;
+  void PozaEnviar(Carta* c, bool gostring);
+  bool CartaTieneHijos(int zona) const;
+  void CartaActualizarPadres(int zona);
+
+  // --- end of a stage and of the game ---------------------------------------
+  void IrPuntos();
+  int32_t ContandoCartas();
+  void RelojAddPuntos(int ptos);
+  void IrBonus();
+  void RuletaFuegos(int numfuegos);
+  void RuletaPuntos(int ptos);
+  void IrGameOver();
+  void IrVideo();
+  void BotonExit();
+  void BotonIrPuntos() { IrPuntos(); }
+  void BotonOpciones() {}
+  int32_t GetTimePremioAds() const { return _timeExtraAds; }
+
+  // --- read-outs for the HUD-less world: tests, headless state, the bot -----
+  int32_t Stage() const { return _stage; }
+  int32_t Ptos() const { return _ptos; }
+  int32_t ComboActual() const { return _combo; }
+  int32_t ComboMax() const { return _combomax; }
+  int32_t Torres() const { return _torres; }
+  bool Perfect() const { return _perfect; }
+  int32_t TipoJuegoMesa() const { return _tipoJuego; }
+  const std::array<Carta*, 28>& Mesa() const { return _cJuego; }
+  const std::array<Carta*, 4>& Poza() const { return _cPoza; }
+  const std::deque<Carta*>& Mazo() const { return _cMazo; }
+  const std::array<std::optional<DatoCarta>, 28>& DatosCartas() const { return _datosCartas; }
+  const std::vector<eng::Vec2>& MasterCartas() const { return _masterCartas; }
+  eng::Vec2 EjeMazo() const { return _ejeMazo; }
+  eng::Vec2 EjePoza() const { return _ejePoza; }
+
+ private:
+  eng::Routine Repartiendo();
+  eng::Routine PozaQuitandoSombra(eng::Handle<Carta> c);
+  eng::Routine ContandoPuntos();
+  eng::Routine Saliendo(bool win);
+  void CargarTexto(const std::string& texto);
+  bool VideoCargado() const;
+  bool PuedeRepartir();
+
+  int32_t _numRuleta = 0;
+  std::array<std::optional<DatoCarta>, 28> _datosCartas;
+  std::vector<eng::Vec2> _masterCartas;  // x = value, y = face index
+  int32_t _tipoJuego = 0;
+  TipoFase _fase = TipoFase::Nula;
+  int32_t _stage = 0;
+  int32_t _combo = 0;
+  int32_t _combomax = 0;
+  int32_t _ptos = 0;
+  int32_t _time = 0;
+  int32_t _viejoPtos = 0;
+  int32_t _viejoStage = 0;
+  int32_t _viejoNumRuleta = 0;
+  int32_t _timeExtraAds = 20;
+  bool _perfect = false;
+  bool _anulada = false;
+  bool _videoUsado = false;
+  eng::Vec2 _ejeMazo{-3.875f, -2.57f};
+  eng::Vec2 _ejePoza{-1.23f, -2.57f};
+  int32_t _zMazo = -5;
+  int32_t _zPoza = 28;
+  int32_t _torres = 0;
+  int32_t _ptosNormal = 21;
+  int32_t _ptosCCartas = 30;
+  int32_t _ptosTorre = 250;
+  std::array<Carta*, 28> _cJuego{};
+  std::array<Carta*, 4> _cPoza{};
+  std::deque<Carta*> _cMazo;
+  bool _perder = false;
+  std::string errorDatos_;
+};

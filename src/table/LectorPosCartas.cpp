@@ -1,0 +1,75 @@
+#include "table/LectorPosCartas.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+std::string_view Recortar(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::optional<int32_t> LeerEntero(std::string_view s) {
+  s = Recortar(s);
+  if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
+  int32_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<float> LeerDecimal(std::string_view s) {
+  s = Recortar(s);
+  if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
+  // Digits, a point, an exponent: no words such as "inf" or "nan".
+  const std::string_view cuerpo = (!s.empty() && s.front() == '-') ? s.substr(1) : s;
+  if (cuerpo.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(cuerpo.front())) || cuerpo.front() == '.'))
+    return std::nullopt;
+  float v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<LineaCarta> LeerLineaCarta(std::string_view s, std::string* error) {
+  auto falla = [&](std::string m) -> std::optional<LineaCarta> {
+    if (error) *error = std::move(m);
+    return std::nullopt;
+  };
+  const size_t dosPuntos = s.find(':');
+  if (dosPuntos == std::string_view::npos) return falla("no \":\"");
+  std::string_view resto = s.substr(dosPuntos + 1);
+  std::string_view campos[7];
+  for (int k = 0; k < 7; ++k) {
+    const size_t coma = resto.find(',');
+    if (coma == std::string_view::npos)
+      return falla("field " + std::to_string(k + 1) + " of 7 is not ended by a comma");
+    campos[k] = resto.substr(0, coma);
+    resto.remove_prefix(coma + 1);
+  }
+  LineaCarta l;
+  const auto slot = LeerEntero(campos[0]);
+  if (!slot) return falla("the slot number \"" + std::string(campos[0]) + "\" is not an integer");
+  if (*slot < 0 || *slot > 27) return falla("slot " + std::to_string(*slot) + " is outside 0 to 27");
+  l.slot = *slot;
+  const auto x = LeerDecimal(campos[1]);
+  const auto y = LeerDecimal(campos[2]);
+  if (!x) return falla("x \"" + std::string(campos[1]) + "\" is not a decimal number");
+  if (!y) return falla("y \"" + std::string(campos[2]) + "\" is not a decimal number");
+  l.x = *x;
+  l.y = *y;
+  int32_t* enlaces[4] = {&l.padre1, &l.padre2, &l.hijo1, &l.hijo2};
+  for (int k = 0; k < 4; ++k) {
+    const auto v = LeerEntero(campos[3 + k]);
+    if (!v)
+      return falla("field " + std::to_string(4 + k) + " \"" + std::string(campos[3 + k]) +
+                   "\" is not an integer");
+    *enlaces[k] = *v;
+  }
+  return l;
+}

@@ -1,0 +1,331 @@
+// The table scene, played headless with fixed seeds: what a player would see
+// and what the rules promise.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "app/Bot.h"
+#include "app/Sesion.h"
+#include "clock/Reloj.h"
+#include "core/Core.h"
+#include "fx/Hud.h"
+#include "table/Juego.h"
+
+namespace {
+
+using eng::E;
+
+class Mesa : public ::testing::Test {
+ protected:
+  std::filesystem::path dataDir;
+  std::unique_ptr<Sesion> sesion;
+  Juego* j = nullptr;
+
+  void SetUp() override {
+    dataDir = std::filesystem::temp_directory_path() /
+              ("mesa-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataDir);
+  }
+  void TearDown() override {
+    sesion.reset();
+    std::filesystem::remove_all(dataDir);
+  }
+  void Abrir(int tipo, uint64_t seed) {
+    sesion.reset();
+    Opciones o = OpcionesHeadless(TP_BUILD_DIR, dataDir.string());
+    o.tipo = tipo;
+    o.seed = seed;
+    sesion = std::make_unique<Sesion>(o);
+    sesion->engine().LoadScene("Juego");
+    auto mesas = E().FindComponents<Juego>();
+    ASSERT_EQ(mesas.size(), 1u);
+    j = mesas.front();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) E().Frame(1.f / 60, false);
+  }
+  void Esperar(double s) { Frames(static_cast<int>(std::llround(s * 60))); }
+  // Opens a table of `tipo` with `seed` and waits until play begins.
+  void Jugar(int tipo, uint64_t seed) {
+    Abrir(tipo, seed);
+    Esperar(5.5);
+    ASSERT_EQ(j->GetFase(), static_cast<int>(TipoFase::Juego));
+  }
+  void TocarSlot(int s) { E().TapCollider(j->Mesa()[static_cast<size_t>(s)]->_col); }
+  void TocarMazo() { E().TapCollider(j->Mazo().front()->_col); }
+  int Top() const { return j->Poza()[0]->GetNumero(); }
+  bool EnJuego() const { return j->GetFase() == static_cast<int>(TipoFase::Juego); }
+  // An open slot whose value satisfies `pred` (given the waste top), drawing
+  // from the stock until one shows up; nullopt when the stock runs out first.
+  std::optional<int> Buscar(const std::function<bool(int valor, int top)>& pred) {
+    for (;;) {
+      for (int s = 0; s < 28; ++s) {
+        Carta* c = j->Mesa()[static_cast<size_t>(s)];
+        if (c && c->EsPinchable() && pred(c->GetNumero(), Top())) return s;
+      }
+      if (j->Mazo().size() <= 1 || !EnJuego()) return std::nullopt;
+      TocarMazo();
+    }
+  }
+  // Plays with the greedy player until the stage leaves play.
+  void JugarEtapa() {
+    for (int guard = 0; guard < 200 && EnJuego(); ++guard) {
+      Jugada jd = ElegirJugada(*j);
+      if (jd.tipo == Jugada::Carta)
+        TocarSlot(jd.slot);
+      else if (jd.tipo == Jugada::Robar)
+        TocarMazo();
+      else
+        break;
+      Frames(1);
+    }
+  }
+};
+
+TEST_F(Mesa, DealTakesFivePointFourSecondsAndCountsTheStockDown) {
+  Abrir(0, 1);
+  Frames(1);  // the scene starts: the first deal begins
+  Hud* hud = j->_hud;
+  EXPECT_EQ(j->Stage(), 1);
+  EXPECT_EQ(j->Mazo().size(), 60u);
+  EXPECT_EQ(hud->_numCartas->text, "60");
+  std::vector<size_t> counts{60};
+  int framesToPlay = 0;
+  for (int f = 1; f <= 400 && j->GetFase() == static_cast<int>(TipoFase::Reparto); ++f) {
+    Frames(1);
+    framesToPlay = f;
+    if (j->Mazo().size() != counts.back()) {
+      counts.push_back(j->Mazo().size());
+      EXPECT_EQ(hud->_numCartas->text, std::to_string(j->Mazo().size()));
+    }
+    // Nothing is face up or touchable while dealing.
+    for (Carta* c : j->Mesa())
+      if (c) ASSERT_FALSE(c->EsPinchable());
+  }
+  EXPECT_EQ(j->GetFase(), static_cast<int>(TipoFase::Juego));
+  EXPECT_NEAR(framesToPlay / 60.0, 5.4, 1.5 / 60);
+  std::vector<size_t> expected;
+  for (size_t n = 60; n >= 31; --n) expected.push_back(n);
+  EXPECT_EQ(counts, expected);
+}
+
+TEST_F(Mesa, PlayOpensExactlyTheUncoveredCards) {
+  Jugar(1, 2);
+  int tableCards = 0;
+  for (int s = 0; s < 28; ++s) {
+    Carta* c = j->Mesa()[static_cast<size_t>(s)];
+    ASSERT_NE(c, nullptr);
+    ++tableCards;
+    const bool open = s >= 18;
+    EXPECT_EQ(c->EsPinchable(), open) << "slot " << s;
+    EXPECT_EQ(c->_col->enabled, open) << "slot " << s;
+  }
+  EXPECT_EQ(tableCards, 28);
+  EXPECT_EQ(j->Mazo().size(), 31u);
+  ASSERT_NE(j->Poza()[0], nullptr);
+  EXPECT_TRUE(j->Poza()[0]->EsPinchable());
+  EXPECT_FALSE(j->Poza()[1]);
+  EXPECT_TRUE(j->Mazo().front()->_col->enabled);
+  EXPECT_FALSE(j->Mazo().front()->EsPinchable());
+  EXPECT_FALSE(j->Mazo()[1]->_col->enabled);
+}
+
+TEST_F(Mesa, NeighbourValuesPlayOthersMissWithoutWrap) {
+  struct Case {
+    const char* name;
+    std::function<bool(int, int)> pred;
+    bool played;
+  };
+  const Case cases[] = {
+      {"one above", [](int v, int t) { return v == t + 1; }, true},
+      {"one below", [](int v, int t) { return v == t - 1; }, true},
+      {"same value", [](int v, int t) { return v == t; }, false},
+      {"two away", [](int v, int t) { return std::abs(v - t) == 2; }, false},
+      {"1 on a 10", [](int v, int t) { return t == 10 && v == 1; }, false},
+      {"10 on a 1", [](int v, int t) { return t == 1 && v == 10; }, false},
+      {"9 on a 10", [](int v, int t) { return t == 10 && v == 9; }, true},
+      {"2 on a 1", [](int v, int t) { return t == 1 && v == 2; }, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::optional<int> slot;
+    for (uint64_t seed = 1; seed < 60 && !slot; ++seed) {
+      Jugar(0, seed);
+      slot = Buscar(k.pred);
+    }
+    ASSERT_TRUE(slot) << "no deal showed this case";
+    const int score = j->Ptos(), value = j->Mesa()[static_cast<size_t>(*slot)]->GetNumero();
+    TocarSlot(*slot);
+    if (k.played) {
+      EXPECT_EQ(j->Ptos(), score + 21);
+      EXPECT_EQ(Top(), value);
+      EXPECT_EQ(j->Mesa()[static_cast<size_t>(*slot)], nullptr);
+      EXPECT_TRUE(j->Perfect());
+    } else {
+      EXPECT_EQ(j->Ptos(), score);
+      EXPECT_NE(j->Mesa()[static_cast<size_t>(*slot)], nullptr);
+      EXPECT_FALSE(j->Perfect());
+    }
+  }
+}
+
+TEST_F(Mesa, CombosPayFromTheFourthCardInFunButNeverInClassic) {
+  for (int tipo : {1, 0}) {
+    SCOPED_TRACE(tipo == 1 ? "fun" : "classic");
+    std::vector<int> gains;
+    for (uint64_t seed = 1; seed < 400 && gains.size() < 5; ++seed) {
+      Jugar(tipo, seed);
+      gains.clear();
+      for (;;) {
+        Jugada jd = ElegirJugada(*j);
+        if (jd.tipo != Jugada::Carta || jd.slot <= 2) break;  // towers would muddle the sums
+        const int before = j->Ptos();
+        TocarSlot(jd.slot);
+        gains.push_back(j->Ptos() - before);
+        if (!EnJuego()) break;
+      }
+    }
+    ASSERT_GE(gains.size(), 5u) << "no deal gave a run of five";
+    gains.resize(5);
+    if (tipo == 1)
+      EXPECT_EQ(gains, (std::vector<int>{21, 21, 21, 51, 81}));
+    else
+      EXPECT_EQ(gains, (std::vector<int>{21, 21, 21, 21, 21}));
+    if (tipo == 1) EXPECT_EQ(j->ComboMax(), 60);
+    // A draw starts the count again.
+    if (!j->Mazo().empty() && EnJuego()) {
+      TocarMazo();
+      EXPECT_EQ(j->ComboActual(), 0);
+    }
+  }
+}
+
+TEST_F(Mesa, TowersPay500Then1000Then2000AndAPerfectStage1000More) {
+  bool cleared = false;
+  for (uint64_t seed = 1; seed < 300 && !cleared; ++seed) {
+    Jugar(0, seed);
+    std::vector<int> towerGains;
+    bool miss = false;
+    for (int guard = 0; guard < 200 && EnJuego(); ++guard) {
+      Jugada jd = ElegirJugada(*j);
+      if (jd.tipo == Jugada::Ninguna) break;
+      const int before = j->Ptos();
+      const int torres = j->Torres();
+      if (jd.tipo == Jugada::Carta)
+        TocarSlot(jd.slot);
+      else
+        TocarMazo();
+      if (j->Torres() > torres) towerGains.push_back(j->Ptos() - before - 21);
+      miss |= !j->Perfect();
+    }
+    if (j->Torres() < 3) continue;
+    cleared = true;
+    ASSERT_EQ(towerGains.size(), 3u);
+    EXPECT_EQ(towerGains[0], 500);
+    EXPECT_EQ(towerGains[1], 1000);
+    EXPECT_EQ(towerGains[2], 2000 + (miss ? 0 : 1000));
+    EXPECT_EQ(j->GetFase(), static_cast<int>(TipoFase::Puntos));
+  }
+  EXPECT_TRUE(cleared) << "the greedy player cleared no stage";
+}
+
+TEST_F(Mesa, MissCostsTenSecondsOnlyWithAClock) {
+  for (int tipo : {0, 1, 2}) {
+    SCOPED_TRACE(tipo);
+    Abrir(tipo, 5);
+    Esperar(5.5);
+    ASSERT_TRUE(EnJuego());
+    auto slot = Buscar([](int v, int t) { return std::abs(v - t) != 1; });
+    ASSERT_TRUE(slot);
+    const float before = j->_controlReloj->GetTime();
+    TocarSlot(*slot);
+    Frames(1);
+    const float after = j->_controlReloj->GetTime();
+    if (tipo == 0) {
+      EXPECT_FLOAT_EQ(after, before);
+    } else {
+      EXPECT_NEAR(before - after, 10 + 1.f / 60, 1e-3);
+    }
+    EXPECT_EQ(j->ComboActual(), 0);
+  }
+}
+
+TEST_F(Mesa, WastePileKeepsFourCards) {
+  Jugar(0, 3);
+  eng::Handle<Carta> first(j->Poza()[0]);
+  for (int k = 0; k < 4; ++k) TocarMazo();
+  EXPECT_TRUE(first);
+  EXPECT_EQ(j->Poza()[3], first.Get());
+  TocarMazo();
+  Frames(1);
+  EXPECT_FALSE(first) << "the fifth card pushed the oldest off the pile";
+  for (Carta* c : j->Poza()) EXPECT_NE(c, nullptr);
+  // The card just covered loses its shadow a quarter second later.
+  Carta* covered = j->Poza()[1];
+  EXPECT_TRUE(covered->_sprSombra->gameObject()->ActiveSelf());
+  Esperar(0.3);
+  EXPECT_FALSE(covered->_sprSombra->gameObject()->ActiveSelf());
+}
+
+TEST_F(Mesa, LastStockCardWithNothingToPlayEndsTheGame) {
+  Jugar(0, 4);
+  while (!j->Mazo().empty() && EnJuego()) TocarMazo();
+  if (EnJuego()) {
+    // Something on the table still fits the last card: the game goes on.
+    bool fits = false;
+    for (Carta* c : j->Mesa())
+      if (c && c->EsPinchable() && std::abs(c->GetNumero() - Top()) == 1) fits = true;
+    EXPECT_TRUE(fits);
+  } else {
+    EXPECT_EQ(j->GetFase(), static_cast<int>(TipoFase::GOver));
+    EXPECT_TRUE(j->Mazo().empty());
+  }
+}
+
+TEST_F(Mesa, ClockGivesStageTimesAndHurries) {
+  struct Case {
+    int tipo;
+    float seconds;
+  };
+  for (const Case& k : {Case{1, 120}, Case{2, 60}}) {
+    SCOPED_TRACE(k.tipo);
+    Jugar(k.tipo, 6);
+    Reloj* r = j->_controlReloj;
+    EXPECT_NEAR(r->GetTime(), k.seconds - 0.1f / 6, 0.2f);
+    EXPECT_TRUE(r->IsRelojOn());
+    EXPECT_FALSE(r->IsHurry());
+    Esperar(r->GetTime() - 30 + 0.05);
+    EXPECT_TRUE(r->IsHurry());
+    Esperar(40);
+    EXPECT_EQ(r->GetTime(), 0);
+    EXPECT_EQ(j->GetFase(), static_cast<int>(TipoFase::GOver));
+  }
+}
+
+TEST_F(Mesa, ClearedStageTurnsTimeLeftIntoPoints) {
+  Jugar(1, 7);
+  Reloj* r = j->_controlReloj;
+  Esperar(10);
+  const float left = r->GetTime();
+  const int score = j->Ptos();
+  const size_t stock = j->Mazo().size();
+  j->BotonIrPuntos();
+  Esperar(2 + 0.03 * 200 + 4);
+  const int steps = static_cast<int>(std::ceil(left / 1.25f));
+  EXPECT_EQ(j->Ptos(), score + steps * 16 + static_cast<int>(stock) * 30);
+  EXPECT_EQ(r->GetTime(), 0);
+  EXPECT_FALSE(r->IsRelojOn());
+}
+
+TEST_F(Mesa, ClassicTableHasNoClock) {
+  Jugar(0, 8);
+  EXPECT_FALSE(j->_controlReloj->IsRelojOn());
+  Esperar(200);
+  EXPECT_TRUE(EnJuego());
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs every Debian package the game, its server, its tests and its tools
+# need. Run as root (or through sudo).
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends \
+  build-essential cmake pkg-config git ca-certificates \
+  clang libclang-rt-14-dev \
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libopenal1 \
+  libcairo2-dev libsqlite3-dev libcurl4-openssl-dev \
+  libcpp-httplib-dev libtomlplusplus-dev libcli11-dev \
+  libgtest-dev libgmock-dev googletest libbenchmark-dev \
+  fonts-dejavu-core
+if [ "${TP_BENCH_DEPS:-0}" = 1 ]; then
+  $SUDO apt-get install -y --no-install-recommends wrk nginx-light
+fi
