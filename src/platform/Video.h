@@ -26,7 +26,7 @@ enum class TextAlign { Left, Center, Right };
 
 struct TextRun {
   std::string text;          // UTF-8; "<b>" and "</b>" mark bold spans
-  float x = 0, y = 0;        // anchor: vertical centre of the first line, horizontal per align
+  float x = 0, y = 0;        // anchor: vertical centre of the whole block, horizontal per align
   float sizePx = 24;         // font size in design pixels
   TextAlign align = TextAlign::Center;
   Rgba color;

@@ -1,0 +1,33 @@
+#include "platform/Platform.h"
+
+#include "platform/curl/CurlHttp.h"
+#include "platform/null/NullAudio.h"
+#include "platform/null/NullDevice.h"
+#include "platform/null/NullVideo.h"
+#include "platform/openal/OpenAlAudio.h"
+#include "platform/sdl/SdlContext.h"
+#include "platform/sdl/SdlDevice.h"
+#include "platform/sdl/SdlVideo.h"
+
+namespace plat {
+
+PlatformSet CreateSdlPlatform(const SdlOptions& options) {
+  std::shared_ptr<SdlContext> sdl = SdlContext::Acquire();
+  PlatformSet set;
+  set.video = std::make_unique<SdlVideo>(sdl, SdlVideo::Options{options.width, options.height});
+  set.audio = std::make_unique<OpenAlAudio>();
+  set.device = std::make_unique<SdlDevice>(sdl, options.lang, options.vibrate);
+  set.http = std::make_unique<CurlHttp>();
+  return set;
+}
+
+PlatformSet CreateNullPlatform(const NullOptions& options) {
+  PlatformSet set;
+  set.video = std::make_unique<NullVideo>();
+  set.audio = std::make_unique<NullAudio>();
+  set.device = std::make_unique<NullDevice>(options.lang.empty() ? "en-US" : options.lang);
+  set.http = std::make_unique<CurlHttp>();
+  return set;
+}
+
+}  // namespace plat

@@ -1,0 +1,44 @@
+// The machine's services made in one place: a real window, sound and device,
+// or their headless stand-ins. The stored settings are made apart (Store.h).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/Http.h"
+#include "platform/Video.h"
+
+namespace plat {
+
+// Members are destroyed from the bottom up: the device and the window release
+// SDL last.
+struct PlatformSet {
+  std::unique_ptr<Video> video;
+  std::unique_ptr<Audio> audio;
+  std::unique_ptr<Device> device;
+  std::unique_ptr<Http> http;
+};
+
+struct SdlOptions {
+  int width = 1280, height = 720;   // window size
+  std::string lang;                 // locale code from --lang; empty: the system's
+  std::function<void()> vibrate;    // when no controller can rumble (the app shakes the camera)
+};
+
+struct NullOptions {
+  std::string lang;  // locale code; empty: "en-US", so headless runs do not depend on the machine
+};
+
+// SDL window and input, OpenAL sound (silent when there is no output device),
+// SDL device services, libcurl HTTP. Throws std::runtime_error when SDL or the
+// window cannot start.
+PlatformSet CreateSdlPlatform(const SdlOptions& options);
+
+// NullVideo, NullAudio and NullDevice; HTTP is still real (libcurl), since
+// headless runs talk to a score server on loopback.
+PlatformSet CreateNullPlatform(const NullOptions& options);
+
+}  // namespace plat

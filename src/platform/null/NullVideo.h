@@ -1,0 +1,57 @@
+// A display for headless runs: nothing is drawn, but textures have their real
+// sizes (read from the PNG header) so layout matches the game's window, and the
+// draw calls are counted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Video.h"
+
+namespace plat {
+
+struct DrawCounts {
+  uint64_t frames = 0;          // completed frames (EndFrame calls)
+  uint64_t textures = 0;        // DrawTexture calls, all frames
+  uint64_t texts = 0;           // DrawText calls, all frames
+  int frameTextures = 0;        // in the last completed frame
+  int frameTexts = 0;
+};
+
+class NullVideo final : public Video {
+ public:
+  TextureId LoadTexture(const std::string& path, int* widthPx, int* heightPx) override;
+  void BeginFrame(Rgba clear) override;
+  void DrawTexture(TextureId tex, const Quad& q, Rgba tint) override;
+  void DrawText(const TextRun& run) override;
+  // 0.55 of the size per code point of the widest line; tags are not counted.
+  float MeasureText(const std::string& text, float sizePx, bool bold) override;
+  void EndFrame() override;
+  void PollEvents(std::vector<InputEvent>& out) override;
+  void SetCursor(TextureId tex, int hotX, int hotY) override;
+  bool SaveScreenshot(const std::string& path) override;  // always false: no pixels
+  void WindowSize(int* w, int* h) override;
+  void StartTextInput() override { textInput_ = true; }
+  void StopTextInput() override { textInput_ = false; }
+
+  const DrawCounts& Counts() const { return counts_; }
+  bool TextInputActive() const { return textInput_; }
+  TextureId Cursor() const { return cursor_; }
+
+ private:
+  struct Texture {
+    std::string path;
+    int width = 0, height = 0;
+  };
+  std::vector<Texture> textures_;
+  DrawCounts counts_;
+  int pendingTextures_ = 0, pendingTexts_ = 0;
+  bool textInput_ = false;
+  TextureId cursor_ = -1;
+};
+
+// Width and height from a PNG's IHDR chunk; false when the file is not a PNG.
+bool ReadPngSize(const std::string& path, int* width, int* height);
+
+}  // namespace plat

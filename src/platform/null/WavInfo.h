@@ -1,0 +1,21 @@
+// The shape of a WAV file read from its header alone, without decoding it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+struct WavInfo {
+  int channels = 0;
+  int sampleRate = 0;
+  int bitsPerSample = 0;
+  uint64_t dataBytes = 0;  // what the file really holds, even when the header claims more
+  float Seconds() const;
+};
+
+// Nullopt when the file is missing, not RIFF/WAVE, or lacks a usable "fmt " or "data" chunk.
+std::optional<WavInfo> ReadWavInfo(const std::string& path);
+
+}  // namespace plat

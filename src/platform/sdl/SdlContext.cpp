@@ -1,0 +1,29 @@
+#include "platform/sdl/SdlContext.h"
+
+#include <SDL.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+namespace plat {
+
+namespace {
+std::mutex gMutex;
+std::weak_ptr<SdlContext> gCurrent;
+constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+}  // namespace
+
+std::shared_ptr<SdlContext> SdlContext::Acquire() {
+  std::lock_guard lock(gMutex);
+  if (auto live = gCurrent.lock()) return live;
+  if (SDL_Init(kSystems) != 0)
+    throw std::runtime_error(std::string("SDL_Init failed: ") + SDL_GetError());
+  std::shared_ptr<SdlContext> made(new SdlContext());
+  gCurrent = made;
+  return made;
+}
+
+SdlContext::~SdlContext() { SDL_Quit(); }
+
+}  // namespace plat

@@ -1,0 +1,21 @@
+// Ownership of SDL itself: SDL_Init on the first Acquire, SDL_Quit when the last
+// holder (window, device) lets go. Sound is OpenAL's, so SDL's audio stays off.
+#pragma once
+
+#include <memory>
+
+namespace plat {
+
+class SdlContext {
+ public:
+  // Throws std::runtime_error with SDL's message when SDL cannot start.
+  static std::shared_ptr<SdlContext> Acquire();
+  ~SdlContext();
+  SdlContext(const SdlContext&) = delete;
+  SdlContext& operator=(const SdlContext&) = delete;
+
+ private:
+  SdlContext() = default;
+};
+
+}  // namespace plat

@@ -1,0 +1,69 @@
+// The game's window: an SDL2 window and renderer showing the 854x480 design
+// screen letterboxed (black bars) at the window's real pixel resolution, so
+// art and text stay sharp on 1080p and HiDPI screens.
+//
+// Frames are drawn into an off-screen picture of the output size, then copied
+// to the window. SaveScreenshot reads that picture back, so it may be called at
+// any time after EndFrame and writes exactly the last completed frame (without
+// the software pointer, like a system pointer). Called between BeginFrame and
+// EndFrame it writes what has been drawn so far; before the first frame it fails.
+//
+// Text is rendered with DejaVu Sans (Bold) at its real output size. Rendered
+// texts are cached by (text, rendered size, outline width, bold, alignment):
+// white pictures tinted when drawn, so colour and fading never make new ones.
+// The cache keeps the 256 most recently drawn texts, so a counter that changes
+// every frame does not grow it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Letterbox.h"
+#include "platform/Video.h"
+
+namespace plat {
+
+class SdlContext;
+
+class SdlVideo final : public Video {
+ public:
+  static constexpr size_t kTextCacheEntries = 256;
+
+  struct Options {
+    int width = 1280, height = 720;  // window size in screen coordinates
+  };
+  // Throws std::runtime_error when no window or renderer can be made.
+  SdlVideo(std::shared_ptr<SdlContext> sdl, Options options);
+  ~SdlVideo() override;
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+
+  TextureId LoadTexture(const std::string& path, int* widthPx, int* heightPx) override;
+  void BeginFrame(Rgba clear) override;
+  void DrawTexture(TextureId tex, const Quad& q, Rgba tint) override;
+  // Several lines ("\n") form one block whose vertical centre is run.y; each line
+  // is aligned inside the block. The outline is drawn under the fill.
+  void DrawText(const TextRun& run) override;
+  float MeasureText(const std::string& text, float sizePx, bool bold) override;
+  void EndFrame() override;
+  void PollEvents(std::vector<InputEvent>& out) override;
+  // The picture is drawn at its pixel size in design pixels, its hot spot
+  // (picture pixels) on the mouse, whenever the mouse is over the window.
+  void SetCursor(TextureId tex, int hotX, int hotY) override;
+  bool SaveScreenshot(const std::string& path) override;
+  void WindowSize(int* w, int* h) override;
+  void StartTextInput() override;
+  void StopTextInput() override;
+
+  // The design area inside the renderer's output, as used by the last frame.
+  Letterbox OutputLetterbox() const;
+  size_t CachedTexts() const;
+  bool SoftwareRendering() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace plat
