@@ -1,0 +1,703 @@
+// The application core on the real engine: scenes built like the game's,
+// the null device and display, a real SQLite store in a temporary folder and
+// the real HTTP client talking to a small answering server on loopback.
+#include "core/Core.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "platform/curl/CurlHttp.h"
+#include "platform/null/NullDevice.h"
+#include "platform/null/NullVideo.h"
+#include "platform/store/SqliteStore.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr const char* kAlfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890abcdefghijklmnopqrstuvwxyz";
+
+// Answers the score server's address with whatever the test sets, and keeps
+// the raw request targets it received.
+class ServidorRespuestas {
+ public:
+  ServidorRespuestas() {
+    srv_.Get(R"(/juegos/([^/]*)/conexmovil\.php)",
+             [this](const httplib::Request& req, httplib::Response& res) {
+               std::chrono::milliseconds espera;
+               {
+                 std::lock_guard lock(mutex_);
+                 targets_.push_back(req.target);
+                 res.status = status_;
+                 res.set_content(cuerpo_, "text/plain");
+                 espera = espera_;
+               }
+               std::this_thread::sleep_for(espera);
+             });
+    port_ = srv_.bind_to_any_port("127.0.0.1");
+    hilo_ = std::thread([this] { srv_.listen_after_bind(); });
+    // The socket listens from bind on; early connections wait in its backlog.
+  }
+  ~ServidorRespuestas() {
+    srv_.stop();
+    hilo_.join();
+  }
+  void Responder(std::string cuerpo, int status = 200, std::chrono::milliseconds espera = 0ms) {
+    std::lock_guard lock(mutex_);
+    cuerpo_ = std::move(cuerpo);
+    status_ = status;
+    espera_ = espera;
+  }
+  std::vector<std::string> Targets() {
+    std::lock_guard lock(mutex_);
+    return targets_;
+  }
+  void Olvidar() {
+    std::lock_guard lock(mutex_);
+    targets_.clear();
+  }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server srv_;
+  std::thread hilo_;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::vector<std::string> targets_;
+  std::string cuerpo_ = "pjok";
+  int status_ = 200;
+  std::chrono::milliseconds espera_{0};
+};
+
+// A loopback port that nothing listens on.
+int PuertoCerrado() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+// Counts Awake and Start of a component of a later scene and what it saw of
+// the core at those moments.
+struct Sonda : eng::Behaviour<Sonda> {
+  struct Visto {
+    Core* core = nullptr;
+    bool copiaViva = true;
+    bool storeIntacto = false;
+  };
+  static Visto enAwake, enStart;
+  static eng::GameObject* copia;
+  static Visto Mirar() {
+    Visto v;
+    v.core = Core::core;
+    v.copiaViva = copia && !copia->IsDestroyed();
+    v.storeIntacto = eng::E().services().store->GetInt("politica") == 1;
+    return v;
+  }
+  void Awake() override { enAwake = Mirar(); }
+  void Start() override { enStart = Mirar(); }
+};
+Sonda::Visto Sonda::enAwake, Sonda::enStart;
+eng::GameObject* Sonda::copia = nullptr;
+
+class CoreTest : public ::testing::Test {
+ protected:
+  using Ajustar = std::function<void(Core&)>;
+
+  void SetUp() override {
+    Core::ResetClassState();
+    std::string tmpl = (fs::path(::testing::TempDir()) / "core-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    AbrirStore();
+  }
+  void TearDown() override {
+    Apagar();
+    store_.reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  void AbrirStore() { store_ = std::make_unique<plat::SqliteStore>((dir_ / "profile.db").string()); }
+
+  // Starts the program: the first scene holds the core with `ajustar`'s settings.
+  Core& Lanzar(Ajustar ajustar = {}, const std::string& idioma = "en-US") {
+    Apagar();
+    device_ = std::make_unique<plat::NullDevice>(idioma);
+    eng::Services s;
+    s.video = &video_;
+    s.store = store_.get();
+    s.device = device_.get();
+    s.http = &http_;
+    engine_ = std::make_unique<eng::Engine>(s);
+    engine_->RegisterScene("Inicio", [this, ajustar] {
+      auto* c = eng::E().CreateObject("Core")->AddComponent<Core>();
+      c->DireccionServidor = servidor_.Base();
+      c->DireccionWeb = "http://127.0.0.1:8480";
+      c->DirConex = "trespicos";
+      c->DirRecord = "tres";
+      if (ajustar) ajustar(*c);
+    });
+    engine_->RegisterScene("Loading", [] { eng::E().CreateObject("Fondo"); });
+    engine_->LoadScene("Inicio");
+    engine_->Frame(kFrame, false);
+    EXPECT_NE(Core::core, nullptr);
+    return *Core::core;
+  }
+
+  // Ends the program as the app does: sends first, then the engine.
+  void Apagar() {
+    EXPECT_TRUE(Core::EsperarEnvios());
+    engine_.reset();
+    Core::ResetClassState();
+  }
+
+  // A restart with the same store file.
+  Core& Relanzar(Ajustar ajustar = {}, const std::string& idioma = "en-US") {
+    Apagar();
+    store_.reset();
+    AbrirStore();
+    return Lanzar(std::move(ajustar), idioma);
+  }
+
+  std::map<std::string, std::string> Guardado() {
+    std::map<std::string, std::string> m;
+    for (auto& e : store_->All()) m[e.key] = (e.isInt ? "i:" : "s:") + e.text;
+    return m;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->Frame(kFrame, false);
+  }
+
+  fs::path dir_;
+  std::unique_ptr<plat::SqliteStore> store_;
+  plat::NullVideo video_;
+  plat::CurlHttp http_;
+  std::unique_ptr<plat::NullDevice> device_;
+  ServidorRespuestas servidor_;
+  std::unique_ptr<eng::Engine> engine_;
+};
+
+// --- start-up and profile ----------------------------------------------------------
+
+TEST_F(CoreTest, FirstLaunchWritesVersionAndANewId) {
+  Core& c = Lanzar([](Core& c) { c.Version = 7; });
+  const auto guardado = Guardado();
+  ASSERT_EQ(guardado.size(), 2u) << "only version and id are written at first launch";
+  EXPECT_EQ(guardado.at("version"), "i:7");
+  ASSERT_EQ(Core::DatosId.size(), 15u);
+  EXPECT_EQ(Core::DatosId.find_first_not_of(kAlfabeto), std::string::npos) << Core::DatosId;
+  EXPECT_EQ(guardado.at("id"), "s:" + Core::DatosId);
+  EXPECT_EQ(Core::DatosNombre, "");
+  EXPECT_TRUE(c.DatosGetSonido());
+  EXPECT_TRUE(c.DatosGetFx());
+  EXPECT_TRUE(c.DatosGetVibrar());
+  for (int t = 0; t < 4; ++t) {
+    EXPECT_EQ(c.DatosGetRecord(t), 0);
+    EXPECT_EQ(c.DatosGetJuegoLevel(t), 0);
+    EXPECT_EQ(c.DatosGetPartidas(t), 0);
+    EXPECT_EQ(c.DatosGetWorldRecord(t), 0);
+  }
+  EXPECT_EQ(c.DatosGetCombo(), 0);
+  EXPECT_EQ(Core::DatosBanner + Core::DatosInters + Core::DatosVideo, 0);
+  EXPECT_TRUE(c.EsAndroid());
+  EXPECT_FALSE(c.GetTipoCarga());
+}
+
+TEST_F(CoreTest, LaterLaunchKeepsTheIdAndReadsEveryKey) {
+  Lanzar();
+  const std::string id = Core::DatosId;
+  // Another installation's ids would differ: the draw is not fixed.
+  EXPECT_NE(id, std::string(15, 'A'));
+
+  store_->SetString("nombre", "Peña");
+  const std::map<std::string, int> enteros = {
+      {"record0-0", 10}, {"record1-0", 11}, {"record2-0", 12}, {"record3-0", 13},
+      {"fasemax0", 20},  {"fasemax1", 21},  {"fasemax2", 22},  {"fasemax3", 23},
+      {"partidas0", 30}, {"partidas1", 31}, {"partidas2", 32}, {"partidas3", 33},
+      {"wrecord0", 40},  {"wrecord1", 41},  {"wrecord2", 42},  {"wrecord3", 43},
+      {"combomax", 50},  {"banner", 51},    {"inters", 52},    {"Videos", 53},
+      {"videos", 99},    {"baraja", 2},
+  };
+  for (auto& [k, v] : enteros) store_->SetInt(k, v);
+
+  Core& c = Relanzar([](Core& c) { c.Version = 3; });
+  EXPECT_EQ(Core::DatosId, id);
+  EXPECT_EQ(store_->GetString("id"), id);
+  EXPECT_EQ(store_->GetInt("version"), 3);
+  EXPECT_EQ(Core::DatosNombre, "Peña");
+  EXPECT_EQ(c.DatosGetNombre(), "Peña");
+  for (int t = 0; t < 4; ++t) {
+    EXPECT_EQ(c.DatosGetRecord(t), 10 + t);
+    EXPECT_EQ(c.DatosGetJuegoLevel(t), 20 + t);
+    EXPECT_EQ(c.DatosGetPartidas(t), 30 + t);
+    EXPECT_EQ(c.DatosGetWorldRecord(t), 40 + t);
+  }
+  EXPECT_EQ(c.DatosGetCombo(), 50);
+  EXPECT_EQ(Core::DatosBanner, 51);
+  EXPECT_EQ(Core::DatosInters, 52);
+  EXPECT_EQ(Core::DatosVideo, 53);  // "Videos", not "videos"
+  EXPECT_EQ(c.DatosGetBaraja(), 0);  // the deck choice is not read back
+}
+
+TEST_F(CoreTest, StoredSwitchValues) {
+  struct Case {
+    std::optional<int> guardado;
+    bool encendido;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, true}, {0, false}, {1, true}, {5, true}, {-1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.guardado ? std::to_string(*c.guardado) : "missing");
+    store_->DeleteAll();
+    for (const char* k : {"sonido", "fx", "vibrar"})
+      if (c.guardado) store_->SetInt(k, *c.guardado);
+    Core& core = Relanzar();
+    EXPECT_EQ(core.DatosGetSonido(), c.encendido);
+    EXPECT_EQ(core.DatosGetFx(), c.encendido);
+    EXPECT_EQ(core.DatosGetVibrar(), c.encendido);
+  }
+}
+
+TEST_F(CoreTest, SwitchesAreStoredAsOneOrZeroAndSurviveARestart) {
+  Core& c = Lanzar();
+  c.DatosSetSonido();  // on -> off
+  c.DatosSetFx(false);
+  c.DatosSetFx(true);
+  c.DatosSetFx();  // -> off
+  c.DatosSetVibrar();
+  EXPECT_EQ(store_->GetInt("sonido"), 0);
+  EXPECT_EQ(store_->GetInt("fx"), 0);
+  EXPECT_EQ(store_->GetInt("vibrar"), 0);
+  c.DatosSetSonido(true);
+  EXPECT_EQ(store_->GetInt("sonido"), 1);
+
+  Core& d = Relanzar();
+  EXPECT_TRUE(d.DatosGetSonido());
+  EXPECT_FALSE(d.DatosGetFx());
+  EXPECT_FALSE(d.DatosGetVibrar());
+}
+
+TEST_F(CoreTest, ResetErasesEveryStoredSettingBeforeLoading) {
+  store_->SetString("id", "IDDELAPRIMERA1");
+  store_->SetInt("politica", 1);
+  store_->SetInt("sonido", 0);
+  store_->SetInt("record0-0", 900);
+  store_->SetString("nombre", "Ana");
+  Lanzar([](Core& c) { c.Reset = true; });
+  EXPECT_NE(Core::DatosId, "IDDELAPRIMERA1");
+  EXPECT_EQ(Core::DatosNombre, "");
+  EXPECT_TRUE(Core::DatosSonido);
+  EXPECT_EQ(Core::DatosRecords[0], 0);
+  EXPECT_FALSE(store_->HasKey("politica"));
+  EXPECT_EQ(Guardado().size(), 2u);
+}
+
+TEST_F(CoreTest, NamesDeckAndAdvertCounters) {
+  Core& c = Lanzar();
+  c.DatosSetNombre("Zoë");
+  EXPECT_EQ(store_->GetString("nombre"), "Zoë");
+  for (int i = 0; i < 4; ++i) c.DatosSetBaraja();
+  EXPECT_EQ(c.DatosGetBaraja(), 1);  // 1, 2, 0, 1
+  EXPECT_EQ(store_->GetInt("baraja"), 1);
+  c.AddBanner();
+  c.AddInters();
+  c.AddInters();
+  c.AddVideo();
+  EXPECT_EQ(store_->GetInt("banner"), 1);
+  EXPECT_EQ(store_->GetInt("inters"), 2);
+  EXPECT_EQ(store_->GetInt("Videos"), 1);
+  EXPECT_FALSE(store_->HasKey("videos"));
+
+  Core& d = Relanzar();
+  EXPECT_EQ(d.DatosGetBaraja(), 0);
+  EXPECT_EQ(Core::DatosNombre, "Zoë");
+  EXPECT_EQ(Core::DatosInters, 2);
+}
+
+// --- end of a game --------------------------------------------------------------------
+
+TEST_F(CoreTest, EndOfGameUpdate) {
+  struct Case {
+    const char* nombre;
+    int tipo;
+    std::map<std::string, int> antes;  // store before the launch
+    int puntos, lvl, combo;
+    bool anulada;
+    bool nuevo;
+    std::map<std::string, int> cambios;  // store entries written
+  };
+  const std::vector<Case> cases = {
+      {"classic new record", 0, {{"record0-0", 100}}, 500, 3, 9, false, true,
+       {{"record0-0", 500}, {"fasemax0", 3}, {"partidas0", 1}}},
+      {"equal points are no record", 0, {{"record0-0", 500}, {"fasemax0", 8}}, 500, 2, 0, false,
+       false, {{"partidas0", 1}}},
+      {"voided game changes nothing", 1, {{"record1-0", 10}, {"partidas1", 4}}, 9999, 9, 99, true,
+       false, {}},
+      {"fun: stage kept, combo ignored", 1, {{"partidas1", 4}}, 300, 6, 50, false, true,
+       {{"record1-0", 300}, {"fasemax1", 6}, {"partidas1", 5}}},
+      {"lower stage keeps the highest", 1, {{"fasemax1", 10}, {"record1-0", 5}}, 600, 4, 0, false,
+       true, {{"record1-0", 600}, {"partidas1", 1}}},
+      {"extreme: combo, no stage", 2, {{"combomax", 12}}, 800, 7, 15, false, true,
+       {{"record2-0", 800}, {"combomax", 15}, {"partidas2", 1}}},
+      {"extreme lower combo kept", 2, {{"combomax", 12}, {"record2-0", 900}}, 800, 1, 5, false,
+       false, {{"partidas2", 1}}},
+      {"type 3 only counts", 3, {{"record3-0", 1}}, 800, 4, 30, false, false, {{"partidas3", 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nombre);
+    store_->DeleteAll();
+    for (auto& [k, v] : c.antes) store_->SetInt(k, v);
+    Core& core = Relanzar([&](Core& k) { k.TipoJuego = c.tipo; });
+    const auto antes = Guardado();
+    servidor_.Olvidar();
+    servidor_.Responder("#0#0#0#0#");
+
+    EXPECT_EQ(core.DatosSetRecord(c.puntos, c.lvl, c.combo, c.anulada, true), c.nuevo);
+
+    auto esperado = antes;
+    for (auto& [k, v] : c.cambios) esperado[k] = "i:" + std::to_string(v);
+    EXPECT_EQ(Guardado(), esperado);
+    // The fields follow the store.
+    for (int t = 0; t < 4; ++t) {
+      const std::string n = std::to_string(t);
+      EXPECT_EQ(Core::DatosRecords[t], store_->GetInt("record" + n + "-0")) << t;
+      EXPECT_EQ(Core::DatosPartidas[t], store_->GetInt("partidas" + n)) << t;
+      EXPECT_EQ(Core::DatosLevel[t], store_->GetInt("fasemax" + n)) << t;
+    }
+    EXPECT_EQ(Core::DatosCombo, store_->GetInt("combomax"));
+    // Every end of a game is sent, voided or not.
+    ASSERT_TRUE(Core::EsperarEnvios());
+    EXPECT_EQ(servidor_.Targets().size(), 1u);
+  }
+}
+
+TEST_F(CoreTest, TestModeSendsNothing) {
+  Core& c = Lanzar([](Core& c) { c.Pruebas = true; });
+  servidor_.Olvidar();
+  c.DatosSetRecord(100, 2, 0, false, true);
+  c.DatosSetRecord(100, 2, 0, true, true);
+  EXPECT_FALSE(Core::GetEnviandoRecords());
+  ASSERT_TRUE(Core::EsperarEnvios());
+  EXPECT_TRUE(servidor_.Targets().empty());
+  EXPECT_EQ(Core::DatosPartidas[0], 1);
+}
+
+// --- the records request ----------------------------------------------------------
+
+TEST_F(CoreTest, RecordsRequestCarriesTheProfileAsItWasWhenSent) {
+  Core& c = Lanzar([](Core& c) {
+    c.Version = 4;
+    c.pro = 9;
+  }, "es-ES");
+  Core::DatosRecords = {1500, 980, 20400, 5};
+  Core::DatosLevel = {12, 9, 3, 1};
+  Core::DatosPartidas = {3, 4, 5, 6};
+  Core::DatosCombo = 14;
+  Core::DatosBanner = 2;
+  Core::DatosInters = 1;
+  Core::DatosVideo = 6;
+  servidor_.Olvidar();
+  servidor_.Responder("ok#1#1#1#1#", 200, 200ms);
+  c.EnvioRecord();
+  EXPECT_TRUE(Core::GetEnviandoRecords());
+  Core::DatosRecords[0] = 777777;  // too late for this send
+  ASSERT_TRUE(Core::EsperarEnvios());
+  EXPECT_FALSE(Core::GetEnviandoRecords());
+  const auto targets = servidor_.Targets();
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0], "/juegos/trespicos/conexmovil.php?ver=4&nus=" + Core::DatosId +
+                            "&pro=9&nno=0&crec=1500&cfas=12&cpar=3&frec=980&ffas=9&fpar=4"
+                            "&erec=20400&epar=5&ecom=14&bann=2&inte=1&vide=6&pais=Spa");
+}
+
+TEST_F(CoreTest, WorldRecordsOnlyRise) {
+  using W = std::array<int32_t, 4>;
+  struct Case {
+    std::string cuerpo;
+    int status;
+    W antes, despues;
+    int lineas;  // values written to the log
+  };
+  const std::vector<Case> cases = {
+      {"x#5#6#7#8#", 200, {0, 0, 0, 0}, {5, 6, 7, 8}, 4},
+      {"#5#6#", 200, {1, 1, 1, 1}, {5, 6, 1, 1}, 2},
+      {"x#5#6#", 200, {1, 10, 1, 1}, {5, 10, 1, 1}, 2},  // lower than the device's: kept
+      {"x#5#abc#7#8#", 200, {0, 0, 0, 0}, {5, 0, 0, 0}, 1},
+      {"sin almohadilla", 200, {3, 3, 3, 3}, {3, 3, 3, 3}, 0},
+      {"x#1#2#3#4#", 200, {9, 9, 9, 9}, {9, 9, 9, 9}, 4},
+      {"x#50#60#70#80#", 500, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},  // a failed request reads nothing
+  };
+  Core& c = Lanzar();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.cuerpo);
+    for (int i = 0; i < 4; ++i) Core::DatosWRecord[i] = k.antes[i];
+    servidor_.Responder(k.cuerpo, k.status);
+    ::testing::internal::CaptureStderr();
+    c.EnvioRecord();
+    ASSERT_TRUE(Core::EsperarEnvios());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.DatosGetWorldRecord(i), k.despues[i]) << i;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), k.lineas) << log;
+  }
+  // In memory only: the store gets them on the scene change that saves them.
+  EXPECT_FALSE(store_->HasKey("wrecord0"));
+}
+
+TEST_F(CoreTest, WorldRecordsOffLeavesThemAlone) {
+  Core& c = Lanzar([](Core& c) { c.WRecordActivos = false; });
+  servidor_.Responder("x#5#6#7#8#");
+  ::testing::internal::CaptureStderr();
+  c.EnvioRecord();
+  ASSERT_TRUE(Core::EsperarEnvios());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(servidor_.Targets().size(), 1u);  // sent, but the answer is not read
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(c.DatosGetWorldRecord(i), 0);
+}
+
+TEST_F(CoreTest, OverlappingSendsAndTheShutdownWait) {
+  Core& c = Lanzar();
+  servidor_.Responder("x#100#0#0#0#", 200, 600ms);
+  c.EnvioRecord();
+  c.EnvioRecord();
+  EXPECT_FALSE(Core::EsperarEnvios(50ms)) << "the sends are still waiting for their answers";
+  EXPECT_TRUE(Core::GetEnviandoRecords());
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Core::EsperarEnvios());
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+  EXPECT_FALSE(Core::GetEnviandoRecords());
+  EXPECT_EQ(c.DatosGetWorldRecord(0), 100);
+}
+
+TEST_F(CoreTest, NoServerMeansNoChange) {
+  const int cerrado = PuertoCerrado();
+  Core& c = Lanzar([&](Core& c) { c.DireccionServidor = "http://127.0.0.1:" + std::to_string(cerrado); });
+  c.DatosSetNombre("Antes");
+  Core::DatosWRecord[1] = 4;
+  c.EnvioRecord();
+  ASSERT_TRUE(Core::EsperarEnvios());
+  EXPECT_FALSE(Core::GetEnviandoRecords());
+  EXPECT_EQ(c.DatosGetWorldRecord(1), 4);
+  EXPECT_EQ(c.EnvioNombre("Despues"), "ok");
+  EXPECT_EQ(Core::DatosNombre, "Antes");
+  EXPECT_EQ(store_->GetString("nombre"), "Antes");
+}
+
+// --- the name request -----------------------------------------------------------------
+
+TEST_F(CoreTest, NameAnswers) {
+  struct Case {
+    std::string cuerpo;
+    int status;
+    bool espanol;
+    std::optional<std::string> texto;
+    bool guardado;
+  };
+  const std::vector<Case> cases = {
+      {"pjok", 200, true, std::nullopt, true},
+      {"pjok", 200, false, std::nullopt, true},
+      {"pjya", 200, true, "escoge otro nombre", false},
+      {"pjya", 200, false, "choose another name", false},
+      {"pjok pjya", 200, true, "escoge otro nombre", false},
+      {"noconex", 200, true, "sin conexion con\nel servidor", false},
+      {"noconex", 200, false, "no connection to\nthe server", false},
+      {"actualiza", 200, true, "necesitas actualizar\nel juego", false},
+      {"actualiza", 200, false, "you need update\nthe game", false},
+      {"<html>hola</html>", 200, true, "niidea", false},
+      {"", 200, false, "niidea", false},
+      {"pjok", 500, true, "ok", false},  // an error page is no answer
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.cuerpo + (k.espanol ? " es" : " en") + " " + std::to_string(k.status));
+    store_->DeleteAll();
+    store_->SetString("nombre", "Viejo");
+    Core& c = Relanzar({}, k.espanol ? "es-ES" : "en-GB");
+    servidor_.Responder(k.cuerpo, k.status);
+    EXPECT_EQ(c.EnvioNombre("Nuevo"), k.texto);
+    EXPECT_EQ(Core::DatosNombre, k.guardado ? "Nuevo" : "Viejo");
+    EXPECT_EQ(store_->GetString("nombre"), k.guardado ? "Nuevo" : "Viejo");
+  }
+}
+
+TEST_F(CoreTest, NameRequestQuery) {
+  Core& c = Lanzar([](Core& c) {
+    c.Version = 2;
+    c.pro = 1;
+  });
+  servidor_.Olvidar();
+  servidor_.Responder("pjok");
+  EXPECT_EQ(c.EnvioNombre("José & Ñú 🃏"), std::nullopt);
+  const auto targets = servidor_.Targets();
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0], "/juegos/trespicos/conexmovil.php?ver=2&nus=" + Core::DatosId +
+                            "&nom=Jos%C3%A9%20%26%20%C3%91%C3%BA%20%F0%9F%83%8F&pro=1&nno=1");
+  EXPECT_EQ(Core::DatosNombre, "José & Ñú 🃏");
+}
+
+TEST_F(CoreTest, NameOnTheDeviceOnly) {
+  Core& c = Lanzar();
+  servidor_.Olvidar();
+  EXPECT_EQ(c.EnvioNombre2("Local"), std::nullopt);
+  EXPECT_EQ(Core::DatosNombre, "Local");
+  EXPECT_EQ(store_->GetString("nombre"), "Local");
+  EXPECT_TRUE(servidor_.Targets().empty());
+}
+
+TEST_F(CoreTest, RecordsPage) {
+  Core& c = Lanzar();
+  EXPECT_EQ(c.GetDireccionPaginaRecords(), "http://127.0.0.1:8480/records/tres/");
+  c.GetPaginaRecords();
+  ASSERT_EQ(device_->OpenedUrls().size(), 1u);
+  EXPECT_EQ(device_->OpenedUrls()[0], "http://127.0.0.1:8480/records/tres/");
+}
+
+// --- scenes, pause, exit ----------------------------------------------------------------
+
+TEST_F(CoreTest, ACopyInALaterSceneGoesBeforeItsSceneStarts) {
+  store_->SetInt("politica", 1);
+  Core& primero = Lanzar([](Core& c) { c.TipoJuego = 2; });
+  Core::_pausa = true;
+  engine_->RegisterScene("Menu", [] {
+    auto* o = eng::E().CreateObject("Core");
+    auto* copia = o->AddComponent<Core>();
+    copia->Reset = true;  // would erase the store if it ran its start-up
+    copia->TipoJuego = 0;
+    Sonda::copia = o;
+    eng::E().CreateObject("Sonda")->AddComponent<Sonda>();
+  });
+  const std::string id = Core::DatosId;
+  Sonda::enAwake = Sonda::enStart = {};
+  primero.CargarEscena("Menu", true);
+  Frames(2);
+
+  for (const auto* v : {&Sonda::enAwake, &Sonda::enStart}) {
+    EXPECT_EQ(v->core, &primero);
+    EXPECT_FALSE(v->copiaViva);
+    EXPECT_TRUE(v->storeIntacto);
+  }
+  EXPECT_EQ(engine_->FindComponents<Core>().size(), 1u);
+  EXPECT_EQ(Core::core, &primero);
+  EXPECT_EQ(primero.GetTipoJuego(), 2);
+  EXPECT_TRUE(primero.GetTipoCarga());
+  EXPECT_TRUE(primero.GetPausa());
+  EXPECT_EQ(Core::DatosId, id);
+  EXPECT_EQ(engine_->SceneName(), "Menu");
+}
+
+TEST_F(CoreTest, PausedTimeIsZero) {
+  Core& c = Lanzar();
+  Frames(1);
+  EXPECT_FLOAT_EQ(c.GetTime(), kFrame);
+  c.SetPausa(true);
+  for (int i = 0; i < 3; ++i) {
+    Frames(1);
+    EXPECT_EQ(c.GetTime(), 0.f);
+  }
+  c.SetPausa();  // toggles back
+  EXPECT_FALSE(c.GetPausa());
+  Frames(1);
+  EXPECT_FLOAT_EQ(c.GetTime(), kFrame);
+  c.SetPausa();
+  EXPECT_TRUE(Core::_pausa);
+}
+
+TEST_F(CoreTest, SceneChangeCarriesTheLoadTargetAndStoresWorldRecords) {
+  Core& c = Lanzar();
+  for (int i = 0; i < 4; ++i) Core::DatosWRecord[i] = 100 + i;
+  c.CargarEscena("Loading", true, false);
+  Frames(1);
+  EXPECT_EQ(engine_->SceneName(), "Loading");
+  EXPECT_TRUE(c.GetTipoCarga());
+  EXPECT_FALSE(store_->HasKey("wrecord0"));
+
+  c.CargarEscena("Inicio", false, true);
+  Frames(1);
+  EXPECT_FALSE(c.GetTipoCarga());
+  EXPECT_EQ(store_->GetInt("wrecord0"), 100);
+  EXPECT_EQ(store_->GetInt("wrecord1"), 101);
+  EXPECT_EQ(store_->GetInt("wrecord2"), 102);
+  EXPECT_FALSE(store_->HasKey("wrecord3"));
+  EXPECT_EQ(Core::core, &c) << "the scene's own core was a copy";
+}
+
+TEST_F(CoreTest, OrderlyExitQuitsFiveSecondsLater) {
+  for (bool conAnuncios : {true, false}) {
+    SCOPED_TRACE(conAnuncios);
+    Core& c = Lanzar();
+    int salidas = 0;
+    if (conAnuncios) Core::OnSalir = [&] { ++salidas; };
+    c.CerrarApp();
+    EXPECT_EQ(salidas, conAnuncios ? 1 : 0);
+    Frames(294);  // 4.9 s
+    EXPECT_FALSE(device_->QuitRequested());
+    Frames(12);
+    EXPECT_TRUE(device_->QuitRequested());
+    EXPECT_EQ(salidas, conAnuncios ? 1 : 0);
+  }
+}
+
+TEST_F(CoreTest, LanguageAndCulture) {
+  struct Case {
+    const char* codigo;
+    const char* pais;
+    bool espanol;
+    const char* numero;
+  };
+  const std::vector<Case> cases = {
+      {"es-ES", "Spa", true, "1.234.567"},
+      {"es-MX", "Spa", true, "1,234,567"},
+      {"en-US", "Eng", false, "1,234,567"},
+      {"de-CH", "Ger", false, "1\u2019234\u2019567"},
+      {"fr-FR", "Fre", false, "1\u00A0234\u00A0567"},
+      {"zh-Hant", "Chi", false, "1,234,567"},
+      {"xx", "Unk", false, "1,234,567"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.codigo);
+    Core& c = Relanzar({}, k.codigo);
+    EXPECT_EQ(Core::DatosPais, k.pais);
+    EXPECT_EQ(Core::idiomaspa, k.espanol);
+    EXPECT_EQ(c.IdiomaEspanol(), k.espanol);
+    EXPECT_EQ(c.FormatoNumero(1234567), k.numero);
+    EXPECT_EQ(c.FormatoFecha(-90), "-1:00");
+  }
+}
+
+TEST_F(CoreTest, SoftwarePointer) {
+  eng::Sprite puntero;
+  puntero.texture = 7;
+  Lanzar([&](Core& c) { c.micursor = &puntero; });
+  EXPECT_EQ(video_.Cursor(), 7);
+
+  video_.SetCursor(-1, 0, 0);
+  Relanzar();
+  EXPECT_EQ(video_.Cursor(), -1);
+}
+
+}  // namespace
