@@ -1,0 +1,162 @@
+#include "clock/Reloj.h"
+
+#include <algorithm>
+#include <string>
+
+#include "audio/Sonido.h"
+#include "core/Core.h"
+#include "table/Juego.h"
+
+namespace {
+
+constexpr float kEscalaBarraLlena = 176.f;  // horizontal scale of the bar at full time
+constexpr float kSegundosHurry = 30.f;
+constexpr float kSegundosRapido = 15.f;
+constexpr float kPenalizacion = 10.f;
+
+// The renderer of a visual: on the object itself, or on the child that
+// carries the picture (the bar's sprite hangs under its pivot).
+eng::Renderer* RendererDe(eng::GameObject* o) { return o->GetComponentInChildren<eng::Renderer>(); }
+
+void Mostrar(eng::GameObject* o, const std::string& capa, int orden) {
+  o->SetActive(true);
+  if (eng::Renderer* r = RendererDe(o)) {
+    r->sortingLayer = capa;
+    r->sortingOrder = orden;
+  }
+}
+
+}  // namespace
+
+void Reloj::RemapReferences(const eng::CloneMap& m) {
+  m(_juego);
+  m(_sonido);
+  m(_imgReloj);
+  m(_imgBarra);
+  m(_hurry);
+  m(_numeroReloj);
+  m(_fxFuegoReloj);
+}
+
+// In classic the visuals keep the hidden state the scene gives them.
+void Reloj::PrimerInicio(int tipojuego) {
+  _tipoJuego = tipojuego;
+  if (_tipoJuego == 0) return;
+  HurryReset();
+  Mostrar(_imgBarra, _capa, 0);
+  Mostrar(_numeroReloj->gameObject(), _capa, 1);
+  Mostrar(_imgReloj, _capa, 2);
+}
+
+void Reloj::HurryReset() {
+  _hurryOn = false;
+  _hurry->SetActive(false);
+  _sonido->SonidoVelocidadRapida(0);
+}
+
+void Reloj::SetReloj(int stage, int timepremio) {
+  if (_tipoJuego == 0) return;
+  HurryReset();
+  _stage = stage;
+  if (_tipoJuego == 1) {
+    // Five seconds less every stage, never below 40.
+    _timeIni = std::max(static_cast<float>(125 - 5 * stage), 40.f);
+  } else if (_tipoJuego == 2) {
+    _timeIni = static_cast<float>(timepremio + 60);
+  }
+  _time = _timeIni;
+  _percentTime = kEscalaBarraLlena / _timeIni;
+  ActualizarReloj();
+}
+
+void Reloj::ActualizarReloj() {
+  _imgBarra->localScale = {_percentTime * _time, 1};
+  _numeroReloj->text = std::to_string(static_cast<int32_t>(_time));
+}
+
+void Reloj::StartReloj() {
+  if (Core::core->TipoJuego != 0) StartRoutine(CorriendoReloj());
+}
+
+// Once per frame. The hurry and the faster state are never entered in the
+// same frame: a jump past both (misses) takes one more frame for the second.
+eng::Routine Reloj::CorriendoReloj() {
+  int32_t _rapido = 0;
+  _relojOn = true;
+  _sonido->PlayReloj();
+  while (_time > 0 && _relojOn) {
+    _time -= Core::core->GetTime();
+    if (_time <= kSegundosHurry && _rapido == 0) {
+      if (!_hurryOn) {
+        _hurryOn = true;
+        _hurry->SetActive(true);
+      }
+      _rapido = 1;
+      _sonido->SonidoVelocidadRapida(1);
+    } else if (_time <= kSegundosRapido && _rapido == 1) {
+      _rapido = 2;
+      _sonido->SonidoVelocidadRapida(2);
+    }
+    ActualizarReloj();
+    co_await eng::NextFrame{};
+  }
+  if (_time <= 0) {
+    _time = 0;
+    ActualizarReloj();
+    // A game over from elsewhere has already cleared _relojOn: no second call.
+    if (_relojOn) _juego->IrGameOver();
+  }
+  _sonido->StopReloj();
+  HurryReset();
+}
+
+// The display waits for the countdown's next step, which also ends the game
+// when the penalty took the last seconds.
+void Reloj::FalloReloj() {
+  _sonido->PlayError();
+  if (Core::core->TipoJuego == 0) return;
+  _time -= kPenalizacion;
+  eng::E().Instantiate(*_fxFuegoReloj, gameObject());
+}
+
+// The countdown sees _relojOn cleared at its next step and ends quietly.
+void Reloj::PararRelojTotal() {
+  _relojOn = false;
+  _sonido->StopReloj();
+  HurryReset();
+}
+
+// The time left stays for the bonus count, and _relojOn stays set until the
+// count has drained it: the table's point count waits for that.
+void Reloj::PararCuentaReloj() {
+  if (Core::core->TipoJuego == 0) return;
+  _sonido->StopReloj();
+  StopAllRoutines();
+  HurryReset();
+}
+
+void Reloj::ContarPuntos() { StartRoutine(ContandoPuntos()); }
+
+// 1.25 seconds of the clock per step, 0.03 s apart, each worth 0.05 of the
+// rate; a chime every fourth step. Not held by the pause.
+eng::Routine Reloj::ContandoPuntos() {
+  int32_t plus = ExPtos;
+  if (_tipoJuego == 1) plus = FuPtos * (2 * _stage + 1);
+  int32_t pcombo = 0;
+  const float tt = 0.05f;
+  const float timeespera = 0.03f;
+  while (_time > 0) {
+    _time += tt * -25;
+    _juego->RelojAddPuntos(static_cast<int32_t>(tt * static_cast<float>(plus)));
+    ActualizarReloj();
+    pcombo += 1;
+    if (pcombo == 4) {
+      _sonido->PlayCombo();
+      pcombo = 0;
+    }
+    co_await eng::WaitSeconds{timeespera};
+  }
+  _relojOn = false;
+  _time = 0;
+  ActualizarReloj();
+}

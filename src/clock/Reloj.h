@@ -1,0 +1,58 @@
+// The stage clock of fun and extreme: a countdown held by the pause, a
+// shrinking bar and the whole seconds left, hurry states at 30 and 15
+// seconds, 10 seconds off for every miss, the end of the game at zero, and
+// the time left turned into points when a stage is cleared. In classic it
+// stays hidden and only the miss sound and an empty count are left.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Render.h"
+
+class Juego;
+class Sonido;
+
+class Reloj : public eng::Behaviour<Reloj> {
+ public:
+  // --- references set in the scene --------------------------------------------
+  Juego* _juego = nullptr;
+  Sonido* _sonido = nullptr;
+  eng::GameObject* _imgReloj = nullptr;   // the clock picture
+  eng::GameObject* _imgBarra = nullptr;   // the bar, scaled horizontally up to 176
+  eng::GameObject* _hurry = nullptr;      // shown while the clock hurries
+  eng::TextLabel* _numeroReloj = nullptr; // whole seconds left
+  eng::GameObject* _fxFuegoReloj = nullptr;  // template copied on every penalty
+  std::string _capa = "Hud";              // sorting layer of bar, number and picture
+
+  // --- operations -----------------------------------------------------------------
+  void PrimerInicio(int tipojuego);
+  void HurryReset();
+  void SetReloj(int stage, int timepremio);
+  void ActualizarReloj();
+  void StartReloj();
+  void FalloReloj();
+  void PararRelojTotal();
+  void PararCuentaReloj();
+  void ContarPuntos();
+  float GetTime() const { return _time; }
+  bool IsRelojOn() const { return _relojOn; }
+  bool IsHurry() const { return _hurryOn; }
+
+  void RemapReferences(const eng::CloneMap& m) override;
+
+ private:
+  eng::Routine CorriendoReloj();
+  eng::Routine ContandoPuntos();
+
+  int32_t _tipoJuego = 0;
+  int32_t _stage = 0;
+  float _timeIni = 0;
+  float _time = 0;         // may lie below 0 until the next step of a routine clamps it
+  float _percentTime = 0;  // bar scale per second left
+  bool _relojOn = false;
+  bool _hurryOn = false;
+  static constexpr int32_t FuPtos = 111;    // time-bonus base in fun
+  static constexpr int32_t ExPtos = 15301;  // time-bonus base in extreme
+};
