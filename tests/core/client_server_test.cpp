@@ -1,0 +1,198 @@
+// The game's score-server client against the real trespicos-server, run as a
+// child process on loopback with a database in a temporary folder. Each
+// "installation" is a launch of the core on a store of its own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/Core.h"
+#include "engine/Engine.h"
+#include "platform/curl/CurlHttp.h"
+#include "platform/null/NullDevice.h"
+#include "platform/null/NullVideo.h"
+#include "platform/store/SqliteStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// trespicos-server on a free port; its standard error is drained so it never
+// blocks on a full pipe.
+class Servidor {
+ public:
+  explicit Servidor(const std::string& db) {
+    int err[2];
+    if (pipe(err) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(err[1], STDERR_FILENO);
+      close(err[0]);
+      close(err[1]);
+      execl(TRESPICOS_SERVER, TRESPICOS_SERVER, "--port", "0", "--db", db.c_str(), "--rate-limit",
+            "0", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(err[1]);
+    FILE* in = fdopen(err[0], "r");
+    char line[512];
+    const std::string marca = "listening on 127.0.0.1:";
+    while (std::fgets(line, sizeof line, in)) {
+      const std::string s = line;
+      if (auto p = s.find(marca); p != std::string::npos) {
+        port_ = std::stoi(s.substr(p + marca.size()));
+        break;
+      }
+    }
+    lector_ = std::thread([in] {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, in)) {
+      }
+      std::fclose(in);
+    });
+  }
+  ~Servidor() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (lector_.joinable()) lector_.join();
+  }
+  int port() const { return port_; }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::thread lector_;
+};
+
+class ClientServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Core::ResetClassState();
+    std::string tmpl = (fs::path(::testing::TempDir()) / "client-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    servidor_ = std::make_unique<Servidor>((dir_ / "server.db").string());
+    ASSERT_GT(servidor_->port(), 0) << "the server did not say where it listens";
+  }
+  void TearDown() override {
+    Cerrar();
+    servidor_.reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Launches the core of the installation `nombre` (its own store file).
+  Core& Instalacion(const std::string& nombre, const std::string& base = {}) {
+    Cerrar();
+    store_ = std::make_unique<plat::SqliteStore>((dir_ / (nombre + ".db")).string());
+    eng::Services s;
+    s.video = &video_;
+    s.store = store_.get();
+    s.device = &device_;
+    s.http = &http_;
+    engine_ = std::make_unique<eng::Engine>(s);
+    const std::string direccion = base.empty() ? servidor_->Base() : base;
+    engine_->RegisterScene("Inicio", [direccion] {
+      auto* c = eng::E().CreateObject("Core")->AddComponent<Core>();
+      c->DireccionServidor = direccion;
+      c->DireccionWeb = direccion;
+      c->DirConex = "trespicos";
+      c->DirRecord = "trespicos";
+    });
+    engine_->LoadScene("Inicio");
+    engine_->Frame(1 / 60.f, false);
+    return *Core::core;
+  }
+  void Cerrar() {
+    EXPECT_TRUE(Core::EsperarEnvios());
+    engine_.reset();
+    store_.reset();
+    Core::ResetClassState();
+  }
+  std::string PaginaRecords(Core& c) {
+    auto r = http_.Get(c.GetDireccionPaginaRecords(), 3000, 8000);
+    EXPECT_TRUE(r.ok) << r.error;
+    return r.body;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Servidor> servidor_;
+  plat::NullVideo video_;
+  plat::NullDevice device_{"en-US"};
+  plat::CurlHttp http_;
+  std::unique_ptr<plat::SqliteStore> store_;
+  std::unique_ptr<eng::Engine> engine_;
+};
+
+TEST_F(ClientServerTest, NameAcceptedThenTakenByAnotherInstallation) {
+  const std::string nombre = "Rocío & Co 🃏";
+  Core& a = Instalacion("a");
+  EXPECT_EQ(a.EnvioNombre(nombre), std::nullopt);
+  EXPECT_EQ(Core::DatosNombre, nombre);
+  EXPECT_EQ(store_->GetString("nombre"), nombre);
+  // The name reaches the server intact: its records page shows it.
+  a.DatosSetRecord(1200, 4, 0, false, true);
+  ASSERT_TRUE(Core::EsperarEnvios());
+  EXPECT_NE(PaginaRecords(a).find("Rocío &amp; Co 🃏"), std::string::npos);
+
+  Core& b = Instalacion("b");
+  ASSERT_NE(Core::DatosId, "");
+  EXPECT_EQ(b.EnvioNombre("ROCÍO & CO 🃏"), "choose another name");
+  EXPECT_EQ(Core::DatosNombre, "");
+  EXPECT_FALSE(store_->HasKey("nombre"));
+  EXPECT_EQ(b.EnvioNombre("Otra Persona"), std::nullopt);
+  EXPECT_EQ(Core::DatosNombre, "Otra Persona");
+}
+
+TEST_F(ClientServerTest, RecordsRoundTripRaisesTheWorldRecords) {
+  Core& a = Instalacion("a");
+  a.TipoJuego = 0;
+  a.DatosSetRecord(1500, 6, 0, false, true);
+  a.TipoJuego = 2;
+  a.DatosSetRecord(20400, 1, 31, false, true);
+  ASSERT_TRUE(Core::EsperarEnvios());
+  EXPECT_EQ(a.DatosGetWorldRecord(0), 1500);
+  EXPECT_EQ(a.DatosGetWorldRecord(2), 20400);
+  a.CargarEscena("Inicio", false, true);  // the table's exit keeps them
+  EXPECT_EQ(store_->GetInt("wrecord0"), 1500);
+
+  // Another installation with lower scores learns the world's best.
+  Core& b = Instalacion("b");
+  b.TipoJuego = 0;
+  b.DatosSetRecord(900, 2, 0, false, true);
+  ASSERT_TRUE(Core::EsperarEnvios());
+  EXPECT_EQ(b.DatosGetWorldRecord(0), 1500);
+  EXPECT_EQ(b.DatosGetWorldRecord(1), 0);
+  EXPECT_EQ(b.DatosGetWorldRecord(2), 20400);
+  EXPECT_EQ(b.DatosGetRecord(0), 900);
+}
+
+TEST_F(ClientServerTest, NoServerLeavesEverythingAsItWas) {
+  // The server's own port once it has gone: nothing listens there any more.
+  const std::string base = servidor_->Base();
+  servidor_.reset();
+  Core& c = Instalacion("a", base);
+  c.DatosSetNombre("Antes");
+  Core::DatosWRecord[0] = 3;
+  EXPECT_EQ(c.EnvioNombre("Despues"), "ok");
+  c.DatosSetRecord(50, 1, 0, false, true);
+  ASSERT_TRUE(Core::EsperarEnvios());
+  EXPECT_EQ(Core::DatosNombre, "Antes");
+  EXPECT_EQ(store_->GetString("nombre"), "Antes");
+  EXPECT_EQ(c.DatosGetWorldRecord(0), 3);
+  EXPECT_FALSE(Core::GetEnviandoRecords());
+}
+
+}  // namespace
