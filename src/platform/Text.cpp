@@ -34,11 +34,9 @@ std::vector<TextLine> ParseRichText(std::string_view text, bool allBold) {
       lines.emplace_back();
       ++i;
     } else if (TagAt(text, i, "<b>")) {
-      flush();
       ++depth;
       i += 3;
     } else if (TagAt(text, i, "</b>")) {
-      flush();
       depth = std::max(0, depth - 1);
       i += 4;
     } else {

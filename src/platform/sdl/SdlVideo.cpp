@@ -422,8 +422,11 @@ float SdlVideo::MeasureText(const std::string& text, float sizePx, bool bold) {
     }
     return 0.55f * sizePx * static_cast<float>(widest);
   }
-  // Measured exactly as it will be drawn: at the rendered size, scaled back.
-  const float scale = m.lb.scale > 0 ? m.lb.scale : 1;
+  // Measured exactly as it will be drawn now: at the rendered size, scaled back.
+  int outW = 0, outH = 0;
+  m.OutputSize(&outW, &outH);
+  const float current = Letterbox::Fit(outW, outH).scale;
+  const float scale = current > 0 ? current : 1;
   const float wantPx = sizePx * scale;
   const int px = TextRenderPx(std::max(wantPx, 1.0f));
   std::vector<LaidLine> laid;

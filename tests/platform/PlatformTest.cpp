@@ -1,0 +1,45 @@
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/null/NullAudio.h"
+#include "platform/null/NullDevice.h"
+#include "platform/null/NullVideo.h"
+
+namespace plat {
+namespace {
+
+TEST(Platform, NullSetIsHeadless) {
+  PlatformSet set = CreateNullPlatform({});
+  ASSERT_TRUE(set.video && set.audio && set.device && set.http);
+  EXPECT_NE(dynamic_cast<NullVideo*>(set.video.get()), nullptr);
+  EXPECT_NE(dynamic_cast<NullAudio*>(set.audio.get()), nullptr);
+  EXPECT_EQ(set.device->SystemLanguage(), "English");  // not the machine's
+  EXPECT_EQ(CreateNullPlatform({"es"}).device->SystemLanguage(), "Spanish");
+}
+
+TEST(Platform, SdlSetStartsAndStopsCleanlyTwice) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    int shakes = 0;
+    PlatformSet set = CreateSdlPlatform({640, 360, "es-MX", [&] { ++shakes; }});
+    int w = 0, h = 0;
+    set.video->WindowSize(&w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    EXPECT_EQ(set.device->SystemLanguage(), "Spanish");
+    EXPECT_EQ(set.device->Culture(), "es-MX");
+    set.device->Vibrate();
+    EXPECT_EQ(shakes, 1);
+    set.video->BeginFrame({});
+    set.video->EndFrame();
+    EXPECT_GE(set.audio->CreateSource(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace plat

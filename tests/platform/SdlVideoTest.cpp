@@ -1,0 +1,436 @@
+#include "platform/sdl/SdlVideo.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestFiles.h"
+#include "platform/sdl/SdlContext.h"
+
+namespace plat {
+namespace {
+
+using test::Rgb;
+using test::TempDir;
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0},
+    kWhite{255, 255, 255};
+constexpr Rgba kBlueClear{0, 0, 1, 1}, kBlackClear{0, 0, 0, 1};
+
+// A screenshot read back from its PNG.
+class Shot {
+ public:
+  explicit Shot(const std::string& path) {
+    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+      surface_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+    }
+  }
+  ~Shot() { SDL_FreeSurface(surface_); }
+  Shot(const Shot&) = delete;
+  Shot& operator=(const Shot&) = delete;
+  bool ok() const { return surface_ != nullptr; }
+  int w() const { return surface_->w; }
+  int h() const { return surface_->h; }
+  Rgb At(int x, int y) const {
+    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+bool Near(Rgb a, Rgb b, int tol = 10) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+std::string Str(Rgb c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// The bounding box of the pixels brighter than `min` in every channel of `want`.
+struct Ink {
+  int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+  int count = 0;
+  float CentreX() const { return (minX + maxX) / 2.0f; }
+  float CentreY() const { return (minY + maxY) / 2.0f; }
+};
+template <class Pred>
+Ink FindInk(const Shot& s, Pred pred) {
+  Ink ink;
+  for (int y = 0; y < s.h(); ++y)
+    for (int x = 0; x < s.w(); ++x)
+      if (pred(s.At(x, y))) {
+        ink.minX = std::min(ink.minX, x);
+        ink.maxX = std::max(ink.maxX, x);
+        ink.minY = std::min(ink.minY, y);
+        ink.maxY = std::max(ink.maxY, y);
+        ++ink.count;
+      }
+  return ink;
+}
+bool IsWhite(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+bool IsRed(Rgb c) { return c.r > 200 && c.g < 80 && c.b < 80; }
+
+class SdlVideoTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+  std::unique_ptr<SdlVideo> Open(int w, int h) {
+    return std::make_unique<SdlVideo>(SdlContext::Acquire(), SdlVideo::Options{w, h});
+  }
+  TextureId Picture(SdlVideo& v, const std::string& name, Rgb left, Rgb right) {
+    test::WritePng(dir.File(name), 16, 16, left, right);
+    return v.LoadTexture(dir.File(name), nullptr, nullptr);
+  }
+  // One frame of `draw`, saved and read back.
+  template <class Draw>
+  std::unique_ptr<Shot> Frame(SdlVideo& v, Rgba clear, Draw draw) {
+    v.BeginFrame(clear);
+    draw();
+    v.EndFrame();
+    const std::string path = dir.File("shot.png");
+    EXPECT_TRUE(v.SaveScreenshot(path));
+    auto shot = std::make_unique<Shot>(path);
+    EXPECT_TRUE(shot->ok());
+    return shot;
+  }
+  TempDir dir;
+};
+
+TEST_F(SdlVideoTest, LoadsPicturesWithTheirSize) {
+  auto v = Open(427, 240);
+  test::WritePng(dir.File("a.png"), 30, 20, kRed);
+  int w = 0, h = 0;
+  EXPECT_GE(v->LoadTexture(dir.File("a.png"), &w, &h), 0);
+  EXPECT_EQ(w, 30);
+  EXPECT_EQ(h, 20);
+  test::WriteBytes(dir.File("bad.png"), "not a picture");
+  EXPECT_EQ(v->LoadTexture(dir.File("bad.png"), &w, &h), -1);
+  EXPECT_EQ(v->LoadTexture(dir.File("missing.png"), &w, &h), -1);
+}
+
+// A 427x240 window is exactly half the design size, so design pixels are easy to probe.
+TEST_F(SdlVideoTest, DrawsQuadsWhereTheDesignSays) {
+  auto v = Open(427, 240);
+  const TextureId red = Picture(*v, "red.png", kRed, kRed);
+  const TextureId white = Picture(*v, "white.png", kWhite, kWhite);
+  const TextureId split = Picture(*v, "split.png", kRed, kGreen);  // left red, right green
+  ASSERT_GE(red, 0);
+  ASSERT_GE(split, 0);
+
+  struct Draw {
+    TextureId tex;
+    Quad q;
+    Rgba tint;
+  };
+  struct Probe {
+    float x, y;  // design pixels
+    Rgb colour;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Draw> draws;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"square in the middle",
+       {{red, {427, 240, 200, 200, 0}, {}}},
+       {{427, 240, kRed}, {500, 310, kRed}, {560, 240, kBlue}, {50, 50, kBlue}}},
+      {"as it is", {{split, {427, 240, 200, 200, 0}, {}}}, {{377, 240, kRed}, {477, 240, kGreen}}},
+      {"mirrored by a negative width",
+       {{split, {427, 240, -200, 200, 0}, {}}},
+       {{377, 240, kGreen}, {477, 240, kRed}}},
+      {"rotation is clockwise: the left half ends on top",
+       {{split, {427, 240, 200, 200, 90}, {}}},
+       {{427, 190, kRed}, {427, 290, kGreen}}},
+      {"a wide bar turned upright",
+       {{red, {427, 240, 400, 40, 90}, {}}},
+       {{427, 400, kRed}, {427, 80, kRed}, {580, 240, kBlue}}},
+      {"tint multiplies", {{white, {427, 240, 200, 200, 0}, {0, 1, 0, 1}}}, {{427, 240, kGreen}}},
+      {"alpha blends over what is there",
+       {{red, {427, 240, 200, 200, 0}, {1, 1, 1, 0.5f}}},
+       {{427, 240, Rgb{128, 0, 127}}}},
+      {"later draws cover earlier ones",
+       {{red, {427, 240, 300, 300, 0}, {}}, {white, {427, 240, 100, 100, 0}, {0, 1, 0, 1}}},
+       {{427, 240, kGreen}, {427 + 100, 240, kRed}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto shot = Frame(*v, kBlueClear, [&] {
+      for (const Draw& d : c.draws) v->DrawTexture(d.tex, d.q, d.tint);
+    });
+    ASSERT_EQ(shot->w(), 427);
+    ASSERT_EQ(shot->h(), 240);
+    for (const Probe& p : c.probes) {
+      const Rgb got = shot->At(static_cast<int>(p.x / 2), static_cast<int>(p.y / 2));
+      EXPECT_TRUE(Near(got, p.colour)) << "at " << p.x << "," << p.y << ": " << Str(got)
+                                       << " instead of " << Str(p.colour);
+    }
+  }
+}
+
+TEST_F(SdlVideoTest, LetterboxBarsStayBlack) {
+  auto v = Open(400, 400);
+  const TextureId red = Picture(*v, "red.png", kRed, kRed);
+  // Straddles the top edge of the design screen: the part above must not spill into the bar.
+  auto shot = Frame(*v, kBlueClear, [&] { v->DrawTexture(red, {427, 0, 200, 200, 0}, {}); });
+  ASSERT_EQ(shot->w(), 400);
+  ASSERT_EQ(shot->h(), 400);
+  const Letterbox lb = v->OutputLetterbox();
+  EXPECT_EQ(lb.offsetY, 87);
+  auto at = [&](float dx, float dy) {
+    const Point o = lb.ToOutput({dx, dy});
+    return shot->At(static_cast<int>(o.x), static_cast<int>(o.y));
+  };
+  EXPECT_TRUE(Near(shot->At(200, 40), kBlack));    // top bar, under the red square's upper half
+  EXPECT_TRUE(Near(shot->At(200, 380), kBlack));   // bottom bar
+  EXPECT_TRUE(Near(at(427, 50), kRed));
+  EXPECT_TRUE(Near(at(427, 400), kBlue));
+  EXPECT_TRUE(Near(at(20, 470), kBlue));
+}
+
+TEST_F(SdlVideoTest, ScreenshotIsTheLastCompletedFrame) {
+  auto v = Open(427, 240);
+  EXPECT_FALSE(v->SaveScreenshot(dir.File("early.png")));  // nothing drawn yet
+  int w = 0, h = 0;
+  v->WindowSize(&w, &h);
+  EXPECT_EQ(w, 427);
+  EXPECT_EQ(h, 240);
+
+  Frame(*v, kBlueClear, [] {});
+  std::vector<InputEvent> events;
+  v->PollEvents(events);
+  // Saved again later, between frames: still that frame.
+  ASSERT_TRUE(v->SaveScreenshot(dir.File("later.png")));
+  Shot later(dir.File("later.png"));
+  ASSERT_TRUE(later.ok());
+  EXPECT_TRUE(Near(later.At(100, 100), kBlue));
+  EXPECT_FALSE(v->SaveScreenshot(dir.File("no/such/folder/x.png")));
+}
+
+TEST_F(SdlVideoTest, TextSitsOnItsAnchor) {
+  auto v = Open(854, 480);  // one output pixel per design pixel
+  struct Case {
+    const char* name;
+    TextAlign align;
+    float x;
+  };
+  const Case cases[] = {
+      {"centre", TextAlign::Center, 427}, {"left", TextAlign::Left, 100}, {"right", TextAlign::Right, 700}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextRun run;
+    run.text = "HOLA";
+    run.x = c.x;
+    run.y = 240;
+    run.sizePx = 60;
+    run.align = c.align;
+    auto shot = Frame(*v, kBlackClear, [&] { v->DrawText(run); });
+    const Ink ink = FindInk(*shot, IsWhite);
+    ASSERT_GT(ink.count, 100);
+    const float width = v->MeasureText("HOLA", 60, true);
+    EXPECT_NEAR(ink.maxX - ink.minX, width, 12);  // ink lacks the outer side bearings
+    if (c.align == TextAlign::Center) {
+      EXPECT_NEAR(ink.CentreX(), 427, 3);
+    } else if (c.align == TextAlign::Left) {
+      EXPECT_NEAR(ink.minX, 100, 6);
+    } else {
+      EXPECT_NEAR(ink.maxX, 700, 6);
+    }
+    EXPECT_NEAR(ink.CentreY(), 240, 6);
+  }
+}
+
+TEST_F(SdlVideoTest, LinesFormOneBlockCentredOnY) {
+  auto v = Open(854, 480);
+  TextRun run;
+  run.text = "HOLA\nHOLA\nHOLA";
+  run.x = 427;
+  run.y = 240;
+  run.sizePx = 40;
+  auto shot = Frame(*v, kBlackClear, [&] { v->DrawText(run); });
+  const Ink ink = FindInk(*shot, IsWhite);
+  EXPECT_GT(ink.maxY - ink.minY, 3 * 40 - 20);  // three lines tall
+  EXPECT_NEAR(ink.CentreY(), 240, 6);
+}
+
+TEST_F(SdlVideoTest, OutlineIsDrawnUnderTheFillAndTurnsWithIt) {
+  auto v = Open(854, 480);
+  TextRun run;
+  run.text = "IIII";
+  run.x = 427;
+  run.y = 240;
+  run.sizePx = 60;
+  run.outline = {1, 0, 0, 1};
+  run.outlinePx = 4;
+  auto shot = Frame(*v, kBlackClear, [&] { v->DrawText(run); });
+  const Ink white = FindInk(*shot, IsWhite), red = FindInk(*shot, IsRed);
+  EXPECT_GT(white.count, 200);  // the fill is not covered by its outline
+  EXPECT_GT(red.count, 200);
+  EXPECT_LT(red.minX, white.minX);  // the outline surrounds the fill
+  EXPECT_GT(red.maxX, white.maxX);
+
+  run.rotationDeg = 90;
+  auto turned = Frame(*v, kBlackClear, [&] { v->DrawText(run); });
+  const Ink upright = FindInk(*turned, IsWhite);
+  EXPECT_GT(upright.maxY - upright.minY, upright.maxX - upright.minX);  // now tall, not wide
+  EXPECT_NEAR(upright.CentreX(), 427, 4);  // turned about its anchor
+  EXPECT_NEAR(upright.CentreY(), 240, 4);
+}
+
+TEST_F(SdlVideoTest, MeasuresRichTextInDesignPixels) {
+  auto v = Open(854, 480);
+  const float bold = v->MeasureText("Hola", 30, true), regular = v->MeasureText("Hola", 30, false);
+  EXPECT_GT(bold, regular);
+  EXPECT_GT(regular, 30);
+  // Tags are not measured; the bold span is measured bold.
+  EXPECT_FLOAT_EQ(v->MeasureText("<b>Hola</b>", 30, false), bold);
+  EXPECT_NEAR(v->MeasureText("<b>Hola</b> mundo", 30, false), bold + v->MeasureText(" mundo", 30, false),
+              0.01);
+  EXPECT_FLOAT_EQ(v->MeasureText("a\nHola mundo\nb", 30, true), v->MeasureText("Hola mundo", 30, true));
+  EXPECT_EQ(v->MeasureText("", 30, true), 0);
+
+  // The same design width in a window twice as large: text is rendered sharper, not wider.
+  auto big = Open(1708, 960);
+  EXPECT_NEAR(big->MeasureText("Hola mundo", 30, true), v->MeasureText("Hola mundo", 30, true),
+              0.03 * v->MeasureText("Hola mundo", 30, true));
+}
+
+TEST_F(SdlVideoTest, TextCacheStaysBounded) {
+  auto v = Open(427, 240);
+  TextRun run;
+  run.sizePx = 20;
+  for (int frame = 0; frame < 300; ++frame) {  // a score counter
+    v->BeginFrame(kBlackClear);
+    run.text = std::to_string(frame * 37);
+    v->DrawText(run);
+    v->EndFrame();
+  }
+  EXPECT_EQ(v->CachedTexts(), SdlVideo::kTextCacheEntries);
+
+  // Colour and fading are applied when drawing, so they make no new pictures.
+  auto fresh = Open(427, 240);
+  run.text = "¡Combo!";
+  fresh->BeginFrame(kBlackClear);
+  for (int i = 0; i < 50; ++i) {
+    run.color = {1, i / 50.0f, 0, 1 - i / 50.0f};
+    fresh->DrawText(run);
+  }
+  fresh->EndFrame();
+  EXPECT_EQ(fresh->CachedTexts(), 1u);
+}
+
+TEST_F(SdlVideoTest, InputBecomesDesignPixelEvents) {
+  auto v = Open(427, 240);
+  std::vector<InputEvent> drained;
+  v->PollEvents(drained);
+
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+  auto mouse = [&](Uint32 type, Uint32 which, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+  };
+  auto finger = [&](Uint32 type, SDL_TouchID touch, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    push(e);
+  };
+  auto key = [&](SDL_Keycode k, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat;
+    push(e);
+  };
+  mouse(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, 200, 100);
+  mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, SDL_BUTTON_LEFT, 5, 5);  // SDL's copy of a touch
+  mouse(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_RIGHT, 5, 5);
+  mouse(SDL_MOUSEBUTTONUP, 0, SDL_BUTTON_LEFT, 10, 20);
+  finger(SDL_FINGERDOWN, 1, 77, 0.5f, 0.5f);
+  finger(SDL_FINGERDOWN, 1, 88, 0.25f, 0.75f);
+  finger(SDL_FINGERMOTION, 1, 88, 0.5f, 0.75f);
+  finger(SDL_FINGERUP, 1, 77, 0.5f, 0.5f);
+  finger(SDL_FINGERDOWN, 1, 99, 1.0f, 0.0f);             // takes the freed first place
+  finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 5, 0.1f, 0.1f);  // SDL's copy of the mouse
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "ñ", sizeof text.text.text);
+  push(text);
+  key(SDLK_BACKSPACE, 0);
+  key(SDLK_BACKSPACE, 1);  // held: keeps deleting
+  key(SDLK_RETURN, 0);
+  key(SDLK_RETURN, 1);     // held: one submit only
+  key(SDLK_ESCAPE, 0);
+  key(SDLK_a, 0);          // letters come as text input
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+
+  std::vector<InputEvent> got;
+  v->PollEvents(got);
+  struct Want {
+    InputKind kind;
+    float x, y;
+    int pointer;
+    std::string text;
+  };
+  const std::vector<Want> want = {
+      {InputKind::PointerDown, 400, 200, 0, ""},
+      {InputKind::PointerUp, 20, 40, 0, ""},
+      {InputKind::PointerDown, 427, 240, 1, ""},
+      {InputKind::PointerDown, 213.5f, 360, 2, ""},
+      {InputKind::PointerMove, 427, 360, 2, ""},
+      {InputKind::PointerUp, 427, 240, 1, ""},
+      {InputKind::PointerDown, 854, 0, 1, ""},
+      {InputKind::TextInput, 0, 0, 0, "ñ"},
+      {InputKind::KeyBackspace, 0, 0, 0, ""},
+      {InputKind::KeyBackspace, 0, 0, 0, ""},
+      {InputKind::KeyEnter, 0, 0, 0, ""},
+      {InputKind::KeyEscape, 0, 0, 0, ""},
+      {InputKind::Quit, 0, 0, 0, ""},
+  };
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].kind, want[i].kind);
+    EXPECT_NEAR(got[i].x, want[i].x, 1.0f);
+    EXPECT_NEAR(got[i].y, want[i].y, 1.0f);
+    EXPECT_EQ(got[i].pointer, want[i].pointer);
+    EXPECT_EQ(got[i].text, want[i].text);
+  }
+}
+
+TEST_F(SdlVideoTest, TextInputAndPointerSwitches) {
+  auto v = Open(427, 240);
+  EXPECT_FALSE(SDL_IsTextInputActive());  // off until a field asks for it
+  v->StartTextInput();
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  v->StopTextInput();
+  EXPECT_FALSE(SDL_IsTextInputActive());
+
+  const TextureId cursor = Picture(*v, "cursor.png", kWhite, kWhite);
+  v->SetCursor(cursor, 2, 2);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  v->SetCursor(-1, 0, 0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+}  // namespace
+}  // namespace plat
