@@ -75,6 +75,13 @@ CREATE INDEX IF NOT EXISTS installation_extreme ON installation (extreme_score D
 
 constexpr int kSchemaVersion = 1;
 
+// WAL size, in pages, at which the background thread copies the log back into the database.
+// The log only starts again from the top after a checkpoint that finished in a gap between
+// commits, so under a long unbroken stream of sends it keeps growing; at the second size the
+// writer checkpoints itself, making those sends wait for the disk once, to bound the file.
+constexpr int kCheckpointPages = 1000;
+constexpr int kInlineCheckpointPages = 16384;
+
 constexpr std::string_view kFindNameHolder = "SELECT id FROM installation WHERE name_key = ?1";
 
 constexpr std::string_view kClaimName = R"sql(
@@ -232,9 +239,55 @@ WorldRecords ReadWorldRecords(Connection& connection) {
 
 }  // namespace
 
-Database::Database(std::string path, bool fullSync) : path_(std::move(path)), fullSync_(fullSync) {}
+int OnWalCommit(void* context, sqlite3* db, const char* schema, int pages) {
+  if (pages >= kInlineCheckpointPages) {
+    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  } else if (pages >= kCheckpointPages) {
+    static_cast<Database*>(context)->RequestCheckpoint();
+  }
+  return SQLITE_OK;
+}
 
-Database::~Database() = default;
+Database::Database(std::string path, bool fullSync)
+    : path_(std::move(path)), fullSync_(fullSync), checkpointer_([this] { CheckpointLoop(); }) {}
+
+Database::~Database() {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    stopping_ = true;
+  }
+  checkpointWanted_.notify_one();
+  checkpointer_.join();
+}
+
+void Database::RequestCheckpoint() {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointDue_ = true;
+  }
+  checkpointWanted_.notify_one();
+}
+
+void Database::CheckpointLoop() {
+  std::unique_ptr<Connection> connection;
+  std::unique_lock lock(checkpointMutex_);
+  while (true) {
+    checkpointWanted_.wait(lock, [this] { return checkpointDue_ || stopping_; });
+    if (stopping_) return;
+    checkpointDue_ = false;
+    lock.unlock();
+    try {
+      if (!connection) connection = OpenConnection(false);
+      // PASSIVE never waits for readers or the writer; whatever it cannot copy now is copied
+      // next time.
+      sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                nullptr);
+    } catch (const DatabaseError&) {
+      connection.reset();  // the writer reports the trouble; try again next time
+    }
+    lock.lock();
+  }
+}
 
 std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
   sqlite3* raw = nullptr;
@@ -259,6 +312,8 @@ std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
       }
     }
     connection->Exec(fullSync_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    // A log that grew during a burst is cut back when it starts again from the top.
+    connection->Exec("PRAGMA journal_size_limit=67108864");
     {
       Statement version(*connection, "PRAGMA user_version");
       if (version.Step() && version.Int(0) > kSchemaVersion) {
@@ -281,6 +336,7 @@ void Database::Open() {
 Connection& Database::Writer() {
   if (!writer_) {
     writer_ = OpenConnection(true);
+    sqlite3_wal_hook(writer_->handle(), OnWalCommit, this);  // replaces the inline autocheckpoint
     ready_ = true;
   }
   return *writer_;
@@ -336,19 +392,53 @@ Database::ClaimResult Database::ClaimName(std::string_view id, std::string_view 
 }
 
 WorldRecords Database::StoreFigures(std::string_view id, const Figures& figures) {
-  return WithWriter([&](Connection& connection) {
-    Transaction transaction(connection);
-    {
-      Statement store(connection, kStoreFigures);
-      store.Bind(1, id);
-      for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, figures.*kFigureFields[i]);
-      store.Bind(kFigureCount + 2, figures.language);
-      store.Run();
+  PendingStore mine;
+  mine.id = id;
+  mine.figures = &figures;
+  std::unique_lock lock(queueMutex_);
+  queue_.push_back(&mine);
+  mine.wake.wait(lock, [&] { return mine.done || queue_.front() == &mine; });
+  if (!mine.done) {
+    // At the front: commit this send and every one queued so far, in one transaction.
+    constexpr std::size_t kMaxBatch = 256;
+    auto end = queue_.begin() + static_cast<std::ptrdiff_t>(std::min(queue_.size(), kMaxBatch));
+    std::vector<PendingStore*> batch(queue_.begin(), end);
+    lock.unlock();
+    CommitBatch(batch);
+    lock.lock();
+    for (PendingStore* pending : batch) {
+      queue_.pop_front();
+      pending->done = true;
+      if (pending != &mine) pending->wake.notify_one();
     }
-    WorldRecords records = ReadWorldRecords(connection);
-    transaction.Commit();
-    return records;
-  });
+    if (!queue_.empty()) queue_.front()->wake.notify_one();
+  }
+  if (mine.error) std::rethrow_exception(mine.error);
+  return mine.result;
+}
+
+void Database::CommitBatch(const std::vector<PendingStore*>& batch) {
+  try {
+    WorldRecords records = WithWriter([&](Connection& connection) {
+      Transaction transaction(connection);
+      for (const PendingStore* pending : batch) {
+        Statement store(connection, kStoreFigures);
+        store.Bind(1, pending->id);
+        for (int i = 0; i < kFigureCount; ++i) {
+          store.Bind(i + 2, pending->figures->*kFigureFields[i]);
+        }
+        store.Bind(kFigureCount + 2, pending->figures->language);
+        store.Run();
+      }
+      WorldRecords world = ReadWorldRecords(connection);
+      transaction.Commit();
+      return world;
+    });
+    for (PendingStore* pending : batch) pending->result = records;
+  } catch (...) {
+    // Nothing of the batch was committed, so nobody in it may be told otherwise.
+    for (PendingStore* pending : batch) pending->error = std::current_exception();
+  }
 }
 
 WorldRecords Database::GetWorldRecords() {

@@ -1,17 +1,24 @@
 // Every installation's figures in one SQLite file (WAL mode). One writer connection, taken
 // under a mutex so writers queue here instead of in SQLite's sleeping busy handler, and a small
-// pool of reader connections for the records page and health checks.
+// pool of reader connections for the records page and health checks. WAL checkpoints, which
+// fsync, run on a thread of their own so that no request waits for the disk.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
+
+struct sqlite3;
 
 namespace tpserver {
 
@@ -81,6 +88,8 @@ class Database {
                         int32_t version, int32_t product);
 
   // Merges `figures` into installation `id` and returns the world records including them.
+  // Returns once the merge is committed. Sends that arrive together share one transaction
+  // (group commit): a commit costs far more than an upsert.
   WorldRecords StoreFigures(std::string_view id, const Figures& figures);
 
   WorldRecords GetWorldRecords();
@@ -106,6 +115,26 @@ class Database {
   std::mutex writerMutex_;
   std::unique_ptr<Connection> writer_;
   std::atomic<bool> ready_{false};  // the tables exist
+  struct PendingStore {
+    std::string_view id;
+    const Figures* figures = nullptr;
+    bool done = false;
+    WorldRecords result;
+    std::exception_ptr error;
+    std::condition_variable wake;
+  };
+  void CommitBatch(const std::vector<PendingStore*>& batch);
+  std::mutex queueMutex_;
+  std::deque<PendingStore*> queue_;  // the front one commits for everybody queued behind it
+
+  friend int OnWalCommit(void*, sqlite3*, const char*, int);
+  void RequestCheckpoint();
+  void CheckpointLoop();
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWanted_;
+  bool checkpointDue_ = false;
+  bool stopping_ = false;
+  std::thread checkpointer_;
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> idleReaders_;
 };

@@ -13,8 +13,13 @@ HttpServer::HttpServer(const Config& config, Service& service)
     : config_(config), service_(service), server_(std::make_unique<httplib::Server>()) {
   const int threads = config_.threads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server_->set_keep_alive_max_count(1000);
-  server_->set_keep_alive_timeout(5);
+  // Headers and body leave in separate writes; without this, Nagle's algorithm and the
+  // client's delayed ACK hold every answer back by about 40 ms.
+  server_->set_tcp_nodelay(true);
+  // httplib gives each open connection a worker of its own. Connections beyond `threads` wait
+  // in a queue, so a kept-alive one hands its worker on after a while.
+  server_->set_keep_alive_max_count(100);
+  server_->set_keep_alive_timeout(2);
   server_->set_read_timeout(5, 0);
   server_->set_write_timeout(5, 0);
   server_->set_payload_max_length(4096);  // every request is a GET

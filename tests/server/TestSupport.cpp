@@ -122,6 +122,7 @@ ServerProcess::ServerProcess(std::vector<std::string> args) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       exited_ = true;
+      exitStatus_ = status;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -147,18 +148,23 @@ void ServerProcess::ReadStderr() {
 int ServerProcess::Signal(int signal) {
   if (exited_) return -1;
   kill(pid_, signal);
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  exited_ = true;
+  int status = WaitExit(10);
+  if (status == -1) {  // it ignored the signal: do not leave it behind
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    exited_ = true;
+  }
   return status;
 }
 
 int ServerProcess::WaitExit(double seconds) {
+  if (exited_) return exitStatus_;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < deadline) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       exited_ = true;
+      exitStatus_ = status;
       return status;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

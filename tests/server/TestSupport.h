@@ -54,9 +54,11 @@ class ServerProcess {
   const std::string& startLine() const { return startLine_; }
   pid_t pid() const { return pid_; }
 
-  // Sends `signal` and waits; returns the exit status as from waitpid.
+  // Sends `signal` and waits for the end; returns the status as from waitpid, or -1 when the
+  // process had to be killed after ten seconds.
   int Signal(int signal);
-  // Waits up to `seconds` for the process to end by itself; -1 when it did not.
+  // Waits up to `seconds` for the process to end by itself and returns its status as from
+  // waitpid; -1 when it did not end.
   int WaitExit(double seconds);
   std::string Stderr();
 
@@ -71,6 +73,7 @@ class ServerProcess {
   std::string stderr_;
   std::thread reader_;
   bool exited_ = false;
+  int exitStatus_ = -1;
 };
 
 }  // namespace tptest

@@ -1,0 +1,289 @@
+// The real binary on a loopback port: start line, signals, HTTP, concurrency and a crash.
+#include <httplib.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <thread>
+
+#include "Database.h"
+#include "TestSupport.h"
+
+namespace tpserver {
+namespace {
+
+using tptest::Counts;
+using tptest::MakeId;
+using tptest::NameQuery;
+using tptest::RecordsQuery;
+using tptest::ServerProcess;
+
+std::unique_ptr<httplib::Client> Connect(int port) {
+  auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+  client->set_url_encode(false);  // send queries byte for byte, as the game does
+  client->set_keep_alive(true);
+  client->set_connection_timeout(2, 0);
+  client->set_read_timeout(5, 0);
+  return client;
+}
+
+const std::string kGame = "/juegos/trespicos/conexmovil.php?";
+
+bool ExitedCleanly(int status) {
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Reads the figures back from the file, with no server running.
+std::optional<Installation> Stored(const std::string& dbPath, const std::string& id) {
+  Database database(dbPath, false);
+  return database.Find(id);
+}
+
+Counts Max(const Counts& a, const Counts& b) {
+  Counts out;
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::max(a[i], b[i]);
+  return out;
+}
+
+Counts CountsOf(const Figures& f) {
+  return {f.classicScore, f.classicStage, f.classicGames, f.funScore,     f.funStage,
+          f.funGames,     f.extremeScore, f.extremeGames, f.extremeCombo, f.bannerOpens,
+          f.interstitials, f.videos};
+}
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  tptest::TempDir dir_;
+  std::string db_ = dir_.File("scores.db");
+};
+
+TEST_F(ProcessTest, PrintsItsAddressAndStopsCleanlyOnEitherSignal) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    ServerProcess server({"--db", db_});
+    ASSERT_GT(server.port(), 0) << server.Stderr();
+    EXPECT_TRUE(std::regex_match(
+        server.startLine(),
+        std::regex(R"(trespicos-server: listening on 127\.0\.0\.1:[0-9]+ \(db .*scores\.db\))")))
+        << server.startLine();
+    auto result = Connect(server.port())->Get("/healthz");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body, "ok\n");
+    EXPECT_TRUE(ExitedCleanly(server.Signal(signal))) << strsignal(signal);
+  }
+}
+
+TEST_F(ProcessTest, SpeaksTheGameProtocolOverHttp) {
+  ServerProcess server({"--db", db_});
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  auto client = Connect(server.port());
+  const std::string ana = MakeId(1);
+
+  // "+" must survive the HTTP layer as a plus; %20 is the space.
+  auto name = client->Get(kGame + "ver=2&nus=" + ana + "&nom=Ana+Mar%C3%ADa%20G&pro=1&nno=1");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->status, 200);
+  EXPECT_EQ(name->body, "pjok");
+  auto records = client->Get(kGame + RecordsQuery(ana, {1500, 3, 4, 980, 2, 5, 20400}));
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->body, "ok#1500#980#20400#0#");
+  auto bad = client->Get(kGame + RecordsQuery(ana, {-5}));
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->status, 400);
+
+  auto page = client->Get("/records/trespicos/", {{"Accept-Language", "es-ES,es;q=0.9"}});
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(page->body.find("Ana+Mar\xC3\xAD" "a G"), std::string::npos);
+  EXPECT_NE(page->body.find("20.400"), std::string::npos);
+  for (const char* policy : {"/politicas/politica-privacidad-aplicaciones/",
+                             "/en/policy/privacy-policy/"}) {
+    auto result = client->Get(policy);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200) << policy;
+  }
+  auto post = client->Post("/healthz", "x", "text/plain");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->status, 405);
+
+  client.reset();  // an idle kept-alive connection would hold the shutdown back
+  EXPECT_TRUE(ExitedCleanly(server.Signal(SIGTERM)));
+  EXPECT_EQ(Stored(db_, ana)->name, "Ana+Mar\xC3\xAD" "a G");
+}
+
+TEST_F(ProcessTest, ServesWithAnUnusableDatabaseAndLogsWithoutQueries) {
+  ServerProcess server({"--db", dir_.File("no/such/dir/scores.db")});
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  auto client = Connect(server.port());
+  const std::string id = MakeId(77);
+  auto name = client->Get(kGame + NameQuery(id, "Secreta"));
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->status, 200);
+  EXPECT_EQ(name->body, "noconex");
+  auto records = client->Get(kGame + RecordsQuery(id, {5}));
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->status, 503);
+  auto health = client->Get("/healthz");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 503);
+  client.reset();
+  server.Signal(SIGTERM);
+
+  std::string log = server.Stderr();
+  EXPECT_NE(log.find("database"), std::string::npos) << log;
+  EXPECT_EQ(log.find(id), std::string::npos) << log;
+  EXPECT_EQ(log.find("Secreta"), std::string::npos) << log;
+  EXPECT_EQ(log.find("nus="), std::string::npos) << log;
+}
+
+TEST_F(ProcessTest, FlagsWinOverTheConfigFile) {
+  std::string config = dir_.File("server.toml");
+  std::ofstream(config) << "[server]\nport = 9\n[database]\npath = \"" << db_
+                        << "\"\n[game]\ndir_conex = \"otro\"\nmin_version = 5\n";
+  ServerProcess server({"--config", config, "--min-version", "2"});  // and --port 0
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  EXPECT_NE(server.port(), 9);
+  auto client = Connect(server.port());
+  auto name = client->Get("/juegos/otro/conexmovil.php?" + NameQuery(MakeId(5), "Ana"));
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->body, "pjok") << "version 2 is served: the flag beat min_version = 5";
+  auto old = client->Get(kGame + NameQuery(MakeId(5), "Ana"));
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->status, 404);
+  client.reset();
+  server.Signal(SIGTERM);
+  EXPECT_TRUE(Stored(db_, MakeId(5)));
+}
+
+TEST_F(ProcessTest, RefusesToStartWithABadConfigFile) {
+  std::string config = dir_.File("server.toml");
+  std::ofstream(config) << "[game]\ndir_conex = \"../etc\"\n";
+  ServerProcess server({"--config", config});
+  int status = server.WaitExit(10);
+  ASSERT_NE(status, -1);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(server.Stderr().find("dir_conex"), std::string::npos) << server.Stderr();
+}
+
+// Eight players at once, each with an id of its own and one id they all share, sending
+// figures in a scrambled order: every id ends with the largest value sent for each figure.
+TEST_F(ProcessTest, ConcurrentSendsLoseNoFigure) {
+  ServerProcess server({"--db", db_, "--rate-limit", "0"});
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  constexpr int kThreads = 8;
+  constexpr int kRequests = 500;
+  const std::string shared = MakeId(999);
+
+  std::vector<std::map<std::string, Counts>> sent(kThreads);
+  std::atomic<int> failures = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      auto client = Connect(server.port());
+      const std::string own = MakeId(100 + t);
+      for (int i = 0; i < kRequests; ++i) {
+        const std::string& id = i % 2 == 0 ? own : shared;
+        Counts counts;
+        for (int k = 0; k < 12; ++k) {
+          counts[k] = static_cast<int32_t>((i * 7919 + t * 104729 + k * 31337) % 1000003);
+        }
+        auto result = client->Get(kGame + RecordsQuery(id, counts));
+        if (!result || result->status != 200 || result->body.rfind("ok#", 0) != 0) {
+          ++failures;
+          continue;
+        }
+        // The answer already counts this send.
+        int32_t classic = std::stoi(result->body.substr(3));
+        if (classic < counts[0]) ++failures;
+        sent[t][id] = Max(sent[t].count(id) ? sent[t][id] : Counts{}, counts);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_EQ(failures, 0);
+
+  std::map<std::string, Counts> expected;
+  for (const auto& perThread : sent) {
+    for (const auto& [id, counts] : perThread) {
+      expected[id] = Max(expected.count(id) ? expected[id] : Counts{}, counts);
+    }
+  }
+  Counts world{};
+  for (const auto& [id, counts] : expected) world = Max(world, counts);
+  auto answer = Connect(server.port())->Get(kGame + RecordsQuery(MakeId(12345), {}));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->body, "ok#" + std::to_string(world[0]) + "#" + std::to_string(world[3]) +
+                              "#" + std::to_string(world[6]) + "#0#");
+  EXPECT_TRUE(ExitedCleanly(server.Signal(SIGTERM)));
+
+  ASSERT_EQ(expected.size(), kThreads + 1u);
+  for (const auto& [id, counts] : expected) {
+    std::optional<Installation> stored = Stored(db_, id);
+    ASSERT_TRUE(stored) << id;
+    EXPECT_EQ(CountsOf(stored->figures), counts) << id;
+  }
+}
+
+// SIGKILL in the middle of a stream of sends: after a restart on the same file, every figure
+// the server had answered 200 for is there.
+TEST_F(ProcessTest, KilledMidLoadKeepsEveryAcknowledgedFigure) {
+  constexpr int kThreads = 4;
+  std::vector<int32_t> acknowledged(kThreads, 0);
+  std::vector<int32_t> attempted(kThreads, 0);
+  std::atomic<int> totalAcks = 0;
+  {
+    ServerProcess server({"--db", db_, "--rate-limit", "0"});
+    ASSERT_GT(server.port(), 0) << server.Stderr();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        auto client = Connect(server.port());
+        for (int32_t value = 1;; ++value) {
+          Counts counts;
+          counts.fill(value);
+          attempted[t] = value;
+          auto result = client->Get(kGame + RecordsQuery(MakeId(200 + t), counts));
+          if (!result) return;  // the server is gone
+          if (result->status == 200) {
+            acknowledged[t] = value;
+            ++totalAcks;
+          }
+        }
+      });
+    }
+    while (totalAcks < 2000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server.Signal(SIGKILL);
+    for (std::thread& thread : threads) thread.join();
+  }
+
+  ServerProcess restarted({"--db", db_});
+  ASSERT_GT(restarted.port(), 0) << restarted.Stderr();
+  auto client = Connect(restarted.port());
+  int32_t best = *std::max_element(acknowledged.begin(), acknowledged.end());
+  auto answer = client->Get(kGame + RecordsQuery(MakeId(300), {}));
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->status, 200);
+  EXPECT_GE(std::stoi(answer->body.substr(3)), best);
+  client.reset();
+  EXPECT_TRUE(ExitedCleanly(restarted.Signal(SIGTERM)));
+
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_GT(acknowledged[t], 0) << "thread " << t << " never got an answer";
+    std::optional<Installation> stored = Stored(db_, MakeId(200 + t));
+    ASSERT_TRUE(stored);
+    for (int32_t figure : CountsOf(stored->figures)) {
+      EXPECT_GE(figure, acknowledged[t]) << "thread " << t;
+      EXPECT_LE(figure, attempted[t]) << "thread " << t;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tpserver
