@@ -8,18 +8,36 @@
 class Json {
  public:
   Json& Begin() { return Raw("{"); }
-  Json& End() { first_ = false; return Raw("}"); }
+  Json& End() { return Raw("}"); }
   Json& BeginArray() { return Raw("["); }
-  Json& EndArray() { first_ = false; return Raw("]"); }
+  Json& EndArray() { return Raw("]"); }
   Json& Key(std::string_view k) {
     Comma();
-    Str(k);
+    Quoted(k);
     out_ += ':';
-    first_ = true;
     return *this;
   }
   Json& Str(std::string_view s) {
     Comma();
+    Quoted(s);
+   
+    return *this;
+  }
+  const std::string& str() const { return out_; }
+  Json& Int(long long v) { Comma(); out_ += std::to_string(v); return *this; }
+  Json& Num(double v) {
+    Comma();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    out_ += buf;
+   
+    return *this;
+  }
+  Json& Bool(bool v) { Comma(); out_ += v ? "true" : "false"; return *this; }
+  Json& Null() { Comma(); out_ += "null"; return *this; }
+
+ private:
+  void Quoted(std::string_view s) {
     out_ += '"';
     for (unsigned char c : s) {
       switch (c) {
@@ -39,33 +57,15 @@ class Json {
       }
     }
     out_ += '"';
-    first_ = false;
-    return *this;
   }
-  Json& Int(long long v) { Comma(); out_ += std::to_string(v); first_ = false; return *this; }
-  Json& Num(double v) {
-    Comma();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    out_ += buf;
-    first_ = false;
-    return *this;
-  }
-  Json& Bool(bool v) { Comma(); out_ += v ? "true" : "false"; first_ = false; return *this; }
-  Json& Null() { Comma(); out_ += "null"; first_ = false; return *this; }
-  const std::string& str() const { return out_; }
-
- private:
   Json& Raw(const char* s) {
     if (*s == '{' || *s == '[') Comma();
     out_ += s;
-    first_ = (*s == '{' || *s == '[');
     return *this;
   }
   void Comma() {
-    if (!first_ && !out_.empty() && out_.back() != '{' && out_.back() != '[' && out_.back() != ':')
+    if (!out_.empty() && out_.back() != '{' && out_.back() != '[' && out_.back() != ':')
       out_ += ',';
   }
   std::string out_;
-  bool first_ = true;
 };

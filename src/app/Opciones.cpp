@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <toml++/toml.hpp>
+#include <toml++/toml.h>
 
 namespace fs = std::filesystem;
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/Core.h"
+#include "platform/DataDir.h"
 #include "scenes/Escenas.h"
 
 namespace fs = std::filesystem;
@@ -24,11 +25,15 @@ Sesion::Sesion(const Opciones& o) {
     so.width = o.width;
     so.height = o.height;
     so.lang = o.lang;
-    so.onVibrateWithoutMotor = [this] {
+    so.vibrate = [this] {
       if (engine_) engine_->camera.Shake(0.25f, 0.08f);
     };
-    p_ = plat::CreateSdlPlatform(so);
-    if (!p_.video) return;
+    try {
+      p_ = plat::CreateSdlPlatform(so);
+    } catch (const std::exception& e) {
+      std::cerr << "trespicos: " << e.what() << "\n";
+      return;
+    }
   }
   engine_ = std::make_unique<eng::Engine>(
       eng::Services{p_.video.get(), p_.audio.get(), store_.get(), p_.device.get(), p_.http.get()});

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/Guion.h"
 #include "app/Opciones.h"
@@ -13,14 +14,19 @@ int Ventana(const Opciones& o, plat::Video& video, plat::Device& device) {
   using clock = std::chrono::steady_clock;
   auto antes = clock::now();
   while (!device.QuitRequested()) {
-    const auto ahora = clock::now();
+    auto ahora = clock::now();
+    // Without vsync (a software renderer) the loop would spin: keep at most
+    // about 144 frames a second.
+    constexpr auto kMinimo = std::chrono::microseconds(6900);
+    if (ahora - antes < kMinimo) {
+      std::this_thread::sleep_for(kMinimo - (ahora - antes));
+      ahora = clock::now();
+    }
     const float dt = std::chrono::duration<float>(ahora - antes).count();
     antes = ahora;
-    const bool foto = !o.screenshot.empty() && eng::E().Now() >= o.after;
-    if (foto) video.RequestScreenshot(o.screenshot);
     eng::E().Frame(dt);
-    if (foto) {
-      if (!video.ScreenshotWritten()) {
+    if (!o.screenshot.empty() && eng::E().Now() >= o.after) {
+      if (!video.SaveScreenshot(o.screenshot)) {
         std::cerr << "trespicos: could not write the screenshot " << o.screenshot << "\n";
         return 1;
       }

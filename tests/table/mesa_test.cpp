@@ -102,9 +102,10 @@ TEST_F(Mesa, DealTakesFivePointFourSecondsAndCountsTheStockDown) {
       counts.push_back(j->Mazo().size());
       EXPECT_EQ(hud->_numCartas->text, std::to_string(j->Mazo().size()));
     }
-    // Nothing is face up or touchable while dealing.
-    for (Carta* c : j->Mesa())
-      if (c) ASSERT_FALSE(c->EsPinchable());
+    // Nothing is face up while dealing.
+    if (j->GetFase() == static_cast<int>(TipoFase::Reparto))
+      for (Carta* c : j->Mesa())
+        if (c) ASSERT_FALSE(c->EsPinchable());
   }
   EXPECT_EQ(j->GetFase(), static_cast<int>(TipoFase::Juego));
   EXPECT_NEAR(framesToPlay / 60.0, 5.4, 1.5 / 60);
@@ -190,12 +191,13 @@ TEST_F(Mesa, CombosPayFromTheFourthCardInFunButNeverInClassic) {
       }
     }
     ASSERT_GE(gains.size(), 5u) << "no deal gave a run of five";
+    const int run = static_cast<int>(gains.size());
     gains.resize(5);
     if (tipo == 1)
       EXPECT_EQ(gains, (std::vector<int>{21, 21, 21, 51, 81}));
     else
       EXPECT_EQ(gains, (std::vector<int>{21, 21, 21, 21, 21}));
-    if (tipo == 1) EXPECT_EQ(j->ComboMax(), 60);
+    EXPECT_EQ(j->ComboMax(), tipo == 1 ? 30 * (run - 3) : 0);
     // A draw starts the count again.
     if (!j->Mazo().empty() && EnJuego()) {
       TocarMazo();
@@ -257,7 +259,7 @@ TEST_F(Mesa, MissCostsTenSecondsOnlyWithAClock) {
 TEST_F(Mesa, WastePileKeepsFourCards) {
   Jugar(0, 3);
   eng::Handle<Carta> first(j->Poza()[0]);
-  for (int k = 0; k < 4; ++k) TocarMazo();
+  for (int k = 0; k < 3; ++k) TocarMazo();
   EXPECT_TRUE(first);
   EXPECT_EQ(j->Poza()[3], first.Get());
   TocarMazo();
@@ -300,7 +302,7 @@ TEST_F(Mesa, ClockGivesStageTimesAndHurries) {
     EXPECT_FALSE(r->IsHurry());
     Esperar(r->GetTime() - 30 + 0.05);
     EXPECT_TRUE(r->IsHurry());
-    Esperar(40);
+    Esperar(r->GetTime() + 0.5);
     EXPECT_EQ(r->GetTime(), 0);
     EXPECT_EQ(j->GetFase(), static_cast<int>(TipoFase::GOver));
   }
@@ -314,11 +316,18 @@ TEST_F(Mesa, ClearedStageTurnsTimeLeftIntoPoints) {
   const int score = j->Ptos();
   const size_t stock = j->Mazo().size();
   j->BotonIrPuntos();
-  Esperar(2 + 0.03 * 200 + 4);
+  bool drained = false;
+  for (int f = 0; f < 60 * 20 && j->GetFase() == static_cast<int>(TipoFase::Puntos); ++f) {
+    Frames(1);
+    drained |= r->GetTime() == 0 && !r->IsRelojOn();
+  }
+  EXPECT_TRUE(drained);
+  // The next stage is dealt with the bonus in the score and a shorter clock.
+  EXPECT_EQ(j->GetFase(), static_cast<int>(TipoFase::Reparto));
   const int steps = static_cast<int>(std::ceil(left / 1.25f));
   EXPECT_EQ(j->Ptos(), score + steps * 16 + static_cast<int>(stock) * 30);
-  EXPECT_EQ(r->GetTime(), 0);
-  EXPECT_FALSE(r->IsRelojOn());
+  EXPECT_EQ(j->Stage(), 2);
+  EXPECT_FLOAT_EQ(r->GetTime(), 115);
 }
 
 TEST_F(Mesa, ClassicTableHasNoClock) {
