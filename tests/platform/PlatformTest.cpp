@@ -22,6 +22,8 @@ TEST(Platform, NullSetIsHeadless) {
 
 TEST(Platform, SdlSetStartsAndStopsCleanlyTwice) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);  // sanitizer-clean: no GL driver loaded
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   setenv("ALSOFT_DRIVERS", "null", 1);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);

@@ -79,9 +79,26 @@ Ink FindInk(const Shot& s, Pred pred) {
 bool IsWhite(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 bool IsRed(Rgb c) { return c.r > 200 && c.g < 80 && c.b < 80; }
 
-class SdlVideoTest : public ::testing::Test {
+// Every case runs on the software renderer the game falls back to and, outside
+// sanitizer builds, on the renderer SDL picks first (OpenGL on EGL under the offscreen
+// driver where Mesa has it). Mesa leaks at exit from a driver it has already unloaded,
+// which the leak checker cannot tell from ours.
+class SdlVideoTest : public ::testing::TestWithParam<const char*> {
  protected:
-  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (std::string(GetParam()) == "software") {
+      setenv("SDL_RENDER_DRIVER", "software", 1);
+      setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);  // no GL behind the window surface either
+    } else {
+      unsetenv("SDL_RENDER_DRIVER");
+      unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    }
+  }
+  void TearDown() override {
+    unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  }
 
   std::unique_ptr<SdlVideo> Open(int w, int h) {
     return std::make_unique<SdlVideo>(SdlContext::Acquire(), SdlVideo::Options{w, h});
@@ -105,7 +122,7 @@ class SdlVideoTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(SdlVideoTest, LoadsPicturesWithTheirSize) {
+TEST_P(SdlVideoTest, LoadsPicturesWithTheirSize) {
   auto v = Open(427, 240);
   test::WritePng(dir.File("a.png"), 30, 20, kRed);
   int w = 0, h = 0;
@@ -118,7 +135,7 @@ TEST_F(SdlVideoTest, LoadsPicturesWithTheirSize) {
 }
 
 // A 427x240 window is exactly half the design size, so design pixels are easy to probe.
-TEST_F(SdlVideoTest, DrawsQuadsWhereTheDesignSays) {
+TEST_P(SdlVideoTest, DrawsQuadsWhereTheDesignSays) {
   auto v = Open(427, 240);
   const TextureId red = Picture(*v, "red.png", kRed, kRed);
   const TextureId white = Picture(*v, "white.png", kWhite, kWhite);
@@ -177,7 +194,7 @@ TEST_F(SdlVideoTest, DrawsQuadsWhereTheDesignSays) {
   }
 }
 
-TEST_F(SdlVideoTest, LetterboxBarsStayBlack) {
+TEST_P(SdlVideoTest, LetterboxBarsStayBlack) {
   auto v = Open(400, 400);
   const TextureId red = Picture(*v, "red.png", kRed, kRed);
   // Straddles the top edge of the design screen: the part above must not spill into the bar.
@@ -197,7 +214,7 @@ TEST_F(SdlVideoTest, LetterboxBarsStayBlack) {
   EXPECT_TRUE(Near(at(20, 470), kBlue));
 }
 
-TEST_F(SdlVideoTest, ScreenshotIsTheLastCompletedFrame) {
+TEST_P(SdlVideoTest, ScreenshotIsTheLastCompletedFrame) {
   auto v = Open(427, 240);
   EXPECT_FALSE(v->SaveScreenshot(dir.File("early.png")));  // nothing drawn yet
   int w = 0, h = 0;
@@ -216,7 +233,7 @@ TEST_F(SdlVideoTest, ScreenshotIsTheLastCompletedFrame) {
   EXPECT_FALSE(v->SaveScreenshot(dir.File("no/such/folder/x.png")));
 }
 
-TEST_F(SdlVideoTest, TextSitsOnItsAnchor) {
+TEST_P(SdlVideoTest, TextSitsOnItsAnchor) {
   auto v = Open(854, 480);  // one output pixel per design pixel
   struct Case {
     const char* name;
@@ -249,7 +266,7 @@ TEST_F(SdlVideoTest, TextSitsOnItsAnchor) {
   }
 }
 
-TEST_F(SdlVideoTest, LinesFormOneBlockCentredOnY) {
+TEST_P(SdlVideoTest, LinesFormOneBlockCentredOnY) {
   auto v = Open(854, 480);
   TextRun run;
   run.text = "HOLA\nHOLA\nHOLA";
@@ -262,7 +279,7 @@ TEST_F(SdlVideoTest, LinesFormOneBlockCentredOnY) {
   EXPECT_NEAR(ink.CentreY(), 240, 6);
 }
 
-TEST_F(SdlVideoTest, OutlineIsDrawnUnderTheFillAndTurnsWithIt) {
+TEST_P(SdlVideoTest, OutlineIsDrawnUnderTheFillAndTurnsWithIt) {
   auto v = Open(854, 480);
   TextRun run;
   run.text = "IIII";
@@ -286,7 +303,7 @@ TEST_F(SdlVideoTest, OutlineIsDrawnUnderTheFillAndTurnsWithIt) {
   EXPECT_NEAR(upright.CentreY(), 240, 4);
 }
 
-TEST_F(SdlVideoTest, MeasuresRichTextInDesignPixels) {
+TEST_P(SdlVideoTest, MeasuresRichTextInDesignPixels) {
   auto v = Open(854, 480);
   const float bold = v->MeasureText("Hola", 30, true), regular = v->MeasureText("Hola", 30, false);
   EXPECT_GT(bold, regular);
@@ -304,7 +321,7 @@ TEST_F(SdlVideoTest, MeasuresRichTextInDesignPixels) {
               0.03 * v->MeasureText("Hola mundo", 30, true));
 }
 
-TEST_F(SdlVideoTest, TextCacheStaysBounded) {
+TEST_P(SdlVideoTest, TextCacheStaysBounded) {
   auto v = Open(427, 240);
   TextRun run;
   run.sizePx = 20;
@@ -328,7 +345,7 @@ TEST_F(SdlVideoTest, TextCacheStaysBounded) {
   EXPECT_EQ(fresh->CachedTexts(), 1u);
 }
 
-TEST_F(SdlVideoTest, InputBecomesDesignPixelEvents) {
+TEST_P(SdlVideoTest, InputBecomesDesignPixelEvents) {
   auto v = Open(427, 240);
   std::vector<InputEvent> drained;
   v->PollEvents(drained);
@@ -417,7 +434,7 @@ TEST_F(SdlVideoTest, InputBecomesDesignPixelEvents) {
   }
 }
 
-TEST_F(SdlVideoTest, TextInputAndPointerSwitches) {
+TEST_P(SdlVideoTest, TextInputAndPointerSwitches) {
   auto v = Open(427, 240);
   EXPECT_FALSE(SDL_IsTextInputActive());  // off until a field asks for it
   v->StartTextInput();
@@ -431,6 +448,18 @@ TEST_F(SdlVideoTest, TextInputAndPointerSwitches) {
   v->SetCursor(-1, 0, 0);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
+
+TEST_P(SdlVideoTest, UsesTheRendererAskedFor) {
+  if (std::string(GetParam()) != "software") GTEST_SKIP() << "SDL picks the best it has";
+  auto v = Open(427, 240);
+  EXPECT_TRUE(v->SoftwareRendering());
+}
+
+#ifdef TP_TEST_GPU_RENDERER
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlVideoTest, ::testing::Values("software", "default"));
+#else
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlVideoTest, ::testing::Values("software"));
+#endif
 
 }  // namespace
 }  // namespace plat
