@@ -246,9 +246,9 @@ void Core::EnvioRecord() {
   foto.inters = DatosInters;
   foto.video = DatosVideo;
   foto.pais = DatosPais;
-  EnvioPendiente envio{protocolo::DireccionPeticion(DireccionServidor, DirConex) +
-                           protocolo::ConsultaRecords(foto),
-                       eng::E().services().http, WRecordActivos};
+  EnvioPendiente envio{
+      protocolo::DireccionPeticion(DireccionServidor, DirConex) + protocolo::ConsultaRecords(foto),
+      eng::E().services().http, WRecordActivos};
   MiDelegado delegado = [envio = std::move(envio)] { DelegadoEnvioRecord(envio); };
   if (!EnvioFondo::Lanzar(std::move(delegado))) EnviandoRecords = false;
 }

@@ -137,8 +137,8 @@ class Core : public eng::Behaviour<Core> {
   // For the app's shutdown, before it destroys the HTTP client: waits for the
   // records sends still running, at most a little over one request's bounds.
   // True when none is left.
-  static bool EsperarEnvios(std::chrono::milliseconds limite =
-                                std::chrono::milliseconds(kTotalMs + 1000));
+  static constexpr std::chrono::milliseconds kEsperaCierre{kTotalMs + 1000};
+  static bool EsperarEnvios(std::chrono::milliseconds limite = kEsperaCierre);
 
   // For tests only: puts every class-wide value back as it is when the
   // program starts (no core, no pause, empty profile), so that each test case

@@ -19,20 +19,17 @@ struct Cultura {
 
 // Regions first: a language-region entry wins over its language.
 constexpr Cultura kCulturas[] = {
-    {"de-ch", kApostrofo}, {"de-li", kApostrofo}, {"it-ch", kApostrofo},
-    {"es-mx", kComa},      {"es-us", kComa},      {"pt-pt", kEspacio},
-    {"es", kPunto},        {"de", kPunto},        {"it", kPunto},
-    {"pt", kPunto},        {"nl", kPunto},        {"da", kPunto},
-    {"id", kPunto},        {"tr", kPunto},        {"el", kPunto},
-    {"ro", kPunto},        {"hr", kPunto},        {"sl", kPunto},
-    {"sr", kPunto},        {"vi", kPunto},        {"ca", kPunto},
-    {"eu", kPunto},        {"gl", kPunto},        {"is", kPunto},
-    {"fr", kEspacio},      {"ru", kEspacio},      {"pl", kEspacio},
-    {"cs", kEspacio},      {"sk", kEspacio},      {"sv", kEspacio},
-    {"nb", kEspacio},      {"nn", kEspacio},      {"no", kEspacio},
-    {"fi", kEspacio},      {"uk", kEspacio},      {"bg", kEspacio},
-    {"hu", kEspacio},      {"et", kEspacio},      {"lv", kEspacio},
-    {"lt", kEspacio},      {"be", kEspacio},      {"af", kEspacio},
+    {"de-ch", kApostrofo}, {"de-li", kApostrofo}, {"it-ch", kApostrofo}, {"es-mx", kComa},
+    {"es-us", kComa},      {"pt-pt", kEspacio},   {"es", kPunto},        {"de", kPunto},
+    {"it", kPunto},        {"pt", kPunto},        {"nl", kPunto},        {"da", kPunto},
+    {"id", kPunto},        {"tr", kPunto},        {"el", kPunto},        {"ro", kPunto},
+    {"hr", kPunto},        {"sl", kPunto},        {"sr", kPunto},        {"vi", kPunto},
+    {"ca", kPunto},        {"eu", kPunto},        {"gl", kPunto},        {"is", kPunto},
+    {"fr", kEspacio},      {"ru", kEspacio},      {"pl", kEspacio},      {"cs", kEspacio},
+    {"sk", kEspacio},      {"sv", kEspacio},      {"nb", kEspacio},      {"nn", kEspacio},
+    {"no", kEspacio},      {"fi", kEspacio},      {"uk", kEspacio},      {"bg", kEspacio},
+    {"hu", kEspacio},      {"et", kEspacio},      {"lv", kEspacio},      {"lt", kEspacio},
+    {"be", kEspacio},      {"af", kEspacio},
 };
 
 // "de_CH.UTF-8@euro" -> "de-ch"

@@ -142,7 +142,9 @@ class CoreTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  void AbrirStore() { store_ = std::make_unique<plat::SqliteStore>((dir_ / "profile.db").string()); }
+  void AbrirStore() {
+    store_ = std::make_unique<plat::SqliteStore>((dir_ / "profile.db").string());
+  }
 
   // Starts the program: the first scene holds the core with `ajustar`'s settings.
   Core& Lanzar(Ajustar ajustar = {}, const std::string& idioma = "en-US") {
@@ -237,11 +239,10 @@ TEST_F(CoreTest, LaterLaunchKeepsTheIdAndReadsEveryKey) {
 
   store_->SetString("nombre", "Peña");
   const std::map<std::string, int> enteros = {
-      {"record0-0", 10}, {"record1-0", 11}, {"record2-0", 12}, {"record3-0", 13},
-      {"fasemax0", 20},  {"fasemax1", 21},  {"fasemax2", 22},  {"fasemax3", 23},
-      {"partidas0", 30}, {"partidas1", 31}, {"partidas2", 32}, {"partidas3", 33},
-      {"wrecord0", 40},  {"wrecord1", 41},  {"wrecord2", 42},  {"wrecord3", 43},
-      {"combomax", 50},  {"banner", 51},    {"inters", 52},    {"Videos", 53},
+      {"record0-0", 10}, {"record1-0", 11}, {"record2-0", 12}, {"record3-0", 13}, {"fasemax0", 20},
+      {"fasemax1", 21},  {"fasemax2", 22},  {"fasemax3", 23},  {"partidas0", 30}, {"partidas1", 31},
+      {"partidas2", 32}, {"partidas3", 33}, {"wrecord0", 40},  {"wrecord1", 41},  {"wrecord2", 42},
+      {"wrecord3", 43},  {"combomax", 50},  {"banner", 51},    {"inters", 52},    {"Videos", 53},
       {"videos", 99},    {"baraja", 2},
   };
   for (auto& [k, v] : enteros) store_->SetInt(k, v);
@@ -261,7 +262,7 @@ TEST_F(CoreTest, LaterLaunchKeepsTheIdAndReadsEveryKey) {
   EXPECT_EQ(c.DatosGetCombo(), 50);
   EXPECT_EQ(Core::DatosBanner, 51);
   EXPECT_EQ(Core::DatosInters, 52);
-  EXPECT_EQ(Core::DatosVideo, 53);  // "Videos", not "videos"
+  EXPECT_EQ(Core::DatosVideo, 53);   // "Videos", not "videos"
   EXPECT_EQ(c.DatosGetBaraja(), 0);  // the deck choice is not read back
 }
 
@@ -354,20 +355,69 @@ TEST_F(CoreTest, EndOfGameUpdate) {
     std::map<std::string, int> cambios;  // store entries written
   };
   const std::vector<Case> cases = {
-      {"classic new record", 0, {{"record0-0", 100}}, 500, 3, 9, false, true,
+      {"classic new record",
+       0,
+       {{"record0-0", 100}},
+       500,
+       3,
+       9,
+       false,
+       true,
        {{"record0-0", 500}, {"fasemax0", 3}, {"partidas0", 1}}},
-      {"equal points are no record", 0, {{"record0-0", 500}, {"fasemax0", 8}}, 500, 2, 0, false,
-       false, {{"partidas0", 1}}},
-      {"voided game changes nothing", 1, {{"record1-0", 10}, {"partidas1", 4}}, 9999, 9, 99, true,
-       false, {}},
-      {"fun: stage kept, combo ignored", 1, {{"partidas1", 4}}, 300, 6, 50, false, true,
+      {"equal points are no record",
+       0,
+       {{"record0-0", 500}, {"fasemax0", 8}},
+       500,
+       2,
+       0,
+       false,
+       false,
+       {{"partidas0", 1}}},
+      {"voided game changes nothing",
+       1,
+       {{"record1-0", 10}, {"partidas1", 4}},
+       9999,
+       9,
+       99,
+       true,
+       false,
+       {}},
+      {"fun: stage kept, combo ignored",
+       1,
+       {{"partidas1", 4}},
+       300,
+       6,
+       50,
+       false,
+       true,
        {{"record1-0", 300}, {"fasemax1", 6}, {"partidas1", 5}}},
-      {"lower stage keeps the highest", 1, {{"fasemax1", 10}, {"record1-0", 5}}, 600, 4, 0, false,
-       true, {{"record1-0", 600}, {"partidas1", 1}}},
-      {"extreme: combo, no stage", 2, {{"combomax", 12}}, 800, 7, 15, false, true,
+      {"lower stage keeps the highest",
+       1,
+       {{"fasemax1", 10}, {"record1-0", 5}},
+       600,
+       4,
+       0,
+       false,
+       true,
+       {{"record1-0", 600}, {"partidas1", 1}}},
+      {"extreme: combo, no stage",
+       2,
+       {{"combomax", 12}},
+       800,
+       7,
+       15,
+       false,
+       true,
        {{"record2-0", 800}, {"combomax", 15}, {"partidas2", 1}}},
-      {"extreme lower combo kept", 2, {{"combomax", 12}, {"record2-0", 900}}, 800, 1, 5, false,
-       false, {{"partidas2", 1}}},
+      {"extreme lower combo kept",
+       2,
+       {{"combomax", 12}, {"record2-0", 900}},
+       800,
+       1,
+       5,
+       false,
+       false,
+       {{"partidas2", 1}}},
       {"type 3 only counts", 3, {{"record3-0", 1}}, 800, 4, 30, false, false, {{"partidas3", 1}}},
   };
   for (const auto& c : cases) {
@@ -412,10 +462,12 @@ TEST_F(CoreTest, TestModeSendsNothing) {
 // --- the records request ----------------------------------------------------------
 
 TEST_F(CoreTest, RecordsRequestCarriesTheProfileAsItWasWhenSent) {
-  Core& c = Lanzar([](Core& c) {
-    c.Version = 4;
-    c.pro = 9;
-  }, "es-ES");
+  Core& c = Lanzar(
+      [](Core& c) {
+        c.Version = 4;
+        c.pro = 9;
+      },
+      "es-ES");
   Core::DatosRecords = {1500, 980, 20400, 5};
   Core::DatosLevel = {12, 9, 3, 1};
   Core::DatosPartidas = {3, 4, 5, 6};
@@ -497,7 +549,8 @@ TEST_F(CoreTest, OverlappingSendsAndTheShutdownWait) {
 
 TEST_F(CoreTest, NoServerMeansNoChange) {
   const int cerrado = PuertoCerrado();
-  Core& c = Lanzar([&](Core& c) { c.DireccionServidor = "http://127.0.0.1:" + std::to_string(cerrado); });
+  Core& c =
+      Lanzar([&](Core& c) { c.DireccionServidor = "http://127.0.0.1:" + std::to_string(cerrado); });
   c.DatosSetNombre("Antes");
   Core::DatosWRecord[1] = 4;
   c.EnvioRecord();

@@ -63,10 +63,10 @@ TEST(FormatoNumero, GroupsByThreeWithTheCulturesSeparator) {
 
 TEST(FormatoFecha, MinutesAndSecondsTruncatedTowardsZero) {
   const std::vector<std::pair<int32_t, std::string>> cases = {
-      {0, "0:00"},   {9, "0:09"},   {10, "0:10"},     {59, "0:59"},   {60, "1:00"},
-      {61, "1:01"},  {65, "1:05"},  {599, "9:59"},    {600, "10:00"}, {3600, "60:00"},
-      {-1, "0:00"},  {-30, "0:00"}, {-61, "-1:00"},   {-90, "-1:00"}, {-120, "-2:00"},
-      {INT_MAX, "35791394:07"},
+      {0, "0:00"},    {9, "0:09"},     {10, "0:10"},    {59, "0:59"},
+      {60, "1:00"},   {61, "1:01"},    {65, "1:05"},    {599, "9:59"},
+      {600, "10:00"}, {3600, "60:00"}, {-1, "0:00"},    {-30, "0:00"},
+      {-61, "-1:00"}, {-90, "-1:00"},  {-120, "-2:00"}, {INT_MAX, "35791394:07"},
   };
   for (const auto& [segundos, esperado] : cases)
     EXPECT_EQ(formato::MinutosSegundos(segundos), esperado) << segundos;
@@ -200,13 +200,13 @@ TEST(Protocolo, WorldRecordsAnswer) {
       {"x#1500#980#20400#0#", {1500, 980, 20400, 0}},
       {"x#5#6#7#8#", {5, 6, 7, 8}},
       {"#5#6#", {5, 6}},
-      {"x#5#6#7#8#9#10#", {5, 6, 7, 8}},   // past the fourth "#" is ignored
+      {"x#5#6#7#8#9#10#", {5, 6, 7, 8}},  // past the fourth "#" is ignored
       {"x#5#6#7#8#basura", {5, 6, 7, 8}},
-      {"x#5#6", {5}},                      // the 6 has no "#" after it
-      {"x#5#abc#7#8#", {5}},               // stops at the first bad value
+      {"x#5#6", {5}},         // the 6 has no "#" after it
+      {"x#5#abc#7#8#", {5}},  // stops at the first bad value
       {"x#5##7#8#", {5}},
       {"x# 5 #-6#+7#\n8\n#", {5, -6, 7, 8}},
-      {"5#6#7#8#9#", {6, 7, 8, 9}},        // the text before the first "#" is skipped
+      {"5#6#7#8#9#", {6, 7, 8, 9}},  // the text before the first "#" is skipped
       {"<p>ok</p>\n#1#2#3#4#", {1, 2, 3, 4}},
       {"sin almohadilla", {}},
       {"12", {}},

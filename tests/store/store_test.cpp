@@ -1,5 +1,3 @@
-#include "platform/store/SqliteStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +12,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
 using plat::SqliteStore;
@@ -176,7 +176,8 @@ TEST_F(StoreTest, UnreadableFilesAreSetAsideAndAFreshStoreStarts) {
 
   const std::vector<Case> cases = {
       {"garbage", std::string("this is not a database at all \x01\x02\x03", 33)},
-      {"garbage with a database header", std::string("SQLite format 3\0", 16) + std::string(5000, '\xff')},
+      {"garbage with a database header",
+       std::string("SQLite format 3\0", 16) + std::string(5000, '\xff')},
       {"damaged pages", damaged},
   };
   for (const auto& c : cases) {

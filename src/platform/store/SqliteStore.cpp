@@ -48,7 +48,7 @@ constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 
 int ClampToInt(sqlite3_int64 v) {
   return static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+                                                    std::numeric_limits<int>::max()));
 }
 
 std::string ColumnText(sqlite3_stmt* st, int col) {
@@ -116,7 +116,8 @@ bool SqliteStore::OpenFile(std::string* why) {
   const auto parent = std::filesystem::path(path_).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     *why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     Close();
