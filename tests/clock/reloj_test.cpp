@@ -173,6 +173,8 @@ TEST_F(RelojTest, VisualsStartHiddenAndShowInTheirLayerForTimedGames) {
 TEST_F(RelojTest, ClassicOnlyPlaysTheErrorSound) {
   Preparar(0, 1);
   EXPECT_EQ(reloj->GetTime(), 0.f);
+  EXPECT_EQ(Numero(), "");  // never drawn
+  EXPECT_EQ(EscalaBarra(), 1.f);
   Arrancar();
   Frames(8);
   EXPECT_FALSE(reloj->IsRelojOn());
