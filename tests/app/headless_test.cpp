@@ -1,0 +1,115 @@
+// The trespicos program as tests, bots and bug reports drive it: commands in,
+// one JSON line of state out, clear errors, and a screenshot of the window.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Salida {
+  int status = -1;
+  std::string out, err;
+};
+
+class Programa : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("headless-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static std::string Leer(const fs::path& p) {
+    std::ifstream f(p);
+    return {std::istreambuf_iterator<char>(f), {}};
+  }
+  Salida Ejecutar(const std::string& script, const std::string& flags, const std::string& env = "") {
+    std::ofstream(dir / "script.txt") << script;
+    const std::string cmd = env + " " TP_GAME " --headless --data-dir " + (dir / "data").string() +
+                            " --script " + (dir / "script.txt").string() + " " + flags + " >" +
+                            (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    Salida r;
+    r.status = std::system(cmd.c_str());
+    if (WIFEXITED(r.status)) r.status = WEXITSTATUS(r.status);
+    r.out = Leer(dir / "out.txt");
+    r.err = Leer(dir / "err.txt");
+    return r;
+  }
+};
+
+TEST_F(Programa, StatePrintsOneJsonLineWithSceneLanguageAndStoredSettings) {
+  Salida r = Ejecutar("seed 3\nwait 6\nstate\n", "--tipo 1");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  for (const char* part : {"\"scene\":\"Juego\"", "\"lang\":\"en\"", "\"pais\":\"Eng\"",
+                           "\"paused\":false", "\"tipoJuego\":1", "\"version\":2", "\"id\":\"",
+                           "\"phase\":2", "\"stock\":31", "\"clockOn\":true"})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << " in " << r.out;
+}
+
+TEST_F(Programa, LanguageFlagChoosesSpanish) {
+  Salida r = Ejecutar("state\n", "--lang es-ES");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"lang\":\"es\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"pais\":\"Spa\""), std::string::npos) << r.out;
+}
+
+TEST_F(Programa, ProfileSurvivesARunAndResetErasesIt) {
+  Salida a = Ejecutar("state\n", "");
+  Salida b = Ejecutar("state\n", "");
+  auto id = [](const std::string& s) { return s.substr(s.find("\"id\":\""), 24); };
+  ASSERT_EQ(a.status, 0);
+  EXPECT_EQ(id(a.out), id(b.out));
+  Salida c = Ejecutar("state\n", "--reset");
+  EXPECT_NE(id(a.out), id(c.out));
+}
+
+TEST_F(Programa, BadCommandsNameTheirLineAndFail) {
+  const char* scripts[] = {"state\njump 3\n", "state\nwait soon\n", "state\ntap slot 28\n",
+                           "state\nframes -1\n", "state\ntap\n"};
+  for (const char* s : scripts) {
+    Salida r = Ejecutar(s, "");
+    EXPECT_EQ(r.status, 2) << s;
+    EXPECT_NE(r.err.find("script.txt:2:"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Programa, TapOnCoveredCardIsIgnoredByItsCollider) {
+  // Slot 0 is a peak top, covered at the start; slot 18 is open.
+  Salida r = Ejecutar("seed 9\nwait 6\nstate\ntap slot 0\nstate\n", "--tipo 0");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string first = r.out.substr(0, r.out.find('\n'));
+  const std::string second = r.out.substr(r.out.find('\n') + 1, first.size());
+  EXPECT_NE(first.find("\"slots\":[{\"value\":"), std::string::npos);
+  EXPECT_EQ(first, second) << "the covered card's disabled collider ignored the tap";
+}
+
+TEST_F(Programa, ScreenshotOfTheWindowUnderTheOffscreenDriver) {
+  const fs::path png = dir / "mesa.png";
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen " TP_GAME " --data-dir " +
+                          (dir / "data").string() + " --tipo 2 --size 960 --screenshot " +
+                          png.string() + " --after 1 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream f(png, std::ios::binary);
+  std::array<unsigned char, 24> h{};
+  f.read(reinterpret_cast<char*>(h.data()), h.size());
+  ASSERT_EQ(h[1], 'P');
+  const unsigned w = h[16] << 24 | h[17] << 16 | h[18] << 8 | h[19];
+  const unsigned hh = h[20] << 24 | h[21] << 16 | h[22] << 8 | h[23];
+  EXPECT_EQ(w, 960u);
+  EXPECT_EQ(hh, 540u);
+  EXPECT_GT(fs::file_size(png), 20000u) << "a picture of the table, not a blank window";
+}
+
+}  // namespace
