@@ -110,7 +110,8 @@ Config LoadConfigFile(const std::string& path, Config base) {
     std::string sync = base.fullSync ? "full" : "normal";
     Read(path, "database", *t, "synchronous", sync);
     if (sync != "normal" && sync != "full") {
-      throw ConfigError(Where(path, "database", "synchronous") + ": expected \"normal\" or \"full\"");
+      throw ConfigError(Where(path, "database", "synchronous") +
+                        ": expected \"normal\" or \"full\"");
     }
     base.fullSync = sync == "full";
   }

@@ -10,7 +10,7 @@ namespace tpserver {
 struct Config {
   // [server]
   std::string bind = "127.0.0.1";
-  int port = 8480;  // 0 picks a free port
+  int port = 8480;   // 0 picks a free port
   int threads = 64;  // request workers; each open connection holds one
   // Peers whose X-Real-IP header names the real client (the TLS proxy in front of us).
   std::vector<std::string> trustedProxies;

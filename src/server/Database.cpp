@@ -30,8 +30,8 @@ class Connection {
     auto found = statements_.find(sql);
     if (found != statements_.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
-                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr) != SQLITE_OK) {
       Fail("prepare failed");
     }
     statements_.emplace(sql, statement);
@@ -144,10 +144,9 @@ constexpr std::string_view kPing = "SELECT 1 FROM installation LIMIT 1";
 
 // The figure columns in the order of kStoreFigures' parameters ?2.. and kFind's columns 1..
 constexpr int32_t Figures::*kFigureFields[] = {
-    &Figures::version,      &Figures::product,       &Figures::classicScore,
-    &Figures::classicStage, &Figures::classicGames,  &Figures::funScore,
-    &Figures::funStage,     &Figures::funGames,      &Figures::extremeScore,
-    &Figures::extremeGames, &Figures::extremeCombo,  &Figures::bannerOpens,
+    &Figures::version,       &Figures::product,      &Figures::classicScore, &Figures::classicStage,
+    &Figures::classicGames,  &Figures::funScore,     &Figures::funStage,     &Figures::funGames,
+    &Figures::extremeScore,  &Figures::extremeGames, &Figures::extremeCombo, &Figures::bannerOpens,
     &Figures::interstitials, &Figures::videos,
 };
 constexpr int kFigureCount = static_cast<int>(std::size(kFigureFields));
@@ -291,9 +290,9 @@ void Database::CheckpointLoop() {
 
 std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path_.c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     sqlite3_close(raw);

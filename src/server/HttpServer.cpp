@@ -37,8 +37,8 @@ HttpServer::HttpServer(const Config& config, Service& service)
     // turn '+' into a space.
     std::string_view target = req.target;
     std::size_t mark = target.find('?');
-    std::string_view query = mark == std::string_view::npos ? std::string_view()
-                                                            : target.substr(mark + 1);
+    std::string_view query =
+        mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
     std::string acceptLanguage = req.get_header_value("Accept-Language");
     std::string client =
         ClientAddress(req.remote_addr, req.get_header_value("X-Real-IP"), config_.trustedProxies);

@@ -5,15 +5,14 @@ namespace {
 
 bool IsControl(char32_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
-         c == 0x200F;
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F;
 }
 
 // Spaces of every width and the characters that draw nothing.
 bool IsBlank(char32_t c) {
-  return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200D) ||
-         c == 0x202F || c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF ||
-         c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0;
+  return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200D) || c == 0x202F ||
+         c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF || c == 0x115F || c == 0x1160 ||
+         c == 0x3164 || c == 0xFFA0;
 }
 
 }  // namespace
@@ -91,12 +90,18 @@ NameProblem CheckName(std::string_view utf8) {
 
 const char* Describe(NameProblem problem) {
   switch (problem) {
-    case NameProblem::kNone: return "valid";
-    case NameProblem::kNotUtf8: return "not UTF-8";
-    case NameProblem::kTooShort: return "too short";
-    case NameProblem::kTooLong: return "too long";
-    case NameProblem::kControlCharacter: return "control character";
-    case NameProblem::kBlank: return "blank";
+    case NameProblem::kNone:
+      return "valid";
+    case NameProblem::kNotUtf8:
+      return "not UTF-8";
+    case NameProblem::kTooShort:
+      return "too short";
+    case NameProblem::kTooLong:
+      return "too long";
+    case NameProblem::kControlCharacter:
+      return "control character";
+    case NameProblem::kBlank:
+      return "blank";
   }
   return "unknown";
 }
@@ -105,10 +110,10 @@ char32_t FoldCase(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 0x20;
   if (c < 0xC0) return c;
   if (c <= 0xDE) return c == 0xD7 ? c : c + 0x20;  // À..Þ except the multiplication sign
-  if (c == 0x178) return 0xFF;                      // Ÿ
-  if (c == 0x130) return 'i';                       // İ
-  if (c == 0x17F) return 's';                       // long s
-  if (c == 0x1E9E) return 0xDF;                     // capital sharp s
+  if (c == 0x178) return 0xFF;                     // Ÿ
+  if (c == 0x130) return 'i';                      // İ
+  if (c == 0x17F) return 's';                      // long s
+  if (c == 0x1E9E) return 0xDF;                    // capital sharp s
   // Latin Extended-A pairs capital/small; the pairs start on even code points, except in
   // Ĺ..ň and Ź..ž, which start on odd ones.
   if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c % 2 == 0 ? c + 1 : c;
@@ -118,7 +123,7 @@ char32_t FoldCase(char32_t c) {
   if (c >= 0x388 && c <= 0x38A) return c + 0x25;
   if (c == 0x38C) return 0x3CC;
   if (c == 0x38E || c == 0x38F) return c + 0x3F;
-  if (c == 0x3C2) return 0x3C3;  // final sigma
+  if (c == 0x3C2) return 0x3C3;                   // final sigma
   if (c >= 0x410 && c <= 0x42F) return c + 0x20;  // Cyrillic
   if (c >= 0x400 && c <= 0x40F) return c + 0x50;
   return c;

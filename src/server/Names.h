@@ -7,7 +7,7 @@
 
 namespace tpserver {
 
-inline constexpr std::size_t kNameMinLength = 3;   // in Unicode code points
+inline constexpr std::size_t kNameMinLength = 3;  // in Unicode code points
 inline constexpr std::size_t kNameMaxLength = 15;
 
 enum class NameProblem {

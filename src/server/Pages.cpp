@@ -110,8 +110,9 @@ footer a { color: #fff; }
 void Head(std::string& out, Language language, const char* title) {
   out += "<!DOCTYPE html>\n<html lang=\"";
   out += LanguageTag(language);
-  out += "\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  out +=
+      "\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   out += EscapeHtml(title);
   out += "</title>\n<style>";
   out += kStyle;
@@ -134,8 +135,8 @@ Language ChooseLanguage(std::string_view acceptLanguage) {
   while (!acceptLanguage.empty()) {
     std::size_t comma = acceptLanguage.find(',');
     std::string_view item = acceptLanguage.substr(0, comma);
-    acceptLanguage = comma == std::string_view::npos ? std::string_view()
-                                                     : acceptLanguage.substr(comma + 1);
+    acceptLanguage =
+        comma == std::string_view::npos ? std::string_view() : acceptLanguage.substr(comma + 1);
     std::size_t semicolon = item.find(';');
     std::string_view tag = Trim(item.substr(0, semicolon));
     int quality = 1000;
@@ -155,9 +156,7 @@ Language ChooseLanguage(std::string_view acceptLanguage) {
   return spanish ? Language::kSpanish : Language::kEnglish;
 }
 
-const char* LanguageTag(Language language) {
-  return language == Language::kSpanish ? "es" : "en";
-}
+const char* LanguageTag(Language language) { return language == Language::kSpanish ? "es" : "en"; }
 
 std::string GroupDigits(int64_t value, Language language) {
   char separator = language == Language::kSpanish ? '.' : ',';
@@ -177,12 +176,23 @@ std::string EscapeHtml(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -325,7 +335,8 @@ const std::vector<PolicySection> kSpanishPolicy = {
 std::string PrivacyPage(Language language, std::string_view contactEmail) {
   bool spanish = language == Language::kSpanish;
   const auto& sections = spanish ? kSpanishPolicy : kEnglishPolicy;
-  const char* title = spanish ? "Tres Picos · Política de privacidad" : "Tres Picos · Privacy policy";
+  const char* title =
+      spanish ? "Tres Picos · Política de privacidad" : "Tres Picos · Privacy policy";
   std::string email = EscapeHtml(contactEmail);
   std::string link = "<a href=\"mailto:" + email + "\">" + email + "</a>";
   std::string out;

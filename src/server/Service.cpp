@@ -163,8 +163,8 @@ Response Service::Handle(const Request& request) {
   }
   if (path == "/healthz") return Health();
   // The pages' addresses end in '/'; a link that lost it still finds them.
-  for (std::string_view page : {std::string_view(recordsPath_), kPrivacyPathSpanish,
-                                kPrivacyPathEnglish}) {
+  for (std::string_view page :
+       {std::string_view(recordsPath_), kPrivacyPathSpanish, kPrivacyPathEnglish}) {
     if (path.size() + 1 == page.size() && page.substr(0, path.size()) == path) {
       return Redirect(std::string(page));
     }
@@ -211,8 +211,7 @@ Response Service::GameRequest(std::string_view query) {
   figures.version = version;
   figures.product = product;
   for (const CountParam& param : kCountParams) {
-    if (std::string reason = ReadCount(params, param.name, figures.*param.field);
-        !reason.empty()) {
+    if (std::string reason = ReadCount(params, param.name, figures.*param.field); !reason.empty()) {
       return BadRequest(reason);
     }
   }
@@ -240,10 +239,9 @@ Response Service::NameRequest(int32_t version, std::string_view id, std::string_
   // for another name, which is what the player has to do either way.
   if (CheckName(*name) != NameProblem::kNone) return Text(200, std::string(kNameTaken));
   try {
-    Database::ClaimResult result =
-        database_.ClaimName(id, *name, NameKey(*name), version, product);
-    return Text(200, std::string(result == Database::ClaimResult::kAccepted ? kNameAccepted
-                                                                            : kNameTaken));
+    Database::ClaimResult result = database_.ClaimName(id, *name, NameKey(*name), version, product);
+    return Text(
+        200, std::string(result == Database::ClaimResult::kAccepted ? kNameAccepted : kNameTaken));
   } catch (const std::exception& error) {
     // The game shows this answer to the player, and it only reads bodies of 2xx answers.
     return DatabaseFailure(error, 200);

@@ -1,13 +1,13 @@
 // libFuzzer target: any bytes as the query of a game request, and as the Accept-Language of the
 // records page. Nothing may crash, and every answer must be one the game can read.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
 
 #include "Config.h"
 #include "Database.h"
@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!known) std::abort();
   if (response.status == 200) {
     const std::string& body = response.body;
-    bool readable = body == "pjok" || body == "pjya" || body == "actualiza" ||
-                    body == "noconex" || body.rfind("ok#", 0) == 0;
+    bool readable = body == "pjok" || body == "pjya" || body == "actualiza" || body == "noconex" ||
+                    body.rfind("ok#", 0) == 0;
     if (!readable) std::abort();
   }
 

@@ -1,9 +1,8 @@
 // trespicos-server: the score server of Tres Picos.
-#include <CLI/CLI.hpp>
-
 #include <pthread.h>
 #include <signal.h>
 
+#include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -43,8 +42,8 @@ int main(int argc, char** argv) {
                                   "game folder: /juegos/<dir>/conexmovil.php (trespicos)");
   auto* dirRecord = app.add_option("--dir-record", flags.dirRecord,
                                    "records page folder: /records/<dir>/ (trespicos)");
-  auto* minVersion = app.add_option("--min-version", flags.minVersion,
-                                    "lowest game version still served (2)");
+  auto* minVersion =
+      app.add_option("--min-version", flags.minVersion, "lowest game version still served (2)");
   auto* rateLimit = app.add_option("--rate-limit", flags.rateLimit,
                                    "requests per second per client address; 0 turns it off (20)");
   CLI11_PARSE(app, argc, argv);

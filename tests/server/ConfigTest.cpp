@@ -1,9 +1,8 @@
-#include "Config.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "Config.h"
 #include "TestSupport.h"
 
 namespace tpserver {

@@ -1,6 +1,6 @@
-#include "Names.h"
-
 #include <gtest/gtest.h>
+
+#include "Names.h"
 
 namespace tpserver {
 namespace {
@@ -28,18 +28,28 @@ TEST(CheckName, AppliesTheServerRules) {
       {"a\tb", NameProblem::kControlCharacter},
       {std::string_view("ab\0c", 4), NameProblem::kControlCharacter},
       {"abc\x7F", NameProblem::kControlCharacter},
-      {"ab\xC2\x85", NameProblem::kControlCharacter},      // C1 next line
-      {"ab\xE2\x80\xAE" "cd", NameProblem::kControlCharacter},  // right-to-left override
-      {"ab\xE2\x80\xA8" "cd", NameProblem::kControlCharacter},  // line separator
+      {"ab\xC2\x85", NameProblem::kControlCharacter},  // C1 next line
+      {"ab\xE2\x80\xAE"
+       "cd",
+       NameProblem::kControlCharacter},  // right-to-left override
+      {"ab\xE2\x80\xA8"
+       "cd",
+       NameProblem::kControlCharacter},  // line separator
       {"   ", NameProblem::kBlank},
       {"\xC2\xA0\xC2\xA0\xC2\xA0", NameProblem::kBlank},
       {" \xE2\x80\x8B ", NameProblem::kBlank},  // zero-width space between spaces
-      {"\xFF\xFE" "abc", NameProblem::kNotUtf8},
-      {"\xC0\xAF" "abc", NameProblem::kNotUtf8},          // overlong '/'
-      {"ab\xED\xA0\x80", NameProblem::kNotUtf8},          // surrogate
-      {"ab\xF4\x90\x80\x80", NameProblem::kNotUtf8},      // above U+10FFFF
-      {"abc\xC3", NameProblem::kNotUtf8},                 // cut short
-      {"ab\xE2\x82" "c", NameProblem::kNotUtf8},          // continuation missing
+      {"\xFF\xFE"
+       "abc",
+       NameProblem::kNotUtf8},
+      {"\xC0\xAF"
+       "abc",
+       NameProblem::kNotUtf8},                        // overlong '/'
+      {"ab\xED\xA0\x80", NameProblem::kNotUtf8},      // surrogate
+      {"ab\xF4\x90\x80\x80", NameProblem::kNotUtf8},  // above U+10FFFF
+      {"abc\xC3", NameProblem::kNotUtf8},             // cut short
+      {"ab\xE2\x82"
+       "c",
+       NameProblem::kNotUtf8},  // continuation missing
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckName(c.name), c.problem) << c.name << " gave " << Describe(CheckName(c.name));
@@ -49,16 +59,21 @@ TEST(CheckName, AppliesTheServerRules) {
 TEST(NameKey, IgnoresCaseOfAsciiAndAccentedLettersOnly) {
   const std::pair<std::string_view, std::string_view> same[] = {
       {"Ana", "ANA"},
-      {"Jos\xC3\xA9", "JOS\xC3\x89"},                          // José / JOSÉ
-      {"\xC3\x86r\xC3\xB8", "\xC3\xA6R\xC3\x98"},              // Ærø / æRØ
-      {"\xC5\x81ukasz", "\xC5\x82UKASZ"},                      // Łukasz / łUKASZ
-      {"\xC4\x9E\xC3\xBCl", "\xC4\x9F\xC3\x9CL"},              // Ğül / ğÜL
-      {"\xC5\xB8ves", "\xC3\xBFVES"},                          // Ÿves / ÿVES
-      {"\xC5\xBD" "ofie", "\xC5\xBE" "OFIE"},                  // Žofie / žOFIE
-      {"\xCE\xA9mega", "\xCF\x89MEGA"},                        // Ωmega / ωMEGA
+      {"Jos\xC3\xA9", "JOS\xC3\x89"},              // José / JOSÉ
+      {"\xC3\x86r\xC3\xB8", "\xC3\xA6R\xC3\x98"},  // Ærø / æRØ
+      {"\xC5\x81ukasz", "\xC5\x82UKASZ"},          // Łukasz / łUKASZ
+      {"\xC4\x9E\xC3\xBCl", "\xC4\x9F\xC3\x9CL"},  // Ğül / ğÜL
+      {"\xC5\xB8ves", "\xC3\xBFVES"},              // Ÿves / ÿVES
+      {"\xC5\xBD"
+       "ofie",
+       "\xC5\xBE"
+       "OFIE"},                                                                  // Žofie / žOFIE
+      {"\xCE\xA9mega", "\xCF\x89MEGA"},                                          // Ωmega / ωMEGA
       {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "\xD0\xB8\xD0\x92\xD0\x90\xD0\x9D"},  // Иван
       {"Ana ", "ana"},
-      {"\xC2\xA0" "Ana", "ANA"},
+      {"\xC2\xA0"
+       "Ana",
+       "ANA"},
   };
   for (const auto& [a, b] : same) {
     EXPECT_EQ(NameKey(a), NameKey(b)) << a << " / " << b;

@@ -1,6 +1,6 @@
-#include "Pages.h"
-
 #include <gtest/gtest.h>
+
+#include "Pages.h"
 
 namespace tpserver {
 namespace {
@@ -38,14 +38,14 @@ TEST(ChooseLanguage, SpanishOnlyWhenTheBrowsersFirstChoiceIsSpanish) {
       {"es-419,en;q=0.5", Language::kSpanish},
       {"es-ES,es;q=0.9,en;q=0.8", Language::kSpanish},
       {"en-US,en;q=0.9,es;q=0.8", Language::kEnglish},
-      {"en;q=0.5, es;q=0.9", Language::kSpanish},     // highest q wins, not the first
-      {"es;q=0.5, en;q=0.5", Language::kSpanish},     // equal q: the first listed
+      {"en;q=0.5, es;q=0.9", Language::kSpanish},  // highest q wins, not the first
+      {"es;q=0.5, en;q=0.5", Language::kSpanish},  // equal q: the first listed
       {"en;q=0.5, es;q=0.5", Language::kEnglish},
-      {"es;q=0, en;q=0.1", Language::kEnglish},       // q=0 means "not this one"
+      {"es;q=0, en;q=0.1", Language::kEnglish},  // q=0 means "not this one"
       {"fr, es", Language::kEnglish},
       {"*", Language::kEnglish},
       {"est", Language::kEnglish},
-      {"en;q=2, es;q=0.3", Language::kSpanish},       // an invalid q drops its item
+      {"en;q=2, es;q=0.3", Language::kSpanish},  // an invalid q drops its item
       {"en;level=1, es", Language::kSpanish},
       {";;;,,,", Language::kEnglish},
   };
@@ -79,17 +79,17 @@ TEST(RecordsPage, RanksTiesTogetherAndShowsADashForUnnamedPlayers) {
 
 TEST(PrivacyPage, NamesTheKeptDataAndTheContactInBothLanguages) {
   std::string english = PrivacyPage(Language::kEnglish, "privacy@example.org");
-  for (std::string_view needle : {"internal id", "player name", "best score", "highest stage",
-                                  "games you played", "advert counters", "language",
-                                  "mailto:privacy@example.org", "<html lang=\"en\">",
-                                  "/politicas/politica-privacidad-aplicaciones/"}) {
+  for (std::string_view needle :
+       {"internal id", "player name", "best score", "highest stage", "games you played",
+        "advert counters", "language", "mailto:privacy@example.org", "<html lang=\"en\">",
+        "/politicas/politica-privacidad-aplicaciones/"}) {
     EXPECT_NE(english.find(needle), std::string::npos) << needle;
   }
   std::string spanish = PrivacyPage(Language::kSpanish, "privacy@example.org");
-  for (std::string_view needle : {"id interna", "nombre de jugador", "mejor puntuaci",
-                                  "fase", "partidas", "contadores de publicidad", "idioma",
-                                  "mailto:privacy@example.org", "<html lang=\"es\">",
-                                  "/en/policy/privacy-policy/"}) {
+  for (std::string_view needle :
+       {"id interna", "nombre de jugador", "mejor puntuaci", "fase", "partidas",
+        "contadores de publicidad", "idioma", "mailto:privacy@example.org", "<html lang=\"es\">",
+        "/en/policy/privacy-policy/"}) {
     EXPECT_NE(spanish.find(needle), std::string::npos) << needle;
   }
   std::string hostile = PrivacyPage(Language::kEnglish, "a\"><script>@x");

@@ -1,6 +1,6 @@
 // The real binary on a loopback port: start line, signals, HTTP, concurrency and a crash.
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -51,9 +51,9 @@ Counts Max(const Counts& a, const Counts& b) {
 }
 
 Counts CountsOf(const Figures& f) {
-  return {f.classicScore, f.classicStage, f.classicGames, f.funScore,     f.funStage,
-          f.funGames,     f.extremeScore, f.extremeGames, f.extremeCombo, f.bannerOpens,
-          f.interstitials, f.videos};
+  return {f.classicScore, f.classicStage, f.classicGames,  f.funScore,
+          f.funStage,     f.funGames,     f.extremeScore,  f.extremeGames,
+          f.extremeCombo, f.bannerOpens,  f.interstitials, f.videos};
 }
 
 class ProcessTest : public ::testing::Test {
@@ -100,10 +100,12 @@ TEST_F(ProcessTest, SpeaksTheGameProtocolOverHttp) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
-  EXPECT_NE(page->body.find("Ana+Mar\xC3\xAD" "a G"), std::string::npos);
+  EXPECT_NE(page->body.find("Ana+Mar\xC3\xAD"
+                            "a G"),
+            std::string::npos);
   EXPECT_NE(page->body.find("20.400"), std::string::npos);
-  for (const char* policy : {"/politicas/politica-privacidad-aplicaciones/",
-                             "/en/policy/privacy-policy/"}) {
+  for (const char* policy :
+       {"/politicas/politica-privacidad-aplicaciones/", "/en/policy/privacy-policy/"}) {
     auto result = client->Get(policy);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200) << policy;
@@ -114,7 +116,9 @@ TEST_F(ProcessTest, SpeaksTheGameProtocolOverHttp) {
 
   client.reset();  // an idle kept-alive connection would hold the shutdown back
   EXPECT_TRUE(ExitedCleanly(server.Signal(SIGTERM)));
-  EXPECT_EQ(Stored(db_, ana)->name, "Ana+Mar\xC3\xAD" "a G");
+  EXPECT_EQ(Stored(db_, ana)->name,
+            "Ana+Mar\xC3\xAD"
+            "a G");
 }
 
 TEST_F(ProcessTest, ServesWithAnUnusableDatabaseAndLogsWithoutQueries) {
@@ -219,8 +223,8 @@ TEST_F(ProcessTest, ConcurrentSendsLoseNoFigure) {
   for (const auto& [id, counts] : expected) world = Max(world, counts);
   auto answer = Connect(server.port())->Get(kGame + RecordsQuery(MakeId(12345), {}));
   ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->body, "ok#" + std::to_string(world[0]) + "#" + std::to_string(world[3]) +
-                              "#" + std::to_string(world[6]) + "#0#");
+  EXPECT_EQ(answer->body, "ok#" + std::to_string(world[0]) + "#" + std::to_string(world[3]) + "#" +
+                              std::to_string(world[6]) + "#0#");
   EXPECT_TRUE(ExitedCleanly(server.Signal(SIGTERM)));
 
   ASSERT_EQ(expected.size(), kThreads + 1u);

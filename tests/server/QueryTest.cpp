@@ -1,6 +1,6 @@
-#include "Query.h"
-
 #include <gtest/gtest.h>
+
+#include "Query.h"
 
 namespace tpserver {
 namespace {

@@ -1,6 +1,6 @@
-#include "RateLimiter.h"
-
 #include <gtest/gtest.h>
+
+#include "RateLimiter.h"
 
 namespace tpserver {
 namespace {

@@ -1,10 +1,9 @@
 // The protocol and the pages, driven in-process against a real SQLite file.
-#include "Service.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "Service.h"
 #include "TestSupport.h"
 
 namespace tpserver {
@@ -70,8 +69,18 @@ TEST_F(ServiceTest, NameArrivesPercentEncodedWithPlusAsAPlus) {
 
 TEST_F(ServiceTest, NamesBreakingTheRulesAreRefusedAndNotStored) {
   const std::string names[] = {
-      "ab", "1234567890123456", "a\tb", "abc\x7F", "   ", "\xC2\xA0\xC2\xA0\xC2\xA0",
-      "ab\xE2\x80\xAE" "cd", std::string("ab\0c", 4), "\xFF\xFE" "abc", "\xC3\xA9\xC3\xA9",
+      "ab",
+      "1234567890123456",
+      "a\tb",
+      "abc\x7F",
+      "   ",
+      "\xC2\xA0\xC2\xA0\xC2\xA0",
+      "ab\xE2\x80\xAE"
+      "cd",
+      std::string("ab\0c", 4),
+      "\xFF\xFE"
+      "abc",
+      "\xC3\xA9\xC3\xA9",
   };
   for (const std::string& name : names) {
     Response response = Game(NameQuery(kAna, name));
@@ -175,35 +184,35 @@ TEST_F(ServiceTest, BadInputIsRefusedAndStoresNothing) {
   }
   for (const char* key : {"ver", "nus", "nom", "pro"}) queries.push_back(without(goodName, key));
   queries.insert(queries.end(), {
-      good + "&crec=5",                       // repeated
-      good + "&ver=2",
-      goodName + "&nno=1",
-      good + "&foo=1",                        // unknown
-      good + "&nom=Ana",                      // a name parameter in a records request
-      goodName + "&crec=1",
-      replaced(good, "crec", "-1"),
-      replaced(good, "crec", "2147483648"),
-      replaced(good, "vide", "1.5"),
-      replaced(good, "cfas", ""),
-      replaced(good, "inte", "+1"),
-      replaced(good, "bann", "%31"),
-      replaced(good, "ver", "dos"),
-      replaced(good, "pro", "-1"),
-      replaced(good, "nus", "AnaAnaAnaAnaAn"),
-      replaced(good, "nus", "AnaAnaAnaAnaAn12"),
-      replaced(good, "nus", "AnaAnaAnaAnaA-1"),
-      replaced(good, "nus", ""),
-      replaced(good, "pais", "Spai"),
-      replaced(good, "pais", "Sp1"),
-      replaced(good, "nno", "2"),
-      replaced(goodName, "nom", "An%G1"),
-      replaced(goodName, "nom", "Ana%"),
-      "",
-      "&&",
-      good + "&",
-      "nno",
-      good + "&pais2=" + std::string(2100, 'a'),  // over-long
-  });
+                                    good + "&crec=5",  // repeated
+                                    good + "&ver=2",
+                                    goodName + "&nno=1",
+                                    good + "&foo=1",    // unknown
+                                    good + "&nom=Ana",  // a name parameter in a records request
+                                    goodName + "&crec=1",
+                                    replaced(good, "crec", "-1"),
+                                    replaced(good, "crec", "2147483648"),
+                                    replaced(good, "vide", "1.5"),
+                                    replaced(good, "cfas", ""),
+                                    replaced(good, "inte", "+1"),
+                                    replaced(good, "bann", "%31"),
+                                    replaced(good, "ver", "dos"),
+                                    replaced(good, "pro", "-1"),
+                                    replaced(good, "nus", "AnaAnaAnaAnaAn"),
+                                    replaced(good, "nus", "AnaAnaAnaAnaAn12"),
+                                    replaced(good, "nus", "AnaAnaAnaAnaA-1"),
+                                    replaced(good, "nus", ""),
+                                    replaced(good, "pais", "Spai"),
+                                    replaced(good, "pais", "Sp1"),
+                                    replaced(good, "nno", "2"),
+                                    replaced(goodName, "nom", "An%G1"),
+                                    replaced(goodName, "nom", "Ana%"),
+                                    "",
+                                    "&&",
+                                    good + "&",
+                                    "nno",
+                                    good + "&pais2=" + std::string(2100, 'a'),  // over-long
+                                });
   for (const std::string& query : queries) {
     Response response = Game(query);
     EXPECT_EQ(response.status, 400) << query.substr(0, 200);

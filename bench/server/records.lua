@@ -1,0 +1,37 @@
+-- wrk script: every request is an end-of-game send from one of the seeded installations, with
+-- figures drawn at random (below the seeded world records, so the answer keeps its length).
+local alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890abcdefghijklmnopqrstuvwxyz"
+local installations = tonumber(os.getenv("TP_BENCH_INSTALLATIONS") or "1000")
+local path = os.getenv("TP_BENCH_PATH") or "/juegos/trespicos/conexmovil.php"
+
+local function id(n)
+  local out = "Bench"
+  for _ = 1, 10 do
+    local k = n % 62
+    out = out .. alphabet:sub(k + 1, k + 1)
+    n = math.floor(n / 62)
+  end
+  return out
+end
+
+local names = {"crec", "cfas", "cpar", "frec", "ffas", "fpar", "erec", "epar", "ecom", "bann",
+               "inte", "vide"}
+
+-- Each wrk thread draws its own sequence.
+local threads = 0
+function setup(thread)
+  threads = threads + 1
+  thread:set("thread_number", threads)
+end
+
+function init()
+  math.randomseed(7919 * (thread_number or 1))
+end
+
+request = function()
+  local query = "?ver=2&nus=" .. id(math.random(0, installations - 1)) .. "&pro=1&nno=0"
+  for _, name in ipairs(names) do
+    query = query .. "&" .. name .. "=" .. math.random(0, 99999)
+  end
+  return wrk.format("GET", path .. query .. "&pais=Spa")
+end
