@@ -1,0 +1,112 @@
+#include "fx/ControlFx.h"
+
+#include "audio/Sonido.h"
+#include "core/Core.h"
+#include "fx/Fx20.h"
+#include "fx/FxCombo.h"
+#include "fx/FxGo.h"
+#include "fx/FxStage.h"
+
+namespace {
+constexpr int kTipoExtremo = 2;
+// Where the combo banner's firework goes off, whatever the banner's placement.
+constexpr eng::Vec2 kFuegoCombo{4.f, -1.77f};
+}  // namespace
+
+eng::GameObject* ControlFx::Copiar(const eng::GameObject& plantilla) {
+  return eng::E().Instantiate(plantilla, gameObject());
+}
+
+void ControlFx::CrearFx20(eng::Vec2 pos, int ptos) {
+  Fx20* fx = eng::E().Instantiate(*_OFx20, gameObject());
+  fx->SetNumero(ptos, true);
+  fx->gameObject()->SetWorldPosition(pos);
+}
+
+void ControlFx::CrearFxTorre(eng::Vec2 pos, int ptos) {
+  _sonido->PlayTorre();
+  Fx20* fx = eng::E().Instantiate(*_OFxTorre, gameObject());
+  fx->SetNumero(ptos, false);
+  fx->gameObject()->SetWorldPosition(pos);
+  Copiar(*_OFuegos)->SetWorldPosition(pos);
+}
+
+void ControlFx::CrearFxCuentaCartas(eng::Vec2 pos, int ptos) {
+  Fx20* fx = eng::E().Instantiate(*_OfxCuentaCartas, gameObject());
+  fx->SetNumero(ptos, true);
+  fx->gameObject()->SetWorldPosition(pos);
+}
+
+void ControlFx::CrearCombo(int ptos) {
+  Copiar(*_OFuegos)->SetWorldPosition(kFuegoCombo);
+  _sonido->PlayCombo();
+  FxCombo* fx = eng::E().Instantiate(*_OFxCombo, gameObject());
+  fx->SetNumero(ptos);
+}
+
+void ControlFx::CrearPerfect() { _fxPerfect->SetActive(true); }
+
+void ControlFx::StageIni(int stage) {
+  if (Core::core->TipoJuego == kTipoExtremo) {
+    _OFxGo->gameObject()->SetActive(true);
+    return;
+  }
+  _OFxStage->gameObject()->SetActive(true);
+  _OFxStage->Inicio(stage);
+}
+
+void ControlFx::StageFin() {
+  if (Core::core->TipoJuego == kTipoExtremo)
+    _OFxGo->Fin();
+  else
+    _OFxStage->Fin();
+}
+
+void ControlFx::GameOver(bool win) {
+  _sonido->MusicaStop();
+  if (win) {
+    _fxWin->SetActive(true);
+    _sonido->PlayWin();
+  } else {
+    _fxGOver->SetActive(true);
+    _sonido->PlayGameOver();
+  }
+}
+
+void ControlFx::CrearFuegos(bool sonido, bool hud) {
+  eng::GameObject* fuego = Copiar(hud ? *_OFuegosHud : *_OFuegos);
+  const int x = eng::E().RandomRange(-6, 6);
+  const int y = eng::E().RandomRange(-1, 5);
+  fuego->SetWorldPosition({static_cast<float>(x), static_cast<float>(y)});
+  if (sonido) _sonido->PlayExplosion();
+}
+
+void ControlFx::CrearRuletaPremio(int cantidad) { StartRoutine(FuegueandoRuleta(cantidad)); }
+
+eng::Routine ControlFx::FuegueandoRuleta(int numero) {
+  float tt = 0;
+  while (numero > 0) {
+    tt += Core::core->GetTime();
+    if (tt > 0.1f) {
+      tt = 0;
+      CrearFuegos(true, false);
+      numero -= 1;
+    }
+    co_await eng::NextFrame{};
+  }
+}
+
+void ControlFx::RemapReferences(const eng::CloneMap& m) {
+  m(_sonido);
+  m(_OFxStage);
+  m(_OFxGo);
+  m(_OFx20);
+  m(_OFxTorre);
+  m(_OfxCuentaCartas);
+  m(_OFxCombo);
+  m(_OFuegos);
+  m(_OFuegosHud);
+  m(_fxPerfect);
+  m(_fxGOver);
+  m(_fxWin);
+}

@@ -1,0 +1,19 @@
+#include "fx/Fondo.h"
+
+#include "core/Core.h"
+
+void Fondo::Start() {
+  if (EsJuego) SetFondo(Core::core->TipoJuego);
+}
+
+void Fondo::SetFondo(int tipojuego) {
+  const auto t = static_cast<size_t>(tipojuego);
+  _srfondo->sprite = SFondos[t];
+  _srluz->sprite = SLuces[t];
+}
+
+void Fondo::AnimacionLuz() { _anim->SetTrigger("On"); }
+
+void Fondo::AnimacionFin() { _anim->SetTrigger("Fin"); }
+
+void Fondo::AnimacionOscuro() { _anim->SetTrigger("Off"); }

@@ -1,0 +1,30 @@
+// A scene's background: a felt picture and a light above it, both chosen by
+// game type, with an animator that flashes or darkens the light.
+#pragma once
+
+#include <array>
+
+#include "engine/Animator.h"
+#include "engine/Render.h"
+
+class Fondo : public eng::Behaviour<Fondo> {
+ public:
+  std::array<const eng::Sprite*, 3> SFondos{};  // classic, fun, extreme
+  std::array<const eng::Sprite*, 3> SLuces{};
+  eng::SpriteRenderer* _srfondo = nullptr;
+  eng::SpriteRenderer* _srluz = nullptr;
+  eng::Animator* _anim = nullptr;
+  bool EsJuego = false;  // the table's background follows the game type
+
+  void Start() override;
+  void SetFondo(int tipojuego);
+  void AnimacionLuz();     // a flash of the light
+  void AnimacionFin();     // trigger "Fin"
+  void AnimacionOscuro();  // trigger "Off"
+
+  void RemapReferences(const eng::CloneMap& m) override {
+    m(_srfondo);
+    m(_srluz);
+    m(_anim);
+  }
+};

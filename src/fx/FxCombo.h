@@ -1,0 +1,25 @@
+// The combo banner with its points.
+#pragma once
+
+#include <vector>
+
+#include "engine/Render.h"
+#include "fx/Fx.h"
+
+class FxCombo : public Fx {
+ public:
+  std::vector<eng::Renderer*> _renderes;
+  eng::TextLabel* _Txt2D = nullptr;
+
+  // Lays the banner 10 above the latest pop-up and writes "+" and the points,
+  // grouped as the player's culture groups numbers.
+  void SetNumero(int numero);
+
+  std::unique_ptr<eng::Component> Clone() const override {
+    return std::make_unique<FxCombo>(*this);
+  }
+  void RemapReferences(const eng::CloneMap& m) override {
+    for (auto*& r : _renderes) m(r);
+    m(_Txt2D);
+  }
+};

@@ -1,0 +1,23 @@
+#include "fx/FxStage.h"
+
+#include <string>
+
+void FxStage::Awake() {
+  for (eng::Renderer* r : _renderes) {
+    r->sortingLayer = _capa;
+    r->sortingOrder = 1000;
+  }
+}
+
+void FxStage::Inicio(int num) { _numero->text = std::to_string(num); }
+
+void FxStage::Fin() { _anim->SetTrigger("Off"); }
+
+void FxStage::Desactivar() { gameObject()->SetActive(false); }
+
+void FxStage::OnAnimationEvent(std::string_view name) {
+  if (name == "Desactivar")
+    Desactivar();
+  else
+    Fx::OnAnimationEvent(name);
+}

@@ -1,0 +1,24 @@
+// The win effect's world-record banners, one per language.
+#pragma once
+
+#include <string_view>
+
+#include "engine/Engine.h"
+
+class FxWin : public eng::Behaviour<FxWin> {
+ public:
+  eng::GameObject* _ejeWREspa = nullptr;
+  eng::GameObject* _ejeWRIng = nullptr;
+
+  // Shows the banner in the player's language when `puntos` reaches the world
+  // record of the current game type; otherwise leaves both as they are.
+  void Inicio(int puntos);
+
+  // Clip event "Inicio" of the win animation: the game just set a new record,
+  // so the player's record is this game's score.
+  void OnAnimationEvent(std::string_view name) override;
+  void RemapReferences(const eng::CloneMap& m) override {
+    m(_ejeWREspa);
+    m(_ejeWRIng);
+  }
+};

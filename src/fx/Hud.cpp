@@ -1,0 +1,42 @@
+#include "fx/Hud.h"
+
+#include "core/Core.h"
+
+namespace {
+constexpr int kTipoExtremo = 2;
+constexpr int kOrdenWin = 22;
+}  // namespace
+
+void Hud::Start() {
+  for (eng::Renderer* r : {static_cast<eng::Renderer*>(_puntos), static_cast<eng::Renderer*>(_record),
+                           static_cast<eng::Renderer*>(_wrecord),
+                           static_cast<eng::Renderer*>(_numCartas),
+                           static_cast<eng::Renderer*>(_imgStage),
+                           static_cast<eng::Renderer*>(_numStage)}) {
+    r->sortingOrder = orden;
+    r->sortingLayer = capa;
+  }
+  if (Core::core->TipoJuego == kTipoExtremo) {
+    _imgStage->gameObject()->SetActive(false);
+    _numStage->gameObject()->SetActive(false);
+  }
+  _puntos->text = "0";
+  _record->text = Core::core->FormatoNumero(Core::core->DatosGetRecord());
+  _wrecord->text = Core::core->FormatoNumero(Core::core->DatosGetWorldRecord());
+}
+
+void Hud::SetPuntos(int ptos) {
+  _puntos->text = Core::core->FormatoNumero(ptos);
+  _anPuntos->SetTrigger("On");
+}
+
+void Hud::SetNumeroCartas(int num) {
+  _numCartas->text = num <= 1 ? std::string() : std::to_string(num);
+}
+
+void Hud::SetStage(int stage) {
+  if (Core::core->TipoJuego == kTipoExtremo) return;
+  _numStage->text = std::to_string(stage);
+}
+
+void Hud::SetWin() { _puntos->sortingOrder = kOrdenWin; }

@@ -1,0 +1,40 @@
+// The table's head-up display: score, record, world record, stock count and
+// stage. The table controller pushes every change; the HUD reads the profile
+// only when it starts.
+#pragma once
+
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Render.h"
+
+class Hud : public eng::Behaviour<Hud> {
+ public:
+  eng::SpriteRenderer* _imgStage = nullptr;
+  eng::TextLabel* _puntos = nullptr;
+  eng::TextLabel* _record = nullptr;
+  eng::TextLabel* _wrecord = nullptr;
+  eng::TextLabel* _numCartas = nullptr;
+  eng::TextLabel* _numStage = nullptr;
+  std::string capa = "Hud";
+  int32_t orden = 0;
+  eng::Animator* _anPuntos = nullptr;
+
+  // Layers, the stage display hidden in extreme, the first texts.
+  void Start() override;
+
+  void SetPuntos(int ptos);
+  void SetNumeroCartas(int num);  // nothing shown for one card or none
+  void SetStage(int stage);       // nothing in extreme
+  void SetWin();                  // the score above the win effect
+
+  void RemapReferences(const eng::CloneMap& m) override {
+    m(_imgStage);
+    m(_puntos);
+    m(_record);
+    m(_wrecord);
+    m(_numCartas);
+    m(_numStage);
+    m(_anPuntos);
+  }
+};
