@@ -13,8 +13,8 @@
 
 namespace plat {
 
-// Members are destroyed from the bottom up: the device and the window release
-// SDL last.
+// Members are destroyed from the bottom up, so the window, which shares SDL with
+// the device, goes last.
 struct PlatformSet {
   std::unique_ptr<Video> video;
   std::unique_ptr<Audio> audio;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -432,6 +433,17 @@ TEST_P(SdlVideoTest, InputBecomesDesignPixelEvents) {
     EXPECT_EQ(got[i].pointer, want[i].pointer);
     EXPECT_EQ(got[i].text, want[i].text);
   }
+}
+
+TEST_P(SdlVideoTest, InterruptAsksToQuit) {
+  auto v = Open(427, 240);
+  std::vector<InputEvent> events;
+  v->PollEvents(events);
+  events.clear();
+  std::raise(SIGINT);  // Ctrl+C in the terminal that started the game
+  v->PollEvents(events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, InputKind::Quit);
 }
 
 TEST_P(SdlVideoTest, TextInputAndPointerSwitches) {

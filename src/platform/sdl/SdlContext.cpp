@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlContext.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <mutex>
 #include <stdexcept>
@@ -19,11 +20,15 @@ std::shared_ptr<SdlContext> SdlContext::Acquire() {
   if (auto live = gCurrent.lock()) return live;
   if (SDL_Init(kSystems) != 0)
     throw std::runtime_error(std::string("SDL_Init failed: ") + SDL_GetError());
+  IMG_Init(IMG_INIT_PNG);
   std::shared_ptr<SdlContext> made(new SdlContext());
   gCurrent = made;
   return made;
 }
 
-SdlContext::~SdlContext() { SDL_Quit(); }
+SdlContext::~SdlContext() {
+  IMG_Quit();
+  SDL_Quit();
+}
 
 }  // namespace plat

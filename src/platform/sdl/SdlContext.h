@@ -1,5 +1,7 @@
-// Ownership of SDL itself: SDL_Init on the first Acquire, SDL_Quit when the last
-// holder (window, device) lets go. Sound is OpenAL's, so SDL's audio stays off.
+// Ownership of SDL itself: SDL_Init (video, game controllers, events) and
+// SDL_image on the first Acquire, their quits when the last holder (window,
+// device) lets go. Sound is OpenAL's, so SDL's audio stays off. SDL turns
+// SIGINT and SIGTERM into its quit event, which the window reports as Quit.
 #pragma once
 
 #include <memory>

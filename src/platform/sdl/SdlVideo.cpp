@@ -143,8 +143,7 @@ struct SdlVideo::Impl {
     frame.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    if (ttfStarted) TTF_Quit();
-    IMG_Quit();
+    if (ttfStarted) TTF_Quit();  // counted: another window keeps it going
   }
 
   const LoadedTexture* Texture(TextureId id) const {
@@ -312,9 +311,8 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options) : impl_(std
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
     m.software = true;
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);  // only opaque fills are drawn
 
-  IMG_Init(IMG_INIT_PNG);
   if (TTF_Init() == 0) m.ttfStarted = true;
   else
     std::fprintf(stderr, "video: SDL_ttf failed to start: %s\n", TTF_GetError());
