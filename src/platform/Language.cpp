@@ -16,7 +16,8 @@ struct Locale {
 };
 
 bool AllOf(std::string_view s, int (*pred)(int)) {
-  return std::all_of(s.begin(), s.end(), [pred](char c) { return pred(static_cast<unsigned char>(c)); });
+  return std::all_of(s.begin(), s.end(),
+                     [pred](char c) { return pred(static_cast<unsigned char>(c)); });
 }
 
 std::string Lower(std::string_view s) {
@@ -75,21 +76,28 @@ struct LanguageInfo {
 
 const std::map<std::string, LanguageInfo>& Languages() {
   static const std::map<std::string, LanguageInfo> kTable = {
-      {"af", {"Afrikaans", "ZA"}},  {"ar", {"Arabic", "SA"}},     {"eu", {"Basque", "ES"}},
-      {"be", {"Belarusian", "BY"}}, {"bg", {"Bulgarian", "BG"}},  {"ca", {"Catalan", "ES"}},
-      {"zh", {"Chinese", "CN"}},    {"cs", {"Czech", "CZ"}},      {"da", {"Danish", "DK"}},
-      {"nl", {"Dutch", "NL"}},      {"en", {"English", "US"}},    {"et", {"Estonian", "EE"}},
-      {"fo", {"Faroese", "FO"}},    {"fi", {"Finnish", "FI"}},    {"fr", {"French", "FR"}},
-      {"de", {"German", "DE"}},     {"el", {"Greek", "GR"}},      {"he", {"Hebrew", "IL"}},
-      {"hu", {"Hungarian", "HU"}},  {"is", {"Icelandic", "IS"}},  {"id", {"Indonesian", "ID"}},
-      {"it", {"Italian", "IT"}},    {"ja", {"Japanese", "JP"}},   {"ko", {"Korean", "KR"}},
-      {"lv", {"Latvian", "LV"}},    {"lt", {"Lithuanian", "LT"}}, {"nb", {"Norwegian", "NO"}},
-      {"nn", {"Norwegian", "NO"}},  {"no", {"Norwegian", "NO"}},  {"pl", {"Polish", "PL"}},
-      {"pt", {"Portuguese", "BR"}}, {"ro", {"Romanian", "RO"}},   {"ru", {"Russian", "RU"}},
-      {"sr", {"SerboCroatian", "RS"}}, {"hr", {"SerboCroatian", "HR"}},
-      {"bs", {"SerboCroatian", "BA"}}, {"sk", {"Slovak", "SK"}},  {"sl", {"Slovenian", "SI"}},
-      {"es", {"Spanish", "ES"}},    {"sv", {"Swedish", "SE"}},    {"th", {"Thai", "TH"}},
-      {"tr", {"Turkish", "TR"}},    {"uk", {"Ukrainian", "UA"}},  {"vi", {"Vietnamese", "VN"}},
+      {"af", {"Afrikaans", "ZA"}},     {"ar", {"Arabic", "SA"}},
+      {"eu", {"Basque", "ES"}},        {"be", {"Belarusian", "BY"}},
+      {"bg", {"Bulgarian", "BG"}},     {"ca", {"Catalan", "ES"}},
+      {"zh", {"Chinese", "CN"}},       {"cs", {"Czech", "CZ"}},
+      {"da", {"Danish", "DK"}},        {"nl", {"Dutch", "NL"}},
+      {"en", {"English", "US"}},       {"et", {"Estonian", "EE"}},
+      {"fo", {"Faroese", "FO"}},       {"fi", {"Finnish", "FI"}},
+      {"fr", {"French", "FR"}},        {"de", {"German", "DE"}},
+      {"el", {"Greek", "GR"}},         {"he", {"Hebrew", "IL"}},
+      {"hu", {"Hungarian", "HU"}},     {"is", {"Icelandic", "IS"}},
+      {"id", {"Indonesian", "ID"}},    {"it", {"Italian", "IT"}},
+      {"ja", {"Japanese", "JP"}},      {"ko", {"Korean", "KR"}},
+      {"lv", {"Latvian", "LV"}},       {"lt", {"Lithuanian", "LT"}},
+      {"nb", {"Norwegian", "NO"}},     {"nn", {"Norwegian", "NO"}},
+      {"no", {"Norwegian", "NO"}},     {"pl", {"Polish", "PL"}},
+      {"pt", {"Portuguese", "BR"}},    {"ro", {"Romanian", "RO"}},
+      {"ru", {"Russian", "RU"}},       {"sr", {"SerboCroatian", "RS"}},
+      {"hr", {"SerboCroatian", "HR"}}, {"bs", {"SerboCroatian", "BA"}},
+      {"sk", {"Slovak", "SK"}},        {"sl", {"Slovenian", "SI"}},
+      {"es", {"Spanish", "ES"}},       {"sv", {"Swedish", "SE"}},
+      {"th", {"Thai", "TH"}},          {"tr", {"Turkish", "TR"}},
+      {"uk", {"Ukrainian", "UA"}},     {"vi", {"Vietnamese", "VN"}},
   };
   return kTable;
 }

@@ -20,9 +20,7 @@ Letterbox Letterbox::Fit(int outW, int outH) {
   return lb;
 }
 
-Point Letterbox::ToOutput(Point d) const {
-  return {offsetX + d.x * scale, offsetY + d.y * scale};
-}
+Point Letterbox::ToOutput(Point d) const { return {offsetX + d.x * scale, offsetY + d.y * scale}; }
 
 Point Letterbox::ToDesign(Point o) const {
   if (scale <= 0) return {0, 0};

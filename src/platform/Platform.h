@@ -23,9 +23,9 @@ struct PlatformSet {
 };
 
 struct SdlOptions {
-  int width = 1280, height = 720;   // window size
-  std::string lang;                 // locale code from --lang; empty: the system's
-  std::function<void()> vibrate;    // when no controller can rumble (the app shakes the camera)
+  int width = 1280, height = 720;  // window size
+  std::string lang;                // locale code from --lang; empty: the system's
+  std::function<void()> vibrate;   // when no controller can rumble (the app shakes the camera)
 };
 
 struct NullOptions {

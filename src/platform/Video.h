@@ -68,7 +68,8 @@ class Video {
   virtual void PollEvents(std::vector<InputEvent>& out) = 0;
   // Software pointer picture; -1 restores the system pointer.
   virtual void SetCursor(TextureId tex, int hotX, int hotY) = 0;
-  // Writes what the player sees now as a PNG; false on failure.
+  // Writes what the player sees now as a PNG; false on failure. Call it between
+  // frames (after EndFrame): it writes the last completed frame.
   virtual bool SaveScreenshot(const std::string& path) = 0;
   // Real window size in pixels (the design size for the null backend).
   virtual void WindowSize(int* w, int* h) = 0;

@@ -1,5 +1,3 @@
-#include "platform/curl/CurlHttp.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -8,6 +6,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/curl/CurlHttp.h"
 
 namespace plat {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/Letterbox.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Letterbox.h"
 
 namespace plat {
 namespace {
@@ -11,12 +11,12 @@ TEST(Letterbox, FitsTheDesignShape) {
     int offX, offY, w, h;
   };
   const Case cases[] = {
-      {854, 480, 0, 0, 854, 480},       // the design size itself
-      {1708, 960, 0, 0, 1708, 960},     // exactly twice
-      {1920, 1080, 0, 0, 1920, 1079},   // 16:9 is a hair taller than 854:480
-      {800, 800, 0, 175, 800, 450},     // square: bars above and below
-      {2000, 480, 573, 0, 854, 480},    // very wide: bars left and right
-      {640, 1136, 0, 388, 640, 360},    // a phone held upright
+      {854, 480, 0, 0, 854, 480},      // the design size itself
+      {1708, 960, 0, 0, 1708, 960},    // exactly twice
+      {1920, 1080, 0, 0, 1920, 1079},  // 16:9 is a hair taller than 854:480
+      {800, 800, 0, 175, 800, 450},    // square: bars above and below
+      {2000, 480, 573, 0, 854, 480},   // very wide: bars left and right
+      {640, 1136, 0, 388, 640, 360},   // a phone held upright
   };
   for (const Case& c : cases) {
     const Letterbox lb = Letterbox::Fit(c.outW, c.outH);
@@ -47,8 +47,8 @@ TEST(Letterbox, MapsBothWays) {
   };
   for (const Probe& p : probes) {
     const Letterbox lb = Letterbox::Fit(p.outW, p.outH);
-    SCOPED_TRACE(::testing::Message() << p.outW << "x" << p.outH << " at " << p.design.x << ","
-                                      << p.design.y);
+    SCOPED_TRACE(::testing::Message()
+                 << p.outW << "x" << p.outH << " at " << p.design.x << "," << p.design.y);
     const Point o = lb.ToOutput(p.design);
     EXPECT_NEAR(o.x, p.output.x, 0.2f);
     EXPECT_NEAR(o.y, p.output.y, 0.2f);

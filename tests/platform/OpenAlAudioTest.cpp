@@ -1,5 +1,3 @@
-#include "platform/openal/OpenAlAudio.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +5,7 @@
 #include <thread>
 
 #include "TestFiles.h"
+#include "platform/openal/OpenAlAudio.h"
 
 namespace plat {
 namespace {
@@ -40,7 +39,7 @@ TEST_F(OpenAlTest, DecodesCommonWavShapes) {
   const Case cases[] = {
       {"mono16.wav", {1, 44100, 16, 11025}, 0.25f},
       {"stereo16.wav", {2, 22050, 16, 22050}, 1.0f},
-      {"mono8.wav", {1, 8000, 8, 4000}, 0.5f},   // converted to 16 bits
+      {"mono8.wav", {1, 8000, 8, 4000}, 0.5f},  // converted to 16 bits
       {"stereo24.wav", {2, 48000, 24, 12000}, 0.25f},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,8 @@
-#include "platform/Platform.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "platform/Platform.h"
 #include "platform/null/NullAudio.h"
 #include "platform/null/NullDevice.h"
 #include "platform/null/NullVideo.h"

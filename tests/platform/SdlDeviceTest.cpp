@@ -1,10 +1,9 @@
-#include "platform/sdl/SdlDevice.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/sdl/SdlContext.h"
+#include "platform/sdl/SdlDevice.h"
 
 namespace plat {
 namespace {

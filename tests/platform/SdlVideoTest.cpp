@@ -1,5 +1,3 @@
-#include "platform/sdl/SdlVideo.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -13,6 +11,7 @@
 
 #include "TestFiles.h"
 #include "platform/sdl/SdlContext.h"
+#include "platform/sdl/SdlVideo.h"
 
 namespace plat {
 namespace {
@@ -189,8 +188,8 @@ TEST_P(SdlVideoTest, DrawsQuadsWhereTheDesignSays) {
     ASSERT_EQ(shot->h(), 240);
     for (const Probe& p : c.probes) {
       const Rgb got = shot->At(static_cast<int>(p.x / 2), static_cast<int>(p.y / 2));
-      EXPECT_TRUE(Near(got, p.colour)) << "at " << p.x << "," << p.y << ": " << Str(got)
-                                       << " instead of " << Str(p.colour);
+      EXPECT_TRUE(Near(got, p.colour))
+          << "at " << p.x << "," << p.y << ": " << Str(got) << " instead of " << Str(p.colour);
     }
   }
 }
@@ -208,8 +207,8 @@ TEST_P(SdlVideoTest, LetterboxBarsStayBlack) {
     const Point o = lb.ToOutput({dx, dy});
     return shot->At(static_cast<int>(o.x), static_cast<int>(o.y));
   };
-  EXPECT_TRUE(Near(shot->At(200, 40), kBlack));    // top bar, under the red square's upper half
-  EXPECT_TRUE(Near(shot->At(200, 380), kBlack));   // bottom bar
+  EXPECT_TRUE(Near(shot->At(200, 40), kBlack));   // top bar, under the red square's upper half
+  EXPECT_TRUE(Near(shot->At(200, 380), kBlack));  // bottom bar
   EXPECT_TRUE(Near(at(427, 50), kRed));
   EXPECT_TRUE(Near(at(427, 400), kBlue));
   EXPECT_TRUE(Near(at(20, 470), kBlue));
@@ -241,8 +240,9 @@ TEST_P(SdlVideoTest, TextSitsOnItsAnchor) {
     TextAlign align;
     float x;
   };
-  const Case cases[] = {
-      {"centre", TextAlign::Center, 427}, {"left", TextAlign::Left, 100}, {"right", TextAlign::Right, 700}};
+  const Case cases[] = {{"centre", TextAlign::Center, 427},
+                        {"left", TextAlign::Left, 100},
+                        {"right", TextAlign::Right, 700}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TextRun run;
@@ -300,7 +300,7 @@ TEST_P(SdlVideoTest, OutlineIsDrawnUnderTheFillAndTurnsWithIt) {
   auto turned = Frame(*v, kBlackClear, [&] { v->DrawText(run); });
   const Ink upright = FindInk(*turned, IsWhite);
   EXPECT_GT(upright.maxY - upright.minY, upright.maxX - upright.minX);  // now tall, not wide
-  EXPECT_NEAR(upright.CentreX(), 427, 4);  // turned about its anchor
+  EXPECT_NEAR(upright.CentreX(), 427, 4);                               // turned about its anchor
   EXPECT_NEAR(upright.CentreY(), 240, 4);
 }
 
@@ -311,9 +311,10 @@ TEST_P(SdlVideoTest, MeasuresRichTextInDesignPixels) {
   EXPECT_GT(regular, 30);
   // Tags are not measured; the bold span is measured bold.
   EXPECT_FLOAT_EQ(v->MeasureText("<b>Hola</b>", 30, false), bold);
-  EXPECT_NEAR(v->MeasureText("<b>Hola</b> mundo", 30, false), bold + v->MeasureText(" mundo", 30, false),
-              0.01);
-  EXPECT_FLOAT_EQ(v->MeasureText("a\nHola mundo\nb", 30, true), v->MeasureText("Hola mundo", 30, true));
+  EXPECT_NEAR(v->MeasureText("<b>Hola</b> mundo", 30, false),
+              bold + v->MeasureText(" mundo", 30, false), 0.01);
+  EXPECT_FLOAT_EQ(v->MeasureText("a\nHola mundo\nb", 30, true),
+                  v->MeasureText("Hola mundo", 30, true));
   EXPECT_EQ(v->MeasureText("", 30, true), 0);
 
   // The same design width in a window twice as large: text is rendered sharper, not wider.
@@ -385,7 +386,7 @@ TEST_P(SdlVideoTest, InputBecomesDesignPixelEvents) {
   finger(SDL_FINGERDOWN, 1, 88, 0.25f, 0.75f);
   finger(SDL_FINGERMOTION, 1, 88, 0.5f, 0.75f);
   finger(SDL_FINGERUP, 1, 77, 0.5f, 0.5f);
-  finger(SDL_FINGERDOWN, 1, 99, 1.0f, 0.0f);             // takes the freed first place
+  finger(SDL_FINGERDOWN, 1, 99, 1.0f, 0.0f);                 // takes the freed first place
   finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 5, 0.1f, 0.1f);  // SDL's copy of the mouse
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
@@ -394,9 +395,9 @@ TEST_P(SdlVideoTest, InputBecomesDesignPixelEvents) {
   key(SDLK_BACKSPACE, 0);
   key(SDLK_BACKSPACE, 1);  // held: keeps deleting
   key(SDLK_RETURN, 0);
-  key(SDLK_RETURN, 1);     // held: one submit only
+  key(SDLK_RETURN, 1);  // held: one submit only
   key(SDLK_ESCAPE, 0);
-  key(SDLK_a, 0);          // letters come as text input
+  key(SDLK_a, 0);  // letters come as text input
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);

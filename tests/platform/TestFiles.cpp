@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 
 #include <cmath>
-#include <numbers>
 #include <fstream>
+#include <numbers>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -57,7 +57,8 @@ void WriteWav(const std::string& path, const WavShape& w) {
         data.push_back(static_cast<char>(128 + std::lround(v * 127)));
       } else {
         const auto s = static_cast<int32_t>(std::lround(v * ((1 << (w.bits - 1)) - 1)));
-        for (uint32_t b = 0; b < bytesPerSample; ++b) data.push_back(static_cast<char>((s >> (8 * b)) & 0xff));
+        for (uint32_t b = 0; b < bytesPerSample; ++b)
+          data.push_back(static_cast<char>((s >> (8 * b)) & 0xff));
       }
     }
   }

@@ -36,8 +36,8 @@ struct WavShape {
   int rate = 44100;
   int bits = 16;
   uint32_t frames = 4410;
-  bool listChunkFirst = false;  // an extra "LIST" chunk (odd size) before "fmt "
-  uint32_t claimExtraBytes = 0; // the data chunk claims this much more than the file holds
+  bool listChunkFirst = false;   // an extra "LIST" chunk (odd size) before "fmt "
+  uint32_t claimExtraBytes = 0;  // the data chunk claims this much more than the file holds
 };
 // A quiet sine tone of the given shape.
 void WriteWav(const std::string& path, const WavShape& shape);

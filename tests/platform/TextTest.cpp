@@ -1,11 +1,10 @@
-#include "platform/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/Text.h"
 #include "platform/WebAddress.h"
 
 namespace plat {
@@ -16,7 +15,8 @@ std::vector<std::string> Flatten(const std::vector<TextLine>& lines) {
   std::vector<std::string> out;
   for (const TextLine& line : lines) {
     std::string s;
-    for (const TextSpan& span : line) s += (s.empty() ? "" : "|") + span.text + (span.bold ? "/b" : "");
+    for (const TextSpan& span : line)
+      s += (s.empty() ? "" : "|") + span.text + (span.bold ? "/b" : "");
     out.push_back(s);
   }
   return out;
@@ -34,14 +34,15 @@ TEST(RichText, SpansAndLines) {
       {"Mejor <b>1.234</b> puntos", false, {"Mejor |1.234/b| puntos"}},
       {"Mejor <b>1.234</b> puntos", true, {"Mejor 1.234 puntos/b"}},
       {"<B>x</B>y", false, {"x/b|y"}},
-      {"<b>a<b>b</b>c</b>d", false, {"abc/b|d"}},           // nested
-      {"a</b>b", false, {"ab"}},                             // stray close tag
+      {"<b>a<b>b</b>c</b>d", false, {"abc/b|d"}},  // nested
+      {"a</b>b", false, {"ab"}},                   // stray close tag
       {"<b>Uno\nDos</b>\nTres", false, {"Uno/b", "Dos/b", "Tres"}},
-      {"a\n\nb", false, {"a", "", "b"}},                     // a blank line keeps its place
-      {"x < y <i>", false, {"x < y <i>"}},                   // other markup is text
+      {"a\n\nb", false, {"a", "", "b"}},    // a blank line keeps its place
+      {"x < y <i>", false, {"x < y <i>"}},  // other markup is text
       {"", false, {""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Flatten(ParseRichText(c.text, c.allBold)), c.lines) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(Flatten(ParseRichText(c.text, c.allBold)), c.lines) << c.text;
 }
 
 TEST(RichText, CountsCodePointsNotBytes) {

@@ -21,8 +21,7 @@ bool ReadPngSize(const std::string& path, int* width, int* height) {
   std::ifstream in(path, std::ios::binary);
   unsigned char head[24];
   if (!in || !in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-  if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
-    return false;
+  if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
   const uint32_t w = Be32(head + 16), h = Be32(head + 20);
   // The format allows up to 2^31-1; zero is invalid.
   if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;

@@ -12,10 +12,10 @@
 namespace plat {
 
 struct DrawCounts {
-  uint64_t frames = 0;          // completed frames (EndFrame calls)
-  uint64_t textures = 0;        // DrawTexture calls, all frames
-  uint64_t texts = 0;           // DrawText calls, all frames
-  int frameTextures = 0;        // in the last completed frame
+  uint64_t frames = 0;    // completed frames (EndFrame calls)
+  uint64_t textures = 0;  // DrawTexture calls, all frames
+  uint64_t texts = 0;     // DrawText calls, all frames
+  int frameTextures = 0;  // in the last completed frame
   int frameTexts = 0;
 };
 

@@ -115,15 +115,16 @@ ClipId OpenAlAudio::LoadClip(const std::string& path) {
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
-  alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-               pcm.bytes.data(), static_cast<ALsizei>(pcm.bytes.size()), pcm.rate);
+  alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.bytes.data(),
+               static_cast<ALsizei>(pcm.bytes.size()), pcm.rate);
   if (const ALenum err = alGetError(); err != AL_NO_ERROR) {
     std::fprintf(stderr, "audio: OpenAL refused sound \"%s\" (error 0x%x)\n", path.c_str(),
                  static_cast<unsigned>(err));
     alDeleteBuffers(1, &buffer);
     return -1;
   }
-  const float frames = static_cast<float>(pcm.bytes.size() / (2 * static_cast<size_t>(pcm.channels)));
+  const float frames =
+      static_cast<float>(pcm.bytes.size() / (2 * static_cast<size_t>(pcm.channels)));
   clips_.push_back({buffer, frames / static_cast<float>(pcm.rate)});
   return static_cast<ClipId>(clips_.size() - 1);
 }
@@ -158,7 +159,8 @@ SourceId OpenAlAudio::CreateSource() {
   alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(id, AL_POSITION, 0, 0, 0);
   alSourcef(id, AL_ROLLOFF_FACTOR, 0);
-  auto slot = std::find_if(sources_.begin(), sources_.end(), [](const Source& s) { return !s.alive; });
+  auto slot =
+      std::find_if(sources_.begin(), sources_.end(), [](const Source& s) { return !s.alive; });
   if (slot == sources_.end()) slot = sources_.insert(sources_.end(), Source{});
   *slot = Source{id, true, -1, 1, false};
   ApplyGain(*slot);
@@ -182,7 +184,8 @@ void OpenAlAudio::SetClip(SourceId s, ClipId clip) {
   alSourceStop(src->id);
   const bool known = clip >= 0 && clip < static_cast<ClipId>(clips_.size());
   src->clip = known ? clip : -1;
-  alSourcei(src->id, AL_BUFFER, known ? static_cast<ALint>(clips_[static_cast<size_t>(clip)].buffer) : 0);
+  alSourcei(src->id, AL_BUFFER,
+            known ? static_cast<ALint>(clips_[static_cast<size_t>(clip)].buffer) : 0);
 }
 
 void OpenAlAudio::ApplyGain(const Source& src) {

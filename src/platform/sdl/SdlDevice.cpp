@@ -15,7 +15,9 @@ constexpr Uint32 kRumbleMs = 200;
 
 SdlDevice::SdlDevice(std::shared_ptr<SdlContext> sdl, std::string localeOverride,
                      std::function<void()> vibrateFallback)
-    : sdl_(std::move(sdl)), override_(std::move(localeOverride)), fallback_(std::move(vibrateFallback)) {
+    : sdl_(std::move(sdl)),
+      override_(std::move(localeOverride)),
+      fallback_(std::move(vibrateFallback)) {
   Controller();
 }
 
@@ -59,7 +61,8 @@ void SdlDevice::Vibrate() {
 
 bool SdlDevice::OpenUrl(const std::string& url) {
   if (!IsWebAddress(url)) {
-    std::fprintf(stderr, "device: refused to open \"%s\": not an http or https address\n", url.c_str());
+    std::fprintf(stderr, "device: refused to open \"%s\": not an http or https address\n",
+                 url.c_str());
     return false;
   }
   if (SDL_OpenURL(url.c_str()) != 0) {

@@ -55,7 +55,8 @@ void CompositeOver(SDL_Surface* dst, SDL_Surface* src, int x0, int y0) {
   for (int y = 0; y < src->h; ++y) {
     const int dy = y0 + y;
     if (dy < 0 || dy >= dst->h) continue;
-    const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+    const auto* s =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
     auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
     for (int x = 0; x < src->w; ++x) {
       const int dx = x0 + x;
@@ -86,7 +87,8 @@ struct TextKey {
 struct TextKeyHash {
   size_t operator()(const TextKey& k) const {
     size_t h = std::hash<std::string>()(k.text);
-    h ^= std::hash<int>()(k.px * 131 + k.outline * 7 + (k.bold ? 1 : 0) + static_cast<int>(k.align) * 3) +
+    h ^= std::hash<int>()(k.px * 131 + k.outline * 7 + (k.bold ? 1 : 0) +
+                          static_cast<int>(k.align) * 3) +
          0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
   }
@@ -133,7 +135,8 @@ struct SdlVideo::Impl {
 
   TextureId cursor = -1;
   int cursorHotX = 0, cursorHotY = 0;
-  std::vector<std::optional<SDL_FingerID>> fingers = std::vector<std::optional<SDL_FingerID>>(kMaxFingers);
+  std::vector<std::optional<SDL_FingerID>> fingers =
+      std::vector<std::optional<SDL_FingerID>>(kMaxFingers);
 
   ~Impl() {
     // Every texture belongs to the renderer: release them first.
@@ -166,10 +169,12 @@ struct SdlVideo::Impl {
   }
 
   TTF_Font* Font(bool bold, int px, int outline) {
-    const long long key = (static_cast<long long>(bold) << 40) | (static_cast<long long>(px) << 16) | outline;
+    const long long key =
+        (static_cast<long long>(bold) << 40) | (static_cast<long long>(px) << 16) | outline;
     if (FontPtr* f = fonts.Find(key)) return f->get();
     const std::vector<char>& data = fontData[bold ? 1 : 0];
-    FontPtr f(TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px));
+    FontPtr f(
+        TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px));
     if (!f) {
       std::fprintf(stderr, "video: cannot open font at %d px: %s\n", px, TTF_GetError());
       return nullptr;
@@ -179,7 +184,8 @@ struct SdlVideo::Impl {
   }
 
   // Widths of each line's spans at `px`; false when a font cannot be had.
-  bool Layout(const std::vector<TextLine>& lines, int px, std::vector<LaidLine>* out, int* lineSkip) {
+  bool Layout(const std::vector<TextLine>& lines, int px, std::vector<LaidLine>* out,
+              int* lineSkip) {
     TTF_Font* regular = Font(false, px, 0);
     TTF_Font* bold = Font(true, px, 0);
     if (!regular || !bold) return false;
@@ -287,7 +293,8 @@ struct SdlVideo::Impl {
   }
 };
 
-SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options) : impl_(std::make_unique<Impl>()) {
+SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
+    : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.sdl = std::move(sdl);
   // Linear filtering for every texture made from here on: art is drawn scaled.
@@ -297,23 +304,27 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options) : impl_(std
                               options.width > 0 ? options.width : 1280,
                               options.height > 0 ? options.height : 720,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!m.window) throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
+  if (!m.window)
+    throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(m.window, 320, 180);
-  m.renderer = SDL_CreateRenderer(m.window, -1,
-                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                      SDL_RENDERER_TARGETTEXTURE);
+  m.renderer = SDL_CreateRenderer(
+      m.window, -1,
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   if (!m.renderer) {
-    std::fprintf(stderr, "video: no accelerated renderer (%s); drawing in software\n", SDL_GetError());
+    std::fprintf(stderr, "video: no accelerated renderer (%s); drawing in software\n",
+                 SDL_GetError());
     m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     m.software = true;
   }
-  if (!m.renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+  if (!m.renderer)
+    throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
     m.software = true;
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);  // only opaque fills are drawn
 
-  if (TTF_Init() == 0) m.ttfStarted = true;
+  if (TTF_Init() == 0)
+    m.ttfStarted = true;
   else
     std::fprintf(stderr, "video: SDL_ttf failed to start: %s\n", TTF_GetError());
   m.fontData[0] = ReadFile(kRegularFont);
@@ -347,8 +358,10 @@ void SdlVideo::BeginFrame(Rgba clear) {
     m.frameW = w;
     m.frameH = h;
     if (w > 0 && h > 0) {
-      m.frame.reset(SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-      if (!m.frame) std::fprintf(stderr, "video: no off-screen frame (%s); screenshots fail\n", SDL_GetError());
+      m.frame.reset(
+          SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+      if (!m.frame)
+        std::fprintf(stderr, "video: no off-screen frame (%s); screenshots fail\n", SDL_GetError());
       else
         SDL_SetTextureBlendMode(m.frame.get(), SDL_BLENDMODE_NONE);
     }
@@ -401,10 +414,12 @@ void SdlVideo::DrawText(const TextRun& run) {
   const SDL_FPoint pivot{a.x - dst.x, a.y - dst.y};  // rotate about the anchor
   if (img->outline) {
     Tint(img->outline.get(), run.outline);
-    SDL_RenderCopyExF(m.renderer, img->outline.get(), nullptr, &dst, run.rotationDeg, &pivot, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(m.renderer, img->outline.get(), nullptr, &dst, run.rotationDeg, &pivot,
+                      SDL_FLIP_NONE);
   }
   Tint(img->fill.get(), run.color);
-  SDL_RenderCopyExF(m.renderer, img->fill.get(), nullptr, &dst, run.rotationDeg, &pivot, SDL_FLIP_NONE);
+  SDL_RenderCopyExF(m.renderer, img->fill.get(), nullptr, &dst, run.rotationDeg, &pivot,
+                    SDL_FLIP_NONE);
 }
 
 float SdlVideo::MeasureText(const std::string& text, float sizePx, bool bold) {
@@ -461,7 +476,8 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
         // Touches already arrive as fingers; SDL's mouse copies of them are dropped.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) continue;
         ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::PointerDown : InputKind::PointerUp;
-        const Point d = m.WindowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        const Point d =
+            m.WindowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         ev.x = d.x;
         ev.y = d.y;
         break;
@@ -469,7 +485,8 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
       case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
         ev.kind = InputKind::PointerMove;
-        const Point d = m.WindowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        const Point d =
+            m.WindowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         ev.x = d.x;
         ev.y = d.y;
         break;
@@ -533,10 +550,12 @@ bool SdlVideo::SaveScreenshot(const std::string& path) {
   SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, m.frameW, m.frameH, 24, SDL_PIXELFORMAT_RGB24));
   if (!shot) return false;
   if (!m.inFrame) SDL_SetRenderTarget(m.renderer, m.frame.get());
-  const int read = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch);
+  const int read =
+      SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch);
   if (!m.inFrame) SDL_SetRenderTarget(m.renderer, nullptr);
   if (read != 0 || IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-    std::fprintf(stderr, "video: cannot save screenshot \"%s\": %s\n", path.c_str(), SDL_GetError());
+    std::fprintf(stderr, "video: cannot save screenshot \"%s\": %s\n", path.c_str(),
+                 SDL_GetError());
     return false;
   }
   return true;
