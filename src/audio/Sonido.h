@@ -27,10 +27,6 @@ class Sonido : public eng::Behaviour<Sonido> {
   const eng::AudioClip* AWin = nullptr;
   float VelMusica = 0.0025f;  // music pitch added at each speed-up step
 
-  // Next channel to hand out, shared by every scene's Sonido so the rotation
-  // carries on across scene changes.
-  static int32_t contaaudio;
-
   // --- lifecycle ---------------------------------------------------------------
   void Awake() override;  // builds the pool and the two dedicated sources
   void Start() override;  // applies the saved switches
@@ -70,6 +66,9 @@ class Sonido : public eng::Behaviour<Sonido> {
   eng::Routine OnPiedra(float time);
   eng::Routine Acelerandosonido();
 
+  // Next channel to hand out, shared by every scene's Sonido so the rotation
+  // carries on across scene changes.
+  static int32_t contaaudio;
   std::vector<eng::AudioSource*> acanal;
   eng::AudioSource* acreloj = nullptr;  // loops Areloj at volume 2.0
   eng::AudioSource* awin = nullptr;     // the end-of-game jingles, volume 0.6

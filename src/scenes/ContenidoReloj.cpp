@@ -59,9 +59,9 @@ struct Llama {
 };
 
 const Llama kLlamas[] = {
-    {"Llama0", {0.f, 0.05f}, {0.f, 0.85f}, 1.f, 0.f},
-    {"Llama1", {-0.24f, -0.05f}, {-0.34f, 0.6f}, 0.7f, 0.06f},
-    {"Llama2", {0.24f, -0.05f}, {0.36f, 0.65f}, 0.75f, 0.1f},
+    {"Llama0", {0.f, 0.1f}, {0.f, 0.95f}, 1.3f, 0.f},
+    {"Llama1", {-0.28f, -0.02f}, {-0.4f, 0.7f}, 0.95f, 0.06f},
+    {"Llama2", {0.28f, -0.02f}, {0.42f, 0.75f}, 1.f, 0.1f},
 };
 constexpr float kDuracionFuego = 0.9f;
 
@@ -86,7 +86,7 @@ std::shared_ptr<eng::AnimatorController> ControladorFuego() {
         {l.nombre, eng::Prop::Alpha, {{d, {0}}, {d + 0.08f, {1}}, {0.55f, {0.95f}}, {fin, {0}}}});
   }
   arder.tracks.push_back(
-      {"Menos", eng::Prop::Position, {{0, {0.f, 0.55f}}, {kDuracionFuego, {0.f, 1.35f}}}});
+      {"Menos", eng::Prop::Position, {{0, {0.f, 0.7f}}, {kDuracionFuego, {0.f, 1.5f}}}});
   arder.tracks.push_back({"Menos", eng::Prop::Alpha, {{0, {1}}, {0.6f, {1}}, {kDuracionFuego, {0}}}});
   arder.events.push_back({kDuracionFuego, "Destruir"});
   c->clips = {{"arder", arder}};
@@ -104,7 +104,7 @@ GameObject* ConstruirFuego(GameObject* reloj) {
     Dibujo(o, "fuego", 3)->color.a = 0;
   }
   GameObject* menos = E().CreateObject("Menos", fuego);
-  menos->localPosition = {0.f, 0.55f};
+  menos->localPosition = {0.f, 0.7f};
   auto* texto = menos->AddComponent<eng::TextLabel>();
   texto->text = "-10";
   texto->size = 0.45f;
