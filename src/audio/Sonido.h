@@ -16,7 +16,7 @@ class Sonido : public eng::Behaviour<Sonido> {
   eng::AudioSource* Musica = nullptr;  // the scene's music; plays by itself when loaded
   const eng::AudioClip* AMovMenu = nullptr;
   const eng::AudioClip* AClickBoton = nullptr;
-  const eng::AudioClip* Areloj = nullptr;  // clock tick, looped
+  const eng::AudioClip* Areloj = nullptr;         // clock tick, looped
   std::vector<const eng::AudioClip*> AExplosion;  // one drawn at random per play
   std::vector<const eng::AudioClip*> ACarta;      // chosen by the caller's index
   const eng::AudioClip* APiedra = nullptr;

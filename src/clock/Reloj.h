@@ -19,12 +19,12 @@ class Reloj : public eng::Behaviour<Reloj> {
   // --- references set in the scene --------------------------------------------
   Juego* _juego = nullptr;
   Sonido* _sonido = nullptr;
-  eng::GameObject* _imgReloj = nullptr;   // the clock picture
-  eng::GameObject* _imgBarra = nullptr;   // the bar, scaled horizontally up to 176
-  eng::GameObject* _hurry = nullptr;      // shown while the clock hurries
-  eng::TextLabel* _numeroReloj = nullptr; // whole seconds left
+  eng::GameObject* _imgReloj = nullptr;      // the clock picture
+  eng::GameObject* _imgBarra = nullptr;      // the bar, scaled horizontally up to 176
+  eng::GameObject* _hurry = nullptr;         // shown while the clock hurries
+  eng::TextLabel* _numeroReloj = nullptr;    // whole seconds left
   eng::GameObject* _fxFuegoReloj = nullptr;  // template copied on every penalty
-  std::string _capa = "Hud";              // sorting layer of bar, number and picture
+  std::string _capa = "Hud";                 // sorting layer of bar, number and picture
 
   // --- operations -----------------------------------------------------------------
   void PrimerInicio(int tipojuego);

@@ -43,8 +43,9 @@ std::shared_ptr<eng::AnimatorController> ControladorHurry() {
   auto c = std::make_shared<eng::AnimatorController>();
   eng::Clip latido{"latido", 0.7f, true, {}, {}, ""};
   latido.tracks.push_back(
-      {"", eng::Prop::Scale, {{0, {1, 1}}, {0.18f, {1.18f, 1.18f}}, {0.42f, {0.96f, 0.96f}},
-                              {0.7f, {1, 1}}}});
+      {"",
+       eng::Prop::Scale,
+       {{0, {1, 1}}, {0.18f, {1.18f, 1.18f}}, {0.42f, {0.96f, 0.96f}}, {0.7f, {1, 1}}}});
   latido.tracks.push_back({"", eng::Prop::Alpha, {{0, {1}}, {0.35f, {0.75f}}, {0.7f, {1}}}});
   c->clips = {{"latido", latido}};
   c->idle = "latido";
@@ -73,9 +74,11 @@ std::shared_ptr<eng::AnimatorController> ControladorFuego() {
   for (const Llama& l : kLlamas) {
     const float d = l.retraso, s = l.escala;
     const float fin = kDuracionFuego;
-    arder.tracks.push_back({l.nombre, eng::Prop::Position,
+    arder.tracks.push_back({l.nombre,
+                            eng::Prop::Position,
                             {{d, {l.desde.x, l.desde.y}}, {fin, {l.hasta.x, l.hasta.y}}}});
-    arder.tracks.push_back({l.nombre, eng::Prop::Scale,
+    arder.tracks.push_back({l.nombre,
+                            eng::Prop::Scale,
                             {{d, {0.5f * s, 0.5f * s}},
                              {d + 0.12f, {1.05f * s, 1.2f * s}},
                              {d + 0.24f, {0.85f * s, 0.95f * s}},
@@ -87,7 +90,8 @@ std::shared_ptr<eng::AnimatorController> ControladorFuego() {
   }
   arder.tracks.push_back(
       {"Menos", eng::Prop::Position, {{0, {0.f, 0.7f}}, {kDuracionFuego, {0.f, 1.5f}}}});
-  arder.tracks.push_back({"Menos", eng::Prop::Alpha, {{0, {1}}, {0.6f, {1}}, {kDuracionFuego, {0}}}});
+  arder.tracks.push_back(
+      {"Menos", eng::Prop::Alpha, {{0, {1}}, {0.6f, {1}}, {kDuracionFuego, {0}}}});
   arder.events.push_back({kDuracionFuego, "Destruir"});
   c->clips = {{"arder", arder}};
   c->idle = "arder";

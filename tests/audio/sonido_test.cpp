@@ -2,7 +2,10 @@
 // which logs every play: the channel rotation and its counter across scenes,
 // what each operation plays, the delayed stone, the speed-ups, the saved
 // switches and the vibration.
+#include "audio/Sonido.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,9 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "audio/Sonido.h"
 #include "core/Core.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
@@ -161,8 +161,8 @@ TEST_F(SonidoTest, FourthEffectOfThreeChannelsCutsOffTheFirst) {
 
 TEST_F(SonidoTest, CounterCarriesOverToTheNextSceneAndWrapsInASmallerPool) {
   struct Caso {
-    int ultimoEnOcho;  // channel of the last effect in the eight-channel scene
-    int primeroEnTres; // channel of the first effect in the three-channel one
+    int ultimoEnOcho;   // channel of the last effect in the eight-channel scene
+    int primeroEnTres;  // channel of the first effect in the three-channel one
   };
   const Caso casos[] = {{5, 0}, {2, 0}, {1, 2}, {0, 1}};
   for (const Caso& c : casos) {
@@ -192,8 +192,12 @@ TEST_F(SonidoTest, EachOperationPlaysItsClipAtItsVolumeAndPitch) {
       {"PlayError", [](Sonido* s) { s->PlayError(); }, {"error"}, 0.8f, true, true},
       {"PlayCarta(0)", [](Sonido* s) { s->PlayCarta(0); }, {"carta_0"}, 0.4f, true, true},
       {"PlayCarta(1)", [](Sonido* s) { s->PlayCarta(1); }, {"carta_1"}, 0.4f, true, true},
-      {"PlayExplosion", [](Sonido* s) { s->PlayExplosion(); },
-       {"explosion_0", "explosion_1", "explosion_2"}, 1.0f, true, true},
+      {"PlayExplosion",
+       [](Sonido* s) { s->PlayExplosion(); },
+       {"explosion_0", "explosion_1", "explosion_2"},
+       1.0f,
+       true,
+       true},
       {"PlayPiedra(0)", [](Sonido* s) { s->PlayPiedra(0); }, {"piedra"}, 1.0f, true, true},
       {"PlayTorre", [](Sonido* s) { s->PlayTorre(); }, {"torre"}, 0.6f, false, true},
       {"PlayCombo", [](Sonido* s) { s->PlayCombo(); }, {"combo"}, 0.6f, false, true},

@@ -2,7 +2,10 @@
 // table controller whose layout folder is empty, so it never deals and the
 // test drives the clock the way the table would. Frames of 0.25 s keep the
 // clock's seconds exact in single precision.
+#include "clock/Reloj.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -10,10 +13,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "audio/Sonido.h"
-#include "clock/Reloj.h"
 #include "core/Core.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
@@ -262,7 +262,7 @@ TEST_F(RelojTest, HurryAtThirtyAndFasterAtFifteenSecondsInclusive) {
   EXPECT_TRUE(reloj->IsHurry());
   EXPECT_TRUE(reloj->_hurry->ActiveInHierarchy());
   EXPECT_NEAR(sonido->Musica->pitch(), 1.0025f, 1e-5);  // a speed-up's first step
-  CorrerHasta(15.25f);  // the first speed-up is long over
+  CorrerHasta(15.25f);                                  // the first speed-up is long over
   EXPECT_NEAR(sonido->Musica->pitch(), 1.075f, 1e-4);
   EXPECT_NEAR(Tick()->pitch(), 1.075f, 1e-4);
   Frames(1);  // 15.0
@@ -272,7 +272,7 @@ TEST_F(RelojTest, HurryAtThirtyAndFasterAtFifteenSecondsInclusive) {
 
 TEST_F(RelojTest, HurryAndFasterNeverStartInTheSameFrame) {
   Preparar(1, 17);
-  Arrancar();  // 39.75
+  Arrancar();                                       // 39.75
   for (int i = 0; i < 3; ++i) reloj->FalloReloj();  // 9.75: past both marks at once
   Frames(1);
   EXPECT_TRUE(reloj->IsHurry());
@@ -373,8 +373,8 @@ TEST_F(RelojTest, TimeBonusDrainsTheClockIntoPoints) {
   struct Caso {
     const char* nombre;
     int tipo, stage;
-    float quedan;   // seconds left when the stage is cleared
-    bool fallo;     // a miss took the rest just before
+    float quedan;  // seconds left when the stage is cleared
+    bool fallo;    // a miss took the rest just before
     bool pausa;
     int pasos, ptosPaso;
   };
