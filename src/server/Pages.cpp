@@ -286,8 +286,9 @@ const std::vector<PolicySection> kEnglishPolicy = {
       "%EMAIL% with your player name (or, if you never registered one, roughly your best "
       "scores and when you last played). We delete your installation's row, name included, "
       "and confirm it to you within one month.",
-      "Uninstalling the game deletes everything it stored on your device; a new installation "
-      "starts with a new internal id."}},
+      "The game sends its figures again at the end of every game, so a removal lasts if you "
+      "stop playing or uninstall first. Uninstalling deletes everything the game stored on your "
+      "device; a new installation starts with a new internal id."}},
 };
 
 const std::vector<PolicySection> kSpanishPolicy = {
@@ -326,8 +327,9 @@ const std::vector<PolicySection> kSpanishPolicy = {
       "escribe a %EMAIL% con tu nombre de jugador (o, si nunca registraste uno, más o menos tus "
       "mejores puntuaciones y cuándo jugaste por última vez). Borramos la fila de tu "
       "instalación, nombre incluido, y te lo confirmamos en el plazo de un mes.",
-      "Al desinstalar el juego se borra todo lo que guardó en tu dispositivo; una instalación "
-      "nueva empieza con una id interna nueva."}},
+      "El juego vuelve a enviar sus datos al final de cada partida, así que el borrado se "
+      "mantiene si dejas de jugar o desinstalas antes. Al desinstalar se borra todo lo que el "
+      "juego guardó en tu dispositivo; una instalación nueva empieza con una id interna nueva."}},
 };
 
 }  // namespace

@@ -269,7 +269,7 @@ Response Service::RecordsPage(std::string_view acceptLanguage) {
 Response Service::Health() {
   try {
     database_.Ping();
-    return Text(200, "ok\n");
+    return Text(200, "ok");
   } catch (const std::exception& error) {
     LogLine(std::string("health check failed: ") + error.what());
     return Text(503, "database unavailable\n");

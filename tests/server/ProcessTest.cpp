@@ -73,7 +73,7 @@ TEST_F(ProcessTest, PrintsItsAddressAndStopsCleanlyOnEitherSignal) {
     auto result = Connect(server.port())->Get("/healthz");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
-    EXPECT_EQ(result->body, "ok\n");
+    EXPECT_EQ(result->body, "ok");
     EXPECT_TRUE(ExitedCleanly(server.Signal(signal))) << strsignal(signal);
   }
 }

@@ -279,7 +279,7 @@ TEST_F(ServiceTest, RoutesEachAddress) {
   EXPECT_EQ(spanish.status, 200);
   EXPECT_NE(spanish.body.find("lang=\"es\""), std::string::npos);
   EXPECT_NE(get("/en/policy/privacy-policy/").body.find("lang=\"en\""), std::string::npos);
-  EXPECT_EQ(get("/healthz").body, "ok\n");
+  EXPECT_EQ(get("/healthz").body, "ok");
   EXPECT_EQ(get("/").status, 404);
   EXPECT_EQ(get("/records/").status, 404);
 }
