@@ -70,8 +70,11 @@ void Reloj::SetReloj(int stage, int timepremio) {
 }
 
 void Reloj::ActualizarReloj() {
-  _imgBarra->localScale = {_percentTime * _time, 1};
-  _numeroReloj->text = std::to_string(static_cast<int32_t>(_time));
+  // The time may lie below 0 for one step of a routine before it is clamped;
+  // the player never sees a negative clock or a mirrored bar.
+  const float visible = std::max(_time, 0.f);
+  _imgBarra->localScale = {_percentTime * visible, 1};
+  _numeroReloj->text = std::to_string(static_cast<int32_t>(visible));
 }
 
 void Reloj::StartReloj() {

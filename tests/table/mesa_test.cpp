@@ -103,9 +103,13 @@ TEST_F(Mesa, DealTakesFivePointFourSecondsAndCountsTheStockDown) {
       EXPECT_EQ(hud->_numCartas->text, std::to_string(j->Mazo().size()));
     }
     // Nothing is face up while dealing.
-    if (j->GetFase() == static_cast<int>(TipoFase::Reparto))
-      for (Carta* c : j->Mesa())
-        if (c) ASSERT_FALSE(c->EsPinchable());
+    if (j->GetFase() == static_cast<int>(TipoFase::Reparto)) {
+      for (Carta* c : j->Mesa()) {
+        if (c) {
+          ASSERT_FALSE(c->EsPinchable());
+        }
+      }
+    }
   }
   EXPECT_EQ(j->GetFase(), static_cast<int>(TipoFase::Juego));
   EXPECT_NEAR(framesToPlay / 60.0, 5.4, 1.5 / 60);
