@@ -36,6 +36,7 @@ void ParticleBurst::Emit() {
     }
     palette.resize(static_cast<size_t>(colorsPerBurst));
   }
+  pending_ = false;
   particles_.clear();
   particles_.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
@@ -57,10 +58,15 @@ int ParticleBurst::Alive() const {
 }
 
 void ParticleBurst::OnEnable() {
-  if (emitOnEnable || !emitted_) Emit();
+  if (emitOnEnable || !emitted_) pending_ = true;
 }
 
 void ParticleBurst::Update() {
+  if (pending_) {
+    pending_ = false;
+    Emit();
+    return;
+  }
   const float dt = clock ? clock() : Engine::Get().DeltaTime();
   if (dt > 0) {
     const float keep = std::exp(-drag * dt);

@@ -34,7 +34,9 @@ class ParticleBurst : public Renderer {
   // `trailSpacing` seconds of its motion further back: a spark's streak.
   int trail = 0;
   float trailSpacing = 0.025f;
-  bool emitOnEnable = true;              // burst again at every activation
+  // Burst again at every activation. The burst itself waits for the next
+  // update, so settings given right after the component is added still count.
+  bool emitOnEnable = true;
   bool destroyWhenDone = false;          // remove the object once every particle is dead
   // Frame time the burst advances by; empty: the engine's frame time. A game
   // that pauses passes its pausable clock here.
@@ -65,6 +67,7 @@ class ParticleBurst : public Renderer {
   std::vector<Particle> particles_;
   uint64_t rng_ = 0;
   bool emitted_ = false;
+  bool pending_ = false;
 };
 
 }  // namespace eng

@@ -1,0 +1,78 @@
+#include "EscenaFx.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "audio/Sonido.h"
+#include "fx/ControlFx.h"
+#include "fx/Fondo.h"
+#include "fx/Hud.h"
+#include "scenes/Contenido.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::atomic<int> g_escenas{0};
+}
+
+EscenaFx::EscenaFx(const OpcionesEscena& o) : device(o.lang), opciones_(o) {
+  carpeta = (fs::temp_directory_path() /
+             ("fx-test-" + std::to_string(::getpid()) + "-" + std::to_string(g_escenas++)))
+                .string();
+  fs::remove_all(carpeta);
+  fs::create_directories(carpeta);
+  store = std::make_unique<plat::SqliteStore>(carpeta + "/perfil.db");
+  engine = std::make_unique<eng::Engine>(
+      eng::Services{&video, &audio, store.get(), &device, nullptr});
+  engine->LoadAssets(TP_ASSET_DIR);
+  engine->SetSortingLayers(CapasDeOrden());
+  engine->RegisterScene("Juego", [this] { Construir(); });
+  engine->LoadScene("Juego");
+}
+
+EscenaFx::~EscenaFx() {
+  engine.reset();
+  Core::ResetClassState();
+  store.reset();
+  fs::remove_all(carpeta);
+}
+
+void EscenaFx::Construir() {
+  // A surviving core from an earlier load keeps its place; a new copy goes.
+  auto* c = eng::E().CreateObject("Core")->AddComponent<Core>();
+  c->TipoJuego = opciones_.tipo;
+  c->Pruebas = true;
+  if (!core) core = c;
+  fondo = ConstruirFondo(nullptr, opciones_.fondoEsJuego);
+  sonido = ConstruirSonido(nullptr, "musica_juego", 8);
+  hud = ConstruirHud(nullptr);
+  fx = ConstruirControlFx(nullptr, sonido);
+}
+
+void EscenaFx::Frames(int n, float dt) {
+  for (int i = 0; i < n; ++i) engine->Frame(dt, true);
+}
+
+void EscenaFx::Segundos(float s, float dt) { Frames(static_cast<int>(s / dt + 0.5f), dt); }
+
+void EscenaFx::Recargar() {
+  // The load happens at the end of the first frame; the second starts the new scene.
+  engine->LoadScene("Juego");
+  Frames(2);
+}
+
+std::vector<eng::GameObject*> EscenaFx::Activos(const std::string& nombre) const {
+  std::vector<eng::GameObject*> out;
+  for (eng::GameObject* o : fx->gameObject()->Children())
+    if (o->name == nombre && o->ActiveSelf() && !o->IsDestroyed()) out.push_back(o);
+  return out;
+}
+
+std::vector<std::string> EscenaFx::Sonidos() {
+  std::vector<std::string> out;
+  for (const auto& p : audio.Plays()) out.push_back(p.clip);
+  audio.ClearPlays();
+  return out;
+}
