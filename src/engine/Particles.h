@@ -23,13 +23,13 @@ class ParticleBurst : public Renderer {
   // or more than there are) and gives every particle one of those.
   std::vector<Color> colors{Color::White()};
   int colorsPerBurst = 0;
-  float speedMin = 2, speedMax = 4;      // world units per second
-  float angleMin = 0, angleMax = 360;    // degrees, counter-clockwise from +x
-  float lifeMin = 1, lifeMax = 1.5f;     // seconds
-  float drag = 1.5f;                     // fraction of speed lost per second (exponential)
-  Vec2 gravity{0, -2.5f};                // world units per second squared
-  float sizeStart = 1, sizeEnd = 0.3f;   // factors of the sprite's size
-  float fadeFrom = 0.5f;                 // fraction of its life after which a particle fades out
+  float speedMin = 2, speedMax = 4;     // world units per second
+  float angleMin = 0, angleMax = 360;   // degrees, counter-clockwise from +x
+  float lifeMin = 1, lifeMax = 1.5f;    // seconds
+  float drag = 1.5f;                    // fraction of speed lost per second (exponential)
+  Vec2 gravity{0, -2.5f};               // world units per second squared
+  float sizeStart = 1, sizeEnd = 0.3f;  // factors of the sprite's size
+  float fadeFrom = 0.5f;                // fraction of its life after which a particle fades out
   // Fainter, smaller copies drawn behind each particle along its path, each
   // `trailSpacing` seconds of its motion further back: a spark's streak.
   int trail = 0;
@@ -37,7 +37,7 @@ class ParticleBurst : public Renderer {
   // Burst again at every activation. The burst itself waits for the next
   // update, so settings given right after the component is added still count.
   bool emitOnEnable = true;
-  bool destroyWhenDone = false;          // remove the object once every particle is dead
+  bool destroyWhenDone = false;  // remove the object once every particle is dead
   // Frame time the burst advances by; empty: the engine's frame time. A game
   // that pauses passes its pausable clock here.
   std::function<float()> clock;

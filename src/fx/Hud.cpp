@@ -1,5 +1,7 @@
 #include "fx/Hud.h"
 
+#include <array>
+
 #include "core/Core.h"
 
 namespace {
@@ -8,11 +10,9 @@ constexpr int kOrdenWin = 22;
 }  // namespace
 
 void Hud::Start() {
-  for (eng::Renderer* r : {static_cast<eng::Renderer*>(_puntos), static_cast<eng::Renderer*>(_record),
-                           static_cast<eng::Renderer*>(_wrecord),
-                           static_cast<eng::Renderer*>(_numCartas),
-                           static_cast<eng::Renderer*>(_imgStage),
-                           static_cast<eng::Renderer*>(_numStage)}) {
+  const std::array<eng::Renderer*, 6> visuales{_puntos,    _record,   _wrecord,
+                                               _numCartas, _imgStage, _numStage};
+  for (eng::Renderer* r : visuales) {
     r->sortingOrder = orden;
     r->sortingLayer = capa;
   }

@@ -30,8 +30,8 @@ std::shared_ptr<eng::AnimatorController> ControladorLuz() {
 
   eng::Clip destello{"destello", 0.6f, false, {}, {}, ""};
   Pistas(destello, {{0, {kLuzNormal}}, {0.1f, {1}}, {0.6f, {kLuzNormal}}}, {{0, {0}}});
-  destello.tracks.push_back({"", eng::Prop::Scale,
-                             {{0, {1, 1}}, {0.1f, {1.08f, 1.08f}}, {0.6f, {1, 1}}}});
+  destello.tracks.push_back(
+      {"", eng::Prop::Scale, {{0, {1, 1}}, {0.1f, {1.08f, 1.08f}}, {0.6f, {1, 1}}}});
 
   // The end of a game: the light goes down slowly and the felt darkens.
   eng::Clip fin{"fin", 1.5f, false, {}, {}, "fin_quieto"};
@@ -45,8 +45,8 @@ std::shared_ptr<eng::AnimatorController> ControladorLuz() {
   eng::Clip offQuieto{"off_quieto", 1, true, {}, {}, ""};
   Pistas(offQuieto, {{0, {0.3f}}}, {{0, {0.3f}}});
 
-  c->clips = {{"normal", normal},   {"destello", destello}, {"fin", fin},
-              {"fin_quieto", finQuieto}, {"off", off},     {"off_quieto", offQuieto}};
+  c->clips = {{"normal", normal},        {"destello", destello}, {"fin", fin},
+              {"fin_quieto", finQuieto}, {"off", off},           {"off_quieto", offQuieto}};
   c->idle = "normal";
   c->triggers["On"] = "destello";
   c->triggers["Fin"] = "fin";

@@ -27,9 +27,9 @@ using eng::Prop;
 namespace {
 
 constexpr const char* kCapa = "Fx";
-constexpr int kOrdenFuegos = 0;     // under every pop-up (they start at 1)
-constexpr int kOrdenVelo = 1990;    // the end-of-game veil, over the cards and banners
-constexpr int kOrdenFinal = 2000;   // game-over and win art
+constexpr int kOrdenFuegos = 0;        // under every pop-up (they start at 1)
+constexpr int kOrdenVelo = 1990;       // the end-of-game veil, over the cards and banners
+constexpr int kOrdenFinal = 2000;      // game-over and win art
 constexpr int kOrdenFuegosHud = 1995;  // over the veil, under the win art
 
 const eng::Color kContorno = eng::Color::Rgb(16, 10, 24, 0.95f);
@@ -39,7 +39,7 @@ const eng::Color kCeleste = eng::Color::Rgb(140, 228, 255);
 
 // Firework colours; each burst takes two of them.
 const std::vector<eng::Color> kColoresFuegos{
-    eng::Color::Rgb(255, 210, 70),  eng::Color::Rgb(255, 90, 80),  eng::Color::Rgb(90, 220, 255),
+    eng::Color::Rgb(255, 210, 70),  eng::Color::Rgb(255, 90, 80),   eng::Color::Rgb(90, 220, 255),
     eng::Color::Rgb(130, 255, 120), eng::Color::Rgb(255, 120, 230), eng::Color::Rgb(255, 255, 255),
     eng::Color::Rgb(255, 150, 40)};
 
@@ -99,10 +99,11 @@ struct EstiloPopUp {
 std::shared_ptr<eng::AnimatorController> ControladorPopUp(const EstiloPopUp& e) {
   const float d = e.duracion;
   eng::Clip subir{"subir", d, false, {}, {}, ""};
-  subir.tracks.push_back({"Eje", Prop::Position,
+  subir.tracks.push_back({"Eje",
+                          Prop::Position,
                           {{0, {0, 0}}, {0.15f * d, {0, 0.4f * e.subida}}, {d, {0, e.subida}}}});
-  subir.tracks.push_back({"Eje", Prop::Scale,
-                          {{0, {0.4f, 0.4f}}, {0.1f, {1.2f, 1.2f}}, {0.2f, {1, 1}}}});
+  subir.tracks.push_back(
+      {"Eje", Prop::Scale, {{0, {0.4f, 0.4f}}, {0.1f, {1.2f, 1.2f}}, {0.2f, {1, 1}}}});
   subir.tracks.push_back({"Eje", Prop::Alpha, {{0, {1}}, {0.55f * d, {1}}, {d, {0}}}});
   subir.events.push_back({d, "Destruir"});
   return UnClip(std::move(subir));
@@ -122,12 +123,17 @@ Fx20* ConstruirPopUp(GameObject* parent, const char* nombre, const EstiloPopUp& 
 
 std::shared_ptr<eng::AnimatorController> ControladorCombo() {
   eng::Clip entrar{"entrar", 1.7f, false, {}, {}, ""};
-  entrar.tracks.push_back({"Eje", Prop::Scale,
-                           {{0, {0.2f, 0.2f}}, {0.12f, {1.25f, 1.25f}}, {0.22f, {0.94f, 0.94f}},
-                            {0.3f, {1, 1}}, {1.7f, {1.06f, 1.06f}}}});
-  entrar.tracks.push_back({"Eje", Prop::Rotation,
-                           {{0, {-10}}, {0.14f, {4}}, {0.26f, {-1.5f}}, {0.34f, {0}}}});
-  entrar.tracks.push_back({"Eje", Prop::Position, {{0, {0, 0}}, {0.3f, {0, 0}}, {1.7f, {0, 0.35f}}}});
+  entrar.tracks.push_back({"Eje",
+                           Prop::Scale,
+                           {{0, {0.2f, 0.2f}},
+                            {0.12f, {1.25f, 1.25f}},
+                            {0.22f, {0.94f, 0.94f}},
+                            {0.3f, {1, 1}},
+                            {1.7f, {1.06f, 1.06f}}}});
+  entrar.tracks.push_back(
+      {"Eje", Prop::Rotation, {{0, {-10}}, {0.14f, {4}}, {0.26f, {-1.5f}}, {0.34f, {0}}}});
+  entrar.tracks.push_back(
+      {"Eje", Prop::Position, {{0, {0, 0}}, {0.3f, {0, 0}}, {1.7f, {0, 0.35f}}}});
   for (const char* ruta : {"Eje", "Eje/Texto"})
     entrar.tracks.push_back({ruta, Prop::Alpha, {{0, {1}}, {1.2f, {1}}, {1.7f, {0}}}});
   entrar.events.push_back({1.7f, "Destruir"});
@@ -206,17 +212,20 @@ std::shared_ptr<eng::AnimatorController> ControladorBanner(const std::vector<con
   auto c = std::make_shared<eng::AnimatorController>();
   const float s = escala;
   eng::Clip entrar{"entrar", 0.35f, false, {}, {}, "flotar"};
-  entrar.tracks.push_back({"Eje", Prop::Scale,
-                           {{0, {0.3f * s, 0.3f * s}}, {0.2f, {1.12f * s, 1.12f * s}},
-                            {0.35f, {s, s}}}});
+  entrar.tracks.push_back(
+      {"Eje",
+       Prop::Scale,
+       {{0, {0.3f * s, 0.3f * s}}, {0.2f, {1.12f * s, 1.12f * s}}, {0.35f, {s, s}}}});
   entrar.tracks.push_back({"Eje", Prop::Position, {{0, {0, 0}}}});
   for (const char* r : rutas) entrar.tracks.push_back({r, Prop::Alpha, {{0, {0}}, {0.15f, {1}}}});
   eng::Clip flotar{"flotar", 2.4f, true, {}, {}, ""};
-  flotar.tracks.push_back({"Eje", Prop::Position,
-                           {{0, {0, 0}}, {1.2f, {0, 0.1f}}, {2.4f, {0, 0}}}});
+  flotar.tracks.push_back(
+      {"Eje", Prop::Position, {{0, {0, 0}}, {1.2f, {0, 0.1f}}, {2.4f, {0, 0}}}});
   eng::Clip salir{"salir", 0.35f, false, {}, {}, ""};
-  salir.tracks.push_back({"Eje", Prop::Scale,
-                          {{0, {s, s}}, {0.1f, {1.1f * s, 1.1f * s}}, {0.35f, {0.5f * s, 0.5f * s}}}});
+  salir.tracks.push_back(
+      {"Eje",
+       Prop::Scale,
+       {{0, {s, s}}, {0.1f, {1.1f * s, 1.1f * s}}, {0.35f, {0.5f * s, 0.5f * s}}}});
   for (const char* r : rutas)
     salir.tracks.push_back({r, Prop::Alpha, {{0, {1}}, {0.1f, {1}}, {0.35f, {0}}}});
   salir.events.push_back({0.35f, "Desactivar"});
@@ -260,9 +269,13 @@ FxGo* ConstruirGo(GameObject* parent) {
 
 std::shared_ptr<eng::AnimatorController> ControladorPerfect() {
   eng::Clip brillar{"brillar", 2.0f, false, {}, {}, ""};
-  brillar.tracks.push_back({"Eje", Prop::Scale,
-                            {{0, {0.1f, 0.1f}}, {0.22f, {1.25f, 1.25f}}, {0.38f, {1, 1}},
-                             {1.4f, {1.06f, 1.06f}}, {2.0f, {0.6f, 0.6f}}}});
+  brillar.tracks.push_back({"Eje",
+                            Prop::Scale,
+                            {{0, {0.1f, 0.1f}},
+                             {0.22f, {1.25f, 1.25f}},
+                             {0.38f, {1, 1}},
+                             {1.4f, {1.06f, 1.06f}},
+                             {2.0f, {0.6f, 0.6f}}}});
   brillar.tracks.push_back({"Eje", Prop::Rotation, {{0, {-25}}, {0.38f, {0}}, {2.0f, {18}}}});
   brillar.tracks.push_back({"Eje", Prop::Alpha, {{0, {1}}, {1.4f, {1}}, {2.0f, {0}}}});
   brillar.events.push_back({2.0f, "Desactivar"});
@@ -302,13 +315,19 @@ std::shared_ptr<eng::AnimatorController> ControladorGameOver() {
   // The broken peak drops in and settles with a small sway.
   eng::Clip caer{"caer", 0.9f, false, {}, {}, "mecer"};
   caer.tracks.push_back({"Velo", Prop::Alpha, {{0, {0}}, {0.6f, {0.62f}}}});
-  caer.tracks.push_back({"Eje", Prop::Position,
-                         {{0, {0, 4}}, {0.45f, {0, 0}}, {0.6f, {0, 0.35f}}, {0.75f, {0, 0}},
-                          {0.85f, {0, 0.08f}}, {0.9f, {0, 0}}}});
+  caer.tracks.push_back({"Eje",
+                         Prop::Position,
+                         {{0, {0, 4}},
+                          {0.45f, {0, 0}},
+                          {0.6f, {0, 0.35f}},
+                          {0.75f, {0, 0}},
+                          {0.85f, {0, 0.08f}},
+                          {0.9f, {0, 0}}}});
   caer.tracks.push_back({"Eje", Prop::Alpha, {{0, {0}}, {0.2f, {1}}}});
   caer.tracks.push_back({"Eje", Prop::Rotation, {{0, {-12}}, {0.45f, {0}}}});
   eng::Clip mecer{"mecer", 3.2f, true, {}, {}, ""};
-  mecer.tracks.push_back({"Eje", Prop::Rotation, {{0, {0}}, {0.8f, {3}}, {2.4f, {-3}}, {3.2f, {0}}}});
+  mecer.tracks.push_back(
+      {"Eje", Prop::Rotation, {{0, {0}}, {0.8f, {3}}, {2.4f, {-3}}, {3.2f, {0}}}});
   c->clips = {{"caer", caer}, {"mecer", mecer}};
   c->idle = "caer";
   return c;
@@ -328,22 +347,29 @@ std::shared_ptr<eng::AnimatorController> ControladorWin() {
   auto c = std::make_shared<eng::AnimatorController>();
   eng::Clip entrar{"entrar", 0.8f, false, {}, {}, "brillar"};
   entrar.tracks.push_back({"Velo", Prop::Alpha, {{0, {0}}, {0.6f, {0.55f}}}});
-  entrar.tracks.push_back({"Eje", Prop::Scale,
-                           {{0, {0.1f, 0.1f}}, {0.3f, {1.2f, 1.2f}}, {0.45f, {0.95f, 0.95f}},
-                            {0.6f, {1, 1}}}});
+  entrar.tracks.push_back(
+      {"Eje",
+       Prop::Scale,
+       {{0, {0.1f, 0.1f}}, {0.3f, {1.2f, 1.2f}}, {0.45f, {0.95f, 0.95f}}, {0.6f, {1, 1}}}});
   entrar.tracks.push_back({"Eje/Brillo", Prop::Alpha, {{0, {0}}, {0.5f, {0.7f}}}});
   for (const char* r : {"WREspa", "WRIng"}) {
-    entrar.tracks.push_back({r, Prop::Scale, {{0, {0.2f, 0.2f}}, {0.6f, {0.2f, 0.2f}},
-                                              {0.75f, {1.1f, 1.1f}}, {0.8f, {1, 1}}}});
+    entrar.tracks.push_back(
+        {r,
+         Prop::Scale,
+         {{0, {0.2f, 0.2f}}, {0.6f, {0.2f, 0.2f}}, {0.75f, {1.1f, 1.1f}}, {0.8f, {1, 1}}}});
   }
   // The world record may only arrive with the records answer, a moment
   // after the game ends: look again later.
   entrar.events.push_back({0.4f, "Inicio"});
   eng::Clip brillar{"brillar", 4.0f, true, {}, {}, ""};
   brillar.tracks.push_back({"Eje/Brillo", Prop::Rotation, {{0, {0}}, {4.0f, {-90}}}});
-  brillar.tracks.push_back({"Eje", Prop::Scale,
-                            {{0, {1, 1}}, {1.0f, {1.04f, 1.04f}}, {2.0f, {1, 1}},
-                             {3.0f, {1.04f, 1.04f}}, {4.0f, {1, 1}}}});
+  brillar.tracks.push_back({"Eje",
+                            Prop::Scale,
+                            {{0, {1, 1}},
+                             {1.0f, {1.04f, 1.04f}},
+                             {2.0f, {1, 1}},
+                             {3.0f, {1.04f, 1.04f}},
+                             {4.0f, {1, 1}}}});
   brillar.events.push_back({2.0f, "Inicio"});
   c->clips = {{"entrar", entrar}, {"brillar", brillar}};
   c->idle = "entrar";

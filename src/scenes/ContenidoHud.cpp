@@ -34,8 +34,7 @@ eng::TextLabel* Etiqueta(GameObject* parent, const char* nombre, eng::Vec2 pos, 
 }
 
 // A small picture that tells which number beside it is which.
-void Icono(GameObject* parent, const char* nombre, const char* sprite, eng::Vec2 pos,
-           float ancho) {
+void Icono(GameObject* parent, const char* nombre, const char* sprite, eng::Vec2 pos, float ancho) {
   GameObject* o = E().CreateObject(nombre, parent);
   o->localPosition = pos;
   auto* r = o->AddComponent<eng::SpriteRenderer>();
@@ -53,10 +52,12 @@ std::shared_ptr<eng::AnimatorController> ControladorPuntos() {
   eng::Clip quieto{"quieto", 0.01f, false, {}, {}, ""};
   quieto.tracks.push_back({"", eng::Prop::Scale, {{0, {1, 1}}}});
   eng::Clip golpe{"golpe", 0.3f, false, {}, {}, ""};
-  golpe.tracks.push_back({"", eng::Prop::Scale,
-                          {{0, {1, 1}}, {0.07f, {1.22f, 1.22f}}, {0.18f, {0.96f, 0.96f}},
-                           {0.3f, {1, 1}}}});
-  golpe.tracks.push_back({"", eng::Prop::Color,
+  golpe.tracks.push_back(
+      {"",
+       eng::Prop::Scale,
+       {{0, {1, 1}}, {0.07f, {1.22f, 1.22f}}, {0.18f, {0.96f, 0.96f}}, {0.3f, {1, 1}}}});
+  golpe.tracks.push_back({"",
+                          eng::Prop::Color,
                           {{0, {kBlanco.r, kBlanco.g, kBlanco.b, 1}},
                            {0.07f, {kOro.r, kOro.g, kOro.b, 1}},
                            {0.3f, {kBlanco.r, kBlanco.g, kBlanco.b, 1}}}});
@@ -74,27 +75,27 @@ Hud* ConstruirHud(GameObject* parent) {
   hud->capa = kCapa;
   hud->orden = 0;
 
-  eng::TextLabel* puntos = Etiqueta(raiz, "Puntos", {0.f, 4.2f}, 1.0f, kBlanco,
-                                    plat::TextAlign::Center);
+  eng::TextLabel* puntos =
+      Etiqueta(raiz, "Puntos", {0.f, 4.2f}, 1.0f, kBlanco, plat::TextAlign::Center);
   auto* anim = puntos->gameObject()->AddComponent<eng::Animator>();
   anim->controller = ControladorPuntos();
 
   Icono(raiz, "IconoRecord", "trofeo", {-8.35f, 4.5f}, 0.56f);
-  eng::TextLabel* record = Etiqueta(raiz, "Record", {-7.92f, 4.5f}, 0.5f, kOro,
-                                    plat::TextAlign::Left);
+  eng::TextLabel* record =
+      Etiqueta(raiz, "Record", {-7.92f, 4.5f}, 0.5f, kOro, plat::TextAlign::Left);
   Icono(raiz, "IconoWRecord", "estrella", {-8.35f, 3.72f}, 0.6f);
-  eng::TextLabel* wrecord = Etiqueta(raiz, "WRecord", {-7.92f, 3.72f}, 0.5f, kCeleste,
-                                     plat::TextAlign::Left);
+  eng::TextLabel* wrecord =
+      Etiqueta(raiz, "WRecord", {-7.92f, 3.72f}, 0.5f, kCeleste, plat::TextAlign::Left);
 
-  eng::TextLabel* cartas = Etiqueta(raiz, "NumCartas", {-3.875f, -3.95f}, 0.5f, kBlanco,
-                                    plat::TextAlign::Center);
+  eng::TextLabel* cartas =
+      Etiqueta(raiz, "NumCartas", {-3.875f, -3.95f}, 0.5f, kBlanco, plat::TextAlign::Center);
 
   GameObject* imgStage = E().CreateObject("ImgStage", raiz);
   imgStage->localPosition = {5.75f, 4.45f};
   auto* sprStage = imgStage->AddComponent<eng::SpriteRenderer>();
   sprStage->sprite = E().GetSprite("stage");
-  eng::TextLabel* stage = Etiqueta(raiz, "NumStage", {6.25f, 4.45f}, 0.62f, kBlanco,
-                                   plat::TextAlign::Left);
+  eng::TextLabel* stage =
+      Etiqueta(raiz, "NumStage", {6.25f, 4.45f}, 0.62f, kBlanco, plat::TextAlign::Left);
 
   hud->_puntos = puntos;
   hud->_record = record;

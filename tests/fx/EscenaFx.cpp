@@ -24,8 +24,8 @@ EscenaFx::EscenaFx(const OpcionesEscena& o) : device(o.lang), opciones_(o) {
   fs::remove_all(carpeta);
   fs::create_directories(carpeta);
   store = std::make_unique<plat::SqliteStore>(carpeta + "/perfil.db");
-  engine = std::make_unique<eng::Engine>(
-      eng::Services{&video, &audio, store.get(), &device, nullptr});
+  engine =
+      std::make_unique<eng::Engine>(eng::Services{&video, &audio, store.get(), &device, nullptr});
   engine->LoadAssets(TP_ASSET_DIR);
   engine->SetSortingLayers(CapasDeOrden());
   engine->RegisterScene("Juego", [this] { Construir(); });

@@ -20,7 +20,7 @@ class Hud;
 class Sonido;
 
 struct OpcionesEscena {
-  int tipo = 1;              // game type of the core
+  int tipo = 1;  // game type of the core
   std::string lang = "en-US";
   bool fondoEsJuego = true;  // the background follows the game type
 };

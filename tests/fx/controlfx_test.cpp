@@ -1,5 +1,7 @@
 // The effects controller through the real table content: what each request
 // shows and sounds, where it goes, and how the copies and scene effects end.
+#include "fx/ControlFx.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +13,6 @@
 #include "EscenaFx.h"
 #include "audio/Sonido.h"
 #include "engine/AudioSource.h"
-#include "fx/ControlFx.h"
 #include "fx/Fx20.h"
 #include "fx/FxCombo.h"
 #include "fx/FxGo.h"
@@ -40,29 +41,79 @@ struct CasoPopUp {
   const char* nombre;
   std::string lang;
   std::function<void(ControlFx&)> crear;
-  const char* copia;           // name of the copy it makes
+  const char* copia;  // name of the copy it makes
   std::string texto;
-  std::optional<Vec2> pos;     // world position; none: where the template places it
-  std::optional<Vec2> fuego;   // a firework goes off there
+  std::optional<Vec2> pos;    // world position; none: where the template places it
+  std::optional<Vec2> fuego;  // a firework goes off there
   std::vector<std::string> sonidos;
 };
 
 TEST(ControlFx, EachRequestMakesItsCopyWithItsTextPlaceAndSound) {
   const std::vector<CasoPopUp> casos = {
-      {"card", "en-US", [](ControlFx& f) { f.CrearFx20({-2.5f, 1.25f}, 21); }, "Fx20", "+21",
-       Vec2{-2.5f, 1.25f}, std::nullopt, {}},
-      {"card never grouped", "en-US", [](ControlFx& f) { f.CrearFx20({1, 1}, 12345); }, "Fx20",
-       "+12345", Vec2{1, 1}, std::nullopt, {}},
-      {"tower", "en-US", [](ControlFx& f) { f.CrearFxTorre({3.75f, 1.65f}, 500); }, "FxTorre",
-       "500", Vec2{3.75f, 1.65f}, Vec2{3.75f, 1.65f}, {"torre"}},
-      {"stock count", "en-US", [](ControlFx& f) { f.CrearFxCuentaCartas({-1.23f, -2.57f}, 1230); },
-       "FxCuentaCartas", "+1230", Vec2{-1.23f, -2.57f}, std::nullopt, {}},
-      {"combo, English", "en-US", [](ControlFx& f) { f.CrearCombo(1230); }, "FxCombo", "+1,230",
-       std::nullopt, Vec2{4, -1.77f}, {"combo"}},
-      {"combo, Spanish", "es-ES", [](ControlFx& f) { f.CrearCombo(1230); }, "FxCombo", "+1.230",
-       std::nullopt, Vec2{4, -1.77f}, {"combo"}},
-      {"small combo", "en-US", [](ControlFx& f) { f.CrearCombo(50); }, "FxCombo", "+50",
-       std::nullopt, Vec2{4, -1.77f}, {"combo"}},
+      {"card",
+       "en-US",
+       [](ControlFx& f) {
+         f.CrearFx20({-2.5f, 1.25f}, 21);
+       },
+       "Fx20",
+       "+21",
+       Vec2{-2.5f, 1.25f},
+       std::nullopt,
+       {}},
+      {"card never grouped",
+       "en-US",
+       [](ControlFx& f) {
+         f.CrearFx20({1, 1}, 12345);
+       },
+       "Fx20",
+       "+12345",
+       Vec2{1, 1},
+       std::nullopt,
+       {}},
+      {"tower",
+       "en-US",
+       [](ControlFx& f) {
+         f.CrearFxTorre({3.75f, 1.65f}, 500);
+       },
+       "FxTorre",
+       "500",
+       Vec2{3.75f, 1.65f},
+       Vec2{3.75f, 1.65f},
+       {"torre"}},
+      {"stock count",
+       "en-US",
+       [](ControlFx& f) {
+         f.CrearFxCuentaCartas({-1.23f, -2.57f}, 1230);
+       },
+       "FxCuentaCartas",
+       "+1230",
+       Vec2{-1.23f, -2.57f},
+       std::nullopt,
+       {}},
+      {"combo, English",
+       "en-US",
+       [](ControlFx& f) { f.CrearCombo(1230); },
+       "FxCombo",
+       "+1,230",
+       std::nullopt,
+       Vec2{4, -1.77f},
+       {"combo"}},
+      {"combo, Spanish",
+       "es-ES",
+       [](ControlFx& f) { f.CrearCombo(1230); },
+       "FxCombo",
+       "+1.230",
+       std::nullopt,
+       Vec2{4, -1.77f},
+       {"combo"}},
+      {"small combo",
+       "en-US",
+       [](ControlFx& f) { f.CrearCombo(50); },
+       "FxCombo",
+       "+50",
+       std::nullopt,
+       Vec2{4, -1.77f},
+       {"combo"}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);

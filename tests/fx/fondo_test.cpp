@@ -1,5 +1,7 @@
 // The background: pictures by game type on the table, the scene's own
 // elsewhere, and the triggers of its light.
+#include "fx/Fondo.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "EscenaFx.h"
 #include "engine/Render.h"
-#include "fx/Fondo.h"
 
 namespace {
 

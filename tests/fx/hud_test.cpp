@@ -1,12 +1,13 @@
 // The HUD through the real table content: its set-up from the profile and
 // what each push from the table shows.
+#include "fx/Hud.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "EscenaFx.h"
-#include "fx/Hud.h"
 
 namespace {
 

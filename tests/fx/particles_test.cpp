@@ -1,12 +1,13 @@
 // Particle bursts on the real engine: their life, their clock, how they are
 // drawn and that they leave the game's random draws alone.
+#include "engine/Particles.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <tuple>
 
 #include "engine/Engine.h"
-#include "engine/Particles.h"
 #include "platform/null/NullVideo.h"
 
 namespace {
