@@ -97,7 +97,10 @@ TEST_F(Programa, TapOnCoveredCardIsIgnoredByItsCollider) {
 
 TEST_F(Programa, ScreenshotOfTheWindowUnderTheOffscreenDriver) {
   const fs::path png = dir / "mesa.png";
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen " TP_GAME " --data-dir " +
+  // The software renderer: the GL driver leaks at exit, which would hide our
+  // own leaks from the sanitizer build.
+  const std::string cmd =
+      "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " TP_GAME " --data-dir " +
                           (dir / "data").string() + " --tipo 2 --size 960 --screenshot " +
                           png.string() + " --after 1 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
