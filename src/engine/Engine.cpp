@@ -413,6 +413,7 @@ void Engine::Render() {
     return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
            std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
   });
+  lastDrawCount_ = keyed.size();
   services_.video->BeginFrame(clearColor);
   for (auto& k : keyed) std::get<3>(k)->Draw(camera);
   services_.video->EndFrame();

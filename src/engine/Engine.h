@@ -129,6 +129,7 @@ class Engine {
   void SetSortingLayers(std::vector<std::string> names);
   int LayerIndex(const std::string& name) const;
   void Render();
+  size_t LastDrawCount() const { return lastDrawCount_; }  // renderers drawn last frame
 
   // --- assets --------------------------------------------------------------
   // Reads art/manifest.txt and sound/*.wav below `dir`.
@@ -184,6 +185,7 @@ class Engine {
   std::unordered_map<int, Handle<BoxCollider2D>> pressed_;
   TextField* focus_ = nullptr;
   std::vector<std::string> layers_{"Default"};
+  size_t lastDrawCount_ = 0;
   std::string assetDir_;
   std::unordered_map<std::string, Sprite> sprites_;
   std::unordered_map<std::string, AudioClip> clips_;

@@ -15,11 +15,21 @@
 #include "table/Juego.h"
 
 namespace {
-double CpuSeconds() {
+double Seconds(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
+
+struct Serie {
+  std::vector<double> ms;
+  void Add(double seconds) { ms.push_back(seconds * 1000); }
+  void Print(const char* what) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("  %-44s median %7.2f ms, p99 %7.2f ms\n", what, ms[ms.size() / 2],
+                ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]);
+  }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,8 +56,10 @@ int main(int argc, char** argv) {
   s.engine().LoadScene("Juego");
   Juego* j = s.engine().FindComponents<Juego>().front();
   for (int i = 0; i < 6 * 60; ++i) s.engine().Frame(1.f / 60);
-  std::vector<double> ms;
-  ms.reserve(static_cast<size_t>(frames));
+  // The main thread runs the game and our renderer; a software GL driver
+  // rasterises on threads of its own, which the process time adds in.
+  Serie hilo, proceso, reloj;
+  size_t dibujos = 0;
   for (int f = 0; f < frames; ++f) {
     if (f % 6 == 0) j->_controlFx->CrearFuegos(false, f % 12 == 0);
     if (f % 4 == 0) {
@@ -59,15 +71,19 @@ int main(int argc, char** argv) {
       if (jd.tipo == Jugada::Carta) s.engine().TapCollider(j->Mesa()[static_cast<size_t>(jd.slot)]->_col);
       if (jd.tipo == Jugada::Robar) s.engine().TapCollider(j->Mazo().front()->_col);
     }
-    const double a = CpuSeconds();
+    const double h = Seconds(CLOCK_THREAD_CPUTIME_ID), p = Seconds(CLOCK_PROCESS_CPUTIME_ID),
+                 w = Seconds(CLOCK_MONOTONIC);
     s.engine().Frame(1.f / 60);
-    ms.push_back((CpuSeconds() - a) * 1000);
+    hilo.Add(Seconds(CLOCK_THREAD_CPUTIME_ID) - h);
+    proceso.Add(Seconds(CLOCK_PROCESS_CPUTIME_ID) - p);
+    reloj.Add(Seconds(CLOCK_MONOTONIC) - w);
+    dibujos += s.engine().LastDrawCount();
   }
   std::filesystem::remove_all(dir);
-  std::sort(ms.begin(), ms.end());
-  const double median = ms[ms.size() / 2];
-  const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-  std::printf("%d frames at %dx%d: CPU time per frame median %.2f ms, p99 %.2f ms\n", frames, o.width,
-              o.height, median, p99);
+  std::printf("%d frames at %dx%d, %zu things drawn a frame on average:\n", frames, o.width,
+              o.height, dibujos / static_cast<size_t>(frames));
+  hilo.Print("CPU time of the main thread per frame:");
+  proceso.Print("CPU time of the process per frame:");
+  reloj.Print("wall time per frame:");
   return 0;
 }
