@@ -19,6 +19,7 @@
 #include "fx/FxStage.h"
 #include "fx/FxWin.h"
 #include "scenes/Contenido.h"
+#include "scenes/Piezas.h"
 
 using eng::E;
 using eng::GameObject;
@@ -32,7 +33,6 @@ constexpr int kOrdenVelo = 1990;       // the end-of-game veil, over the cards a
 constexpr int kOrdenFinal = 2000;      // game-over and win art
 constexpr int kOrdenFuegosHud = 1995;  // over the veil, under the win art
 
-const eng::Color kContorno = eng::Color::Rgb(16, 10, 24, 0.95f);
 const eng::Color kCrema = eng::Color::Rgb(255, 250, 228);
 const eng::Color kOro = eng::Color::Rgb(255, 206, 64);
 const eng::Color kCeleste = eng::Color::Rgb(140, 228, 255);
@@ -45,26 +45,6 @@ const std::vector<eng::Color> kColoresFuegos{
 
 // Fireworks stop while the game is paused, as the table does.
 float RelojJuego() { return Core::core ? Core::core->GetTime() : E().DeltaTime(); }
-
-eng::SpriteRenderer* Dibujo(GameObject* o, const char* sprite, int orden, float escala = 1) {
-  auto* r = o->AddComponent<eng::SpriteRenderer>();
-  r->sprite = E().GetSprite(sprite);
-  r->sortingLayer = kCapa;
-  r->sortingOrder = orden;
-  r->size = {escala, escala};
-  return r;
-}
-
-eng::TextLabel* Texto(GameObject* o, float size, eng::Color color, int orden = 0) {
-  auto* t = o->AddComponent<eng::TextLabel>();
-  t->size = size;
-  t->color = color;
-  t->outline = kContorno;
-  t->outlineWidth = size * 0.1f;
-  t->sortingLayer = kCapa;
-  t->sortingOrder = orden;
-  return t;
-}
 
 GameObject* Plantilla(GameObject* parent, const char* nombre) {
   GameObject* o = E().CreateObject(nombre, parent);
@@ -112,7 +92,7 @@ std::shared_ptr<eng::AnimatorController> ControladorPopUp(const EstiloPopUp& e) 
 Fx20* ConstruirPopUp(GameObject* parent, const char* nombre, const EstiloPopUp& e) {
   GameObject* o = Plantilla(parent, nombre);
   GameObject* eje = E().CreateObject("Eje", o);
-  eng::TextLabel* numero = Texto(eje, e.size, e.color);
+  eng::TextLabel* numero = Texto(eje, e.size, e.color, kCapa);
   Animar(o, ControladorPopUp(e));
   auto* fx = o->AddComponent<Fx20>();
   fx->_numero = numero;
@@ -145,10 +125,10 @@ FxCombo* ConstruirCombo(GameObject* parent) {
   // Between the bottom row of cards and the clock, where its firework bursts.
   o->localPosition = {4.2f, -2.2f};
   GameObject* eje = E().CreateObject("Eje", o);
-  eng::SpriteRenderer* banner = Dibujo(eje, "combo", 0);
+  eng::SpriteRenderer* banner = Dibujo(eje, "combo", kCapa, 0);
   GameObject* textoObj = E().CreateObject("Texto", eje);
   textoObj->localPosition = {0, -0.02f};
-  eng::TextLabel* texto = Texto(textoObj, 0.85f, kCrema);
+  eng::TextLabel* texto = Texto(textoObj, 0.85f, kCrema, kCapa);
   Animar(o, ControladorCombo());
   auto* fx = o->AddComponent<FxCombo>();
   fx->_renderes = {banner, texto};
@@ -239,13 +219,13 @@ FxStage* ConstruirStage(GameObject* parent) {
   GameObject* o = Plantilla(parent, "FxStage");
   o->localPosition = {0, 0.7f};
   GameObject* eje = E().CreateObject("Eje", o);
-  eng::SpriteRenderer* banner = Dibujo(eje, "banner", 0);
+  eng::SpriteRenderer* banner = Dibujo(eje, "banner", kCapa, 0);
   GameObject* iconoObj = E().CreateObject("Icono", eje);
   iconoObj->localPosition = {-0.7f, 0.02f};
-  eng::SpriteRenderer* icono = Dibujo(iconoObj, "stage", 0, 1.25f);
+  eng::SpriteRenderer* icono = Dibujo(iconoObj, "stage", kCapa, 0, 1.25f);
   GameObject* numeroObj = E().CreateObject("Numero", eje);
   numeroObj->localPosition = {0.05f, 0};
-  eng::TextLabel* numero = Texto(numeroObj, 1.0f, kCrema);
+  eng::TextLabel* numero = Texto(numeroObj, 1.0f, kCrema, kCapa);
   numero->align = plat::TextAlign::Left;
   auto* anim = Animar(o, ControladorBanner({"Eje", "Eje/Icono", "Eje/Numero"}, 1));
   auto* fx = o->AddComponent<FxStage>();
@@ -259,7 +239,7 @@ FxGo* ConstruirGo(GameObject* parent) {
   GameObject* o = Plantilla(parent, "FxGo");
   o->localPosition = {0, 0.7f};
   GameObject* eje = E().CreateObject("Eje", o);
-  Dibujo(eje, "go", 1000);
+  Dibujo(eje, "go", kCapa, 1000);
   auto* fx = o->AddComponent<FxGo>();
   fx->_anim = Animar(o, ControladorBanner({"Eje"}, 1.35f));
   return fx;
@@ -286,7 +266,7 @@ GameObject* ConstruirPerfect(GameObject* parent) {
   GameObject* o = Plantilla(parent, "FxPerfect");
   o->localPosition = {0, 0.8f};
   GameObject* eje = E().CreateObject("Eje", o);
-  eng::SpriteRenderer* estrella = Dibujo(eje, "estrella", 0, 1.5f);
+  eng::SpriteRenderer* estrella = Dibujo(eje, "estrella", kCapa, 0, 1.5f);
   // Gold sparks over the star, burst again at every perfect.
   GameObject* chispasObj = E().CreateObject("Chispas", o);
   eng::ParticleBurst* chispas = Chispas(chispasObj, 70, 5.5f, 0);
@@ -306,7 +286,7 @@ GameObject* ConstruirPerfect(GameObject* parent) {
 void Velo(GameObject* o) {
   GameObject* v = E().CreateObject("Velo", o);
   v->localPosition = {0, -o->localPosition.y};
-  eng::SpriteRenderer* r = Dibujo(v, "fondo_0", kOrdenVelo);
+  eng::SpriteRenderer* r = Dibujo(v, "fondo_0", kCapa, kOrdenVelo);
   r->color = {0, 0, 0, 0};
 }
 
@@ -338,7 +318,7 @@ GameObject* ConstruirGameOver(GameObject* parent) {
   o->localPosition = {0, 0.6f};
   Velo(o);
   GameObject* eje = E().CreateObject("Eje", o);
-  Dibujo(eje, "gameover", kOrdenFinal, 1.6f);
+  Dibujo(eje, "gameover", kCapa, kOrdenFinal, 1.6f);
   Animar(o, ControladorGameOver());
   return o;
 }
@@ -380,9 +360,9 @@ GameObject* Banda(GameObject* parent, const char* nombre, const char* texto) {
   GameObject* o = E().CreateObject(nombre, parent);
   o->localPosition = {0, -2.35f};
   o->SetActive(false);
-  Dibujo(o, "banner", kOrdenFinal + 10, 1.3f);
+  Dibujo(o, "banner", kCapa, kOrdenFinal + 10, 1.3f);
   GameObject* t = E().CreateObject("Texto", o);
-  eng::TextLabel* label = Texto(t, 0.64f, kCrema, kOrdenFinal + 11);
+  eng::TextLabel* label = Texto(t, 0.64f, kCrema, kCapa, kOrdenFinal + 11);
   label->text = texto;
   return o;
 }
@@ -393,8 +373,8 @@ GameObject* ConstruirWin(GameObject* parent) {
   Velo(o);
   GameObject* eje = E().CreateObject("Eje", o);
   GameObject* brillo = E().CreateObject("Brillo", eje);
-  Dibujo(brillo, "estrella", kOrdenFinal, 1.45f)->color = {1, 0.95f, 0.7f, 0};
-  Dibujo(eje, "trofeo", kOrdenFinal + 1, 1.25f);
+  Dibujo(brillo, "estrella", kCapa, kOrdenFinal, 1.45f)->color = {1, 0.95f, 0.7f, 0};
+  Dibujo(eje, "trofeo", kCapa, kOrdenFinal + 1, 1.25f);
   auto* fx = o->AddComponent<FxWin>();
   fx->_ejeWREspa = Banda(o, "WREspa", "¡RÉCORD MUNDIAL!");
   fx->_ejeWRIng = Banda(o, "WRIng", "WORLD RECORD!");

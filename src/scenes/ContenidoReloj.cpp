@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/Render.h"
 #include "scenes/Contenido.h"
+#include "scenes/Piezas.h"
 
 using eng::E;
 using eng::GameObject;
@@ -30,13 +31,6 @@ const eng::Color kColorNumero = eng::Color::Rgb(255, 250, 235);
 const eng::Color kContorno = eng::Color::Rgb(20, 14, 10, 0.95f);
 const eng::Color kColorPenalizacion = eng::Color::Rgb(255, 120, 60);
 
-eng::SpriteRenderer* Dibujo(GameObject* o, const char* sprite, int orden) {
-  auto* r = o->AddComponent<eng::SpriteRenderer>();
-  r->sprite = E().GetSprite(sprite);
-  r->sortingLayer = "Hud";
-  r->sortingOrder = orden;
-  return r;
-}
 
 // A slow heartbeat while the clock hurries.
 std::shared_ptr<eng::AnimatorController> ControladorHurry() {
@@ -105,7 +99,7 @@ GameObject* ConstruirFuego(GameObject* reloj) {
   for (const Llama& l : kLlamas) {
     GameObject* o = E().CreateObject(l.nombre, fuego);
     o->localPosition = l.desde;
-    Dibujo(o, "fuego", 3)->color.a = 0;
+    Dibujo(o, "fuego", "Hud", 3)->color.a = 0;
   }
   GameObject* menos = E().CreateObject("Menos", fuego);
   menos->localPosition = {0.f, 0.7f};
@@ -131,10 +125,10 @@ Reloj* ConstruirReloj(GameObject* parent, Juego* juego, Sonido* sonido) {
   // The picture carries the bar's track, so both appear together.
   GameObject* imagen = E().CreateObject("Imagen", o);
   imagen->localPosition = {kXImagen, 0.f};
-  Dibujo(imagen, "reloj", 0)->size = {kEscalaImagen, kEscalaImagen};
+  Dibujo(imagen, "reloj", "Hud", 0)->size = {kEscalaImagen, kEscalaImagen};
   GameObject* fondo = E().CreateObject("FondoBarra", imagen);
   fondo->localPosition = {kXFondoBarra - kXImagen, 0.f};
-  Dibujo(fondo, "barra_fondo", -1);
+  Dibujo(fondo, "barra_fondo", "Hud", -1);
   imagen->SetActive(false);
 
   // The clock scales this pivot; its segment hangs half a width to the
@@ -142,7 +136,7 @@ Reloj* ConstruirReloj(GameObject* parent, Juego* juego, Sonido* sonido) {
   GameObject* barra = E().CreateObject("Barra", o);
   barra->localPosition = {kXBarra, 0.f};
   GameObject* segmento = E().CreateObject("Segmento", barra);
-  const eng::SpriteRenderer* sr = Dibujo(segmento, "barra", 0);
+  const eng::SpriteRenderer* sr = Dibujo(segmento, "barra", "Hud", 0);
   segmento->localPosition = {(sr->sprite ? sr->sprite->WorldWidth() : kAnchoSegmento) / 2, 0.f};
   barra->SetActive(false);
 
@@ -158,7 +152,7 @@ Reloj* ConstruirReloj(GameObject* parent, Juego* juego, Sonido* sonido) {
 
   GameObject* hurry = E().CreateObject("Hurry", o);
   hurry->localPosition = {kXHurry, 0.f};
-  Dibujo(hurry, "hurry", 3);
+  Dibujo(hurry, "hurry", "Hud", 3);
   hurry->AddComponent<eng::Animator>()->controller = ControladorHurry();
   hurry->SetActive(false);
 
