@@ -429,16 +429,24 @@ void Engine::LoadAssets(const std::string& dir) {
     std::fprintf(stderr, "engine: no art manifest in %s/art; pictures will be missing\n", dir.c_str());
   }
   std::string line;
+  std::vector<Sprite> pending;
+  std::vector<std::string> paths;
   while (std::getline(manifest, line)) {
     std::istringstream ls(line);
     Sprite s;
     if (!(ls >> s.name >> s.ppu)) continue;
-    if (services_.video) {
-      s.texture = services_.video->LoadTexture((fs::path(dir) / "art" / (s.name + ".png")).string(),
-                                               &s.widthPx, &s.heightPx);
-    }
-    sprites_[s.name] = s;
+    paths.push_back((fs::path(dir) / "art" / (s.name + ".png")).string());
+    pending.push_back(s);
   }
+  if (services_.video) {
+    const auto loaded = services_.video->LoadTextures(paths);
+    for (size_t i = 0; i < pending.size() && i < loaded.size(); ++i) {
+      pending[i].texture = loaded[i].id;
+      pending[i].widthPx = loaded[i].widthPx;
+      pending[i].heightPx = loaded[i].heightPx;
+    }
+  }
+  for (Sprite& s : pending) sprites_[s.name] = s;
   std::error_code ec;
   for (auto& entry : fs::directory_iterator(fs::path(dir) / "sound", ec)) {
     if (entry.path().extension() != ".wav") continue;

@@ -59,6 +59,20 @@ class Video {
   virtual ~Video() = default;
   // Returns -1 and logs once when the file cannot be read.
   virtual TextureId LoadTexture(const std::string& path, int* widthPx, int* heightPx) = 0;
+  // Many pictures at once, in order; a backend may decode them in parallel.
+  struct Loaded {
+    TextureId id = -1;
+    int widthPx = 0, heightPx = 0;
+  };
+  virtual std::vector<Loaded> LoadTextures(const std::vector<std::string>& paths) {
+    std::vector<Loaded> out;
+    for (const auto& p : paths) {
+      Loaded l;
+      l.id = LoadTexture(p, &l.widthPx, &l.heightPx);
+      out.push_back(l);
+    }
+    return out;
+  }
   virtual void BeginFrame(Rgba clear) = 0;
   virtual void DrawTexture(TextureId tex, const Quad& q, Rgba tint) = 0;
   virtual void DrawText(const TextRun& run) = 0;

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,29 @@ TEST_P(SdlVideoTest, LoadsPicturesWithTheirSize) {
   test::WriteBytes(dir.File("bad.png"), "not a picture");
   EXPECT_EQ(v->LoadTexture(dir.File("bad.png"), &w, &h), -1);
   EXPECT_EQ(v->LoadTexture(dir.File("missing.png"), &w, &h), -1);
+}
+
+TEST_P(SdlVideoTest, LoadsManyPicturesInOrderOnSeveralThreads) {
+  auto v = Open(427, 240);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 24; ++i) {
+    paths.push_back(dir.File("p" + std::to_string(i) + ".png"));
+    test::WritePng(paths.back(), 10 + i, 5 + i, kRed);
+  }
+  paths.insert(paths.begin() + 7, dir.File("missing.png"));
+  const auto loaded = v->LoadTextures(paths);
+  ASSERT_EQ(loaded.size(), paths.size());
+  EXPECT_EQ(loaded[7].id, -1);
+  std::set<plat::TextureId> ids;
+  for (size_t i = 0, n = 0; i < loaded.size(); ++i) {
+    if (i == 7) continue;
+    EXPECT_GE(loaded[i].id, 0);
+    EXPECT_EQ(loaded[i].widthPx, 10 + static_cast<int>(n));
+    EXPECT_EQ(loaded[i].heightPx, 5 + static_cast<int>(n));
+    ids.insert(loaded[i].id);
+    ++n;
+  }
+  EXPECT_EQ(ids.size(), 24u);
 }
 
 // A 427x240 window is exactly half the design size, so design pixels are easy to probe.

@@ -5,12 +5,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/Text.h"
 #include "platform/sdl/LruCache.h"
@@ -347,6 +349,32 @@ TextureId SdlVideo::LoadTexture(const std::string& path, int* widthPx, int* heig
   if (heightPx) *heightPx = s->h;
   m.textures.push_back({std::move(t), s->w, s->h});
   return static_cast<TextureId>(m.textures.size() - 1);
+}
+
+std::vector<Video::Loaded> SdlVideo::LoadTextures(const std::vector<std::string>& paths) {
+  Impl& m = *impl_;
+  // PNG decoding is most of a cold start; it is safe off the main thread,
+  // uploading to the renderer is not.
+  std::vector<SurfacePtr> surfaces(paths.size());
+  const size_t hilos = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  for (size_t t = 0; t < hilos; ++t)
+    pool.emplace_back([&] {
+      for (size_t i; (i = next.fetch_add(1)) < paths.size();) surfaces[i].reset(IMG_Load(paths[i].c_str()));
+    });
+  for (auto& th : pool) th.join();
+  std::vector<Loaded> out(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    TexturePtr t = surfaces[i] ? m.Upload(surfaces[i].get()) : nullptr;
+    if (!t) {
+      std::fprintf(stderr, "video: cannot read picture \"%s\"\n", paths[i].c_str());
+      continue;
+    }
+    out[i] = {static_cast<TextureId>(m.textures.size()), surfaces[i]->w, surfaces[i]->h};
+    m.textures.push_back({std::move(t), surfaces[i]->w, surfaces[i]->h});
+  }
+  return out;
 }
 
 void SdlVideo::BeginFrame(Rgba clear) {

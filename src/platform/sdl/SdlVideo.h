@@ -40,6 +40,8 @@ class SdlVideo final : public Video {
   SdlVideo& operator=(const SdlVideo&) = delete;
 
   TextureId LoadTexture(const std::string& path, int* widthPx, int* heightPx) override;
+  // Decodes on several threads; the textures are made on this one.
+  std::vector<Loaded> LoadTextures(const std::vector<std::string>& paths) override;
   void BeginFrame(Rgba clear) override;
   void DrawTexture(TextureId tex, const Quad& q, Rgba tint) override;
   // Several lines ("\n") form one block whose vertical centre is run.y; each line
