@@ -55,7 +55,8 @@ class ServidorRespuestas {
              });
     port_ = srv_.bind_to_any_port("127.0.0.1");
     hilo_ = std::thread([this] { srv_.listen_after_bind(); });
-    // The socket listens from bind on; early connections wait in its backlog.
+    // A stop before the accept loop runs would be lost and the join would hang.
+    while (!srv_.is_running()) std::this_thread::sleep_for(1ms);
   }
   ~ServidorRespuestas() {
     srv_.stop();
