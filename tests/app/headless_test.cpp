@@ -1,7 +1,13 @@
 // The trespicos program as tests, bots and bug reports drive it: commands in,
 // one JSON line of state out, clear errors, and a screenshot of the window.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <array>
 #include <cstdio>
@@ -93,6 +99,26 @@ TEST_F(Programa, TapOnCoveredCardIsIgnoredByItsCollider) {
   const std::string second = r.out.substr(r.out.find('\n') + 1, first.size());
   EXPECT_NE(first.find("\"slots\":[{\"value\":"), std::string::npos);
   EXPECT_EQ(first, second) << "the covered card's disabled collider ignored the tap";
+}
+
+TEST_F(Programa, QuittingWhileARecordsSendWaitsNeitherCrashesNorHangs) {
+  // A server that takes the connection and never answers.
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(s, 8), 0);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  const auto t0 = std::chrono::steady_clock::now();
+  // The exit control ends the game, which starts the records send; then quit.
+  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n", "--server-url " + url);
+  const auto took = std::chrono::steady_clock::now() - t0;
+  ::close(s);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_LT(took, std::chrono::seconds(30)) << "the send's time-out bounds the wait at exit";
 }
 
 TEST_F(Programa, ScreenshotOfTheWindowUnderTheOffscreenDriver) {
