@@ -362,6 +362,8 @@ std::vector<Video::Loaded> SdlVideo::LoadTextures(const std::vector<std::string>
   for (size_t t = 0; t < hilos; ++t)
     pool.emplace_back([&] {
       for (size_t i; (i = next.fetch_add(1)) < paths.size();) surfaces[i].reset(IMG_Load(paths[i].c_str()));
+      // SDL keeps an error text per thread; a thread SDL did not start must free its own.
+      SDL_TLSCleanup();
     });
   for (auto& th : pool) th.join();
   std::vector<Loaded> out(paths.size());
