@@ -106,9 +106,11 @@ static=$(curl -sS --fail "http://127.0.0.1:$nginx_port/juegos/trespicos/conexmov
 [[ ${#static} -eq ${#answer} ]] || { echo "nginx body differs in length" >&2; exit 1; }
 
 # --- the same load on both ---------------------------------------------------------------
-load() {  # url -> wrk report
+load() {  # url [wrk options] -> wrk report
+  local url=$1
+  shift
   TP_BENCH_INSTALLATIONS=$installations wrk -t4 -c64 -d"$duration" --latency \
-    -s "$here/records.lua" "$1"
+    -s "$here/records.lua" "$@" "$url"
 }
 # "99%    2.52ms" -> milliseconds
 p99_ms() {
@@ -128,6 +130,19 @@ echo "== nginx static body ($duration, wrk -t4 -c64) =="
 nginx_report=$(load "http://127.0.0.1:$nginx_port/")
 echo "$nginx_report"
 
+# A game opens a fresh connection for every send: the same load, one request
+# per connection.
+echo
+echo "== trespicos-server, a new connection per request =="
+fresh_report=$(load "http://127.0.0.1:$port/" -H "Connection: close")
+echo "$fresh_report"
+echo
+echo "== nginx static body, a new connection per request =="
+nginx_fresh_report=$(load "http://127.0.0.1:$nginx_port/" -H "Connection: close")
+echo "$nginx_fresh_report"
+
+f_rps=$(rps <<<"$fresh_report"); f_p99=$(p99_ms <<<"$fresh_report")
+nf_rps=$(rps <<<"$nginx_fresh_report"); nf_p99=$(p99_ms <<<"$nginx_fresh_report")
 s_rps=$(rps <<<"$server_report"); s_p99=$(p99_ms <<<"$server_report")
 n_rps=$(rps <<<"$nginx_report"); n_p99=$(p99_ms <<<"$nginx_report")
 stored=$(curl -sS "http://127.0.0.1:$port/healthz")
@@ -136,5 +151,9 @@ printf '%-22s %12s %12s\n' "" "requests/s" "p99 (ms)"
 printf '%-22s %12s %12s\n' "trespicos-server" "$s_rps" "$s_p99"
 printf '%-22s %12s %12s\n' "nginx (static body)" "$n_rps" "$n_p99"
 awk -v sr="$s_rps" -v nr="$n_rps" -v sp="$s_p99" -v np="$n_p99" 'BEGIN {
+  printf "%-22s %12.2f %12.2f\n", "server / nginx", sr / nr, sp / np }'
+printf '%-22s %12s %12s\n' "server, new conns" "$f_rps" "$f_p99"
+printf '%-22s %12s %12s\n' "nginx, new conns" "$nf_rps" "$nf_p99"
+awk -v sr="$f_rps" -v nr="$nf_rps" -v sp="$f_p99" -v np="$nf_p99" 'BEGIN {
   printf "%-22s %12.2f %12.2f\n", "server / nginx", sr / nr, sp / np }'
 echo "server health after the run: $stored"

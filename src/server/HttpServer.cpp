@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <stdexcept>
 
 #include "Log.h"
@@ -65,6 +69,31 @@ HttpServer::HttpServer(const Config& config, Service& service)
 
 HttpServer::~HttpServer() = default;
 
+namespace {
+
+// The packaged cpp-httplib listens with a backlog of 5. Every game end opens a
+// fresh connection, so a burst of players would overflow it: the kernel drops
+// the extra handshakes and each of those clients waits a second for the
+// retry. Linux lets a listening socket be given a new backlog by calling
+// listen() again, so find ours (the only listening socket on this port) and
+// widen it.
+void WidenListenBacklog(int port) {
+  for (int fd = 3; fd < 1024; ++fd) {
+    int listening = 0;
+    socklen_t len = sizeof listening;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len) != 0 || !listening) continue;
+    sockaddr_storage addr{};
+    socklen_t alen = sizeof addr;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &alen) != 0) continue;
+    int bound = 0;
+    if (addr.ss_family == AF_INET) bound = ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
+    if (addr.ss_family == AF_INET6) bound = ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
+    if (bound == port && ::listen(fd, SOMAXCONN) != 0) LogLine("could not widen the listen backlog");
+  }
+}
+
+}  // namespace
+
 int HttpServer::Bind() {
   if (config_.port == 0) {
     port_ = server_->bind_to_any_port(config_.bind);
@@ -75,6 +104,7 @@ int HttpServer::Bind() {
     }
     port_ = config_.port;
   }
+  WidenListenBacklog(port_);
   return port_;
 }
 

@@ -132,7 +132,9 @@ TEST_F(CurlHttpTest, SeveralThreadsAtOnce) {
   for (int i = 0; i < 8; ++i)
     workers.emplace_back([&, i] {
       CurlHttp own;  // each worker may make its own; libcurl starts once
-      const HttpResult r = own.Get(Url("/hola?n=" + std::to_string(i)), 1000, 3000);
+      // Generous waits: a busy two-core machine may retry a connect the
+      // test server's short listen backlog dropped, a second later.
+      const HttpResult r = own.Get(Url("/hola?n=" + std::to_string(i)), 5000, 10000);
       if (r.ok && r.body == "hola " + std::to_string(i)) ++good;
     });
   for (auto& w : workers) w.join();
