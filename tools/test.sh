@@ -3,7 +3,7 @@
 # whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/deps.sh
+[ "${TP_DEPS_DONE:-0}" = 1 ] || bash tools/deps.sh
 BUILD=${BUILD:-build}
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTP_WERROR=ON
 cmake --build "$BUILD" -j"$(nproc)"

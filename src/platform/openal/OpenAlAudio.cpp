@@ -24,17 +24,17 @@ struct Pcm {
 };
 
 bool Decode(const std::string& path, Pcm* out, std::string* why) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* data = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &len)) {
+  if (!SDL_LoadWAV(path.c_str(), &wav, &data, &len)) {
     *why = SDL_GetError();
     return false;
   }
-  const int channels = std::min<int>(spec.channels, 2);
+  const int channels = std::min<int>(wav.channels, 2);
   SDL_AudioCVT cvt;
-  const int need = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                     static_cast<Uint8>(channels), spec.freq);
+  const int need = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
+                                     static_cast<Uint8>(channels), wav.freq);
   if (need < 0) {
     *why = SDL_GetError();
     SDL_FreeWAV(data);
@@ -56,7 +56,7 @@ bool Decode(const std::string& path, Pcm* out, std::string* why) {
   }
   SDL_FreeWAV(data);
   out->channels = channels;
-  out->rate = spec.freq;
+  out->rate = wav.freq;
   // A partial last frame would make alBufferData fail.
   const size_t frame = 2 * static_cast<size_t>(channels);
   out->bytes.resize(out->bytes.size() / frame * frame);
