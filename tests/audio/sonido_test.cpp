@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "platform/null/NullDevice.h"
 #include "platform/null/NullVideo.h"
 #include "platform/store/SqliteStore.h"
+#include "MotorNulo.h"
 #include "scenes/Contenido.h"
 
 namespace {
@@ -32,35 +32,11 @@ using Play = plat::NullAudio::PlayRecord;
 
 constexpr float kFrame = 1.f / 60;
 
-class SonidoTest : public ::testing::Test {
+class SonidoTest : public ::testing::Test, protected MotorNulo {
  protected:
-  plat::NullVideo video;
-  plat::NullAudio audio;
-  plat::NullDevice device;
-  std::filesystem::path dir;
-  std::unique_ptr<plat::SqliteStore> store;
-  std::optional<eng::Engine> engine;
-
   void SetUp() override {
-    Core::ResetClassState();
-    dir = std::filesystem::temp_directory_path() /
-          ("sonido_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    store = std::make_unique<plat::SqliteStore>((dir / "perfil.db").string());
-    engine.emplace(eng::Services{&video, &audio, store.get(), &device, nullptr});
-    E().LoadAssets(TP_ASSET_DIR);
-    E().SetSortingLayers(CapasDeOrden());
     RegistrarEscena("Tres", 3);
     RegistrarEscena("Ocho", 8);
-  }
-
-  void TearDown() override {
-    engine.reset();
-    store.reset();
-    Core::ResetClassState();
-    std::filesystem::remove_all(dir);
   }
 
   // A scene with the core and one sound component with `canales` channels.
@@ -312,12 +288,9 @@ TEST_F(SonidoTest, SavedSwitchesMuteMusicAndEffectsAtSceneStart) {
     SCOPED_TRACE(std::string("music ") + (c.sonido ? "on" : "off") + ", effects " +
                  (c.fx ? "on" : "off"));
     // As stored by an earlier run, read when the core loads the profile.
-    Core::ResetClassState();
-    engine.reset();
     store->SetInt("sonido", c.sonido ? 1 : 0);
     store->SetInt("fx", c.fx ? 1 : 0);
-    engine.emplace(eng::Services{&video, &audio, store.get(), &device, nullptr});
-    E().LoadAssets(TP_ASSET_DIR);
+    Relanzar();
     RegistrarEscena("Tres", 3);
     Sonido* s = Cargar("Tres");
     EXPECT_EQ(s->Musica->mute(), !c.sonido);

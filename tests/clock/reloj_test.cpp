@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "scenes/Ajustes.h"
 #include "scenes/Escenas.h"
 #include "table/Juego.h"
+#include "MotorNulo.h"
 
 namespace {
 
@@ -33,42 +33,22 @@ using eng::E;
 constexpr float kPaso = 0.25f;
 constexpr int kFaseGOver = 4;
 
-class RelojTest : public ::testing::Test {
+class RelojTest : public ::testing::Test, protected MotorNulo {
  protected:
-  plat::NullVideo video;
-  plat::NullAudio audio;
-  plat::NullDevice device;
-  std::filesystem::path dir;
-  std::unique_ptr<plat::SqliteStore> store;
-  std::optional<eng::Engine> engine;
   Reloj* reloj = nullptr;
   Juego* juego = nullptr;
   Sonido* sonido = nullptr;
 
   void SetUp() override {
-    Core::ResetClassState();
-    dir = std::filesystem::temp_directory_path() /
-          ("reloj_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "datos");
-    store = std::make_unique<plat::SqliteStore>((dir / "perfil.db").string());
-    engine.emplace(eng::Services{&video, &audio, store.get(), &device, nullptr});
-    E().LoadAssets(TP_ASSET_DIR);
+    std::filesystem::create_directories(carpeta / "datos");
     Ajustes a;
-    a.pruebas = true;                           // no records request
-    a.carpetaDatos = (dir / "datos").string();  // no layout: the table never deals
+    a.pruebas = true;                               // no records request
+    a.carpetaDatos = (carpeta / "datos").string();  // no layout: the table never deals
     FijarAjustes(a);
     RegistrarEscenas();
   }
 
-  void TearDown() override {
-    engine.reset();
-    store.reset();
-    Core::ResetClassState();
-    FijarAjustes(Ajustes{});
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { FijarAjustes(Ajustes{}); }
 
   // The table scene of game type `tipo`, before its first frame: nothing has started.
   void Cargar(int tipo) {

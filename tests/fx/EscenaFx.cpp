@@ -1,43 +1,17 @@
 #include "EscenaFx.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-
 #include "audio/Sonido.h"
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
 #include "scenes/Contenido.h"
 
-namespace fs = std::filesystem;
-
-namespace {
-std::atomic<int> g_escenas{0};
-}
-
-EscenaFx::EscenaFx(const OpcionesEscena& o) : device(o.lang), opciones_(o) {
-  carpeta = (fs::temp_directory_path() /
-             ("fx-test-" + std::to_string(::getpid()) + "-" + std::to_string(g_escenas++)))
-                .string();
-  fs::remove_all(carpeta);
-  fs::create_directories(carpeta);
-  store = std::make_unique<plat::SqliteStore>(carpeta + "/perfil.db");
-  engine =
-      std::make_unique<eng::Engine>(eng::Services{&video, &audio, store.get(), &device, nullptr});
-  engine->LoadAssets(TP_ASSET_DIR);
-  engine->SetSortingLayers(CapasDeOrden());
+EscenaFx::EscenaFx(const OpcionesEscena& o) : MotorNulo(o.lang), opciones_(o) {
   engine->RegisterScene("Juego", [this] { Construir(); });
   engine->LoadScene("Juego");
 }
 
-EscenaFx::~EscenaFx() {
-  engine.reset();
-  Core::ResetClassState();
-  store.reset();
-  fs::remove_all(carpeta);
-}
+EscenaFx::~EscenaFx() = default;
 
 void EscenaFx::Construir() {
   // A surviving core from an earlier load keeps its place; a new copy goes.

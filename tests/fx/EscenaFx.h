@@ -9,10 +9,7 @@
 
 #include "core/Core.h"
 #include "engine/Engine.h"
-#include "platform/null/NullAudio.h"
-#include "platform/null/NullDevice.h"
-#include "platform/null/NullVideo.h"
-#include "platform/store/SqliteStore.h"
+#include "MotorNulo.h"
 
 class ControlFx;
 class Fondo;
@@ -25,7 +22,7 @@ struct OpcionesEscena {
   bool fondoEsJuego = true;  // the background follows the game type
 };
 
-class EscenaFx {
+class EscenaFx : public MotorNulo {
  public:
   explicit EscenaFx(const OpcionesEscena& o = {});
   ~EscenaFx();
@@ -42,13 +39,6 @@ class EscenaFx {
   std::vector<eng::GameObject*> Activos(const std::string& nombre) const;
   // Clip names of the sounds played since the last call, oldest first.
   std::vector<std::string> Sonidos();
-
-  plat::NullVideo video;
-  plat::NullAudio audio;
-  plat::NullDevice device;
-  std::string carpeta;
-  std::unique_ptr<plat::SqliteStore> store;
-  std::unique_ptr<eng::Engine> engine;
 
   Core* core = nullptr;
   Sonido* sonido = nullptr;
