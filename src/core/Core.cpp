@@ -10,7 +10,6 @@
 #include "core/ProtocoloServidor.h"
 
 Core* Core::core = nullptr;
-bool Core::_pausa = false;
 bool Core::idiomaspa = false;
 std::string Core::DatosPais;
 std::function<void()> Core::OnSalir;
@@ -76,7 +75,7 @@ void Core::Start() {
 
 // --- core services ----------------------------------------------------------------
 
-float Core::GetTime() const { return _pausa ? 0.f : eng::E().DeltaTime(); }
+float Core::GetTime() const { return eng::E().GameDeltaTime(); }
 
 void Core::CargarEscena(const std::string& escena, bool escenaFinaljuego) {
   CargaJuego = escenaFinaljuego;
@@ -296,7 +295,7 @@ bool Core::EsperarEnvios(std::chrono::milliseconds limite) {
 
 void Core::ResetClassState() {
   core = nullptr;
-  _pausa = false;
+  if (eng::Engine::Exists()) eng::E().SetPaused(false);
   idiomaspa = false;
   DatosPais.clear();
   OnSalir = nullptr;

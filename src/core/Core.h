@@ -48,7 +48,6 @@ class Core : public eng::Behaviour<Core> {
 
   // --- class-wide state ---------------------------------------------------------
   static Core* core;  // the one surviving instance; never cleared
-  static bool _pausa;
   static bool idiomaspa;
   static std::string DatosPais;
 
@@ -83,9 +82,10 @@ class Core : public eng::Behaviour<Core> {
   void SetTipoJuego(int tipojuego) { TipoJuego = tipojuego; }
   int32_t GetTipoJuego() const { return TipoJuego; }
   bool GetTipoCarga() const { return CargaJuego; }
-  void SetPausa(bool pausa) { _pausa = pausa; }
-  void SetPausa() { _pausa = !_pausa; }
-  bool GetPausa() const { return _pausa; }
+  // The pause flag lives in the engine, which holds game time with it.
+  void SetPausa(bool pausa) { eng::E().SetPaused(pausa); }
+  void SetPausa() { eng::E().SetPaused(!eng::E().Paused()); }
+  bool GetPausa() const { return eng::E().Paused(); }
   float GetTime() const;
   void CargarEscena(const std::string& escena, bool escenaFinaljuego);
   void CargarEscena(const std::string& escena, bool escenaFinaljuego, bool grabarrecords);

@@ -201,6 +201,7 @@ void Engine::DoSceneLoad() {
 void Engine::Frame(float dt, bool render) {
   dt_ = std::clamp(dt, 0.f, kMaxFrame);
   now_ += dt_;
+  if (!paused_) gameNow_ += dt_;
   ++frames_;
   DispatchInput();
   RunStarts();
@@ -245,7 +246,7 @@ void Engine::RunRoutines() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || c->destroyed_) continue;
-    if (!c->routines_.empty() && c->owner_->ActiveInHierarchy()) c->RunDueRoutines(now_);
+    if (!c->routines_.empty() && c->owner_->ActiveInHierarchy()) c->RunDueRoutines(now_, gameNow_);
     if (!c->delayed_.empty()) c->RunDueInvokes(now_);
   }
 }

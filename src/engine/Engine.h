@@ -114,6 +114,14 @@ class Engine {
   void Frame(float dt, bool render = true);
   double Now() const { return now_; }          // engine time, seconds
   float DeltaTime() const { return dt_; }      // last frame's duration
+  // The game's pause: while set, the pausable frame time is 0 and game-time
+  // waits stand still; real time and real-second waits go on.
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool Paused() const { return paused_; }
+  // The pausable frame time: the last frame's duration, or 0 while paused.
+  // Read live, so a pause set mid-frame holds the rest of that frame too.
+  float GameDeltaTime() const { return paused_ ? 0.f : dt_; }
+  double GameNow() const { return gameNow_; }  // game seconds: sum of pausable frame times
   uint64_t FrameCount() const { return frames_; }
 
   // --- input ---------------------------------------------------------------
@@ -178,6 +186,8 @@ class Engine {
   std::string pendingScene_;
   double now_ = 0;
   float dt_ = 0;
+  bool paused_ = false;
+  double gameNow_ = 0;
   uint64_t frames_ = 0;
   uint64_t nextSeq_ = 1;
   uint64_t nextId_ = 1;

@@ -19,6 +19,12 @@ std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
   return {};
 }
 
+std::suspend_always Routine::promise_type::await_transform(WaitGameSeconds w) {
+  wait = Wait::UntilGame;
+  until = Engine::Get().GameNow() + static_cast<double>(w.seconds);
+  return {};
+}
+
 // --- component ---------------------------------------------------------------
 
 Component::~Component() = default;
@@ -53,13 +59,13 @@ void Component::SweepRoutines() {
   });
 }
 
-void Component::RunDueRoutines(double now) {
+void Component::RunDueRoutines(double now, double gameNow) {
   // Routines started during this pass wait for the next frame.
   const size_t n = routines_.size();
   std::vector<RoutineSlot*> due;
   due.reserve(n);
   for (size_t i = 0; i < n; ++i)
-    if (!routines_[i]->cancelled && routines_[i]->routine.Due(now)) due.push_back(routines_[i].get());
+    if (!routines_[i]->cancelled && routines_[i]->routine.Due(now, gameNow)) due.push_back(routines_[i].get());
   for (RoutineSlot* s : due) {
     if (destroyed_ || !owner_->ActiveInHierarchy()) break;
     if (s->cancelled) continue;

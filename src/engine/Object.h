@@ -92,7 +92,7 @@ class Component {
   int running_ = 0;               // routines of ours being resumed right now
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   std::vector<Delayed> delayed_;
-  void RunDueRoutines(double now);
+  void RunDueRoutines(double now, double gameNow);
   void RunDueInvokes(double now);
   void SweepRoutines();
 };

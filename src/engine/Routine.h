@@ -15,16 +15,21 @@
 namespace eng {
 
 struct NextFrame {};
+// Real seconds: dealing, counting, button delays; not held by the pause.
 struct WaitSeconds {
+  float seconds;
+};
+// Game seconds: advance only by the pausable frame time, so a pause holds them.
+struct WaitGameSeconds {
   float seconds;
 };
 
 class Routine {
  public:
   struct promise_type {
-    enum class Wait { None, Frame, Until };
+    enum class Wait { None, Frame, Until, UntilGame };
     Wait wait = Wait::None;
-    double until = 0;  // engine time at which a timed wait ends
+    double until = 0;  // engine (or game) time at which a timed wait ends
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -36,6 +41,7 @@ class Routine {
 
     std::suspend_always await_transform(NextFrame);
     std::suspend_always await_transform(WaitSeconds w);
+    std::suspend_always await_transform(WaitGameSeconds w);
   };
 
   Routine() = default;
@@ -53,11 +59,16 @@ class Routine {
   ~Routine() { Reset(); }
 
   bool Done() const { return !h_ || h_.done(); }
-  // True when the routine is waiting and its wait is over at engine time `now`.
-  bool Due(double now) const {
+  // True when the routine is waiting and its wait is over at engine time
+  // `now` and game time `gameNow`.
+  bool Due(double now, double gameNow) const {
     if (Done()) return false;
     const auto& p = h_.promise();
-    return p.wait != promise_type::Wait::Until || now >= p.until;
+    switch (p.wait) {
+      case promise_type::Wait::Until: return now >= p.until;
+      case promise_type::Wait::UntilGame: return gameNow >= p.until;
+      default: return true;
+    }
   }
   void Resume() {
     if (!Done()) h_.resume();

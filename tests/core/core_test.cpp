@@ -636,7 +636,7 @@ TEST_F(CoreTest, RecordsPage) {
 TEST_F(CoreTest, ACopyInALaterSceneGoesBeforeItsSceneStarts) {
   store_->SetInt("politica", 1);
   Core& primero = Lanzar([](Core& c) { c.TipoJuego = 2; });
-  Core::_pausa = true;
+  primero.SetPausa(true);
   engine_->RegisterScene("Menu", [] {
     auto* o = eng::E().CreateObject("Core");
     auto* copia = o->AddComponent<Core>();
@@ -678,7 +678,7 @@ TEST_F(CoreTest, PausedTimeIsZero) {
   Frames(1);
   EXPECT_FLOAT_EQ(c.GetTime(), kFrame);
   c.SetPausa();
-  EXPECT_TRUE(Core::_pausa);
+  EXPECT_TRUE(engine_->Paused());
 }
 
 TEST_F(CoreTest, SceneChangeCarriesTheLoadTargetAndStoresWorldRecords) {

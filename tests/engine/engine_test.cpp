@@ -152,6 +152,36 @@ TEST_F(EngineTest, WaitSecondsFollowsEngineTime) {
   EXPECT_TRUE(c->finished);
 }
 
+struct TwoClocks : eng::Behaviour<TwoClocks> {
+  bool realDone = false, gameDone = false;
+  eng::Routine Real(float s) {
+    co_await eng::WaitSeconds{s};
+    realDone = true;
+  }
+  eng::Routine Game(float s) {
+    co_await eng::WaitGameSeconds{s};
+    gameDone = true;
+  }
+};
+
+TEST_F(EngineTest, PauseHoldsGameSecondsWhileRealSecondsGoOn) {
+  auto* c = E().CreateObject("c")->AddComponent<TwoClocks>();
+  c->StartRoutine(c->Real(0.1f));
+  c->StartRoutine(c->Game(0.1f));
+  Frames(3);
+  engine.SetPaused(true);
+  EXPECT_EQ(engine.GameDeltaTime(), 0.f);
+  Frames(30);  // half a second of real time
+  EXPECT_TRUE(c->realDone);
+  EXPECT_FALSE(c->gameDone);
+  engine.SetPaused(false);
+  Frames(2);  // 5 of the 6 game frames it needs
+  EXPECT_FALSE(c->gameDone);
+  Frames(1);
+  EXPECT_TRUE(c->gameDone);
+  EXPECT_FLOAT_EQ(engine.GameDeltaTime(), 1.f / 60);
+}
+
 TEST_F(EngineTest, RoutinesEndWithStopDeactivationOrDestruction) {
   struct Case {
     const char* name;
