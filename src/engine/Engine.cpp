@@ -117,6 +117,8 @@ GameObject* Engine::CloneInto(const GameObject& src, GameObject* parent, CloneMa
   for (GameObject* o : made)
     for (auto& c : o->components_) {
       c->RemapReferences(map);
+      RefVisitor remap(&map);
+      c->References(remap);
       Register(c.get());
     }
   --building_;

@@ -1,6 +1,7 @@
 // Scene tree: objects with a transform, children and components.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,42 @@ class CloneMap {
   std::unordered_map<const void*, const void*> map_;
 };
 
+// Walks the references a component holds to other objects and components.
+// A component lists them once, in References(); the same list remaps a
+// template's copy into the copy and reports references a scene left unset.
+//
+//   void References(eng::RefVisitor& v) override { v("_reloj", _reloj); v("_txt", _txt); }
+class RefVisitor {
+ public:
+  // Called with the field's name and the address the reference holds
+  // (nullptr when unset) for reports; remaps through `map` when given.
+  using Report = std::function<void(const char* field, const void* target, bool optional)>;
+  explicit RefVisitor(const CloneMap* map, Report report = {}) : map_(map), report_(std::move(report)) {}
+
+  template <class T>
+  void operator()(const char* field, T*& ref) { Visit(field, ref, false); }
+  template <class T, size_t N>
+  void operator()(const char* field, std::array<T*, N>& refs) {
+    for (auto& r : refs) Visit(field, r, false);
+  }
+  template <class T>
+  void operator()(const char* field, std::vector<T*>& refs) {
+    for (auto& r : refs) Visit(field, r, false);
+  }
+  // A reference the component works without: remapped, never reported unset.
+  template <class T>
+  void Optional(const char* field, T*& ref) { Visit(field, ref, true); }
+
+ private:
+  template <class T>
+  void Visit(const char* field, T*& ref, bool optional) {
+    if (map_) (*map_)(ref);
+    if (report_) report_(field, static_cast<const void*>(ref), optional);
+  }
+  const CloneMap* map_;
+  Report report_;
+};
+
 class Component {
  public:
   Component() = default;
@@ -64,6 +101,8 @@ class Component {
 
   virtual std::unique_ptr<Component> Clone() const = 0;
   virtual void RemapReferences(const CloneMap&) {}
+  // Every reference to another object or component, listed once (see RefVisitor).
+  virtual void References(RefVisitor&) {}
 
   // Routines and delayed calls.
   void StartRoutine(Routine r);
