@@ -58,6 +58,7 @@ std::map<std::string, Size> expectedPictures() {
   m["panel"] = {8, 5};
   m["cursor"] = {40, 40, true};
   m["logo"] = {8, 3};
+  m["velo"] = {20, 12};
   return m;
 }
 
