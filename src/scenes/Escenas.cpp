@@ -1,8 +1,10 @@
 #include "scenes/Escenas.h"
 
+#include "ads/VAds.h"
 #include "engine/Engine.h"
 #include "menus/Loading.h"
 #include "scenes/Ajustes.h"
+#include "scenes/Contenido.h"
 #include "scenes/ContenidoMenus.h"
 
 void ConstruirEscenaInicio();
@@ -35,12 +37,16 @@ Core* CrearCore() {
   return core;
 }
 
-// >>> VAds: the ad manager's scene content is called here once it exists.
-void ConstruirAnuncios() {}
+void ConstruirAnuncios() { CrearVAds(); }
 
-// >>> VAds: bind Loading::CargarAds and Loading::MostrarIntersticial to the
-// ad manager here once it exists; unbound, the loading scene skips adverts.
-void EnlazarAnuncios(Loading&) {}
+// Through the class-wide reference at the moment of the call: with no ad
+// manager alive the loading scene skips its advert step.
+void EnlazarAnuncios(Loading& loading) {
+  loading.CargarAds = [] {
+    if (VAds::vads) VAds::vads->CargarAds();
+  };
+  loading.MostrarIntersticial = [] { return VAds::vads && VAds::vads->MostrarIntersticial(); };
+}
 
 void RegistrarEscenas() {
   eng::E().RegisterScene("Inicio", ConstruirEscenaInicio);
@@ -48,4 +54,5 @@ void RegistrarEscenas() {
   eng::E().RegisterScene("Menu", ConstruirEscenaMenu);
   eng::E().RegisterScene("Juego", ConstruirEscenaJuego);
   eng::E().RegisterScene("Vista", ConstruirEscenaVista);
+  RegistrarEscenaAnuncios();
 }

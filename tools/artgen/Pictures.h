@@ -1,6 +1,8 @@
 // Every picture the game uses, each drawn into a Canvas sized by the caller.
 #pragma once
 
+#include <filesystem>
+
 #include "Canvas.h"
 
 namespace artgen {
@@ -46,5 +48,9 @@ void drawCursor(Canvas& c);
 // Plain white, tinted by the game to fade the whole screen.
 void drawVeil(Canvas& c);
 void drawLogo(Canvas& c, const Font& font);
+
+// The house adverts' pictures, into their own folder (the advertising network
+// reads them; the engine's manifest does not list them).
+void writeHouseAdverts(const std::filesystem::path& dir, const Font& font);
 
 }  // namespace artgen
