@@ -41,16 +41,21 @@ Juego* MesaActual() {
   return mesas.empty() ? nullptr : mesas.front();
 }
 
+// A script read in a window draws its frames, so that it can take pictures.
+bool g_dibujar = false;
+
 void Avanzar(long long frames, double step) {
   for (long long i = 0; i < frames; ++i) {
-    eng::E().Frame(static_cast<float>(step), false);
+    eng::E().Frame(static_cast<float>(step), g_dibujar);
     if (auto* d = eng::E().services().device; d && d->QuitRequested()) return;
   }
 }
 
 }  // namespace
 
-int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::string& origen) {
+int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::string& origen,
+                  bool dibujar) {
+  g_dibujar = dibujar;
   std::string linea;
   int numero = 0;
   auto error = [&](const std::string& que) {
@@ -120,12 +125,16 @@ int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::s
       eng::E().InjectEvent({it->second, 0, 0, 0, {}});
       Avanzar(1, step);
     } else if (cmd == "focus" && w.size() == 2 && (w[1] == "lost" || w[1] == "gained")) {
-      eng::E().InjectEvent(
-          {w[1] == "lost" ? plat::InputKind::FocusLost : plat::InputKind::FocusGained, 0, 0, 0, {}});
+      const auto kind = w[1] == "lost" ? plat::InputKind::FocusLost : plat::InputKind::FocusGained;
+      eng::E().InjectEvent({kind, 0, 0, 0, {}});
       Avanzar(1, step);
     } else if (cmd == "close" && w.size() == 1) {
       eng::E().InjectEvent({plat::InputKind::Quit, 0, 0, 0, {}});
       Avanzar(1, step);
+    } else if (cmd == "screenshot" && w.size() == 2) {
+      if (!dibujar) return error("screenshot needs a window (run without --headless)");
+      if (!eng::E().services().video->SaveScreenshot(w[1]))
+        return error("could not write the screenshot");
     } else if (cmd == "state" && w.size() == 1) {
       out << EstadoJson() << std::endl;
     } else if (cmd == "quit" && w.size() == 1) {
