@@ -376,6 +376,12 @@ void Engine::TapCollider(BoxCollider2D* c) {
   if (h && c->IsActiveAndEnabled()) SendToObject(o, [](Component* x) { x->OnPointerClick(); });
 }
 
+void Engine::TapAt(Vec2 design) {
+  constexpr int kTapPointer = 98;
+  PointerDown(kTapPointer, design);
+  PointerUp(kTapPointer, design);
+}
+
 void Engine::SetFocus(TextField* f) {
   if (focus_ == f) return;
   focus_ = f;

@@ -480,6 +480,11 @@ TEST_F(EngineTest, PressGoesToTopmostEnabledCollider) {
   EXPECT_TRUE(tap({3, 3}).empty());
   high->GetComponent<eng::BoxCollider2D>()->enabled = false;
   EXPECT_EQ(tap({0.1f, 0}), (std::vector<std::string>{"low.Down", "low.Click"}));
+  // A headless tap at a point takes the same road, between frames.
+  high->GetComponent<eng::BoxCollider2D>()->enabled = true;
+  g_log.clear();
+  engine.TapAt(engine.camera.WorldToDesign({0.1f, 0}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"high.Down", "high.Up", "high.Click"}));
 }
 
 TEST_F(EngineTest, TapColliderRespectsDisabledCollider) {
