@@ -149,6 +149,8 @@ class Engine {
   const std::string& AssetDir() const { return assetDir_; }
   const Sprite* GetSprite(const std::string& name) const;      // nullptr, logged once
   const AudioClip* GetClip(const std::string& name) const;     // nullptr, logged once
+  // True the first time it is asked about `key`: for failures logged once.
+  bool FirstTime(const std::string& key) const;
 
   // --- random --------------------------------------------------------------
   void Seed(uint64_t seed) { rng_.seed(seed); }
