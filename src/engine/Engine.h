@@ -132,8 +132,12 @@ class Engine {
 
   // --- input ---------------------------------------------------------------
   void InjectEvent(plat::InputEvent e) { injected_.push_back(std::move(e)); }
-  // Press and release on this collider, through the normal dispatch.
+  // Press and release on this collider, whatever lies above it.
   void TapCollider(BoxCollider2D* c);
+  // Press and release at a point of the design screen, now, through the same
+  // dispatch and hit test as the window's mouse and touch events: the topmost
+  // enabled collider there reacts, as it would under a finger.
+  void TapAt(Vec2 design);
   void SetFocus(TextField* f);
   TextField* Focus() const { return focus_; }
   // Esc (or a phone's back key) arrived this frame and no text field took it.
@@ -156,6 +160,8 @@ class Engine {
   const std::string& AssetDir() const { return assetDir_; }
   const Sprite* GetSprite(const std::string& name) const;      // nullptr, logged once
   const AudioClip* GetClip(const std::string& name) const;     // nullptr, logged once
+  // True the first time it is asked about `key`: for failures logged once.
+  bool FirstTime(const std::string& key) const;
 
   // --- random --------------------------------------------------------------
   void Seed(uint64_t seed) { rng_.seed(seed); }

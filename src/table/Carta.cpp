@@ -1,6 +1,7 @@
 #include "table/Carta.h"
 
 #include "core/Core.h"
+#include "core/Eventos.h"
 
 void Carta::References(eng::RefVisitor& v) {
   v("_OFxCarta", _OFxCarta);
@@ -105,6 +106,6 @@ void Carta::OnPointerDown() {
   if (_alTocar) _alTocar(_zona, _numero);
 }
 
-void Carta::OnAnimationEvent(std::string_view name) {
-  if (name == "CabiarSpriteDelantero") CabiarSpriteDelantero();
+void Carta::Events(eng::EventList& e) {
+  e(evento::CabiarSpriteDelantero, [this] { CabiarSpriteDelantero(); });
 }

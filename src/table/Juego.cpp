@@ -179,6 +179,8 @@ void Juego::CargarDatosCartas() {
 }
 
 void Juego::CargarTexto(const std::string& texto) {
+  _datosCartas.fill(std::nullopt);
+  errorDatos_.clear();
   RecorrerPosCartas(texto, [&](int numLinea, std::string_view linea) {
     std::string motivo;
     if (!CargarDatoCartaLinea(std::string(linea), &motivo)) {
