@@ -132,8 +132,12 @@ class Engine {
 
   // --- input ---------------------------------------------------------------
   void InjectEvent(plat::InputEvent e) { injected_.push_back(std::move(e)); }
-  // Press and release on this collider, through the normal dispatch.
+  // Press and release on this collider, whatever lies above it.
   void TapCollider(BoxCollider2D* c);
+  // Press and release at a point of the design screen, now, through the same
+  // dispatch and hit test as the window's mouse and touch events: the topmost
+  // enabled collider there reacts, as it would under a finger.
+  void TapAt(Vec2 design);
   void SetFocus(TextField* f);
   TextField* Focus() const { return focus_; }
 
@@ -178,6 +182,8 @@ class Engine {
   void RunAnimators();
   void FlushDestroyed();
   void DoSceneLoad();
+  // Logs every reference a component lists and the scene left unset.
+  void ReportUnsetReferences();
   void Collect(GameObject* o, std::vector<Renderer*>& out) const;
 
   Services services_;
@@ -210,6 +216,9 @@ class Engine {
 };
 
 inline Engine& E() { return Engine::Get(); }
+
+// The component's class name, as logs show it.
+std::string TypeName(const Component& c);
 
 template <class T>
 Handle<T>::Handle(T* p) : ptr_(p) {

@@ -82,7 +82,7 @@ TEST_F(ProgramaAnuncios, WaitRunsTheVideoWhileTheGameStandsStill) {
 }
 
 TEST_F(ProgramaAnuncios, TheCloseControlEndsTheInterstitialAndTheTapsCount) {
-  Salida r = Ejecutar("wait 1.5\nstate\ntap button Anuncio\ntap button Salir\ntap button CerrarAnuncio\n"
+  Salida r = Ejecutar("wait 1.5\nstate\ntap button Anuncio\ntap stock\ntap button CerrarAnuncio\n"
                       "frames 1\nstate\n",
                       "--scene Anuncios --show-ad interstitial");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -92,10 +92,8 @@ TEST_F(ProgramaAnuncios, TheCloseControlEndsTheInterstitialAndTheTapsCount) {
   EXPECT_TRUE(Tiene(r.lineas[1], "\"fullscreen\":null")) << r.lineas[1];
   EXPECT_TRUE(Tiene(r.lineas[1], "\"interstitial\":\"none\"")) << r.lineas[1];
   EXPECT_TRUE(Tiene(r.lineas[1], "\"numinters\":8")) << r.lineas[1];
-  EXPECT_TRUE(Tiene(r.lineas[1], "\"inters\":1")) << r.lineas[1];
-  // The table's exit button lay under the advert: the game is still on.
-  EXPECT_TRUE(Tiene(r.lineas[1], "\"scene\":\"Anuncios\"")) << r.lineas[1];
-  EXPECT_TRUE(Tiene(r.lineas[1], "\"table\":")) << r.lineas[1];
+  // The press on the stock, which lies under the advert, was the advert's.
+  EXPECT_TRUE(Tiene(r.lineas[1], "\"inters\":2")) << r.lineas[1];
 }
 
 TEST_F(ProgramaAnuncios, AnUnknownFailureModeStopsTheStartNamingTheKey) {

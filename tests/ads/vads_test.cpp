@@ -265,6 +265,7 @@ TEST_F(Anuncios, AFullScreenAdvertHoldsTheGameAndTheGameGoesOnAfterIt) {
   const uint64_t dibujos = motor->video.Counts().frames;
   Frames(60, true);
   E().TapCollider(col);
+  E().TapAt(E().camera.WorldToDesign({0, 0}));  // where the game's collider lies
   EXPECT_EQ(contador->updates, updates);
   EXPECT_EQ(contador->clicks, 0);
   EXPECT_EQ(E().FrameCount(), frame);
@@ -280,7 +281,8 @@ TEST_F(Anuncios, AFullScreenAdvertHoldsTheGameAndTheGameGoesOnAfterIt) {
   EXPECT_GT(contador->updates, updates);
   EXPECT_GT(E().FrameCount(), frame);
   E().TapCollider(col);
-  EXPECT_EQ(contador->clicks, 1);
+  E().TapAt(E().camera.WorldToDesign({0, 0}));
+  EXPECT_EQ(contador->clicks, 2);
 }
 
 TEST_F(Anuncios, APressOnTheBannerIsTheBannersAndNotTheGames) {
