@@ -81,6 +81,17 @@ TEST_F(Programa, ProfileSurvivesARunAndResetErasesIt) {
   EXPECT_NE(id(a.out), id(c.out));
 }
 
+TEST_F(Programa, ASeedRepeatsTheNewIdAndNoSeedDrawsAnother) {
+  auto id = [this](const std::string& flags) {
+    Salida r = Ejecutar("state\n", "--reset " + flags);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out.substr(r.out.find("\"id\":\""), 24);
+  };
+  EXPECT_EQ(id("--seed 5"), id("--seed 5"));
+  EXPECT_NE(id("--seed 5"), id("--seed 6"));
+  EXPECT_NE(id(""), id(""));
+}
+
 TEST_F(Programa, BadCommandsNameTheirLineAndFail) {
   const char* scripts[] = {"state\njump 3\n", "state\nwait soon\n", "state\ntap slot 28\n",
                            "state\nframes -1\n", "state\ntap\n"};

@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "CarpetaProtegida.h"
 #include "platform/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ using plat::SqliteStore;
 
 namespace {
 
-extern std::vector<fs::path> g_mounts;
+extern std::unique_ptr<CarpetaProtegida> g_carpeta;
 
 class StoreTest : public ::testing::Test {
  protected:
@@ -37,8 +38,7 @@ class StoreTest : public ::testing::Test {
     path_ = (dir_ / "profile.db").string();
   }
   void TearDown() override {
-    for (auto& m : g_mounts) umount2(m.c_str(), MNT_DETACH);
-    g_mounts.clear();
+    g_carpeta.reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -244,21 +244,6 @@ std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Mounts need root and a kernel that lets us; a read-only mount binds even
-// root, which chmod does not.
-bool CanMount() {
-  static const bool ok = [] {
-    if (geteuid() != 0) return false;
-    std::string tmpl = (fs::path(::testing::TempDir()) / "mount-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return false;
-    const bool mounted = mount("tmpfs", tmpl.c_str(), "tmpfs", 0, "size=64k") == 0;
-    if (mounted) umount2(tmpl.c_str(), MNT_DETACH);
-    fs::remove(tmpl);
-    return mounted;
-  }();
-  return ok;
-}
-
 // Another program: the helper holding the store's lock until told to stop.
 class Locker {
  public:
@@ -306,13 +291,7 @@ struct Trouble {
   std::function<void(const fs::path& dir, const std::string& path)> undo;
 };
 
-std::vector<fs::path> g_mounts;  // undone when the test ends
-
-void MountTmpfs(const fs::path& dir, const char* options) {
-  fs::create_directories(dir);
-  ASSERT_EQ(mount("tmpfs", dir.c_str(), "tmpfs", 0, options), 0) << std::strerror(errno);
-  g_mounts.push_back(dir);
-}
+std::unique_ptr<CarpetaProtegida> g_carpeta;  // undone when the test ends
 
 void FillDisk(const fs::path& dir) {
   std::ofstream filler(dir / "filler", std::ios::binary);
@@ -328,11 +307,11 @@ const std::vector<Trouble>& Troubles() {
       {"a read-only file", "the file is read-only",
        [](const fs::path& dir, std::string* skip) {
          fs::create_directories(dir);
-         if (geteuid() == 0 && !CanMount()) *skip = "root, and no mount to make a file read-only";
+         if (geteuid() == 0 && !CarpetaProtegida::Montable()) *skip = "root, and no mount to make a file read-only";
          return skip->empty();
        },
        [](const fs::path&, const std::string& path) {
-         if (CanMount()) {
+         if (CarpetaProtegida::Montable()) {
            ASSERT_EQ(mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr), 0);
            ASSERT_EQ(mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
                            nullptr),
@@ -342,37 +321,23 @@ const std::vector<Trouble>& Troubles() {
          }
        },
        [](const fs::path&, const std::string& path) {
-         if (CanMount())
+         if (CarpetaProtegida::Montable())
            umount2(path.c_str(), MNT_DETACH);
          else
            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
        }},
       {"a read-only data folder", "its folder is read-only",
        [](const fs::path& dir, std::string* skip) {
-         if (CanMount())
-           MountTmpfs(dir, "size=1m");
-         else if (geteuid() == 0)
-           *skip = "root, and no mount to make a folder read-only";
-         else
-           fs::create_directories(dir);
-         return skip->empty();
+         if (!CarpetaProtegida::Posible(skip)) return false;
+         g_carpeta = std::make_unique<CarpetaProtegida>(dir);
+         return true;
        },
-       [](const fs::path& dir, const std::string&) {
-         if (CanMount())
-           ASSERT_EQ(mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-         else
-           fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-       },
-       [](const fs::path& dir, const std::string&) {
-         if (CanMount())
-           ASSERT_EQ(mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
-         else
-           fs::permissions(dir, fs::perms::owner_all);
-       }},
+       [](const fs::path&, const std::string&) { g_carpeta->SoloLectura(true); },
+       [](const fs::path&, const std::string&) { g_carpeta->SoloLectura(false); }},
       {"a full disk", "full",
        [](const fs::path& dir, std::string* skip) {
-         if (!CanMount()) *skip = "no small file system can be mounted here";
-         if (skip->empty()) MountTmpfs(dir, "size=512k");
+         if (!CarpetaProtegida::Montable()) *skip = "no small file system can be mounted here";
+         if (skip->empty()) g_carpeta = std::make_unique<CarpetaProtegida>(dir, "512k");
          return skip->empty();
        },
        [](const fs::path& dir, const std::string&) { FillDisk(dir); },
