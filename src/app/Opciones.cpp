@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <iostream>
 #include <toml++/toml.h>
+#include <tuple>
+
+#include "app/TablaAjustes.h"
 
 namespace fs = std::filesystem;
 
@@ -22,36 +25,7 @@ bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
     if (error) *error = path + ": " + std::string(e.description());
     return false;
   }
-  auto i = [&](const char* tabla, const char* clave, int& dst) {
-    if (auto v = t[tabla][clave].value<int64_t>()) dst = static_cast<int>(*v);
-  };
-  auto b = [&](const char* tabla, const char* clave, bool& dst) {
-    if (auto v = t[tabla][clave].value<bool>()) dst = *v;
-  };
-  auto s = [&](const char* tabla, const char* clave, std::string& dst) {
-    if (auto v = t[tabla][clave].value<std::string>()) dst = *v;
-  };
-  i("core", "version", a.version);
-  i("core", "pro", a.pro);
-  s("core", "dir_conex", a.dirConex);
-  s("core", "dir_record", a.dirRecord);
-  b("core", "wrecord_activos", a.wrecordActivos);
-  b("core", "pruebas", a.pruebas);
-  b("core", "reset", a.reset);
-  s("direcciones", "servidor", a.direccionServidor);
-  s("direcciones", "web", a.direccionWeb);
-  i("mesa", "num_ruleta_max", a.numRuletaMax);
-  if (auto* arr = t["mesa"]["ruleta_tipo_juego"].as_array()) {
-    a.ruletaTipoJuego.clear();
-    for (auto& e : *arr)
-      if (auto v = e.value<int64_t>()) a.ruletaTipoJuego.push_back(static_cast<int>(*v));
-  }
-  i("sonido", "canales", a.canales);
-  if (a.canales < 1) {
-    if (error) *error = path + ": sonido.canales must be at least 1";
-    return false;
-  }
-  return true;
+  return ajustes::Leer(t, path, a, error);
 }
 
 std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
@@ -86,13 +60,22 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   std::string error;
   if (fs::exists(o.settingsFile) || !app.get_option("--settings")->empty()) {
     if (!LeerAjustes(o.settingsFile, o.ajustes, &error)) {
+      // One line per fault, so that a file with several is mended in one go.
+      for (size_t at = 0; (at = error.find('\n', at)) != std::string::npos; at += 12)
+        error.replace(at, 1, "\ntrespicos: ");
       std::cerr << "trespicos: " << error << "\n";
       return 2;
     }
   }
   if (reset) o.ajustes.reset = true;
-  if (!server.empty()) o.ajustes.direccionServidor = server;
-  if (!web.empty()) o.ajustes.direccionWeb = web;
+  for (auto [flag, clave, valor] : {std::tuple{"--server-url", "servidor", &server},
+                                    std::tuple{"--web-url", "web", &web}}) {
+    if (valor->empty()) continue;
+    if (!ajustes::FijarTexto("direcciones", clave, *valor, flag, o.ajustes, &error)) {
+      std::cerr << "trespicos: " << error << "\n";
+      return 2;
+    }
+  }
   if (*seedOpt) o.seed = seed;
   o.height = o.width * 9 / 16;
   if (o.dataDir.empty())

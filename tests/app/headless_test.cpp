@@ -92,6 +92,17 @@ TEST_F(Programa, ASeedRepeatsTheNewIdAndNoSeedDrawsAnother) {
   EXPECT_NE(id(""), id(""));
 }
 
+TEST_F(Programa, ASettingOutOfRangeStopsTheStart) {
+  std::ofstream(dir / "settings.toml") << "[sonido]\ncanales = 100000000\n";
+  Salida r = Ejecutar("state\n", "--settings " + (dir / "settings.toml").string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("sonido.canales = 100000000: must be an integer from 1 to 64"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(dir / "data")) << "nothing ran, not even the store";
+}
+
 TEST_F(Programa, BadCommandsNameTheirLineAndFail) {
   const char* scripts[] = {"state\njump 3\n", "state\nwait soon\n", "state\ntap slot 28\n",
                            "state\nframes -1\n", "state\ntap\n"};

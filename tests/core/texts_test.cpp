@@ -98,6 +98,27 @@ TEST(Protocolo, Addresses) {
             "https://example.test/records//");
 }
 
+TEST(Protocolo, OneSlashJoinsTheBaseAndThePath) {
+  struct Case {
+    const char* base;
+    const char* peticion;
+  };
+  const std::vector<Case> cases = {
+      {"http://127.0.0.1:8480", "http://127.0.0.1:8480/juegos/tp/conexmovil.php"},
+      {"http://127.0.0.1:8480/", "http://127.0.0.1:8480/juegos/tp/conexmovil.php"},
+      {"http://127.0.0.1:8480///", "http://127.0.0.1:8480/juegos/tp/conexmovil.php"},
+      {"https://example.test/base", "https://example.test/base/juegos/tp/conexmovil.php"},
+      {"https://example.test/base/", "https://example.test/base/juegos/tp/conexmovil.php"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    EXPECT_EQ(protocolo::DireccionPeticion(c.base, "tp"), c.peticion);
+    std::string pagina = c.peticion;
+    pagina = pagina.substr(0, pagina.find("/juegos/")) + "/records/tp/";
+    EXPECT_EQ(protocolo::DireccionPaginaRecords(c.base, "tp"), pagina);
+  }
+}
+
 TEST(Protocolo, NameQueryInItsFixedOrder) {
   EXPECT_EQ(protocolo::ConsultaNombre(2, "AbC123xyz0QWERT", "Ana", 1),
             "?ver=2&nus=AbC123xyz0QWERT&nom=Ana&pro=1&nno=1");
