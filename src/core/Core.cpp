@@ -33,6 +33,7 @@ std::atomic<bool> Core::EnviandoRecords{false};
 bool Core::_idDurable = false;
 bool Core::_avisoIdPasajero = false;
 std::string Core::_separadorGrupos = ",";
+std::string Core::_signoMenos = "-";
 
 namespace {
 
@@ -78,7 +79,10 @@ void Core::Awake() {
   const std::string lengua = device ? device->SystemLanguage() : "Unknown";
   DatosPais = lengua.substr(0, 3);
   idiomaspa = lengua == "Spanish";
-  _separadorGrupos = formato::SeparadorGrupos(device ? device->Culture() : "");
+  const formato::SimbolosNumero simbolos =
+      formato::SimbolosDeCultura(device ? device->Culture() : "");
+  _separadorGrupos = simbolos.separador;
+  _signoMenos = simbolos.menos;
 
   if (Reset) Almacen().DeleteAll();
   DatosLoad();
@@ -111,7 +115,7 @@ void Core::CerrarApp() {
 void Core::CierreTotal() { eng::E().services().device->Quit(); }
 
 std::string Core::FormatoNumero(int numero) const {
-  return formato::NumeroAgrupado(numero, _separadorGrupos);
+  return formato::NumeroAgrupado(numero, _separadorGrupos, _signoMenos);
 }
 
 std::string Core::FormatoFecha(int numero) const { return formato::MinutosSegundos(numero); }
@@ -354,4 +358,5 @@ void Core::ResetClassState() {
   _idDurable = false;
   _avisoIdPasajero = false;
   _separadorGrupos = ",";
+  _signoMenos = "-";
 }

@@ -172,8 +172,10 @@ class Core : public eng::Behaviour<Core> {
   // store, or the store can keep the one made now.
   static bool _idDurable;
   static bool _avisoIdPasajero;
-  // The device culture's digit-group separator, read once with the language.
+  // The device culture's digit-group separator and minus sign, read once
+  // with the language.
   static std::string _separadorGrupos;
+  static std::string _signoMenos;
   bool CargaJuego = false;
   bool _android = false;
 };

@@ -833,16 +833,18 @@ TEST_F(CoreTest, LanguageAndCulture) {
     const char* codigo;
     const char* pais;
     bool espanol;
-    const char* numero;
+    const char* numero;  // 1234567
+    const char* menos;   // -5
   };
   const std::vector<Case> cases = {
-      {"es-ES", "Spa", true, "1.234.567"},
-      {"es-MX", "Spa", true, "1,234,567"},
-      {"en-US", "Eng", false, "1,234,567"},
-      {"de-CH", "Ger", false, "1\u2019234\u2019567"},
-      {"fr-FR", "Fre", false, "1\u00A0234\u00A0567"},
-      {"zh-Hant", "Chi", false, "1,234,567"},
-      {"xx", "Unk", false, "1,234,567"},
+      {"es-ES", "Spa", true, "1.234.567", "-5"},
+      {"es-MX", "Spa", true, "1,234,567", "-5"},
+      {"en-US", "Eng", false, "1,234,567", "-5"},
+      {"de-CH", "Ger", false, "1\u2019234\u2019567", "-5"},
+      {"fr-FR", "Fre", false, "1\u202F234\u202F567", "-5"},
+      {"sv-SE", "Swe", false, "1\u00A0234\u00A0567", "\u22125"},
+      {"zh-Hant", "Chi", false, "1,234,567", "-5"},
+      {"xx", "Unk", false, "1,234,567", "-5"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.codigo);
@@ -851,6 +853,7 @@ TEST_F(CoreTest, LanguageAndCulture) {
     EXPECT_EQ(Core::idiomaspa, k.espanol);
     EXPECT_EQ(c.IdiomaEspanol(), k.espanol);
     EXPECT_EQ(c.FormatoNumero(1234567), k.numero);
+    EXPECT_EQ(c.FormatoNumero(-5), k.menos);
     EXPECT_EQ(c.FormatoFecha(-90), "-1:00");
   }
 }
