@@ -39,14 +39,15 @@ TEST_P(AjustesAnuncios, BadValuesStopTheStartNamingTheKey) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, AjustesAnuncios,
     ::testing::Values(Caso{"Good", "off = true\nfallo = \"show\"\ncarga = 2\nvideo = 0.5", nullptr},
-                      Caso{"UnknownFailure", "fallo = \"sometimes\"", "anuncios.fallo must be none, load or show"},
-                      Caso{"FailureNotText", "fallo = 1", "anuncios.fallo must be a text"},
-                      Caso{"OffNotBool", "off = \"yes\"", "anuncios.off must be true or false"},
-                      Caso{"BudgetNegative", "tot_intersticial = -8", "anuncios.tot_intersticial"},
-                      Caso{"BudgetFloat", "tot_intersticial = 2.5", "anuncios.tot_intersticial"},
-                      Caso{"DelayText", "carga = \"1s\"", "anuncios.carga"},
-                      Caso{"VideoZero", "video = 0", "anuncios.video"},
-                      Caso{"UnitNotText", "banner_id = 7", "anuncios.banner_id must be a text"}),
+                      Caso{"UnknownFailure", "fallo = \"sometimes\"", "anuncios.fallo = \"sometimes\": must be one of \"none\", \"load\", \"show\""},
+                      Caso{"FailureNotText", "fallo = 1", "anuncios.fallo = 1: must be one of"},
+                      Caso{"OffNotBool", "off = \"yes\"", "anuncios.off = \"yes\": must be true or false"},
+                      Caso{"BudgetNegative", "tot_intersticial = -8", "anuncios.tot_intersticial = -8: must be"},
+                      Caso{"BudgetFloat", "tot_intersticial = 2.5", "anuncios.tot_intersticial = 2.5: must be"},
+                      Caso{"DelayText", "carga = \"1s\"", "anuncios.carga = \"1s\": must be"},
+                      Caso{"VideoZero", "video = 0", "anuncios.video = 0: must be"},
+                      Caso{"UnknownKey", "fallos = \"load\"", "unknown setting anuncios.fallos"},
+                      Caso{"UnitNotText", "banner_id = 7", "anuncios.banner_id = 7: must be"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(AjustesAnunciosValores, TheRowsReachTheSettings) {
