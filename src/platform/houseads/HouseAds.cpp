@@ -387,11 +387,16 @@ void HouseAds::DrawBanner(Video& video) {
   const int es = options_.spanish ? 1 : 0;
   Quad q{kBanner.x + kBanner.w / 2, kBanner.y + kBanner.h / 2, kBanner.w, kBanner.h, 0};
   video.DrawTexture(Picture(video, "anuncio_banner"), q, {1, 1, 1, 1});
-  TextRun t = Line(es ? "Tres Picos: ¡bate el récord del mundo!" : "Tres Picos: beat the world record!",
-                   kBanner.x + 62, q.cy, 12.5f);
+  const char* tagText = es ? "Anuncio" : "Ad";
+  const char* copy = es ? "Tres Picos: ¡bate el récord mundial!" : "Tres Picos: beat the world record!";
+  const float left = kBanner.x + 62, right = kBanner.x + kBanner.w - 5;
+  // The words shrink to fit between the cards and the tag.
+  const float room = right - video.MeasureText(tagText, 8, true) - 8 - left;
+  const float natural = video.MeasureText(copy, 12.5f, true);
+  TextRun t = Line(copy, left, q.cy, natural > room ? 12.5f * room / natural : 12.5f);
   t.align = TextAlign::Left;
   video.DrawText(t);
-  TextRun tag = Line(es ? "Anuncio" : "Ad", kBanner.x + kBanner.w - 5, q.cy, 8, kGold);
+  TextRun tag = Line(tagText, right, q.cy, 8, kGold);
   tag.align = TextAlign::Right;
   tag.outlinePx = 0;
   tag.outline.a = 0;
@@ -453,8 +458,10 @@ void HouseAds::DrawFullScreen(Video& video) {
   const int left = static_cast<int>(std::ceil(VideoSecondsLeft()));
   char text[64];
   std::snprintf(text, sizeof text, es ? "Recompensa en %d s" : "Reward in %d s", left);
-  TextRun count = Line(text, 100, 32, 17, kGold);
-  video.DrawTexture(Picture(video, "anuncio_pastilla"), {100, 32, 184, 36, 0}, {1, 1, 1, 1});
+  // The pill fits the words, which are longer in Spanish.
+  const float pill = video.MeasureText(text, 17, true) + 30;
+  TextRun count = Line(text, 12 + pill / 2, 32, 17, kGold);
+  video.DrawTexture(Picture(video, "anuncio_pastilla"), {12 + pill / 2, 32, pill, 36, 0}, {1, 1, 1, 1});
   video.DrawText(count);
   const float t = std::min(shownSeconds_ / std::max(options_.videoSeconds, 0.01f), 1.f);
   const TextureId white = Picture(video, "anuncio_blanco");
