@@ -164,7 +164,12 @@ class Engine {
   bool FirstTime(const std::string& key) const;
 
   // --- random --------------------------------------------------------------
+  // A given seed makes a run repeatable, the installation id made at first
+  // launch included. Without one the source is seeded from the operating
+  // system (SeededFrom), so that ids of different machines do not meet.
   void Seed(uint64_t seed) { rng_.seed(seed); }
+  // A generator whose whole state comes from `entropy`, 32 bits a call.
+  static std::mt19937_64 SeededFrom(const std::function<uint32_t()>& entropy);
   int RandomRange(int lo, int hiExclusive);          // uniform, upper bound excluded
   float RandomRange(float lo, float hiInclusive);    // uniform, both bounds included
 

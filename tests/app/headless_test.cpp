@@ -81,6 +81,28 @@ TEST_F(Programa, ProfileSurvivesARunAndResetErasesIt) {
   EXPECT_NE(id(a.out), id(c.out));
 }
 
+TEST_F(Programa, ASeedRepeatsTheNewIdAndNoSeedDrawsAnother) {
+  auto id = [this](const std::string& flags) {
+    Salida r = Ejecutar("state\n", "--reset " + flags);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out.substr(r.out.find("\"id\":\""), 24);
+  };
+  EXPECT_EQ(id("--seed 5"), id("--seed 5"));
+  EXPECT_NE(id("--seed 5"), id("--seed 6"));
+  EXPECT_NE(id(""), id(""));
+}
+
+TEST_F(Programa, ASettingOutOfRangeStopsTheStart) {
+  std::ofstream(dir / "settings.toml") << "[sonido]\ncanales = 100000000\n";
+  Salida r = Ejecutar("state\n", "--settings " + (dir / "settings.toml").string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("sonido.canales = 100000000: must be an integer from 1 to 64"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(dir / "data")) << "nothing ran, not even the store";
+}
+
 TEST_F(Programa, BadCommandsNameTheirLineAndFail) {
   // Numbers are plain decimals within each command's range; a wait of more
   // than a day, a long sleep or a missing button stop the run as well.
