@@ -12,6 +12,8 @@
 #include "scenes/Ajustes.h"
 #include "scenes/Contenido.h"
 #include "scenes/ContenidoCartas.h"
+#include "scenes/ContenidoRuleta.h"
+#include "roulette/Ruleta.h"
 #include "scenes/Escenas.h"
 #include "table/Juego.h"
 
@@ -73,11 +75,15 @@ void ConstruirEscenaJuego() {
   Reloj* reloj = ConstruirReloj(nullptr, juego, sonido);
   ControlFx* fx = ConstruirControlFx(nullptr, sonido);
   ConstruirSalir(juego);
+  Ruleta* ruleta = ConstruirRuleta(nullptr, graf, sonido);
+  ruleta->RuletaFuegos = [juego](int numfuegos) { juego->RuletaFuegos(numfuegos); };
+  ruleta->RuletaPuntos = [juego](int ptos) { juego->RuletaPuntos(ptos); };
 
   juego->_sonido = sonido;
   juego->_hud = hud;
   juego->_controlFx = fx;
   juego->_controlReloj = reloj;
+  juego->_ruletaObjeto = ruleta->gameObject();
   juego->_fondo = fondo;
   juego->_ejeJuego = eje;
   juego->_grafBaraja = graf;

@@ -44,5 +44,7 @@ void drawButton(Canvas& c);
 void drawPanel(Canvas& c);
 void drawCursor(Canvas& c);
 void drawLogo(Canvas& c, const Font& font);
+void drawRouletteBand(Canvas& c);
+void drawPause(Canvas& c);
 
 }  // namespace artgen
