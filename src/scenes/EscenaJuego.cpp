@@ -83,7 +83,7 @@ void ConstruirEscenaJuego() {
   juego->_hud = hud;
   juego->_controlFx = fx;
   juego->_controlReloj = reloj;
-  juego->_ruletaObjeto = ruleta->gameObject();
+  juego->_ruleta = ruleta;
   juego->_fondo = fondo;
   juego->_ejeJuego = eje;
   juego->_grafBaraja = graf;

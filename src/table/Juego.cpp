@@ -1,5 +1,6 @@
 #include "table/Juego.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
+#include "roulette/Ruleta.h"
 #include "table/LectorPosCartas.h"
 
 namespace {
@@ -385,13 +387,13 @@ void Juego::RelojAddPuntos(int ptos) {
 void Juego::IrBonus() {
   if (_fase == TipoFase::Bonus) return;
   _fase = TipoFase::Bonus;
-  bool tipoConRuleta = false;
-  for (int t : _ruletaTipoJuego) tipoConRuleta |= t == _tipoJuego;
-  const bool toca = tipoConRuleta && _numRuleta >= _numRuletaMax;
-  if (toca && _ruletaObjeto) {
+  const bool tipoConRuleta =
+      std::find(_ruletaTipoJuego.begin(), _ruletaTipoJuego.end(), _tipoJuego) != _ruletaTipoJuego.end();
+  if (tipoConRuleta && _numRuleta >= _numRuletaMax) {
+    // The roulette runs by itself and pays through RuletaPuntos, which deals.
     LimpiezaCartas();
     _numRuleta = 0;
-    _ruletaObjeto->SetActive(true);
+    _ruleta->gameObject()->SetActive(true);
   } else {
     IrReparto();
   }
@@ -406,10 +408,6 @@ void Juego::RuletaPuntos(int ptos) {
   _sonido->PlayCombo();
   IrReparto();
 }
-
-// The rewarded video comes with the ad manager; until one is in the scene no
-// video is ever loaded, so a lost game ends and extreme deals without extra time.
-bool Juego::VideoCargado() const { return false; }
 
 void Juego::IrGameOver() {
   _controlReloj->PararRelojTotal();
@@ -427,16 +425,53 @@ void Juego::IrGameOver() {
 
 void Juego::IrVideo() {
   if (_fase == TipoFase::Video) return;
+  // Back to the start of the stage before the answer: a game that ends from
+  // here is recorded as it stood when the lost stage was dealt.
   _ptos = _viejoPtos;
   _stage = _viejoStage;
   _numRuleta = _viejoNumRuleta;
   _fase = TipoFase::Video;
-  // No continue panel can be shown without a loaded video (see VideoCargado).
+  esperandoVideo_ = false;
+  if (Core::core->EsAndroid() && !_videoUsado && VideoCargado()) {
+    MostrarPanelVideo(true);
+    _videoUsado = true;
+    return;
+  }
   _videoUsado = true;
   if (_tipoJuego == 2)
     IrReparto();
   else
     IrGameOver();
+}
+
+void Juego::BotonVideoVer(bool si) {
+  // One answer per offer: a second tap before the panel has gone would show
+  // the video twice, or end a game whose video is already playing.
+  if (_fase != TipoFase::Video || esperandoVideo_) return;
+  MostrarPanelVideo(false);
+  if (si) {
+    esperandoVideo_ = true;
+    StartRoutine(EsperandoVideo());
+  } else if (_tipoJuego == 2) {
+    IrReparto();
+  } else {
+    IrGameOver();
+  }
+}
+
+eng::Routine Juego::EsperandoVideo() {
+  MostrarVideo();
+  while (!VideoCerrado()) co_await eng::NextFrame{};
+  const bool visto = VideoVisto();
+  esperandoVideo_ = false;
+  if (visto) {
+    if (_tipoJuego == 2) _time = _timeExtraAds;
+    IrReparto();
+  } else if (_tipoJuego == 2) {
+    IrReparto();
+  } else {
+    IrGameOver();
+  }
 }
 
 eng::Routine Juego::Saliendo(bool win) {
@@ -470,3 +505,13 @@ void Juego::BotonExit() {
   _anulada = true;
   IrGameOver();
 }
+
+// --- the ad manager's rewarded video and the continue panel -----------------
+
+// No ad manager in this build yet: no video is ever loaded, so the offer is
+// skipped and these are never reached with a panel to show.
+bool Juego::VideoCargado() const { return false; }
+void Juego::MostrarVideo() {}
+bool Juego::VideoCerrado() const { return true; }
+bool Juego::VideoVisto() const { return false; }
+void Juego::MostrarPanelVideo(bool /*si*/) {}
