@@ -116,7 +116,6 @@ GameObject* Engine::CloneInto(const GameObject& src, GameObject* parent, CloneMa
   made.front()->active_ = true;
   for (GameObject* o : made)
     for (auto& c : o->components_) {
-      c->RemapReferences(map);
       RefVisitor remap(&map);
       c->References(remap);
       Register(c.get());
@@ -248,7 +247,7 @@ void Engine::RunRoutines() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || c->destroyed_) continue;
-    if (!c->routines_.empty() && c->owner_->ActiveInHierarchy()) c->RunDueRoutines(now_, gameNow_);
+    if (!c->routines_.empty() && c->owner_->ActiveInHierarchy()) c->RunDueRoutines(frames_, now_, gameNow_);
     if (!c->delayed_.empty()) c->RunDueInvokes(now_);
   }
 }
