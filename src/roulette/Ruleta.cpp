@@ -51,7 +51,7 @@ void Ruleta::CartaActivarEfectosPremio(int numfuego) { StartRoutine(FuegosParaRu
 
 eng::Routine Ruleta::FuegosParaRuleta(int numfuego) {
   co_await eng::WaitSeconds{1.f};
-  if (RuletaFuegos) RuletaFuegos(numfuego);
+  if (_alFuegos) _alFuegos(numfuego);
 }
 
 void Ruleta::CartaCerrarRuleta(int ptos) {
@@ -60,7 +60,7 @@ void Ruleta::CartaCerrarRuleta(int ptos) {
     c = nullptr;
   }
   gameObject()->SetActive(false);
-  if (RuletaPuntos) RuletaPuntos(ptos);
+  if (_alPagar) _alPagar(ptos);
 }
 
 void Ruleta::References(eng::RefVisitor& v) {

@@ -24,8 +24,8 @@ class Ruleta : public eng::Behaviour<Ruleta> {
   eng::GameObject* _ejeCartas = nullptr;
   eng::Animator* _animRuleta = nullptr;  // trigger "Fin"
   // The table's RuletaFuegos and RuletaPuntos.
-  std::function<void(int numfuegos)> RuletaFuegos;
-  std::function<void(int ptos)> RuletaPuntos;
+  std::function<void(int numfuegos)> _alFuegos;
+  std::function<void(int ptos)> _alPagar;
 
   void Awake() override;
   void OnEnable() override;

@@ -81,8 +81,8 @@ void ConstruirEscenaJuego() {
   ControlFx* fx = ConstruirControlFx(nullptr, sonido);
   ConstruirSalir(juego);
   Ruleta* ruleta = ConstruirRuleta(nullptr, graf, sonido);
-  ruleta->RuletaFuegos = [juego](int numfuegos) { juego->RuletaFuegos(numfuegos); };
-  ruleta->RuletaPuntos = [juego](int ptos) { juego->RuletaPuntos(ptos); };
+  ruleta->_alFuegos = [juego](int numfuegos) { juego->RuletaFuegos(numfuegos); };
+  ruleta->_alPagar = [juego](int ptos) { juego->RuletaPuntos(ptos); };
 
   juego->_sonido = sonido;
   juego->_hud = hud;

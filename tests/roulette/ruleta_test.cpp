@@ -35,8 +35,8 @@ struct Escena : MotorNulo {
       Sonido* sonido = ConstruirSonido(nullptr, "musica_juego", 8);
       graf = ConstruirGrafBarajas(E().CreateObject("Plantillas"));
       ruleta = ConstruirRuleta(nullptr, graf, sonido);
-      ruleta->RuletaFuegos = [this](int n) { fuegos.push_back(n); };
-      ruleta->RuletaPuntos = [this](int p) { puntos.push_back(p); };
+      ruleta->_alFuegos = [this](int n) { fuegos.push_back(n); };
+      ruleta->_alPagar = [this](int p) { puntos.push_back(p); };
     });
     engine->LoadScene("Juego");
     Frames(1);
