@@ -344,6 +344,33 @@ TEST_F(EngineTest, InstantiateCopiesTemplateAndRemapsReferences) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
 }
 
+struct Wired : eng::Behaviour<Wired> {
+  eng::SpriteRenderer* _picture = nullptr;
+  eng::GameObject* _spare = nullptr;
+  void References(eng::RefVisitor& v) override {
+    v("_picture", _picture);
+    v.Optional("_spare", _spare);
+  }
+};
+
+TEST_F(EngineTest, SceneBuiltWithAnUnsetReferenceNamesComponentAndFieldOnce) {
+  engine.RegisterScene("A", [&] {
+    E().CreateObject("left")->AddComponent<Wired>();
+    GameObject* hidden = E().CreateObject("hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Wired>();  // inactive components are checked too
+    auto* ok = E().CreateObject("ok")->AddComponent<Wired>();
+    ok->_picture = ok->gameObject()->AddComponent<eng::SpriteRenderer>();
+  });
+  testing::internal::CaptureStderr();
+  engine.LoadScene("A");
+  Frames(1);
+  engine.LoadScene("A");
+  Frames(1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "engine: scene \"A\": (anonymous namespace)::Wired on \"left\" leaves _picture unset\n");
+}
+
 std::shared_ptr<eng::AnimatorController> TurnController() {
   auto ctl = std::make_shared<eng::AnimatorController>();
   eng::Clip idle{"idle", 1, false, {}, {}, ""};

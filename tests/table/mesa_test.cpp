@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "MesaJugada.h"
 #include "clock/Reloj.h"
@@ -311,6 +312,54 @@ TEST_F(Mesa, FlightDuringTheMissShakeKeepsItsLine) {
   EXPECT_NEAR(eng::Vec2::Distance(c->gameObject()->localPosition, j->EjePoza()), 0, 1e-5);
   EXPECT_EQ(eje->localPosition.x, 0);
   EXPECT_EQ(eje->localPosition.y, 0);
+}
+
+// Every inactive object of the table scene may be copied as a template; no
+// copy may keep a reference into the object it was copied from.
+TEST_F(Mesa, CopiesOfTheTableTemplatesPointIntoThemselves) {
+  testing::internal::CaptureStderr();
+  Abrir(1, 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("unset"), std::string::npos);
+  std::vector<eng::GameObject*> plantillas;
+  std::vector<eng::GameObject*> pila = E().Roots();
+  while (!pila.empty()) {
+    eng::GameObject* o = pila.back();
+    pila.pop_back();
+    if (!o->ActiveSelf())
+      plantillas.push_back(o);
+    else
+      pila.insert(pila.end(), o->Children().begin(), o->Children().end());
+  }
+  ASSERT_GE(plantillas.size(), 10u);
+  eng::GameObject* destino = E().CreateObject("Copias");
+  destino->SetActive(false);  // the copies only need to exist, not to play
+  int vistas = 0;
+  for (eng::GameObject* p : plantillas) {
+    SCOPED_TRACE(p->name);
+    std::set<const void*> dentro;
+    std::vector<eng::GameObject*> sub{p};
+    while (!sub.empty()) {
+      eng::GameObject* o = sub.back();
+      sub.pop_back();
+      dentro.insert(o);
+      for (auto& c : o->Components()) dentro.insert(c.get());
+      sub.insert(sub.end(), o->Children().begin(), o->Children().end());
+    }
+    std::vector<eng::GameObject*> copia{E().Instantiate(*p, destino)};
+    while (!copia.empty()) {
+      eng::GameObject* o = copia.back();
+      copia.pop_back();
+      for (auto& c : o->Components()) {
+        eng::RefVisitor v(nullptr, [&](const char* campo, const void* a, bool) {
+          ++vistas;
+          EXPECT_FALSE(dentro.count(a)) << eng::TypeName(*c) << "." << campo << " points into its template";
+        });
+        c->References(v);
+      }
+      copia.insert(copia.end(), o->Children().begin(), o->Children().end());
+    }
+  }
+  EXPECT_GT(vistas, 20);
 }
 
 TEST_F(Mesa, ClassicTableHasNoClock) {
