@@ -1,10 +1,16 @@
 #include "app/Estado.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/Json.h"
 #include "clock/Reloj.h"
 #include "core/Core.h"
 #include "engine/Engine.h"
 #include "roulette/Ruleta.h"
+#include "engine/Render.h"
+#include "menus/CanvasMenu.h"
+#include "platform/null/NullDevice.h"
 #include "table/Juego.h"
 
 namespace {
@@ -76,6 +82,20 @@ void RuletaJson(Json& j, const Ruleta& r) {
   j.End();
 }
 
+// Every text the player can see now, by its object's name (the first of a
+// name wins, in creation order).
+void Textos(Json& j) {
+  j.Key("texts").Begin();
+  std::vector<std::string> vistos;
+  for (eng::TextLabel* t : eng::E().FindComponents<eng::TextLabel>()) {
+    const std::string& nombre = t->gameObject()->name;
+    if (std::find(vistos.begin(), vistos.end(), nombre) != vistos.end()) continue;
+    vistos.push_back(nombre);
+    j.Key(nombre).Str(t->text);
+  }
+  j.End();
+}
+
 }  // namespace
 
 std::string EstadoJson() {
@@ -98,6 +118,13 @@ std::string EstadoJson() {
         j.Str(e.text);
     }
   j.End();
+  auto canvas = eng::E().FindComponents<CanvasMenu>();
+  j.Key("panel").Int(canvas.empty() ? -1 : canvas.front()->NumCanvas);
+  Textos(j);
+  j.Key("opened").BeginArray();
+  if (auto* d = dynamic_cast<plat::NullDevice*>(eng::E().services().device))
+    for (const std::string& url : d->OpenedUrls()) j.Str(url);
+  j.EndArray();
   auto mesas = eng::E().FindComponents<Juego>();
   if (!mesas.empty()) Mesa(j, *mesas.front());
   auto ruletas = eng::E().FindComponents<Ruleta>(true);

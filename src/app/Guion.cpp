@@ -1,5 +1,6 @@
 #include "app/Guion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "app/Estado.h"
 #include "engine/Engine.h"
 #include "engine/UI.h"
+#include "menus/BotonMenu.h"
 #include "table/Juego.h"
 
 namespace {
@@ -91,7 +93,7 @@ int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::s
     } else if (cmd == "tap" && w.size() == 3 && w[1] == "button") {
       eng::GameObject* o = eng::E().FindObject(w[2]);
       auto* col = o ? o->GetComponent<eng::BoxCollider2D>() : nullptr;
-      if (col && o->GetComponent<eng::Button>())
+      if (col && (o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))
         eng::E().TapCollider(col);
       else
         std::cerr << origen << ":" << numero << ": no active button named \"" << w[2] << "\"\n";
@@ -104,6 +106,23 @@ int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::s
       if (!f) return error("type needs a text field on screen");
       const size_t desde = linea.find(w[1], linea.find("type") + 4);
       eng::E().InjectEvent({plat::InputKind::TextInput, 0, 0, 0, linea.substr(desde)});
+      Avanzar(1, step);
+    } else if (cmd == "key" && w.size() == 2) {
+      static const std::pair<const char*, plat::InputKind> teclas[] = {
+          {"escape", plat::InputKind::KeyEscape},
+          {"enter", plat::InputKind::KeyEnter},
+          {"backspace", plat::InputKind::KeyBackspace}};
+      auto it = std::find_if(std::begin(teclas), std::end(teclas),
+                             [&](const auto& t) { return w[1] == t.first; });
+      if (it == std::end(teclas)) return error("key takes escape, enter or backspace");
+      eng::E().InjectEvent({it->second, 0, 0, 0, {}});
+      Avanzar(1, step);
+    } else if (cmd == "focus" && w.size() == 2 && (w[1] == "lost" || w[1] == "gained")) {
+      eng::E().InjectEvent(
+          {w[1] == "lost" ? plat::InputKind::FocusLost : plat::InputKind::FocusGained, 0, 0, 0, {}});
+      Avanzar(1, step);
+    } else if (cmd == "close" && w.size() == 1) {
+      eng::E().InjectEvent({plat::InputKind::Quit, 0, 0, 0, {}});
       Avanzar(1, step);
     } else if (cmd == "state" && w.size() == 1) {
       out << EstadoJson() << std::endl;

@@ -63,9 +63,12 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   app.add_option("--lang", o.lang, "Language code instead of the system's, e.g. es, en");
   bool reset = false;
   app.add_flag("--reset", reset, "Erase every stored setting at start");
-  app.add_option("--scene", o.scene, "Scene to open: Juego (the table) or Vista (layout view)");
+  auto* sceneOpt = app.add_option(
+      "--scene", o.scene,
+      "Scene to open: Inicio (the start, default), Loading, Menu, Juego (the table) or Vista");
   app.add_option("--settings", o.settingsFile, "Settings file (default: data/settings.toml)");
-  app.add_option("--tipo", o.tipo, "Game type: 0 classic, 1 fun, 2 extreme")->check(CLI::Range(0, 2));
+  auto* tipoOpt = app.add_option("--tipo", o.tipo, "Game type of the table (0 classic, 1 fun, 2 extreme); alone, it opens the table")
+                      ->check(CLI::Range(0, 2));
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the window and exit");
   app.add_option("--after", o.after, "Seconds of game time before the screenshot")->check(CLI::NonNegativeNumber);
   unsigned long long seed = 0;
@@ -94,6 +97,8 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   if (!server.empty()) o.ajustes.direccionServidor = server;
   if (!web.empty()) o.ajustes.direccionWeb = web;
   if (*seedOpt) o.seed = seed;
+  // A game type only means something on the table.
+  if (*tipoOpt && !*sceneOpt) o.scene = "Juego";
   o.height = o.width * 9 / 16;
   if (o.dataDir.empty())
     if (const char* env = std::getenv("TRESPICOS_DATA_DIR")) o.dataDir = env;

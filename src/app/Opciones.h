@@ -12,7 +12,7 @@ struct Opciones {
   double step = 1.0 / 60;      // headless frame step, seconds
   std::string dataDir;         // where the store lives
   std::string lang;            // language code overriding the system's
-  std::string scene = "Juego"; // the scene the game opens on
+  std::string scene = "Inicio"; // the scene the game opens on
   std::string settingsFile;
   int tipo = 0;                // game type a fresh core starts with
   std::string screenshot;      // windowed: PNG to write ...

@@ -405,10 +405,29 @@ void Engine::DispatchInput() {
       case plat::InputKind::KeyEnter:
         if (focus_) focus_->Submit();
         break;
-      case plat::InputKind::KeyEscape: SetFocus(nullptr); break;
-      case plat::InputKind::Quit:
-        if (services_.device) services_.device->Quit();
+      case plat::InputKind::KeyEscape:
+        // A text field being typed into takes the key to end the typing.
+        if (focus_)
+          SetFocus(nullptr);
+        else
+          escapeFrame_ = frames_;
         break;
+      case plat::InputKind::Quit:
+        if (quitHandler_)
+          quitHandler_();
+        else if (services_.device)
+          services_.device->Quit();
+        break;
+      case plat::InputKind::FocusLost:
+      case plat::InputKind::FocusGained: {
+        const bool focused = e.kind == plat::InputKind::FocusGained;
+        if (focused == windowFocused_) break;
+        windowFocused_ = focused;
+        std::vector<Component*> comps(components_.begin(), components_.end());
+        for (Component* c : comps)
+          if (c && !c->destroyed_ && c->IsActiveAndEnabled()) c->OnApplicationFocus(focused);
+        break;
+      }
     }
   }
 }

@@ -130,6 +130,11 @@ class Engine {
   void TapCollider(BoxCollider2D* c);
   void SetFocus(TextField* f);
   TextField* Focus() const { return focus_; }
+  // Esc (or a phone's back key) arrived this frame and no text field took it.
+  bool EscapePressed() const { return escapeFrame_ == frames_ && frames_ != 0; }
+  bool WindowFocused() const { return windowFocused_; }
+  // What the window's close button does; unset, the frame loop just ends.
+  void SetQuitHandler(std::function<void()> h) { quitHandler_ = std::move(h); }
 
   // --- drawing -------------------------------------------------------------
   Camera camera;
@@ -196,6 +201,9 @@ class Engine {
   std::vector<plat::InputEvent> injected_;
   std::unordered_map<int, Handle<BoxCollider2D>> pressed_;
   TextField* focus_ = nullptr;
+  uint64_t escapeFrame_ = 0;
+  bool windowFocused_ = true;
+  std::function<void()> quitHandler_;
   std::vector<std::string> layers_{"Default"};
   size_t lastDrawCount_ = 0;
   std::string assetDir_;

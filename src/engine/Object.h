@@ -96,6 +96,8 @@ class Component {
   virtual void OnPointerDown() {}
   virtual void OnPointerUp() {}
   virtual void OnPointerClick() {}
+  // The window lost (false) or regained (true) the focus; sent to every active component.
+  virtual void OnApplicationFocus(bool /*focused*/) {}
   // A clip event of an animator on this object, by operation name.
   virtual void OnAnimationEvent(std::string_view /*name*/) {}
 

@@ -37,8 +37,16 @@ class TextLabel : public Renderer {
   Color outline{0, 0, 0, 0};                 // alpha 0: no outline
   float outlineWidth = 0.04f;                // world units
   bool bold = true;
+  // Lines longer than this many world units break between words (0: never).
+  float wrapWidth = 0;
   void Draw(const Camera& cam) const override;
   std::unique_ptr<Component> Clone() const override { return std::make_unique<TextLabel>(*this); }
+
+ private:
+  // The text broken into lines for `wrapWidth`, kept while text and size stay.
+  const std::string& Wrapped(float sizePx, float widthPx) const;
+  mutable std::string wrapSource_, wrapped_;
+  mutable float wrapSize_ = 0, wrapPx_ = 0;
 };
 
 }  // namespace eng

@@ -44,7 +44,9 @@ enum class InputKind : uint8_t {
   KeyBackspace,
   KeyEnter,
   KeyEscape,
-  Quit,
+  Quit,          // the window's close button
+  FocusLost,     // the window lost the keyboard focus (minimised, another window on top)
+  FocusGained,
 };
 
 struct InputEvent {

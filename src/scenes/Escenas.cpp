@@ -1,8 +1,13 @@
 #include "scenes/Escenas.h"
 
 #include "engine/Engine.h"
+#include "menus/Loading.h"
 #include "scenes/Ajustes.h"
+#include "scenes/ContenidoMenus.h"
 
+void ConstruirEscenaInicio();
+void ConstruirEscenaLoading();
+void ConstruirEscenaMenu();
 void ConstruirEscenaJuego();
 void ConstruirEscenaVista();
 
@@ -26,10 +31,21 @@ Core* CrearCore() {
   core->DireccionWeb = a.direccionWeb;
   core->micursor = eng::E().GetSprite("cursor");
   core->TipoJuego = g_tipoInicial;
+  eng::E().SetQuitHandler(CerrarVentana);
   return core;
 }
 
+// >>> VAds: the ad manager's scene content is called here once it exists.
+void ConstruirAnuncios() {}
+
+// >>> VAds: bind Loading::CargarAds and Loading::MostrarIntersticial to the
+// ad manager here once it exists; unbound, the loading scene skips adverts.
+void EnlazarAnuncios(Loading&) {}
+
 void RegistrarEscenas() {
+  eng::E().RegisterScene("Inicio", ConstruirEscenaInicio);
+  eng::E().RegisterScene("Loading", ConstruirEscenaLoading);
+  eng::E().RegisterScene("Menu", ConstruirEscenaMenu);
   eng::E().RegisterScene("Juego", ConstruirEscenaJuego);
   eng::E().RegisterScene("Vista", ConstruirEscenaVista);
 }

@@ -9,3 +9,8 @@ void RegistrarEscenas();
 // later scene's copy removes itself. `tipoJuego` is what a fresh core starts with.
 Core* CrearCore();
 void FijarTipoJuegoInicial(int tipo);
+
+class Loading;
+// The ad manager of the first scene, and the loading scene's calls to it.
+void ConstruirAnuncios();
+void EnlazarAnuncios(Loading& loading);

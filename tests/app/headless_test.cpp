@@ -141,4 +141,34 @@ TEST_F(Programa, ScreenshotOfTheWindowUnderTheOffscreenDriver) {
   EXPECT_GT(fs::file_size(png), 20000u) << "a picture of the table, not a blank window";
 }
 
+TEST_F(Programa, ARunTheGameEndsExitsCleanlyAndPrintsNothingMore) {
+  struct Caso {
+    const char* nombre;
+    const char* guion;
+    size_t lineas;  // state lines printed before the end
+  };
+  const Caso casos[] = {
+      {"consent refused", "wait 0.1\nstate\ntap button NoAcepto\nwait 1\nstate\nstate\n", 1},
+      {"menu exit", "wait 0.1\ntap button Acepto\nwait 4\nstate\ntap button SalirApp\nwait 10\nstate\n", 1},
+      {"Esc in the menu", "wait 0.1\ntap button Acepto\nwait 4\nkey escape\nstate\nwait 10\nstate\n", 1},
+      {"window closed", "wait 0.1\nstate\nclose\nstate\n", 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    fs::remove_all(dir / "data");
+    Salida r = Ejecutar(c.guion, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(static_cast<size_t>(std::count(r.out.begin(), r.out.end(), '\n')), c.lineas) << r.out;
+  }
+}
+
+TEST_F(Programa, KeyAndFocusCommandsNameTheirMistakes) {
+  for (const char* linea : {"key space\n", "key\n", "focus away\n", "close now\n"}) {
+    SCOPED_TRACE(linea);
+    Salida r = Ejecutar(linea, "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("script.txt:1"), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace

@@ -592,6 +592,13 @@ void drawPanel(Canvas& c) {
   cairo_stroke(cr);
 }
 
+void drawVeil(Canvas& c) {
+  cairo_t* cr = c.cr();
+  cairo_rectangle(cr, 0, 0, c.width(), c.height());
+  setColour(cr, {1, 1, 1}, 1);
+  cairo_fill(cr);
+}
+
 void drawCursor(Canvas& c) {
   cairo_t* cr = c.cr();
   cairo_scale(cr, 1.0 / c.ppu(), 1.0 / c.ppu());  // this one is drawn in pixels

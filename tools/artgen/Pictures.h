@@ -43,6 +43,8 @@ void drawExit(Canvas& c);
 void drawButton(Canvas& c);
 void drawPanel(Canvas& c);
 void drawCursor(Canvas& c);
+// Plain white, tinted by the game to fade the whole screen.
+void drawVeil(Canvas& c);
 void drawLogo(Canvas& c, const Font& font);
 void drawRouletteBand(Canvas& c);
 void drawPause(Canvas& c);

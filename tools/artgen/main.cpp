@@ -72,6 +72,7 @@ std::vector<Picture> catalogue(const Font& font) {
   list.push_back({"boton", 3.2, 0.9, kSharp, drawButton});
   list.push_back({"panel", 8, 5, kSharp, drawPanel});
   list.push_back({"cursor", 40, 40, kDesignPpu, drawCursor, true});
+  list.push_back({"velo", 20, 12, 4, drawVeil});
   list.push_back({"logo", 8, 3, kSharp, [&font](Canvas& c) { drawLogo(c, font); }});
   list.push_back({"ruleta", 17.5, 3.2, 96, drawRouletteBand});
   list.push_back({"pausa", 0.8, 0.8, kSharp, drawPause});
@@ -118,7 +119,7 @@ void writeContactSheet(const std::filesystem::path& dir, const std::vector<Pictu
     cairo_surface_destroy(s);
   }
   for (const Picture& p : list) {
-    if (p.name.starts_with("fondo") || p.name.starts_with("luz")) continue;
+    if (p.name.starts_with("fondo") || p.name.starts_with("luz") || p.name == "velo") continue;
     if (p.name == "barra") {
       // Shown at full length, as the game stretches it.
       cairo_surface_t* img = cairo_image_surface_create_from_png((dir / "barra.png").c_str());

@@ -539,6 +539,14 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
         ev.y = d.y;
         break;
       }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          ev.kind = InputKind::FocusLost;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          ev.kind = InputKind::FocusGained;
+        else
+          continue;
+        break;
       case SDL_TEXTINPUT:
         ev.kind = InputKind::TextInput;
         ev.text = e.text.text;

@@ -1,0 +1,22 @@
+#include "menus/BotonMenu.h"
+
+#include "audio/Sonido.h"
+#include "core/Core.h"
+
+void BotonMenu::Start() { _anim = gameObject()->GetComponent<eng::Animator>(); }
+
+// The engine sends the lift to the object the touch began on, wherever the
+// finger is by then.
+void BotonMenu::OnPointerUp() {
+  if (!AccionableEnPausa && Core::core && Core::core->GetPausa()) return;
+  if (_anim) _anim->SetTrigger("On");
+  Invoke([this] { FinUsado(); }, kEsperaAccion);
+  if (OSonido) OSonido->PlayBotonClick();
+}
+
+// The pause is not looked at again: a touch accepted before a pause still acts.
+void BotonMenu::FinUsado() {
+  for (auto& accion : AccionPinchado)
+    if (accion) accion();
+  Click();
+}

@@ -1,0 +1,73 @@
+#include "menus/CanvasMenu.h"
+
+#include "core/Core.h"
+#include "table/Juego.h"
+
+void CanvasMenu::Start() {
+  ApagarTodosCanvas();
+  // The menu always reopens after 0.3 s, whatever its scene holds; the
+  // table's switcher keeps its scene's value.
+  if (!CanvasJuego) TimeEsperaAnimacion = kEsperaMenu;
+}
+
+void CanvasMenu::OnAnimationEvent(std::string_view name) {
+  if (name == "ApagarTodosCanvas")
+    ApagarTodosCanvas();
+  else if (name == "ActivarCanvasEspecifico")
+    ActivarCanvasEspecifico();
+  else if (name == "PausaOn")
+    PausaOn();
+  else if (name == "PausaOff")
+    PausaOff();
+}
+
+void CanvasMenu::ActivarCanvasNumero(int num) {
+  if (!_anim) return;
+  if (CanvasJuego && (!_juego || _juego->GetFase() != static_cast<int32_t>(TipoFase::Juego)))
+    return;
+  if (num != -1 && NumCanvas == -1) {
+    NumCanvas = num;
+    _anim->SetBool("On", true);
+  } else if (num == NumCanvas) {
+    NumCanvas = -1;
+    _anim->SetBool("On", false);
+  } else {
+    NumCanvas = num;
+    _anim->SetBool("On", false);
+    // Already scheduled reopenings still run if the player taps again meanwhile.
+    if (num != -1) Invoke([this] { ActivarAnimacion(); }, TimeEsperaAnimacion);
+  }
+}
+
+void CanvasMenu::ActivarCanvasVideo() {
+  if (!_anim) return;
+  NumCanvas = 1;
+  _anim->SetBool("On", false);
+  Invoke([this] { ActivarAnimacion(); }, TimeEsperaAnimacion);
+}
+
+void CanvasMenu::DesactivarCanvasVideo() {
+  if (!_anim) return;
+  NumCanvas = -1;
+  _anim->SetBool("On", false);
+}
+
+void CanvasMenu::ActivarAnimacion() { _anim->SetBool("On", true); }
+
+void CanvasMenu::ActivarCanvasEspecifico() {
+  if (NumCanvas >= 0 && static_cast<size_t>(NumCanvas) < SubCanvas.size() && SubCanvas[NumCanvas])
+    SubCanvas[static_cast<size_t>(NumCanvas)]->SetActive(true);
+}
+
+void CanvasMenu::ApagarTodosCanvas() {
+  for (eng::GameObject* p : SubCanvas)
+    if (p) p->SetActive(false);
+}
+
+void CanvasMenu::PausaOn() {
+  if (Core::core) Core::core->SetPausa(true);
+}
+
+void CanvasMenu::PausaOff() {
+  if (Core::core) Core::core->SetPausa(false);
+}

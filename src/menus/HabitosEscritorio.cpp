@@ -1,0 +1,18 @@
+#include "menus/HabitosEscritorio.h"
+
+#include "menus/CanvasMenu.h"
+
+void HabitosEscritorio::Update() {
+  if (eng::E().EscapePressed()) Escape();
+}
+
+void HabitosEscritorio::OnApplicationFocus(bool enfocada) {
+  if (!enfocada && AlPerderFoco) AlPerderFoco();
+}
+
+void HabitosEscritorio::Escape() {
+  if (_canvas && _canvas->NumCanvas != -1)
+    _canvas->ActivarCanvasNumero(-1);
+  else if (AlEscape)
+    AlEscape();
+}

@@ -1,0 +1,48 @@
+#include "menus/Menu.h"
+
+#include "audio/Sonido.h"
+#include "core/Core.h"
+
+void Menu::OnAnimationEvent(std::string_view name) {
+  if (name == "IrJuego")
+    IrJuego();
+  else if (name == "CerrarApp")
+    CerrarApp();
+  else if (name == "PlayMover")
+    PlayMover();
+}
+
+void Menu::Fin(const char* trigger) {
+  if (_animMenu) _animMenu->SetTrigger(trigger);
+  if (_animBotMenu) _animBotMenu->SetTrigger("Fin");
+  if (_animTitulo) _animTitulo->SetTrigger("Fin");
+}
+
+// One choice per visit of the menu: a second tap while the menu plays out
+// changes nothing.
+void Menu::BotonIrJuego(int tipojuego) {
+  if (!_usar) return;
+  _usar = false;
+  Core::core->TipoJuego = tipojuego;
+  Fin("Juego");
+}
+
+// Not held by the one-shot: the records page can be opened at any time.
+void Menu::BotonIrOnline() { Core::core->GetPaginaRecords(); }
+
+// The ad manager goes at once and the application 5 seconds later, while the
+// exit animation plays.
+void Menu::BotonSalirApp() {
+  if (!_usar) return;
+  _usar = false;
+  Fin("Salir");
+  Core::core->CerrarApp();
+}
+
+void Menu::IrJuego() { Core::core->CargarEscena("Loading", true); }
+
+void Menu::CerrarApp() { Core::core->CerrarApp(); }
+
+void Menu::PlayMover() {
+  if (_sonido) _sonido->PlayMovmenu();
+}

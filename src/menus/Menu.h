@@ -1,0 +1,42 @@
+// The main menu: starts a game of the chosen type or leaves the application,
+// in both cases playing the menu's exit animations first, and opens the
+// records web page.
+#pragma once
+
+#include <string_view>
+
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+
+class Sonido;
+
+class Menu : public eng::Behaviour<Menu> {
+ public:
+  // --- settings of the scene ---------------------------------------------------
+  Sonido* _sonido = nullptr;
+  eng::Animator* _animMenu = nullptr;     // triggers "Juego" and "Salir"; on this object
+  eng::Animator* _animBotMenu = nullptr;  // the menu buttons; trigger "Fin"
+  eng::Animator* _animTitulo = nullptr;   // the title; trigger "Fin"
+
+  void References(eng::RefVisitor& v) override {
+    v("_sonido", _sonido);
+    v("_animMenu", _animMenu);
+    v("_animBotMenu", _animBotMenu);
+    v("_animTitulo", _animTitulo);
+  }
+  // The menu's clips call IrJuego, CerrarApp and PlayMover.
+  void OnAnimationEvent(std::string_view name) override;
+
+  void BotonIrJuego(int tipojuego);
+  void BotonIrOnline();
+  void BotonSalirApp();
+  // Whether a game type or the exit may still be chosen.
+  bool Usable() const { return _usar; }
+
+ private:
+  void Fin(const char* trigger);
+  void IrJuego();
+  void CerrarApp();
+  void PlayMover();
+  bool _usar = true;
+};
