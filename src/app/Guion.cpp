@@ -91,6 +91,8 @@ int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::s
       if (!j) return error("tap stock needs the table scene");
       if (!j->Mazo().empty()) eng::E().TapCollider(j->Mazo().front()->_col);
     } else if (cmd == "tap" && w.size() == 3 && w[1] == "button") {
+      // The adverts' controls belong to the advertising network, not to a scene.
+      if (auto* ads = eng::E().services().ads; ads && ads->Tap(w[2])) continue;
       eng::GameObject* o = eng::E().FindObject(w[2]);
       auto* col = o ? o->GetComponent<eng::BoxCollider2D>() : nullptr;
       if (col && (o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))

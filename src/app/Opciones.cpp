@@ -14,6 +14,59 @@ std::string CarpetaDelPrograma() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
+namespace {
+
+// The adverts' rows: a value of the wrong type or out of range stops the
+// start with the key's name, rather than running half-configured.
+bool LeerAnuncios(const toml::table& t, const std::string& path, Ajustes& a, std::string* error) {
+  const toml::node_view<const toml::node> sec = t["anuncios"];
+  std::string mal;
+  auto falla = [&](const char* clave, const char* que) {
+    if (mal.empty()) mal = path + ": anuncios." + clave + " " + que;
+  };
+  auto b = [&](const char* clave, bool& dst) {
+    if (auto n = sec[clave]) {
+      if (auto v = n.value<bool>(); v && n.is_boolean()) dst = *v;
+      else falla(clave, "must be true or false");
+    }
+  };
+  auto s = [&](const char* clave, std::string& dst) {
+    if (auto n = sec[clave]) {
+      if (auto v = n.value<std::string>(); v && n.is_string()) dst = *v;
+      else falla(clave, "must be a text");
+    }
+  };
+  auto i = [&](const char* clave, int& dst, int desde) {
+    if (auto n = sec[clave]) {
+      if (auto v = n.value<int64_t>(); v && n.is_integer() && *v >= desde && *v <= 1000000)
+        dst = static_cast<int>(*v);
+      else falla(clave, "must be a whole number from 0");
+    }
+  };
+  auto d = [&](const char* clave, double& dst, double desde, const char* que) {
+    if (auto n = sec[clave]) {
+      if (auto v = n.value<double>(); v && n.is_number() && *v >= desde && *v <= 3600) dst = *v;
+      else falla(clave, que);
+    }
+  };
+  b("off", a.anunciosOff);
+  b("pruebas", a.anunciosPruebas);
+  s("banner_id", a.bannerId);
+  s("intersticial_id", a.intersticialId);
+  s("video_id", a.videoId);
+  i("tot_intersticial", a.totIntersticial, 0);
+  d("carga", a.cargaAnuncio, 0, "must be seconds, 0 or more");
+  d("video", a.duracionVideo, 0.1, "must be seconds, at least 0.1");
+  s("fallo", a.falloAnuncio);
+  if (a.falloAnuncio != "none" && a.falloAnuncio != "load" && a.falloAnuncio != "show")
+    falla("fallo", "must be none, load or show");
+  if (mal.empty()) return true;
+  if (error) *error = mal;
+  return false;
+}
+
+}  // namespace
+
 bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
   toml::table t;
   try {
@@ -51,7 +104,7 @@ bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
     if (error) *error = path + ": sonido.canales must be at least 1";
     return false;
   }
-  return true;
+  return LeerAnuncios(t, path, a, error);
 }
 
 std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
@@ -77,6 +130,9 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   app.add_option("--server-url", server, "Score server base address");
   app.add_option("--web-url", web, "Maker's web address (records page)");
   app.add_option("--size", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+  std::string showAd;
+  app.add_option("--show-ad", showAd, "With --scene Anuncios: the advert to open once loaded")
+      ->check(CLI::IsMember({"interstitial", "video"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -94,6 +150,7 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
     }
   }
   if (reset) o.ajustes.reset = true;
+  o.ajustes.anuncioMuestra = showAd;
   if (!server.empty()) o.ajustes.direccionServidor = server;
   if (!web.empty()) o.ajustes.direccionWeb = web;
   if (*seedOpt) o.seed = seed;

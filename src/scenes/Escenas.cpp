@@ -4,6 +4,7 @@
 #include "menus/Loading.h"
 #include "scenes/Ajustes.h"
 #include "scenes/ContenidoMenus.h"
+#include "scenes/Contenido.h"
 
 void ConstruirEscenaInicio();
 void ConstruirEscenaLoading();
@@ -48,4 +49,5 @@ void RegistrarEscenas() {
   eng::E().RegisterScene("Menu", ConstruirEscenaMenu);
   eng::E().RegisterScene("Juego", ConstruirEscenaJuego);
   eng::E().RegisterScene("Vista", ConstruirEscenaVista);
+  RegistrarEscenaAnuncios();
 }

@@ -1,6 +1,8 @@
 // Every picture the game uses, each drawn into a Canvas sized by the caller.
 #pragma once
 
+#include <filesystem>
+
 #include "Canvas.h"
 
 namespace artgen {
@@ -48,5 +50,9 @@ void drawVeil(Canvas& c);
 void drawLogo(Canvas& c, const Font& font);
 void drawRouletteBand(Canvas& c);
 void drawPause(Canvas& c);
+
+// The house adverts' pictures, into their own folder (the advertising network
+// reads them; the engine's manifest does not list them).
+void writeHouseAdverts(const std::filesystem::path& dir, const Font& font);
 
 }  // namespace artgen
