@@ -13,6 +13,8 @@
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
+#include "ads/VAds.h"
+#include "menus/CanvasMenu.h"
 #include "roulette/Ruleta.h"
 #include "table/LectorPosCartas.h"
 
@@ -30,6 +32,7 @@ void Juego::References(eng::RefVisitor& v) {
   v("_controlFx", _controlFx);
   v("_controlReloj", _controlReloj);
   v("_ruleta", _ruleta);
+  v("_canvasMenu", _canvasMenu);
   v("_fondo", _fondo);
   v("_ejeJuego", _ejeJuego);
   v("_grafBaraja", _grafBaraja);
@@ -486,9 +489,8 @@ eng::Routine Juego::Saliendo(bool win) {
   bool primero = true;
   for (;;) {
     if (!primero && transcurrido >= 7.f) {
-      // Until the menu exists, a finished game starts a fresh one of the same type.
-      Core::core->CargarEscena(eng::E().HasScene("Loading") ? "Loading" : "Juego",
-                               !eng::E().HasScene("Loading"), true);
+      // World records stored; the loading scene leads back to the menu.
+      Core::core->CargarEscena("Loading", false, true);
       co_return;
     }
     primero = false;
@@ -513,10 +515,27 @@ void Juego::BotonExit() {
 
 // --- the ad manager's rewarded video and the continue panel -----------------
 
-// No ad manager in this build yet: no video is ever loaded, so the offer is
-// skipped and these are never reached with a panel to show.
-bool Juego::VideoCargado() const { return false; }
-void Juego::MostrarVideo() {}
-bool Juego::VideoCerrado() const { return true; }
-bool Juego::VideoVisto() const { return false; }
-void Juego::MostrarPanelVideo(bool /*si*/) {}
+// A table opened on its own, without the first scene, has no ad manager: no
+// video is ever loaded then, and the offer is skipped.
+bool Juego::VideoCargado() const { return VAds::vads && VAds::vads->IsVideoCargado(); }
+
+void Juego::MostrarVideo() {
+  if (VAds::vads) VAds::vads->MostrarVideo();
+}
+
+// An ad manager gone in the middle of the wait closes the video unseen.
+bool Juego::VideoCerrado() const { return !VAds::vads || VAds::vads->IsVideoCerrado(); }
+bool Juego::VideoVisto() const { return VAds::vads && VAds::vads->IsVideoVisto(); }
+
+void Juego::MostrarPanelVideo(bool si) {
+  if (si)
+    _canvasMenu->ActivarCanvasVideo();
+  else
+    _canvasMenu->DesactivarCanvasVideo();
+}
+
+bool Juego::AbrirPausa() {
+  if (_fase != TipoFase::Juego || _canvasMenu->NumCanvas != -1) return false;
+  _canvasMenu->ActivarCanvasNumero(0);
+  return true;
+}

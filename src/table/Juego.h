@@ -19,6 +19,7 @@ class ControlFx;
 class Reloj;
 class Fondo;
 class Ruleta;
+class CanvasMenu;
 
 // What the table is doing.
 enum class TipoFase : int32_t {
@@ -41,6 +42,7 @@ class Juego : public eng::Behaviour<Juego> {
   Hud* _hud = nullptr;
   ControlFx* _controlFx = nullptr;
   Reloj* _controlReloj = nullptr;
+  CanvasMenu* _canvasMenu = nullptr;  // the table's switcher: pause panel 0, continue offer 1
   Ruleta* _ruleta = nullptr;  // its object is activated when a stage earns it
   Fondo* _fondo = nullptr;
   eng::GameObject* _ejeJuego = nullptr;
@@ -96,6 +98,9 @@ class Juego : public eng::Behaviour<Juego> {
   void IrGameOver();
   void IrVideo();
   void BotonVideoVer(bool si);
+  // Opens the pause panel when the table is in play and no panel is open, as
+  // Esc and the loss of the window's focus do; true when it did.
+  bool AbrirPausa();
   void BotonExit();
   void BotonIrPuntos() { IrPuntos(); }
   void BotonOpciones() {}

@@ -9,12 +9,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <unistd.h>
 
 #include "app/Bot.h"
 #include "app/Sesion.h"
 #include "core/Core.h"
+#include "scenes/Contenido.h"
 #include "table/Juego.h"
 
 class Mesa : public ::testing::Test {
@@ -33,13 +35,23 @@ class Mesa : public ::testing::Test {
     sesion.reset();
     std::filesystem::remove_all(dataDir);
   }
-  void Abrir(int tipo, uint64_t seed) {
+  // With `anuncios`, the ad manager comes first, as the first scene makes it,
+  // and has its adverts loaded before the table opens; `fallo` is its
+  // network's failure switch (none, load, show).
+  void Abrir(int tipo, uint64_t seed, bool anuncios = false, const std::string& fallo = "none") {
     sesion.reset();
+    std::filesystem::remove_all(dataDir);  // every table opens on a fresh profile
     Opciones o = OpcionesHeadless(TP_BUILD_DIR, dataDir.string());
     o.tipo = tipo;
     o.seed = seed;
+    o.ajustes.falloAnuncio = fallo;
     sesion = std::make_unique<Sesion>(o);
+    if (anuncios) {
+      CrearVAds();
+      Esperar(1.5);
+    }
     sesion->engine().LoadScene("Juego");
+    if (anuncios) Frames(1);  // a load after the first frame happens at the end of one
     auto mesas = eng::E().FindComponents<Juego>();
     ASSERT_EQ(mesas.size(), 1u);
     j = mesas.front();
@@ -49,8 +61,8 @@ class Mesa : public ::testing::Test {
   }
   void Esperar(double s) { Frames(static_cast<int>(std::llround(s * 60))); }
   // Opens a table of `tipo` with `seed` and waits until play begins.
-  void Jugar(int tipo, uint64_t seed) {
-    Abrir(tipo, seed);
+  void Jugar(int tipo, uint64_t seed, bool anuncios = false, const std::string& fallo = "none") {
+    Abrir(tipo, seed, anuncios, fallo);
     Esperar(5.5);
     ASSERT_EQ(j->GetFase(), static_cast<int>(TipoFase::Juego));
   }

@@ -256,6 +256,9 @@ TEST_F(Final, EndEffectPlaysSevenGameSecondsFireworksOnlyForANewRecord) {
     else
       EXPECT_TRUE(fuegos.empty());
     EXPECT_TRUE(sesion->store().HasKey("wrecord0")) << "world records stored on the way out";
+    Frames(1);
+    EXPECT_EQ(E().SceneName(), "Loading");
+    EXPECT_FALSE(Core::core->GetTipoCarga()) << "the load target is the menu";
   }
 }
 

@@ -14,6 +14,7 @@
 #include "app/Opciones.h"
 #include "app/Sesion.h"
 #include "roulette/Ruleta.h"
+#include "scenes/Contenido.h"
 #include "table/Juego.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 struct Toma {
   const char* nombre;
   int tipo;
+  bool anuncios;  // with the ad manager, its video loaded before the table opens
   // Brings the table to the moment; frames run through `correr`.
   std::function<void(Juego&, const std::function<void(double)>& correr)> llegar;
 };
@@ -38,28 +40,39 @@ void HastaRuleta(Juego& j, const std::function<void(double)>& correr) {
 
 const std::vector<Toma>& Tomas() {
   static const std::vector<Toma> tomas{
-      {"ruleta", 0, [](Juego& j, auto& correr) {
+      {"ruleta", 0, false, [](Juego& j, auto& correr) {
          HastaRuleta(j, correr);
          correr(1);
        }},
-      {"ruleta_elegida", 1, [](Juego& j, auto& correr) {
+      {"ruleta_elegida", 1, false, [](Juego& j, auto& correr) {
          HastaRuleta(j, correr);
          correr(1);
          eng::E().TapCollider(j._ruleta->Cartas()[5]->_col);
          correr(1.6);
        }},
-      {"gameover", 0, [](Juego& j, auto& correr) {
+      {"gameover", 0, false, [](Juego& j, auto& correr) {
          correr(6);
          j.BotonExit();
          correr(2);
        }},
-      {"win", 1, [](Juego& j, auto& correr) {
+      {"win", 1, false, [](Juego& j, auto& correr) {
          correr(6);
          j.BotonIrPuntos();
          while (!En(j, TipoFase::Juego)) correr(0.1);
          j.IrGameOver();
          correr(2);
        }},
+      {"pausa", 1, false, [](Juego& j, auto& correr) {
+         correr(6);
+         j.AbrirPausa();
+         correr(1);
+       }},
+      {"continuar", 0, true, [](Juego& j, auto& correr) {
+         correr(6);
+         j.BotonExit();
+         correr(1);
+       }},
+      {"extremo", 2, true, [](Juego&, auto& correr) { correr(1); }},
   };
   return tomas;
 }
@@ -93,6 +106,10 @@ int main(int argc, char** argv) {
     if (!s.Ok()) {
       std::fprintf(stderr, "no window: set SDL_VIDEODRIVER=offscreen on a machine without a display\n");
       return 1;
+    }
+    if (t.anuncios) {
+      CrearVAds();
+      for (int i = 0; i < 90; ++i) s.engine().Frame(1.f / 60, false);
     }
     s.engine().LoadScene("Juego");
     s.engine().Frame(1.f / 60);
