@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <iostream>
 #include <toml++/toml.h>
+#include <tuple>
+
+#include "app/TablaAjustes.h"
 
 namespace fs = std::filesystem;
 
@@ -14,59 +17,6 @@ std::string CarpetaDelPrograma() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
-namespace {
-
-// The adverts' rows: a value of the wrong type or out of range stops the
-// start with the key's name, rather than running half-configured.
-bool LeerAnuncios(const toml::table& t, const std::string& path, Ajustes& a, std::string* error) {
-  const toml::node_view<const toml::node> sec = t["anuncios"];
-  std::string mal;
-  auto falla = [&](const char* clave, const char* que) {
-    if (mal.empty()) mal = path + ": anuncios." + clave + " " + que;
-  };
-  auto b = [&](const char* clave, bool& dst) {
-    if (auto n = sec[clave]) {
-      if (auto v = n.value<bool>(); v && n.is_boolean()) dst = *v;
-      else falla(clave, "must be true or false");
-    }
-  };
-  auto s = [&](const char* clave, std::string& dst) {
-    if (auto n = sec[clave]) {
-      if (auto v = n.value<std::string>(); v && n.is_string()) dst = *v;
-      else falla(clave, "must be a text");
-    }
-  };
-  auto i = [&](const char* clave, int& dst, int desde) {
-    if (auto n = sec[clave]) {
-      if (auto v = n.value<int64_t>(); v && n.is_integer() && *v >= desde && *v <= 1000000)
-        dst = static_cast<int>(*v);
-      else falla(clave, "must be a whole number from 0");
-    }
-  };
-  auto d = [&](const char* clave, double& dst, double desde, const char* que) {
-    if (auto n = sec[clave]) {
-      if (auto v = n.value<double>(); v && n.is_number() && *v >= desde && *v <= 3600) dst = *v;
-      else falla(clave, que);
-    }
-  };
-  b("off", a.anunciosOff);
-  b("pruebas", a.anunciosPruebas);
-  s("banner_id", a.bannerId);
-  s("intersticial_id", a.intersticialId);
-  s("video_id", a.videoId);
-  i("tot_intersticial", a.totIntersticial, 0);
-  d("carga", a.cargaAnuncio, 0, "must be seconds, 0 or more");
-  d("video", a.duracionVideo, 0.1, "must be seconds, at least 0.1");
-  s("fallo", a.falloAnuncio);
-  if (a.falloAnuncio != "none" && a.falloAnuncio != "load" && a.falloAnuncio != "show")
-    falla("fallo", "must be none, load or show");
-  if (mal.empty()) return true;
-  if (error) *error = mal;
-  return false;
-}
-
-}  // namespace
-
 bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
   toml::table t;
   try {
@@ -75,36 +25,7 @@ bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
     if (error) *error = path + ": " + std::string(e.description());
     return false;
   }
-  auto i = [&](const char* tabla, const char* clave, int& dst) {
-    if (auto v = t[tabla][clave].value<int64_t>()) dst = static_cast<int>(*v);
-  };
-  auto b = [&](const char* tabla, const char* clave, bool& dst) {
-    if (auto v = t[tabla][clave].value<bool>()) dst = *v;
-  };
-  auto s = [&](const char* tabla, const char* clave, std::string& dst) {
-    if (auto v = t[tabla][clave].value<std::string>()) dst = *v;
-  };
-  i("core", "version", a.version);
-  i("core", "pro", a.pro);
-  s("core", "dir_conex", a.dirConex);
-  s("core", "dir_record", a.dirRecord);
-  b("core", "wrecord_activos", a.wrecordActivos);
-  b("core", "pruebas", a.pruebas);
-  b("core", "reset", a.reset);
-  s("direcciones", "servidor", a.direccionServidor);
-  s("direcciones", "web", a.direccionWeb);
-  i("mesa", "num_ruleta_max", a.numRuletaMax);
-  if (auto* arr = t["mesa"]["ruleta_tipo_juego"].as_array()) {
-    a.ruletaTipoJuego.clear();
-    for (auto& e : *arr)
-      if (auto v = e.value<int64_t>()) a.ruletaTipoJuego.push_back(static_cast<int>(*v));
-  }
-  i("sonido", "canales", a.canales);
-  if (a.canales < 1) {
-    if (error) *error = path + ": sonido.canales must be at least 1";
-    return false;
-  }
-  return LeerAnuncios(t, path, a, error);
+  return ajustes::Leer(t, path, a, error);
 }
 
 std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
@@ -145,14 +66,23 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   std::string error;
   if (fs::exists(o.settingsFile) || !app.get_option("--settings")->empty()) {
     if (!LeerAjustes(o.settingsFile, o.ajustes, &error)) {
+      // One line per fault, so that a file with several is mended in one go.
+      for (size_t at = 0; (at = error.find('\n', at)) != std::string::npos; at += 12)
+        error.replace(at, 1, "\ntrespicos: ");
       std::cerr << "trespicos: " << error << "\n";
       return 2;
     }
   }
   if (reset) o.ajustes.reset = true;
   o.ajustes.anuncioMuestra = showAd;
-  if (!server.empty()) o.ajustes.direccionServidor = server;
-  if (!web.empty()) o.ajustes.direccionWeb = web;
+  for (auto [flag, clave, valor] : {std::tuple{"--server-url", "servidor", &server},
+                                    std::tuple{"--web-url", "web", &web}}) {
+    if (valor->empty()) continue;
+    if (!ajustes::FijarTexto("direcciones", clave, *valor, flag, o.ajustes, &error)) {
+      std::cerr << "trespicos: " << error << "\n";
+      return 2;
+    }
+  }
   if (*seedOpt) o.seed = seed;
   // A game type only means something on the table.
   if (*tipoOpt && !*sceneOpt) o.scene = "Juego";

@@ -30,7 +30,10 @@ int32_t Core::DatosInters = 0;
 int32_t Core::DatosVideo = 0;
 
 std::atomic<bool> Core::EnviandoRecords{false};
+bool Core::_idDurable = false;
+bool Core::_avisoIdPasajero = false;
 std::string Core::_separadorGrupos = ",";
+std::string Core::_signoMenos = "-";
 
 namespace {
 
@@ -41,6 +44,19 @@ constexpr int kLargoId = 15;
 plat::Store& Almacen() { return *eng::E().services().store; }
 
 std::string Clave(const char* texto, int n) { return texto + std::to_string(n); }
+
+bool IdValido(std::string_view id) {
+  return id.size() == static_cast<size_t>(kLargoId) &&
+         id.find_first_not_of(kAlfabetoId) == std::string_view::npos;
+}
+
+// A stored value as a log line can show it: short, printable, one line.
+std::string Muestra(std::string_view v) {
+  std::string out;
+  for (unsigned char c : v.substr(0, 40)) out += c >= 0x20 && c < 0x7f && c != '"' ? c : '?';
+  if (v.size() > 40) out += "...";
+  return out;
+}
 
 }  // namespace
 
@@ -63,7 +79,10 @@ void Core::Awake() {
   const std::string lengua = device ? device->SystemLanguage() : "Unknown";
   DatosPais = lengua.substr(0, 3);
   idiomaspa = lengua == "Spanish";
-  _separadorGrupos = formato::SeparadorGrupos(device ? device->Culture() : "");
+  const formato::SimbolosNumero simbolos =
+      formato::SimbolosDeCultura(device ? device->Culture() : "");
+  _separadorGrupos = simbolos.separador;
+  _signoMenos = simbolos.menos;
 
   if (Reset) Almacen().DeleteAll();
   DatosLoad();
@@ -96,7 +115,7 @@ void Core::CerrarApp() {
 void Core::CierreTotal() { eng::E().services().device->Quit(); }
 
 std::string Core::FormatoNumero(int numero) const {
-  return formato::NumeroAgrupado(numero, _separadorGrupos);
+  return formato::NumeroAgrupado(numero, _separadorGrupos, _signoMenos);
 }
 
 std::string Core::FormatoFecha(int numero) const { return formato::MinutosSegundos(numero); }
@@ -109,12 +128,24 @@ void Core::DatosLoad() {
   plat::Store& st = Almacen();
   st.SetInt("version", Version);
   DatosNombre = st.GetString("nombre");
-  if (st.HasKey("id")) {
-    DatosId = st.GetString("id");
-  } else {
+  bool guardado = st.HasKey("id");
+  DatosId = guardado ? st.GetString("id") : std::string();
+  // The server refuses every send that carries an id of another form, so
+  // such an installation would never reach it: a new id takes its place.
+  if (guardado && !IdValido(DatosId)) {
+    std::fprintf(stderr,
+                 "profile: the stored id \"%s\" is not 15 characters of the id alphabet; "
+                 "a new id replaces it\n",
+                 Muestra(DatosId).c_str());
+    guardado = false;
+  }
+  if (!guardado) {
     DatosId = CrearId();
     st.SetString("id", DatosId);
   }
+  // A new id that the store cannot keep would be another installation at
+  // every launch, and would take this player's name and records with it.
+  _idDurable = guardado || st.Writable();
   // A missing switch is on; a stored 0 or below leaves it as it was (off at launch).
   if (!st.HasKey("sonido") || st.GetInt("sonido") >= 1) DatosSonido = true;
   if (!st.HasKey("fx") || st.GetInt("fx") >= 1) DatosFx = true;
@@ -209,9 +240,19 @@ void Core::AddVideo() { GuardarInt("Videos", ++DatosVideo); }
 
 // --- score server ---------------------------------------------------------------------
 
+bool Core::IdPasajero() {
+  if (_idDurable) return false;
+  if (!_avisoIdPasajero)
+    std::fprintf(stderr,
+                 "profile: this run's id cannot be stored, so nothing is sent to the score "
+                 "server: it would count as another installation\n");
+  _avisoIdPasajero = true;
+  return true;
+}
+
 std::optional<std::string> Core::EnvioNombre(const std::string& name) {
   plat::Http* http = eng::E().services().http;
-  if (!http) return "ok";
+  if (!http || IdPasajero()) return "ok";
   try {
     const std::string url = protocolo::DireccionPeticion(DireccionServidor, DirConex) +
                             protocolo::ConsultaNombre(Version, DatosId, name, pro);
@@ -231,7 +272,7 @@ std::optional<std::string> Core::EnvioNombre2(const std::string& name) {
 }
 
 void Core::EnvioRecord() {
-  if (Pruebas) return;
+  if (Pruebas || IdPasajero()) return;
   EnviandoRecords = true;
   protocolo::FotoRecords foto;
   foto.version = Version;
@@ -314,5 +355,8 @@ void Core::ResetClassState() {
   DatosInters = 0;
   DatosVideo = 0;
   EnviandoRecords = false;
+  _idDurable = false;
+  _avisoIdPasajero = false;
   _separadorGrupos = ",";
+  _signoMenos = "-";
 }

@@ -155,6 +155,9 @@ class Core : public eng::Behaviour<Core> {
   };
 
   void DatosLoad();
+  // True, with one line in the log per run, when the id was made this run
+  // and the store cannot keep it.
+  static bool IdPasajero();
   std::string CrearId() const;
   static void GuardarInt(const std::string& clave, int valor);
   // The background part of the records request; runs on the worker.
@@ -165,8 +168,14 @@ class Core : public eng::Behaviour<Core> {
   // Class-wide rather than per instance because the worker writes it and may
   // outlive the instance; there is only ever one core.
   static std::atomic<bool> EnviandoRecords;
-  // The device culture's digit-group separator, read once with the language.
+  // Whether the next launch will have the same id: it was read from the
+  // store, or the store can keep the one made now.
+  static bool _idDurable;
+  static bool _avisoIdPasajero;
+  // The device culture's digit-group separator and minus sign, read once
+  // with the language.
   static std::string _separadorGrupos;
+  static std::string _signoMenos;
   bool CargaJuego = false;
   bool _android = false;
 };

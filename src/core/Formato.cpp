@@ -1,68 +1,77 @@
 #include "core/Formato.h"
 
-#include <cctype>
 #include <string>
+
+// The one place that sees ICU: its headers are heavy, and only the culture's
+// symbols are wanted from it.
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 namespace formato {
 
 namespace {
 
-constexpr std::string_view kComa = ",";
-constexpr std::string_view kPunto = ".";
-constexpr std::string_view kEspacio = "\u00A0";
-constexpr std::string_view kApostrofo = "\u2019";
-
-struct Cultura {
-  std::string_view nombre;  // a language, or language-region for exceptions
-  std::string_view separador;
-};
-
-// Regions first: a language-region entry wins over its language.
-constexpr Cultura kCulturas[] = {
-    {"de-ch", kApostrofo}, {"de-li", kApostrofo}, {"it-ch", kApostrofo}, {"es-mx", kComa},
-    {"es-us", kComa},      {"pt-pt", kEspacio},   {"es", kPunto},        {"de", kPunto},
-    {"it", kPunto},        {"pt", kPunto},        {"nl", kPunto},        {"da", kPunto},
-    {"id", kPunto},        {"tr", kPunto},        {"el", kPunto},        {"ro", kPunto},
-    {"hr", kPunto},        {"sl", kPunto},        {"sr", kPunto},        {"vi", kPunto},
-    {"ca", kPunto},        {"eu", kPunto},        {"gl", kPunto},        {"is", kPunto},
-    {"fr", kEspacio},      {"ru", kEspacio},      {"pl", kEspacio},      {"cs", kEspacio},
-    {"sk", kEspacio},      {"sv", kEspacio},      {"nb", kEspacio},      {"nn", kEspacio},
-    {"no", kEspacio},      {"fi", kEspacio},      {"uk", kEspacio},      {"bg", kEspacio},
-    {"hu", kEspacio},      {"et", kEspacio},      {"lv", kEspacio},      {"lt", kEspacio},
-    {"be", kEspacio},      {"af", kEspacio},
-};
-
-// "de_CH.UTF-8@euro" -> "de-ch"
-std::string Normalizar(std::string_view cultura) {
+// "de_CH.UTF-8@euro" -> "de-CH": the BCP 47 form ICU reads.
+std::string Etiqueta(std::string_view cultura) {
   std::string out;
   for (char c : cultura) {
     if (c == '.' || c == '@') break;
-    out += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out += c == '_' ? '-' : c;
   }
+  return out;
+}
+
+// Our texts are laid out left to right without a bidirectional pass, so the
+// direction marks some cultures put around a minus sign would only show as
+// boxes; the sign itself stays.
+bool EsMarcaDeDireccion(UChar32 c) {
+  return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string Utf8SinMarcas(const icu::UnicodeString& s) {
+  icu::UnicodeString limpio;
+  for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1))
+    if (!EsMarcaDeDireccion(s.char32At(i))) limpio.append(s.char32At(i));
+  std::string out;
+  limpio.toUTF8String(out);
   return out;
 }
 
 }  // namespace
 
-std::string SeparadorGrupos(std::string_view cultura) {
-  const std::string n = Normalizar(cultura);
-  const std::string lengua = n.substr(0, n.find('-'));
-  // Language and the last part: "sr-latn-rs" is looked up as "sr-rs".
-  const std::string region =
-      n.size() > lengua.size() ? lengua + "-" + n.substr(n.rfind('-') + 1) : std::string();
-  for (const auto& c : kCulturas)
-    if (c.nombre == region) return std::string(c.separador);
-  for (const auto& c : kCulturas)
-    if (c.nombre == lengua) return std::string(c.separador);
-  return std::string(kComa);
+SimbolosNumero SimbolosDeCultura(std::string_view cultura) {
+  SimbolosNumero out;
+  UErrorCode estado = U_ZERO_ERROR;
+  icu::Locale locale = icu::Locale::forLanguageTag(Etiqueta(cultura), estado);
+  if (U_FAILURE(estado) || locale.isBogus() || cultura.empty()) locale = icu::Locale::getRoot();
+  // The digits we draw are always 0 to 9: take the symbols the culture uses
+  // with them, not those of its native digits (Arabic, for one, has both).
+  estado = U_ZERO_ERROR;
+  locale.setKeywordValue("numbers", "latn", estado);
+  estado = U_ZERO_ERROR;
+  const icu::DecimalFormatSymbols simbolos(locale, estado);
+  if (U_FAILURE(estado)) return out;
+  const std::string grupo =
+      Utf8SinMarcas(simbolos.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+  const std::string menos =
+      Utf8SinMarcas(simbolos.getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
+  if (!grupo.empty()) out.separador = grupo;
+  if (!menos.empty()) out.menos = menos;
+  return out;
 }
 
-std::string NumeroAgrupado(int32_t numero, std::string_view separador) {
+std::string SeparadorGrupos(std::string_view cultura) {
+  return SimbolosDeCultura(cultura).separador;
+}
+
+std::string NumeroAgrupado(int32_t numero, std::string_view separador, std::string_view menos) {
   // Through 64 bits so that the lowest int32 has a magnitude.
   const int64_t valor = numero;
   const std::string digitos = std::to_string(valor < 0 ? -valor : valor);
   std::string out;
-  if (valor < 0) out += '-';
+  if (valor < 0) out += menos;
   for (size_t i = 0; i < digitos.size(); ++i) {
     if (i > 0 && (digitos.size() - i) % 3 == 0) out += separador;
     out += digitos[i];

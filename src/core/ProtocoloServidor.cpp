@@ -34,8 +34,17 @@ std::string Codificar(std::string_view texto) {
   return out;
 }
 
+// A base address written with a final "/" would make "//juegos/...", which
+// the server does not serve; one slash joins base and path whatever it holds.
+namespace {
+std::string_view SinBarraFinal(std::string_view base) {
+  while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+  return base;
+}
+}  // namespace
+
 std::string DireccionPeticion(std::string_view base, std::string_view dirConex) {
-  std::string out(base);
+  std::string out(SinBarraFinal(base));
   out += "/juegos/";
   out += dirConex;
   out += "/conexmovil.php";
@@ -43,7 +52,7 @@ std::string DireccionPeticion(std::string_view base, std::string_view dirConex) 
 }
 
 std::string DireccionPaginaRecords(std::string_view web, std::string_view dirRecord) {
-  std::string out(web);
+  std::string out(SinBarraFinal(web));
   out += "/records/";
   out += dirRecord;
   out += "/";

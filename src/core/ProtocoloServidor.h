@@ -15,7 +15,8 @@ namespace protocolo {
 // A-Z a-z 0-9 - . _ ~ as they are, every other byte as %XX.
 std::string Codificar(std::string_view texto);
 
-// base + "/juegos/" + dirConex + "/conexmovil.php"
+// base + "/juegos/" + dirConex + "/conexmovil.php", with one slash after
+// the base however many it ends with (likewise the records page).
 std::string DireccionPeticion(std::string_view base, std::string_view dirConex);
 // web + "/records/" + dirRecord + "/"
 std::string DireccionPaginaRecords(std::string_view web, std::string_view dirRecord);

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
@@ -34,8 +35,20 @@ Vec2 Camera::DesignToWorld(Vec2 d) const {
   return {c.x + (d.x - kDesignW / 2) / ppu, c.y - (d.y - kDesignH / 2) / ppu};
 }
 
-Engine::Engine(Services services) : services_(services), rng_(std::random_device{}()) {
+Engine::Engine(Services services) : services_(services) {
+  std::random_device os;
+  rng_ = SeededFrom([&os] { return static_cast<uint32_t>(os()); });
   g_engine = this;
+}
+
+std::mt19937_64 Engine::SeededFrom(const std::function<uint32_t()>& entropy) {
+  // One 32-bit seed would allow only 2^32 installation ids, which meet with
+  // even odds among about 77,000 installations; the generator's 312 words
+  // of 64 bits are all drawn instead.
+  std::array<uint32_t, std::mt19937_64::state_size * 2> words;
+  for (auto& w : words) w = entropy();
+  std::seed_seq seq(words.begin(), words.end());
+  return std::mt19937_64(seq);
 }
 
 Engine::~Engine() {
@@ -388,6 +401,19 @@ void Engine::TapCollider(BoxCollider2D* c) {
   GameObject* o = c->gameObject();
   SendToObject(o, [](Component* x) { x->OnPointerUp(); });
   if (h && c->IsActiveAndEnabled()) SendToObject(o, [](Component* x) { x->OnPointerClick(); });
+}
+
+void Engine::TapAt(Vec2 design) {
+  constexpr int kTapPointer = 98;
+  if (services_.ads) {
+    // The adverts lie over the game and take a tap first, as they take a finger's.
+    std::vector<plat::InputEvent> tap{{plat::InputKind::PointerDown, design.x, design.y, kTapPointer, {}},
+                                      {plat::InputKind::PointerUp, design.x, design.y, kTapPointer, {}}};
+    services_.ads->Step(0, tap);
+    if (tap.size() < 2) return;
+  }
+  PointerDown(kTapPointer, design);
+  PointerUp(kTapPointer, design);
 }
 
 void Engine::SetFocus(TextField* f) {

@@ -132,8 +132,12 @@ class Engine {
 
   // --- input ---------------------------------------------------------------
   void InjectEvent(plat::InputEvent e) { injected_.push_back(std::move(e)); }
-  // Press and release on this collider, through the normal dispatch.
+  // Press and release on this collider, whatever lies above it.
   void TapCollider(BoxCollider2D* c);
+  // Press and release at a point of the design screen, now, through the same
+  // dispatch and hit test as the window's mouse and touch events: the topmost
+  // enabled collider there reacts, as it would under a finger.
+  void TapAt(Vec2 design);
   void SetFocus(TextField* f);
   TextField* Focus() const { return focus_; }
   // Esc (or a phone's back key) arrived this frame and no text field took it.
@@ -158,7 +162,12 @@ class Engine {
   const AudioClip* GetClip(const std::string& name) const;     // nullptr, logged once
 
   // --- random --------------------------------------------------------------
+  // A given seed makes a run repeatable, the installation id made at first
+  // launch included. Without one the source is seeded from the operating
+  // system (SeededFrom), so that ids of different machines do not meet.
   void Seed(uint64_t seed) { rng_.seed(seed); }
+  // A generator whose whole state comes from `entropy`, 32 bits a call.
+  static std::mt19937_64 SeededFrom(const std::function<uint32_t()>& entropy);
   int RandomRange(int lo, int hiExclusive);          // uniform, upper bound excluded
   float RandomRange(float lo, float hiInclusive);    // uniform, both bounds included
 

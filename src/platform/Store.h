@@ -17,6 +17,10 @@ class Store {
   virtual void SetInt(const std::string& key, int value) = 0;
   virtual void SetString(const std::string& key, const std::string& value) = 0;
   virtual void DeleteAll() = 0;
+  // False when what is written now will not be there at the next launch (the
+  // stored values could be read but not written, or nothing could be read):
+  // the game then hands out nothing it cannot keep, such as a new id.
+  virtual bool Writable() const { return true; }
 
   struct Entry {
     std::string key;

@@ -81,14 +81,60 @@ TEST_F(Programa, ProfileSurvivesARunAndResetErasesIt) {
   EXPECT_NE(id(a.out), id(c.out));
 }
 
+TEST_F(Programa, ASeedRepeatsTheNewIdAndNoSeedDrawsAnother) {
+  auto id = [this](const std::string& flags) {
+    Salida r = Ejecutar("state\n", "--reset " + flags);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out.substr(r.out.find("\"id\":\""), 24);
+  };
+  EXPECT_EQ(id("--seed 5"), id("--seed 5"));
+  EXPECT_NE(id("--seed 5"), id("--seed 6"));
+  EXPECT_NE(id(""), id(""));
+}
+
+TEST_F(Programa, ASettingOutOfRangeStopsTheStart) {
+  std::ofstream(dir / "settings.toml") << "[sonido]\ncanales = 100000000\n";
+  Salida r = Ejecutar("state\n", "--settings " + (dir / "settings.toml").string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("sonido.canales = 100000000: must be an integer from 1 to 64"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(dir / "data")) << "nothing ran, not even the store";
+}
+
 TEST_F(Programa, BadCommandsNameTheirLineAndFail) {
-  const char* scripts[] = {"state\njump 3\n", "state\nwait soon\n", "state\ntap slot 28\n",
-                           "state\nframes -1\n", "state\ntap\n"};
+  // Numbers are plain decimals within each command's range; a wait of more
+  // than a day, a long sleep or a missing button stop the run as well.
+  const char* scripts[] = {"state\njump 3\n",          "state\nwait soon\n",
+                           "state\ntap slot 28\n",     "state\nframes -1\n",
+                           "state\ntap\n",             "state\nwait 1e300\n",
+                           "state\nsleep 1e300\n",     "state\nwait 1e7\n",
+                           "state\nwait 0x10\n",       "state\nwait 86400.5\n",
+                           "state\nframes 5184001\n",  "state\nsleep 61\n",
+                           "state\ntap button NoSuch\n", "state\nseed 18446744073709551616\n",
+                           "state\nwait -1\n",         "state\ntap slot 1 2\n"};
   for (const char* s : scripts) {
+    SCOPED_TRACE(s);
     Salida r = Ejecutar(s, "");
-    EXPECT_EQ(r.status, 2) << s;
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("script.txt:2:"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "the first line ran";
   }
+}
+
+TEST_F(Programa, BadLineIsQuotedAtMostEightyCharacters) {
+  Salida r = Ejecutar("wait " + std::string(10'000'000, '7') + "\nstate\n", "");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("\"wait " + std::string(75, '7') + "\"..."), std::string::npos) << r.err.substr(0, 300);
+  EXPECT_LT(r.err.size(), 300u);
+  EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(Programa, TapStockPressesWhereTheStockLies) {
+  Salida r = Ejecutar("seed 9\nwait 6\ntap stock\nstate\n", "--tipo 0");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"stock\":30"), std::string::npos) << r.out;
 }
 
 TEST_F(Programa, TapOnCoveredCardIsIgnoredByItsCollider) {
@@ -114,7 +160,7 @@ TEST_F(Programa, QuittingWhileARecordsSendWaitsNeitherCrashesNorHangs) {
   const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
   const auto t0 = std::chrono::steady_clock::now();
   // The exit control ends the game, which starts the records send; then quit.
-  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n", "--server-url " + url);
+  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n", "--tipo 0 --server-url " + url);
   const auto took = std::chrono::steady_clock::now() - t0;
   ::close(s);
   EXPECT_EQ(r.status, 0) << r.err;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,8 +21,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
+#include "CarpetaProtegida.h"
 #include "engine/Engine.h"
 #include "platform/curl/CurlHttp.h"
 #include "platform/null/NullDevice.h"
@@ -143,9 +146,8 @@ class CoreTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  void AbrirStore() {
-    store_ = std::make_unique<plat::SqliteStore>((dir_ / "profile.db").string());
-  }
+  void AbrirStore() { store_ = std::make_unique<plat::SqliteStore>(RutaStore()); }
+  std::string RutaStore() const { return (dir_ / carpetaStore_ / "profile.db").string(); }
 
   // Starts the program: the first scene holds the core with `ajustar`'s settings.
   Core& Lanzar(Ajustar ajustar = {}, const std::string& idioma = "en-US") {
@@ -198,6 +200,7 @@ class CoreTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string carpetaStore_ = ".";  // below dir_
   std::unique_ptr<plat::SqliteStore> store_;
   plat::NullVideo video_;
   plat::CurlHttp http_;
@@ -265,6 +268,115 @@ TEST_F(CoreTest, LaterLaunchKeepsTheIdAndReadsEveryKey) {
   EXPECT_EQ(Core::DatosInters, 52);
   EXPECT_EQ(Core::DatosVideo, 53);   // "Videos", not "videos"
   EXPECT_EQ(c.DatosGetBaraja(), 0);  // the deck choice is not read back
+}
+
+TEST_F(CoreTest, StoredIdsOfTheWrongFormAreReplaced) {
+  using Valor = std::variant<int, std::string>;
+  struct Case {
+    const char* nombre;
+    Valor guardado;
+  };
+  const std::vector<Case> cases = {
+      {"an integer", 123456789},
+      {"empty", std::string()},
+      {"40 characters", std::string(40, 'A')},
+      {"14 characters", std::string("ABCDEFGHIJKLMN")},
+      {"16 characters", std::string("ABCDEFGHIJKLMNOP")},
+      {"a character outside the alphabet", std::string("ABCDEFGHIJKLMN-")},
+      {"15 bytes with a letter outside ASCII", std::string("ABCDEFGHIJKLM\xC3\xB1")},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.nombre);
+    Apagar();
+    store_->DeleteAll();
+    if (auto* i = std::get_if<int>(&k.guardado))
+      store_->SetInt("id", *i);
+    else
+      store_->SetString("id", std::get<std::string>(k.guardado));
+    ::testing::internal::CaptureStderr();
+    Core& c = Lanzar();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("a new id replaces it"), std::string::npos) << log;
+    const std::string nuevo = Core::DatosId;
+    ASSERT_EQ(nuevo.size(), 15u);
+    EXPECT_EQ(nuevo.find_first_not_of(kAlfabeto), std::string::npos) << nuevo;
+    EXPECT_EQ(store_->GetString("id"), nuevo);
+
+    // The server now hears from this installation, under the new id.
+    servidor_.Olvidar();
+    c.EnvioRecord();
+    ASSERT_TRUE(Core::EsperarEnvios());
+    ASSERT_EQ(servidor_.Targets().size(), 1u);
+    EXPECT_NE(servidor_.Targets()[0].find("&nus=" + nuevo + "&"), std::string::npos);
+
+    // Once replaced, the id stays.
+    ::testing::internal::CaptureStderr();
+    Relanzar();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Core::DatosId, nuevo);
+  }
+}
+
+// A store that can read but not write still holds the player: the stored id,
+// name and records are the ones played with and sent.
+TEST_F(CoreTest, AReadOnlyStoreKeepsTheStoredIdAndSendsIt) {
+  std::string porque;
+  if (!CarpetaProtegida::Posible(&porque)) GTEST_SKIP() << porque;
+  store_.reset();
+  carpetaStore_ = "solo-lectura";
+  CarpetaProtegida carpeta(dir_ / carpetaStore_);
+  AbrirStore();
+  store_->SetString("id", "Ab3dEf6hIj9lMn0");
+  store_->SetString("nombre", "Peña");
+  store_->SetInt("record1-0", 4321);
+  store_->SetInt("partidas1", 7);
+  store_.reset();
+  carpeta.SoloLectura(true);
+
+  ::testing::internal::CaptureStderr();
+  AbrirStore();
+  Core& c = Lanzar();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("changes will not be kept"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(Core::DatosId, "Ab3dEf6hIj9lMn0");
+  EXPECT_EQ(Core::DatosNombre, "Peña");
+  EXPECT_EQ(c.DatosGetRecord(1), 4321);
+  EXPECT_EQ(c.DatosGetPartidas(1), 7);
+
+  servidor_.Olvidar();
+  c.EnvioRecord();
+  ASSERT_TRUE(Core::EsperarEnvios());
+  ASSERT_EQ(servidor_.Targets().size(), 1u);
+  EXPECT_NE(servidor_.Targets()[0].find("&nus=Ab3dEf6hIj9lMn0&"), std::string::npos);
+  EXPECT_NE(servidor_.Targets()[0].find("&frec=4321&"), std::string::npos);
+  Apagar();
+  store_.reset();
+  carpeta.SoloLectura(false);
+}
+
+// When nothing could be read, the id made this run is forgotten at exit:
+// sending it would make a new installation on the server at every launch.
+TEST_F(CoreTest, AnIdTheStoreCannotKeepIsNeverSent) {
+  store_.reset();
+  std::ofstream(dir_ / "no-es-carpeta") << "x";
+  carpetaStore_ = "no-es-carpeta";
+  ::testing::internal::CaptureStderr();
+  AbrirStore();
+  ASSERT_FALSE(store_->Writable());
+  Core& c = Lanzar();
+  EXPECT_EQ(Core::DatosId.size(), 15u);
+  servidor_.Olvidar();
+  c.DatosSetRecord(500, 3, 0, false, true);
+  c.DatosSetRecord(600, 3, 0, false, true);
+  EXPECT_EQ(c.EnvioNombre("Ana"), "ok");
+  ASSERT_TRUE(Core::EsperarEnvios());
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(servidor_.Targets().empty());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "the store's line and ours: " << log;
+  EXPECT_NE(log.find("nothing is sent"), std::string::npos) << log;
+  EXPECT_EQ(c.DatosGetRecord(0), 600) << "the game itself plays on";
 }
 
 TEST_F(CoreTest, StoredSwitchValues) {
@@ -721,16 +833,18 @@ TEST_F(CoreTest, LanguageAndCulture) {
     const char* codigo;
     const char* pais;
     bool espanol;
-    const char* numero;
+    const char* numero;  // 1234567
+    const char* menos;   // -5
   };
   const std::vector<Case> cases = {
-      {"es-ES", "Spa", true, "1.234.567"},
-      {"es-MX", "Spa", true, "1,234,567"},
-      {"en-US", "Eng", false, "1,234,567"},
-      {"de-CH", "Ger", false, "1\u2019234\u2019567"},
-      {"fr-FR", "Fre", false, "1\u00A0234\u00A0567"},
-      {"zh-Hant", "Chi", false, "1,234,567"},
-      {"xx", "Unk", false, "1,234,567"},
+      {"es-ES", "Spa", true, "1.234.567", "-5"},
+      {"es-MX", "Spa", true, "1,234,567", "-5"},
+      {"en-US", "Eng", false, "1,234,567", "-5"},
+      {"de-CH", "Ger", false, "1\u2019234\u2019567", "-5"},
+      {"fr-FR", "Fre", false, "1\u202F234\u202F567", "-5"},
+      {"sv-SE", "Swe", false, "1\u00A0234\u00A0567", "\u22125"},
+      {"zh-Hant", "Chi", false, "1,234,567", "-5"},
+      {"xx", "Unk", false, "1,234,567", "-5"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.codigo);
@@ -739,6 +853,7 @@ TEST_F(CoreTest, LanguageAndCulture) {
     EXPECT_EQ(Core::idiomaspa, k.espanol);
     EXPECT_EQ(c.IdiomaEspanol(), k.espanol);
     EXPECT_EQ(c.FormatoNumero(1234567), k.numero);
+    EXPECT_EQ(c.FormatoNumero(-5), k.menos);
     EXPECT_EQ(c.FormatoFecha(-90), "-1:00");
   }
 }

@@ -13,6 +13,8 @@
 namespace {
 
 const std::string kNbsp = "\u00A0";
+const std::string kNnbsp = "\u202F";  // narrow no-break space
+const std::string kMenos = "\u2212";  // minus sign
 
 struct NumeroCase {
   const char* cultura;
@@ -20,7 +22,9 @@ struct NumeroCase {
   std::string esperado;
 };
 
-TEST(FormatoNumero, GroupsByThreeWithTheCulturesSeparator) {
+// The separator and the minus sign are the culture's own (CLDR's data);
+// the grouping is always by three and there are never decimals.
+TEST(FormatoNumero, GroupsByThreeWithTheCulturesSymbols) {
   const std::vector<NumeroCase> cases = {
       {"en-US", 1234567, "1,234,567"},
       {"en-US", 999, "999"},
@@ -43,21 +47,35 @@ TEST(FormatoNumero, GroupsByThreeWithTheCulturesSeparator) {
       {"nl-NL", 1234, "1.234"},
       {"da-DK", 1234, "1.234"},
       {"pt-PT", 1234567, "1" + kNbsp + "234" + kNbsp + "567"},
-      {"fr-FR", 1234567, "1" + kNbsp + "234" + kNbsp + "567"},
-      {"fr-CH", 1234, "1" + kNbsp + "234"},
+      {"fr-FR", 1234567, "1" + kNnbsp + "234" + kNnbsp + "567"},
+      {"fr-CH", 1234, "1" + kNnbsp + "234"},
       {"ru-RU", 1234, "1" + kNbsp + "234"},
       {"pl_PL", 1234, "1" + kNbsp + "234"},
-      {"sv-SE", -1234, "-1" + kNbsp + "234"},
+      {"sv-SE", -1234, kMenos + "1" + kNbsp + "234"},
+      {"fi-FI", -5, kMenos + "5"},
+      {"sl-SI", -1234, kMenos + "1.234"},
       {"nb-NO", 1234, "1" + kNbsp + "234"},
       {"de-CH", 1234567, "1\u2019234\u2019567"},
       {"it-CH", 1234, "1\u2019234"},
       {"ja-JP", 1234567, "1,234,567"},
+      // Regions that group otherwise than their language's main country.
+      {"es-419", 1234567, "1,234,567"},
+      {"es-GT", 1234567, "1,234,567"},
+      {"es-DO", 1234, "1,234"},
+      {"es-CO", 1234, "1.234"},
+      {"de-AT", 1234567, "1" + kNbsp + "234" + kNbsp + "567"},
+      {"de-LI", 1234, "1\u2019234"},
+      // Latin digits' symbols, and no direction marks around the sign.
+      {"ar-EG", -1234, "-1,234"},
+      {"he-IL", -1234, "-1,234"},
+      {"fa-IR", -1234, kMenos + "1,234"},
       {"xx-YY", 1234567, "1,234,567"},  // unknown: English
       {"", 1234567, "1,234,567"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cultura);
-    EXPECT_EQ(formato::NumeroAgrupado(c.numero, formato::SeparadorGrupos(c.cultura)), c.esperado);
+    const formato::SimbolosNumero s = formato::SimbolosDeCultura(c.cultura);
+    EXPECT_EQ(formato::NumeroAgrupado(c.numero, s.separador, s.menos), c.esperado);
   }
 }
 
@@ -96,6 +114,27 @@ TEST(Protocolo, Addresses) {
             "http://127.0.0.1:8480/records/trespicos/");
   EXPECT_EQ(protocolo::DireccionPaginaRecords("https://example.test", ""),
             "https://example.test/records//");
+}
+
+TEST(Protocolo, OneSlashJoinsTheBaseAndThePath) {
+  struct Case {
+    const char* base;
+    const char* peticion;
+  };
+  const std::vector<Case> cases = {
+      {"http://127.0.0.1:8480", "http://127.0.0.1:8480/juegos/tp/conexmovil.php"},
+      {"http://127.0.0.1:8480/", "http://127.0.0.1:8480/juegos/tp/conexmovil.php"},
+      {"http://127.0.0.1:8480///", "http://127.0.0.1:8480/juegos/tp/conexmovil.php"},
+      {"https://example.test/base", "https://example.test/base/juegos/tp/conexmovil.php"},
+      {"https://example.test/base/", "https://example.test/base/juegos/tp/conexmovil.php"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    EXPECT_EQ(protocolo::DireccionPeticion(c.base, "tp"), c.peticion);
+    std::string pagina = c.peticion;
+    pagina = pagina.substr(0, pagina.find("/juegos/")) + "/records/tp/";
+    EXPECT_EQ(protocolo::DireccionPaginaRecords(c.base, "tp"), pagina);
+  }
 }
 
 TEST(Protocolo, NameQueryInItsFixedOrder) {

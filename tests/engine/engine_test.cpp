@@ -480,6 +480,11 @@ TEST_F(EngineTest, PressGoesToTopmostEnabledCollider) {
   EXPECT_TRUE(tap({3, 3}).empty());
   high->GetComponent<eng::BoxCollider2D>()->enabled = false;
   EXPECT_EQ(tap({0.1f, 0}), (std::vector<std::string>{"low.Down", "low.Click"}));
+  // A headless tap at a point takes the same road, between frames.
+  high->GetComponent<eng::BoxCollider2D>()->enabled = true;
+  g_log.clear();
+  engine.TapAt(engine.camera.WorldToDesign({0.1f, 0}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"high.Down", "high.Up", "high.Click"}));
 }
 
 TEST_F(EngineTest, TapColliderRespectsDisabledCollider) {
@@ -529,6 +534,47 @@ TEST_F(EngineTest, RandomRangesKeepTheirBounds) {
     ASSERT_LE(f, 1.25f);
   }
   EXPECT_TRUE(sawLo && sawHiMinus1);
+}
+
+// Installation ids are the source's first draws, so the seed must carry far
+// more than 32 bits: two machines whose operating systems happen to agree on
+// the first word must still draw apart, and every word of the state counts.
+TEST(SharedRandomSource, TheOperatingSystemSeedsTheWholeState) {
+  struct Case {
+    const char* name;
+    size_t differingWord;  // the one word in which the two machines differ
+  };
+  const std::vector<Case> cases = {
+      {"after the first word", 1},
+      {"in the middle", 300},
+      {"in the last word", 2 * std::mt19937_64::state_size - 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto machine = [&c](uint32_t different) {
+      size_t n = 0;
+      return eng::Engine::SeededFrom([&c, n, different]() mutable {
+        return n++ == c.differingWord ? different : static_cast<uint32_t>(n * 2654435761u);
+      });
+    };
+    auto a = machine(1), b = machine(2);
+    std::vector<uint64_t> da, db;
+    for (int i = 0; i < 15; ++i) {
+      da.push_back(a());
+      db.push_back(b());
+    }
+    EXPECT_NE(da, db);
+  }
+}
+
+TEST_F(EngineTest, AGivenSeedRepeatsTheRun) {
+  auto draws = [this] {
+    engine.Seed(123456789);
+    std::vector<int> v;
+    for (int i = 0; i < 15; ++i) v.push_back(engine.RandomRange(0, 62));
+    return v;
+  };
+  EXPECT_EQ(draws(), draws());
 }
 
 }  // namespace

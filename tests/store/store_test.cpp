@@ -1,24 +1,33 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "CarpetaProtegida.h"
 #include "platform/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
 using plat::SqliteStore;
 
 namespace {
+
+extern std::unique_ptr<CarpetaProtegida> g_carpeta;
 
 class StoreTest : public ::testing::Test {
  protected:
@@ -29,6 +38,7 @@ class StoreTest : public ::testing::Test {
     path_ = (dir_ / "profile.db").string();
   }
   void TearDown() override {
+    g_carpeta.reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -78,7 +88,7 @@ const std::vector<RoundTrip> kRoundTrips = {
 TEST_F(StoreTest, ValuesSurviveReopenWithTheirKind) {
   {
     SqliteStore s(path_);
-    ASSERT_TRUE(s.Persistent());
+    ASSERT_TRUE(s.Writable());
     for (auto& rt : kRoundTrips) {
       if (auto* i = std::get_if<int>(&rt.value))
         s.SetInt(rt.key, *i);
@@ -190,7 +200,7 @@ TEST_F(StoreTest, UnreadableFilesAreSetAsideAndAFreshStoreStarts) {
     auto s = std::make_unique<SqliteStore>(path_);
     const std::string err = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_TRUE(s->Persistent());
+    EXPECT_TRUE(s->Writable());
     EXPECT_EQ(Lines(err), 1) << err;
     EXPECT_NE(err.find("profile.db.bad-"), std::string::npos) << err;
     EXPECT_TRUE(s->All().empty());
@@ -218,13 +228,210 @@ TEST_F(StoreTest, AnImpossiblePlaceFallsBackToMemory) {
   ::testing::internal::CaptureStderr();
   SqliteStore s(blocker + "/profile.db");
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(s.Persistent());
+  EXPECT_FALSE(s.Writable());
   EXPECT_EQ(Lines(err), 1) << err;
   EXPECT_NE(err.find("in memory"), std::string::npos) << err;
   s.SetInt("fx", 1);
   s.SetString("nombre", "Ana");
   EXPECT_EQ(s.GetInt("fx"), 1);
   EXPECT_EQ(s.GetString("nombre"), "Ana");
+}
+
+// --- a healthy file in passing trouble ------------------------------------------
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Another program: the helper holding the store's lock until told to stop.
+class Locker {
+ public:
+  Locker(const std::string& path, const char* mode, const char* seconds = nullptr) {
+    int in[2], out[2];
+    EXPECT_EQ(pipe(in), 0);
+    EXPECT_EQ(pipe(out), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], STDIN_FILENO);
+      dup2(out[1], STDOUT_FILENO);
+      for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+      execl(STORE_LOCKER, STORE_LOCKER, path.c_str(), mode, seconds, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    stdin_ = in[1];
+    char held[8] = {};
+    EXPECT_EQ(read(out[0], held, 5), 5);
+    EXPECT_STREQ(held, "held\n");
+    close(out[0]);
+  }
+  ~Locker() { Release(); }
+  void Release() {
+    if (stdin_ >= 0) close(stdin_);
+    stdin_ = -1;
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+};
+
+// One way a healthy profile can be unwritable for a while, made for real.
+struct Trouble {
+  const char* name;
+  const char* reason;  // what the log line names
+  // Prepares the place of the store (`dir`, which does not exist yet) and
+  // returns the store's path; false to skip the case on this machine.
+  std::function<bool(const fs::path& dir, std::string* skip)> place;
+  std::function<void(const fs::path& dir, const std::string& path)> make;
+  std::function<void(const fs::path& dir, const std::string& path)> undo;
+};
+
+std::unique_ptr<CarpetaProtegida> g_carpeta;  // undone when the test ends
+
+void FillDisk(const fs::path& dir) {
+  std::ofstream filler(dir / "filler", std::ios::binary);
+  const std::string block(4096, 'f');
+  while (filler.write(block.data(), block.size()) && filler.flush()) {
+  }
+}
+
+std::unique_ptr<Locker> g_locker;
+
+const std::vector<Trouble>& Troubles() {
+  static const std::vector<Trouble> troubles = {
+      {"a read-only file", "the file is read-only",
+       [](const fs::path& dir, std::string* skip) {
+         fs::create_directories(dir);
+         if (geteuid() == 0 && !CarpetaProtegida::Montable()) *skip = "root, and no mount to make a file read-only";
+         return skip->empty();
+       },
+       [](const fs::path&, const std::string& path) {
+         if (CarpetaProtegida::Montable()) {
+           ASSERT_EQ(mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr), 0);
+           ASSERT_EQ(mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                           nullptr),
+                     0);
+         } else {
+           fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+         }
+       },
+       [](const fs::path&, const std::string& path) {
+         if (CarpetaProtegida::Montable())
+           umount2(path.c_str(), MNT_DETACH);
+         else
+           fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+       }},
+      {"a read-only data folder", "its folder is read-only",
+       [](const fs::path& dir, std::string* skip) {
+         if (!CarpetaProtegida::Posible(skip)) return false;
+         g_carpeta = std::make_unique<CarpetaProtegida>(dir);
+         return true;
+       },
+       [](const fs::path&, const std::string&) { g_carpeta->SoloLectura(true); },
+       [](const fs::path&, const std::string&) { g_carpeta->SoloLectura(false); }},
+      {"a full disk", "full",
+       [](const fs::path& dir, std::string* skip) {
+         if (!CarpetaProtegida::Montable()) *skip = "no small file system can be mounted here";
+         if (skip->empty()) g_carpeta = std::make_unique<CarpetaProtegida>(dir, "512k");
+         return skip->empty();
+       },
+       [](const fs::path& dir, const std::string&) { FillDisk(dir); },
+       [](const fs::path& dir, const std::string&) { fs::remove(dir / "filler"); }},
+      {"another program holding the write lock", "locked",
+       [](const fs::path& dir, std::string*) { return fs::create_directories(dir); },
+       [](const fs::path&, const std::string& path) {
+         g_locker = std::make_unique<Locker>(path, "write");
+       },
+       [](const fs::path&, const std::string&) { g_locker.reset(); }},
+      {"another program holding the whole file", "locked",
+       [](const fs::path& dir, std::string*) { return fs::create_directories(dir); },
+       [](const fs::path&, const std::string& path) {
+         g_locker = std::make_unique<Locker>(path, "all");
+       },
+       [](const fs::path&, const std::string&) { g_locker.reset(); }},
+  };
+  return troubles;
+}
+
+void WriteProfile(const std::string& path) {
+  SqliteStore s(path);
+  ASSERT_TRUE(s.Writable());
+  s.SetString("id", "Ab3dEf6hIj9lMn0");
+  s.SetString("nombre", "Peña");
+  s.SetInt("record0-0", 1234);
+  s.SetInt("partidas2", 17);
+  s.SetInt("sonido", 0);
+}
+
+void ExpectProfile(SqliteStore& s) {
+  EXPECT_EQ(s.GetString("id"), "Ab3dEf6hIj9lMn0");
+  EXPECT_EQ(s.GetString("nombre"), "Peña");
+  EXPECT_EQ(s.GetInt("record0-0"), 1234);
+  EXPECT_EQ(s.GetInt("partidas2"), 17);
+  EXPECT_TRUE(s.HasKey("sonido"));
+  EXPECT_EQ(s.GetInt("sonido"), 0);
+  EXPECT_FALSE(s.HasKey("locker")) << "nothing the other program did not commit";
+}
+
+// A store that is only unwritable for now is read whole, never renamed or
+// written, says so in one line, and is all there once the trouble is gone.
+TEST_F(StoreTest, AHealthyFileInPassingTroubleIsReadAndNeverTouched) {
+  for (const auto& t : Troubles()) {
+    SCOPED_TRACE(t.name);
+    const fs::path home = dir_ / std::to_string(&t - Troubles().data());
+    std::string skip;
+    if (!t.place(home, &skip)) {
+      std::printf("[  SKIPPED ] %s: %s\n", t.name, skip.c_str());
+      continue;
+    }
+    const std::string path = (home / "profile.db").string();
+    WriteProfile(path);
+    const std::string before = ReadBytes(path);
+    t.make(home, path);
+    {
+      ::testing::internal::CaptureStderr();
+      SqliteStore s(path, std::chrono::milliseconds(300));
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      EXPECT_FALSE(s.Writable());
+      ExpectProfile(s);
+      EXPECT_EQ(Lines(err), 1) << err;
+      EXPECT_NE(err.find(path), std::string::npos) << err;
+      EXPECT_NE(err.find(t.reason), std::string::npos) << err;
+      EXPECT_NE(err.find("changes will not be kept"), std::string::npos) << err;
+      // The run goes on with its changes in memory, and says nothing more.
+      ::testing::internal::CaptureStderr();
+      s.SetInt("record0-0", 5000);
+      s.SetString("nombre", "Otro");
+      EXPECT_EQ(s.GetInt("record0-0"), 5000);
+      EXPECT_EQ(s.GetString("nombre"), "Otro");
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    }
+    for (auto& e : fs::directory_iterator(home))
+      EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
+    EXPECT_EQ(ReadBytes(path), before) << "the file is as it was";
+    t.undo(home, path);
+
+    ::testing::internal::CaptureStderr();
+    SqliteStore again(path);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(again.Writable());
+    ExpectProfile(again);
+  }
+}
+
+TEST_F(StoreTest, ALockLetGoWithinTheWaitIsWaitedFor) {
+  WriteProfile(path_);
+  Locker locker(path_, "all", "0.3");
+  ::testing::internal::CaptureStderr();
+  SqliteStore s(path_, std::chrono::seconds(20));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(s.Writable());
+  ExpectProfile(s);
 }
 
 // The writer acknowledges each value once its Set has returned; killing it

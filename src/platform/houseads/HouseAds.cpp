@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 namespace plat {
 
@@ -390,32 +391,55 @@ void HouseAds::DrawBanner(Video& video) {
                    kBanner.x + 62, q.cy, 12.5f);
   t.align = TextAlign::Left;
   video.DrawText(t);
-  TextRun tag = Line(es ? "Anuncio" : "Ad", kBanner.x + kBanner.w - 6, kBanner.y + 6, 7.5f, {0.1f, 0.1f, 0.1f, 1});
+  TextRun tag = Line(es ? "Anuncio" : "Ad", kBanner.x + kBanner.w - 5, q.cy, 8, kGold);
   tag.align = TextAlign::Right;
-  tag.outline = {1, 1, 1, 0.7f};
-  tag.outlinePx = 0.8f;
+  tag.outlinePx = 0;
+  tag.outline.a = 0;
   video.DrawText(tag);
+}
+
+// One house advert: its picture pushed in by `zoom` about the centre, and its
+// words, which move with the picture so they stay on their places in it.
+void HouseAds::DrawCreative(Video& video, int index, float zoom, float alpha, float wordsIn) {
+  const int es = options_.spanish ? 1 : 0;
+  const Creative& c = kCreatives[index];
+  auto at = [zoom](float x, float y) { return std::pair{427 + (x - 427) * zoom, 240 + (y - 240) * zoom}; };
+  video.DrawTexture(Picture(video, c.picture), {427, 240, 854 * zoom, 480 * zoom, 0}, {1, 1, 1, alpha});
+  auto line = [&](const char* text, float x, float y, float size, Rgba colour) {
+    auto [px, py] = at(x, y);
+    colour.a *= alpha;
+    TextRun r = Line(text, px, py, size * zoom, colour);
+    r.outline.a *= alpha;
+    video.DrawText(r);
+  };
+  // The words rise into place once the picture is there.
+  if (wordsIn <= 0) return;
+  const float rise = (1 - wordsIn) * 24;
+  line(c.title[es], 427, 62 + rise, 42, {1, 1, 1, wordsIn});
+  line(c.tagline[es], 427, 392 + rise, 21, {1, 0.95f, 0.85f, wordsIn});
+  line(es ? "¡Juega ya!" : "Play now!", 427, 440, 22, {1, 1, 1, wordsIn});
+  if (index == 0) {
+    const char* tipos[3][2] = {{"Classic", "Clásico"}, {"Fun", "Fun"}, {"Extreme", "Extremo"}};
+    for (int i = 0; i < 3; ++i) line(tipos[i][es], 187.f + 240.f * i, 318, 24, {kGold.r, kGold.g, kGold.b, wordsIn});
+  }
 }
 
 void HouseAds::DrawFullScreen(Video& video) {
   const int es = options_.spanish ? 1 : 0;
-  const Creative& c = kCreatives[shownCreative_];
   const bool isVideo = fullScreen_->format == Format::Rewarded;
-  const float len = std::max(options_.videoSeconds, 0.01f);
-  const float t = isVideo ? std::min(shownSeconds_ / len, 1.f) : 0.f;
-  // The clip: a slow push in on the picture while the count runs down.
-  const float zoom = 1.f + 0.08f * t;
-  video.DrawTexture(Picture(video, c.picture), {427, 240, 854 * zoom, 480 * zoom, 0}, {1, 1, 1, 1});
-  // Titles rise into place over the first half second.
-  const float in = std::min(shownSeconds_ / 0.5f, 1.f);
-  const float rise = (1 - in) * 24;
-  video.DrawText(Line(c.title[es], 427, 62 + rise, 46, {1, 1, 1, in}));
-  video.DrawText(Line(c.tagline[es], 427, 392 + rise, 21, {1, 0.95f, 0.85f, in}));
-  // The call to action sits on its button in the picture.
-  video.DrawText(Line(es ? "¡Juega ya!" : "Play now!", 427, 440, 22));
-  if (c.picture == kCreatives[0].picture) {
-    const char* tipos[3][2] = {{"Classic", "Clásico"}, {"Fun", "Fun"}, {"Extreme", "Extremo"}};
-    for (int i = 0; i < 3; ++i) video.DrawText(Line(tipos[i][es], 187.f + 240.f * i, 318, 24, kGold));
+  if (!isVideo) {
+    DrawCreative(video, shownCreative_, 1, 1, std::min(shownSeconds_ / 0.5f, 1.f));
+  } else {
+    // The clip: the three house adverts in turn, each pushed in slowly and
+    // faded in over the one before.
+    const float len = std::max(options_.videoSeconds, 0.01f);
+    const float part = len / 3, fade = std::min(0.4f, part / 3);
+    const int k = std::min(static_cast<int>(shownSeconds_ / part), 2);
+    const float local = shownSeconds_ - k * part;
+    if (k > 0 && local < fade) DrawCreative(video, (shownCreative_ + k - 1) % 3, 1.06f, 1, 0);
+    const float alpha = k > 0 ? std::min(local / fade, 1.f) : 1.f;
+    const float words = std::clamp((local - (k > 0 ? fade : 0)) / 0.4f, 0.f, 1.f);
+    DrawCreative(video, (shownCreative_ + k) % 3, 1 + 0.06f * std::min(local / part, 1.f), alpha, words);
   }
   video.DrawTexture(Picture(video, "anuncio_cerrar"),
                     {kClose.x + kClose.w / 2, kClose.y + kClose.h / 2, kClose.w, kClose.h, 0}, {1, 1, 1, 1});
@@ -429,13 +453,13 @@ void HouseAds::DrawFullScreen(Video& video) {
   const int left = static_cast<int>(std::ceil(VideoSecondsLeft()));
   char text[64];
   std::snprintf(text, sizeof text, es ? "Recompensa en %d s" : "Reward in %d s", left);
-  TextRun count = Line(text, 16, 32, 17, kGold);
-  count.align = TextAlign::Left;
+  TextRun count = Line(text, 100, 32, 17, kGold);
   video.DrawTexture(Picture(video, "anuncio_pastilla"), {100, 32, 184, 36, 0}, {1, 1, 1, 1});
   video.DrawText(count);
+  const float t = std::min(shownSeconds_ / std::max(options_.videoSeconds, 0.01f), 1.f);
   const TextureId white = Picture(video, "anuncio_blanco");
-  video.DrawTexture(white, {427, 477, 854, 6, 0}, {0, 0, 0, 0.55f});
-  video.DrawTexture(white, {427 * t, 477, 854 * t, 6, 0}, kGold);
+  video.DrawTexture(white, {427, 476, 854, 8, 0}, {0, 0, 0, 0.6f});
+  video.DrawTexture(white, {427 * t, 476, 854 * t, 8, 0}, kGold);
 }
 
 }  // namespace plat

@@ -83,6 +83,7 @@ class HouseAds final : public Ads {
   TextureId Picture(Video& video, const std::string& name);
   void DrawBanner(Video& video);
   void DrawFullScreen(Video& video);
+  void DrawCreative(Video& video, int index, float zoom, float alpha, float wordsIn);
 
   friend class HouseBanner;
   friend class HouseInterstitial;

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -18,9 +22,10 @@ namespace {
 // disk when its Set returns. Measured on ext4: about 0.2 ms per write, against
 // 0.8 ms for a rollback journal with the same guarantee, because the rollback
 // journal needs several syncs per commit and WAL needs one.
-constexpr const char* kSetup =
+constexpr const char* kJournal =
     "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=FULL;"
+    "PRAGMA synchronous=FULL;";
+constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  kind INTEGER NOT NULL,"  // 0 integer, 1 text
@@ -78,78 +83,232 @@ std::string Timestamp() {
   return buf;
 }
 
+
+constexpr int kBusyWaitMs = 100;
+constexpr auto kRetryEvery = std::chrono::milliseconds(50);
+
+// Only a file that is not a database, or is damaged, is replaced. Anything
+// else means a healthy file that cannot be written now, and must survive.
+enum class Trouble { kDamaged, kPassing, kReadOnly };
+Trouble Classify(int code) {
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return Trouble::kDamaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_PROTOCOL:
+      return Trouble::kPassing;
+    default:
+      return Trouble::kReadOnly;
+  }
+}
+
+// SQLite names the symptom ("unable to open database file"); say the cause
+// when the file or its folder is plainly read-only.
+std::string ReadOnlyReason(const std::string& path, const std::string& fallback) {
+  const auto parent = std::filesystem::path(path).parent_path();
+  const std::string dir = parent.empty() ? "." : parent.string();
+  if (::access(dir.c_str(), W_OK) != 0) return "its folder is read-only";
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+    return "the file is read-only";
+  return fallback;
+}
+
+bool DiskFull(const std::string& path) {
+  const auto parent = std::filesystem::path(path).parent_path();
+  struct statvfs fs {};
+  if (::statvfs(parent.empty() ? "." : parent.c_str(), &fs) != 0) return false;
+  // Less than a few pages free: not even the write-ahead log can start.
+  return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64 * 1024;
+}
+
+// True when the check ran; `verdict` is "ok" for a healthy file.
+bool QuickCheck(sqlite3* db, std::string* verdict) {
+  sqlite3_stmt* check = nullptr;
+  bool ran = false;
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+      sqlite3_step(check) == SQLITE_ROW) {
+    *verdict = ColumnText(check, 0);
+    ran = true;
+  }
+  sqlite3_finalize(check);
+  return ran;
+}
+
+int UserVersion(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  int v = 0;
+  if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    v = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
+// A path as the file: URI wants it; the few characters with a meaning there
+// are escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
+SqliteStore::SqliteStore(std::string path, std::chrono::milliseconds openWait)
+    : path_(std::move(path)) {
+  const auto deadline = std::chrono::steady_clock::now() + openWait;
   std::string why;
-  if (OpenFile(&why)) {
-    persistent_ = true;
+  Outcome o = OpenWritable(&why);
+  // A lock or a full disk may be gone in a moment; the file itself is fine.
+  while (o == Outcome::kLater && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kRetryEvery);
+    o = OpenWritable(&why);
+  }
+  if (o == Outcome::kOk) {
+    writable_ = true;
     return;
   }
-  std::string renameError;
-  const std::string aside = SetAside(&renameError);
-  std::string whyFresh;
-  if (renameError.empty() && OpenFile(&whyFresh)) {
-    persistent_ = true;
-    if (aside.empty())
-      std::fprintf(stderr, "store: %s could not be used (%s); started a fresh store\n",
-                   path_.c_str(), why.c_str());
-    else
-      std::fprintf(stderr,
-                   "store: %s could not be used (%s); kept it as %s and started a fresh store\n",
-                   path_.c_str(), why.c_str(), aside.c_str());
+  if (o == Outcome::kBad) {
+    ReplaceBad(why);
     return;
   }
-  // One line for the whole story, however far it got.
-  if (!renameError.empty()) whyFresh = "renaming it failed: " + renameError;
+  if (o == Outcome::kLater)
+    why += ", still after " + std::to_string(openWait.count()) + " ms";
+  std::string whyCopy;
+  if (OpenCopy(&whyCopy)) {
+    std::fprintf(stderr,
+                 "store: %s cannot be written (%s); playing on the values it holds, "
+                 "changes will not be kept\n",
+                 path_.c_str(), why.c_str());
+    return;
+  }
   OpenMemory();
   std::fprintf(stderr,
-               "store: %s could not be used (%s) and no fresh store could be made there (%s); "
-               "settings are kept in memory for this run\n",
-               path_.c_str(), why.c_str(), whyFresh.c_str());
+               "store: %s cannot be written (%s) nor read (%s); settings are kept in memory "
+               "for this run\n",
+               path_.c_str(), why.c_str(), whyCopy.c_str());
 }
 
 SqliteStore::~SqliteStore() { Close(); }
 
-bool SqliteStore::OpenFile(std::string* why) {
+SqliteStore::Outcome SqliteStore::Judge(int code, const std::string& message,
+                                        std::string* why) const {
+  switch (Classify(code)) {
+    case Trouble::kDamaged:
+      *why = message;
+      return Outcome::kBad;
+    case Trouble::kPassing:
+      // A full disk often shows as an I/O error of the shared-memory file.
+      *why = DiskFull(path_) ? "the disk is full" : message;
+      return Outcome::kLater;
+    case Trouble::kReadOnly:
+      break;
+  }
+  *why = ReadOnlyReason(path_, message);
+  return Outcome::kUnwritable;
+}
+
+SqliteStore::Outcome SqliteStore::OpenWritable(std::string* why) {
+  Close();
   std::error_code ec;
   const auto parent = std::filesystem::path(path_).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
+  auto fail = [&](int code) {
+    const Outcome o = Judge(code, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), why);
+    Close();
+    return o;
+  };
   int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    *why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    Close();
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 2000);
-  // SQLite quietly opens a file it may not write read-only; the game could
-  // then never save, so such a file counts as unusable.
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
+  // SQLite quietly opens a file it may not write read-only.
   if (sqlite3_db_readonly(db_, "main") == 1) {
-    *why = "the file is read-only";
+    *why = ReadOnlyReason(path_, "the file is read-only");
     Close();
-    return false;
+    return Outcome::kUnwritable;
   }
 
   // A file that is not a database fails already here, at its first read.
-  sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
   std::string verdict;
-  if (rc == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW) verdict = ColumnText(check, 0);
+  if (!QuickCheck(db_, &verdict)) return fail(sqlite3_extended_errcode(db_));
   if (verdict != "ok") {
-    *why = verdict.empty() ? sqlite3_errmsg(db_) : "integrity check: " + OneLine(verdict);
-    sqlite3_finalize(check);
+    *why = "integrity check: " + OneLine(verdict);
     Close();
-    return false;
+    return Outcome::kBad;
   }
-  sqlite3_finalize(check);
-
+  if (sqlite3_exec(db_, kJournal, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+    return fail(sqlite3_extended_errcode(db_));
+  // Reading works on a full disk and under another program's write lock, so
+  // one real write settles whether the values can be kept: the header's
+  // user version rewritten as it is changes nothing but needs the disk and
+  // the lock a Set needs.
+  const std::string probe = "BEGIN IMMEDIATE; PRAGMA user_version = " +
+                            std::to_string(UserVersion(db_)) + "; COMMIT;";
+  if (sqlite3_exec(db_, probe.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const Outcome o = Judge(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), why);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Close();
+    return o;
+  }
   if (!Prepare(why)) {
     Close();
+    return Outcome::kUnwritable;
+  }
+  return Outcome::kOk;
+}
+
+// Reads the file without writing anything to it or beside it, into a copy in
+// memory that serves this run. The plain read-only open sees the latest
+// committed values; where it cannot run (no write-ahead log can be made in a
+// read-only folder, or another program holds the file exclusively) the
+// immutable open reads the database file alone.
+bool SqliteStore::OpenCopy(std::string* why) {
+  Close();
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) {
+    *why = "there is no file";
     return false;
   }
-  return true;
+  for (const char* mode : {"mode=ro", "immutable=1"}) {
+    sqlite3* src = nullptr;
+    const std::string uri = "file:" + UriPath(path_) + "?" + mode;
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(src, kBusyWaitMs);
+    std::string verdict;
+    if (rc != SQLITE_OK || !QuickCheck(src, &verdict)) {
+      *why = src ? sqlite3_errmsg(src) : sqlite3_errstr(rc);
+    } else if (verdict != "ok") {
+      *why = "integrity check: " + OneLine(verdict);
+    } else if (sqlite3_open(":memory:", &db_) == SQLITE_OK) {
+      sqlite3_backup* b = sqlite3_backup_init(db_, "main", src, "main");
+      const bool copied = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+      sqlite3_backup_finish(b);
+      if (!copied) *why = sqlite3_errmsg(db_);
+      if (copied && Prepare(why)) {
+        sqlite3_close_v2(src);
+        return true;
+      }
+    }
+    sqlite3_close_v2(src);
+    Close();
+  }
+  return false;
 }
 
 bool SqliteStore::OpenMemory() {
@@ -167,7 +326,7 @@ bool SqliteStore::OpenMemory() {
 
 bool SqliteStore::Prepare(std::string* why) {
   char* err = nullptr;
-  if (sqlite3_exec(db_, kSetup, nullptr, nullptr, &err) != SQLITE_OK) {
+  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &err) != SQLITE_OK) {
     *why = err ? err : sqlite3_errmsg(db_);
     sqlite3_free(err);
     return false;
@@ -189,6 +348,32 @@ void SqliteStore::Close() {
   }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+}
+
+// A damaged file goes aside, kept as it was for anyone who wants to look at
+// it, and a fresh store takes its place.
+void SqliteStore::ReplaceBad(const std::string& why) {
+  std::string renameError;
+  const std::string aside = SetAside(&renameError);
+  std::string whyFresh;
+  if (renameError.empty() && OpenWritable(&whyFresh) == Outcome::kOk) {
+    writable_ = true;
+    if (aside.empty())
+      std::fprintf(stderr, "store: %s could not be used (%s); started a fresh store\n",
+                   path_.c_str(), why.c_str());
+    else
+      std::fprintf(stderr,
+                   "store: %s could not be used (%s); kept it as %s and started a fresh store\n",
+                   path_.c_str(), why.c_str(), aside.c_str());
+    return;
+  }
+  // One line for the whole story, however far it got.
+  if (!renameError.empty()) whyFresh = "renaming it failed: " + renameError;
+  OpenMemory();
+  std::fprintf(stderr,
+               "store: %s could not be used (%s) and no fresh store could be made there (%s); "
+               "settings are kept in memory for this run\n",
+               path_.c_str(), why.c_str(), whyFresh.c_str());
 }
 
 // Moves the unusable file (and its side files) out of the way so that the
