@@ -135,9 +135,12 @@ Juego* MesaActual() {
   return mesas.empty() ? nullptr : mesas.front();
 }
 
+// A script run in a window draws its frames, so that it can take screenshots.
+bool g_dibujar = false;
+
 void Avanzar(long long frames, double step) {
   for (long long i = 0; i < frames; ++i) {
-    eng::E().Frame(static_cast<float>(step), false);
+    eng::E().Frame(static_cast<float>(step), g_dibujar);
     if (auto* d = eng::E().services().device; d && d->QuitRequested()) return;
   }
 }
@@ -267,6 +270,14 @@ const std::vector<Comando>& Comandos() {
          Avanzar(1, c.step);
          return std::string();
        }},
+      {"screenshot",
+       {{.nombre = "FILE", .tipo = T::Texto}},
+       [](Contexto&, const std::vector<Valor>& v) {
+         if (!g_dibujar) return std::string("screenshot needs a window (run without --headless)");
+         if (!eng::E().services().video->SaveScreenshot(v[0].texto))
+           return std::string("could not write the screenshot");
+         return std::string();
+       }},
       {"state",
        {},
        [](Contexto& c, const std::vector<Valor>&) {
@@ -348,7 +359,9 @@ std::string Cita(const std::string& linea) {
 
 }  // namespace
 
-int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::string& origen) {
+int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::string& origen,
+                  bool dibujar) {
+  g_dibujar = dibujar;
   std::string linea;
   int numero = 0;
   auto error = [&](const std::string& que) {

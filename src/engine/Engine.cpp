@@ -251,7 +251,12 @@ void Engine::Frame(float dt, bool render) {
   if (services_.video) services_.video->PollEvents(events);
   if (services_.ads && services_.ads->Step(dt, events)) {
     for (auto& e : events)
-      if (e.kind == plat::InputKind::Quit && services_.device) services_.device->Quit();
+      if (e.kind == plat::InputKind::Quit) {
+        if (quitHandler_)
+          quitHandler_();
+        else if (services_.device)
+          services_.device->Quit();
+      }
     if (render && services_.video) {
       services_.video->BeginFrame({0, 0, 0, 1});
       services_.ads->Draw(*services_.video);

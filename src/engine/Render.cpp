@@ -56,6 +56,7 @@ std::string BreakLines(const std::string& text, float sizePx, float widthPx, boo
     firstLine = false;
     float x = 0;
     bool lineOpen = false;  // something already on this output line
+    bool afterSpace = true;  // a word may only move to a new line where a space was
     for (const Span& span : line) {
       const char* open = span.bold && !allBold ? "<b>" : "";
       const char* close = span.bold && !allBold ? "</b>" : "";
@@ -66,7 +67,7 @@ std::string BreakLines(const std::string& text, float sizePx, float widthPx, boo
         if (j == std::string::npos) j = span.text.size();
         const std::string word = span.text.substr(i, j - i);
         const float w = video.MeasureText(word, sizePx, span.bold);
-        if (lineOpen && x + w > widthPx && !word.empty()) {
+        if (lineOpen && afterSpace && x + w > widthPx && !word.empty()) {
           if (!piece.empty()) out += open + piece + close;
           out += '\n';
           piece.clear();
@@ -76,9 +77,11 @@ std::string BreakLines(const std::string& text, float sizePx, float widthPx, boo
         piece += word;
         x += w;
         lineOpen = lineOpen || !word.empty() || x > 0;
+        if (!word.empty()) afterSpace = false;
         if (j < span.text.size()) {
           piece += ' ';
           x += space;
+          afterSpace = true;
         }
         i = j + 1;
       }

@@ -35,20 +35,25 @@ std::shared_ptr<const eng::AnimatorController> ControladorBoton() {
   return c;
 }
 
+constexpr float kSombra = 0.55f;  // how far the screen behind an open frame darkens
+
 // The frame grows from a third of its size with a small overshoot and
-// shrinks away; it rests closed.
+// shrinks away, while the screen behind it darkens and clears; it rests closed.
 std::shared_ptr<const eng::AnimatorController> ControladorMarco(bool pausa) {
   auto k = std::make_shared<eng::AnimatorController>();
   eng::Clip cerrado{"cerrado", 0.01f, false, {}, {}, ""};
-  cerrado.tracks.push_back({"", eng::Prop::Scale, {{0, {0, 0}}}});
+  cerrado.tracks.push_back({"Marco", eng::Prop::Scale, {{0, {0, 0}}}});
+  cerrado.tracks.push_back({"Sombra", eng::Prop::Alpha, {{0, {0}}}});
   eng::Clip abrir{"abrir", 0.25f, false, {}, {}, ""};
   abrir.tracks.push_back(
-      {"", eng::Prop::Scale, {{0, {0.3f, 0.3f}}, {0.17f, {1.05f, 1.05f}}, {0.25f, {1, 1}}}});
+      {"Marco", eng::Prop::Scale, {{0, {0.3f, 0.3f}}, {0.17f, {1.05f, 1.05f}}, {0.25f, {1, 1}}}});
+  abrir.tracks.push_back({"Sombra", eng::Prop::Alpha, {{0, {0}}, {0.2f, {kSombra}}}});
   abrir.events = {{0, "ApagarTodosCanvas"}, {0, "ActivarCanvasEspecifico"}};
   if (pausa) abrir.events.push_back({0, "PausaOn"});
   eng::Clip cerrar{"cerrar", 0.2f, false, {}, {}, ""};
   cerrar.tracks.push_back(
-      {"", eng::Prop::Scale, {{0, {1, 1}}, {0.06f, {1.04f, 1.04f}}, {0.2f, {0, 0}}}});
+      {"Marco", eng::Prop::Scale, {{0, {1, 1}}, {0.06f, {1.04f, 1.04f}}, {0.2f, {0, 0}}}});
+  cerrar.tracks.push_back({"Sombra", eng::Prop::Alpha, {{0, {kSombra}}, {0.2f, {0}}}});
   cerrar.events = {{0.2f, "ApagarTodosCanvas"}};
   if (pausa) cerrar.events.push_back({0.2f, "PausaOff"});
   k->clips = {{"cerrado", cerrado}, {"abrir", abrir}, {"cerrar", cerrar}};
@@ -96,33 +101,42 @@ CanvasMenu* ConstruirCanvasMenu(GameObject* parent, eng::Vec2 centro, eng::Vec2 
                                 bool pausa, int orden) {
   GameObject* o = E().CreateObject("Canvas", parent);
   o->localPosition = centro;
-  o->localScale = {0, 0};
   auto* anim = o->AddComponent<eng::Animator>();
   anim->controller = ControladorMarco(pausa);
   auto* canvas = o->AddComponent<CanvasMenu>();
   canvas->_anim = anim;
+  GameObject* sombra = E().CreateObject("Sombra", o);
+  sombra->localPosition = {-centro.x, -centro.y};
+  Dibujo(sombra, "velo", "UI", orden - 1)->color = {0, 0, 0, 0};
   GameObject* marco = E().CreateObject("Marco", o);
+  marco->localScale = {0, 0};
   auto* dibujo = Dibujo(marco, "panel", "UI", orden);
   if (dibujo->sprite)
     dibujo->size = {tamMarco.x / dibujo->sprite->WorldWidth(),
                     tamMarco.y / dibujo->sprite->WorldHeight()};
+  // The panel picture is a little see-through; a second layer makes the frame
+  // solid so what lies behind does not show through its contents.
+  auto* respaldo = Dibujo(E().CreateObject("Respaldo", marco), "panel", "UI", orden);
+  respaldo->size = dibujo->size;
   return canvas;
 }
 
 GameObject* AgregarPanel(CanvasMenu* canvas, const std::string& nombre, const char* es,
                          const char* en) {
-  GameObject* marco = canvas->gameObject();
+  GameObject* marco = MarcoDe(canvas);
   GameObject* panel = E().CreateObject(nombre, marco);
   panel->SetActive(false);
   canvas->SubCanvas.push_back(panel);
   if (es || en) {
-    const auto* dibujo = marco->Find("Marco")->GetComponent<eng::SpriteRenderer>();
+    const auto* dibujo = marco->GetComponent<eng::SpriteRenderer>();
     const float alto = dibujo->sprite ? dibujo->sprite->WorldHeight() * dibujo->size.y : 5;
     TextoEnIdioma(panel, "Titulo" + nombre, {0, alto / 2 - 0.6f}, 0.55f,
                   eng::Color::Rgb(255, 214, 110), es, en, "UI", dibujo->sortingOrder + 2);
   }
   return panel;
 }
+
+GameObject* MarcoDe(CanvasMenu* canvas) { return canvas->gameObject()->Find("Marco"); }
 
 void CerrarVentana() {
   Core* core = Core::core;

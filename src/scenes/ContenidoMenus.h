@@ -27,13 +27,17 @@ BotonMenu* ConstruirBotonMenu(eng::GameObject* parent, const std::string& nombre
                               const EstiloBoton& estilo, Sonido* sonido, const char* es = nullptr,
                               const char* en = nullptr);
 
-// A switcher on an object "Canvas" at `centro`, its frame the panel picture of
-// `tamMarco` world units. The frame opens on bool "On" and calls, as it
-// opens, ApagarTodosCanvas, ActivarCanvasEspecifico and, when `pausa` is set,
-// PausaOn; when it has closed, ApagarTodosCanvas and (with `pausa`) PausaOff.
-// Panels are added with AgregarPanel.
+// A switcher on an object "Canvas" at `centro`, its frame "Marco" the panel
+// picture of `tamMarco` world units over a darkened screen ("Sombra", drawn
+// just below `orden`: what should stay bright goes above it). The frame opens on bool "On" and
+// calls, as it opens, ApagarTodosCanvas, ActivarCanvasEspecifico and, when `pausa` is set, PausaOn;
+// when it has closed, ApagarTodosCanvas and (with `pausa`) PausaOff. Panels are added with
+// AgregarPanel.
 CanvasMenu* ConstruirCanvasMenu(eng::GameObject* parent, eng::Vec2 centro, eng::Vec2 tamMarco,
                                 bool pausa, int orden = 40);
+
+// The frame that opens and closes; panels and the frame's own controls go in it.
+eng::GameObject* MarcoDe(CanvasMenu* canvas);
 
 // A new, hidden panel `nombre` inside the switcher's frame, appended to its
 // SubCanvas; with `es`/`en`, a title "Titulo" + nombre at the frame's top.

@@ -50,8 +50,8 @@ void ConstruirEscenaInicio() {
   politicas->Titulo = Texto(titulo, 0.5f, eng::Color::Rgb(255, 214, 110), "UI", 2);
 
   GameObject* texto = E().CreateObject("Textopoliticas", eje);
-  texto->localPosition = {-7.8f, 0.5f};
-  auto* notice = Texto(texto, 0.23f, eng::Color::Rgb(236, 240, 232), "UI", 2);
+  texto->localPosition = {-7.8f, 0.35f};
+  auto* notice = Texto(texto, 0.22f, eng::Color::Rgb(236, 240, 232), "UI", 2);
   notice->align = plat::TextAlign::Left;
   notice->bold = false;
   notice->wrapWidth = 15.6f;

@@ -111,7 +111,7 @@ void ConstruirEscenaMenu() {
   cerrar.sprite = "salir";
   cerrar.orden = 45;
   BotonMenu* botonCerrar =
-      ConstruirBotonMenu(canvas->gameObject(), "CerrarPanel", {4.95f, 2.75f}, cerrar, sonido);
+      ConstruirBotonMenu(MarcoDe(canvas), "CerrarPanel", {4.95f, 2.75f}, cerrar, sonido);
   botonCerrar->AccionableEnPausa = true;
   botonCerrar->AccionPinchado.push_back([canvas] { canvas->ActivarCanvasNumero(-1); });
 
@@ -151,6 +151,8 @@ void ConstruirEscenaMenu() {
   pequeno.tinte = eng::Color::Rgb(235, 226, 200);
   for (int i = 0; i < 5; ++i) {
     const Fila& f = fila[i];
+    // The panel buttons stay bright above an open panel's shade: they switch panels.
+    pequeno.orden = f.panel >= 0 ? 50 : 10;
     BotonMenu* b =
         ConstruirBotonMenu(grupo, f.nombre, {(i - 2) * 3.3f, -3.55f}, pequeno, sonido, f.es, f.en);
     if (f.panel >= 0) {

@@ -1,10 +1,11 @@
 #include "scenes/Escenas.h"
 
+#include "ads/VAds.h"
 #include "engine/Engine.h"
 #include "menus/Loading.h"
 #include "scenes/Ajustes.h"
-#include "scenes/ContenidoMenus.h"
 #include "scenes/Contenido.h"
+#include "scenes/ContenidoMenus.h"
 
 void ConstruirEscenaInicio();
 void ConstruirEscenaLoading();
@@ -36,12 +37,16 @@ Core* CrearCore() {
   return core;
 }
 
-// >>> VAds: the ad manager's scene content is called here once it exists.
-void ConstruirAnuncios() {}
+void ConstruirAnuncios() { CrearVAds(); }
 
-// >>> VAds: bind Loading::CargarAds and Loading::MostrarIntersticial to the
-// ad manager here once it exists; unbound, the loading scene skips adverts.
-void EnlazarAnuncios(Loading&) {}
+// Through the class-wide reference at the moment of the call: with no ad
+// manager alive the loading scene skips its advert step.
+void EnlazarAnuncios(Loading& loading) {
+  loading.CargarAds = [] {
+    if (VAds::vads) VAds::vads->CargarAds();
+  };
+  loading.MostrarIntersticial = [] { return VAds::vads && VAds::vads->MostrarIntersticial(); };
+}
 
 void RegistrarEscenas() {
   eng::E().RegisterScene("Inicio", ConstruirEscenaInicio);

@@ -36,11 +36,13 @@ struct Probe : eng::Behaviour<Probe> {
 // Records the order of draws so tests can read what lies on top.
 struct DrawRecorder : plat::Video {
   std::vector<int> drawn;  // texture ids in draw order
+  std::vector<std::string> texts;  // texts in draw order
   plat::TextureId LoadTexture(const std::string&, int* w, int* h) override { *w = *h = 144; return 0; }
-  void BeginFrame(plat::Rgba) override { drawn.clear(); }
+  void BeginFrame(plat::Rgba) override { drawn.clear(); texts.clear(); }
   void DrawTexture(plat::TextureId t, const plat::Quad&, plat::Rgba) override { drawn.push_back(t); }
-  void DrawText(const plat::TextRun&) override {}
-  float MeasureText(const std::string&, float, bool) override { return 0; }
+  void DrawText(const plat::TextRun& r) override { texts.push_back(r.text); }
+  // Every character 10 design pixels wide, whatever the size: line breaks are easy to predict.
+  float MeasureText(const std::string& t, float, bool) override { return 10.f * t.size(); }
   void EndFrame() override {}
   void PollEvents(std::vector<plat::InputEvent>&) override {}
   void SetCursor(plat::TextureId, int, int) override {}
@@ -575,6 +577,80 @@ TEST_F(EngineTest, AGivenSeedRepeatsTheRun) {
     return v;
   };
   EXPECT_EQ(draws(), draws());
+}
+
+TEST_F(EngineTest, WrappedTextBreaksBetweenWordsAndKeepsBoldAcrossTheBreak) {
+  struct Caso {
+    const char* text;
+    float widthPx;  // wrap width in design pixels (48 per world unit)
+    const char* drawn;
+  };
+  const Caso casos[] = {
+      {"aaa bbb ccc", 75, "aaa bbb \nccc"},
+      {"aaa bbb ccc", 200, "aaa bbb ccc"},
+      {"one\n\ntwo three", 60, "one\n\ntwo \nthree"},
+      {"<b>bold words here</b> plain", 110, "<b>bold words </b>\n<b>here</b> plain"},
+      {"a word<b>stuck</b>.", 60, "a word<b>stuck</b>."},  // no break where no space was
+      {"longerthanwidth x", 30, "longerthanwidth \nx"},
+  };
+  GameObject* o = E().CreateObject("t");
+  auto* t = o->AddComponent<eng::TextLabel>();
+  t->size = 0.5f;
+  t->bold = false;  // regular, with bold spans
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.text);
+    t->text = c.text;
+    t->wrapWidth = c.widthPx / 48.f;
+    Frames(1);
+    ASSERT_EQ(video.texts.size(), 1u);
+    EXPECT_EQ(video.texts[0], c.drawn);
+    EXPECT_EQ(t->text, c.text) << "the label keeps its own text";
+  }
+}
+
+TEST_F(EngineTest, EscapeIsForTheFrameItArrivesInUnlessATextFieldTakesIt) {
+  auto esc = [&] { engine.InjectEvent({plat::InputKind::KeyEscape, 0, 0, 0, {}}); };
+  Frames(1);
+  EXPECT_FALSE(engine.EscapePressed());
+  esc();
+  Frames(1);
+  EXPECT_TRUE(engine.EscapePressed());
+  Frames(1);
+  EXPECT_FALSE(engine.EscapePressed());
+
+  GameObject* f = E().CreateObject("campo");
+  f->AddComponent<eng::BoxCollider2D>();
+  auto* campo = f->AddComponent<eng::TextField>();
+  engine.SetFocus(campo);
+  esc();
+  Frames(1);
+  EXPECT_FALSE(engine.EscapePressed()) << "it ends the typing";
+  EXPECT_EQ(engine.Focus(), nullptr);
+}
+
+struct Foco : eng::Behaviour<Foco> {
+  std::vector<bool>* log = nullptr;
+  void OnApplicationFocus(bool f) override { log->push_back(f); }
+};
+
+TEST_F(EngineTest, FocusChangesReachActiveComponentsOnceAndCloseGoesToTheHandler) {
+  std::vector<bool> activo, oculto;
+  E().CreateObject("a")->AddComponent<Foco>()->log = &activo;
+  GameObject* h = E().CreateObject("h");
+  h->AddComponent<Foco>()->log = &oculto;
+  h->SetActive(false);
+  for (auto k : {plat::InputKind::FocusLost, plat::InputKind::FocusLost, plat::InputKind::FocusGained})
+    engine.InjectEvent({k, 0, 0, 0, {}});
+  Frames(1);
+  EXPECT_EQ(activo, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(oculto.empty());
+  EXPECT_TRUE(engine.WindowFocused());
+
+  int cerrar = 0;
+  engine.SetQuitHandler([&] { ++cerrar; });
+  engine.InjectEvent({plat::InputKind::Quit, 0, 0, 0, {}});
+  Frames(1);
+  EXPECT_EQ(cerrar, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -27,6 +28,7 @@ class Recorrido : public ::testing::Test {
  protected:
   std::filesystem::path dataDir;
   std::unique_ptr<Sesion> sesion;
+  std::function<void(Ajustes&)> ajustar;  // settings of the launches of a test
 
   void SetUp() override {
     dataDir = std::filesystem::temp_directory_path() /
@@ -45,6 +47,7 @@ class Recorrido : public ::testing::Test {
     sesion.reset();
     Opciones o = OpcionesHeadless(TP_BUILD_DIR, dataDir.string());
     o.lang = lang;
+    if (ajustar) ajustar(o.ajustes);
     sesion = std::make_unique<Sesion>(o);
     sesion->engine().LoadScene("Inicio");
   }
@@ -196,19 +199,47 @@ TEST_F(Recorrido, TextsAndPolicyPageFollowTheLanguage) {
 // --- the loading scene ---------------------------------------------------------
 
 TEST_F(Recorrido, LoadingWaitsThreeSecondsTowardsTheMenuAndThreeQuartersTowardsTheTable) {
-  Lanzar();
-  Frames(1);
-  Tocar("Acepto");
-  ASSERT_GE(FramesHasta("Loading"), 0);
-  EXPECT_NEAR(FramesHasta("Menu"), 3 * 60, 1);
+  struct Caso {
+    const char* nombre;
+    std::function<void(Ajustes&)> ajustes;
+    bool intersticial;  // one is due and loaded on the way to the table
+  };
+  const Caso casos[] = {
+      {"adverts off", [](Ajustes& a) { a.anunciosOff = true; }, false},
+      {"interstitial due and loaded", [](Ajustes&) {}, true},
+      {"interstitial failing to load", [](Ajustes& a) { a.falloAnuncio = "load"; }, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::filesystem::remove_all(dataDir);
+    ajustar = c.ajustes;
+    Lanzar();
+    Frames(1);
+    Tocar("Acepto");
+    ASSERT_GE(FramesHasta("Loading"), 0);
+    EXPECT_NEAR(FramesHasta("Menu"), 3 * 60, 1);
 
-  Frames(40);
-  Tocar("Fun");
-  ASSERT_GE(FramesHasta("Loading"), 0);
-  EXPECT_TRUE(Core::core->GetTipoCarga());
-  EXPECT_NEAR(FramesHasta("Juego"), 45, 1);
-  EXPECT_TRUE(Core::core->GetTipoCarga());
-  EXPECT_EQ(Core::core->TipoJuego, 1);
+    Frames(40);
+    Tocar("Fun");
+    ASSERT_GE(FramesHasta("Loading"), 0);
+    EXPECT_TRUE(Core::core->GetTipoCarga());
+    int n = 0;
+    while (E().SceneName() == "Loading" && !E().HeldByAdvert() && n < 400) {
+      Frames(1);
+      ++n;
+    }
+    EXPECT_NEAR(n, 45, 1);
+    EXPECT_EQ(E().HeldByAdvert(), c.intersticial);
+    if (c.intersticial) {
+      Frames(300);
+      EXPECT_EQ(E().SceneName(), "Loading") << "the advert holds the game";
+      Tocar("CerrarAnuncio");
+      EXPECT_NEAR(FramesHasta("Juego"), 60, 1) << "one more second of the loading scene";
+    }
+    EXPECT_EQ(E().SceneName(), "Juego");
+    EXPECT_TRUE(Core::core->GetTipoCarga());
+    EXPECT_EQ(Core::core->TipoJuego, 1);
+  }
 }
 
 // --- the main menu ---------------------------------------------------------------
@@ -223,6 +254,7 @@ TEST_F(Recorrido, TwoQuickTapsStartOneGameOfTheFirstTapsType) {
                         Caso{"Extremo", "SalirApp", 2}, Caso{"Clasico", "Fun", 0}}) {
     SCOPED_TRACE(std::string(c.primero) + " then " + c.segundo);
     std::filesystem::remove_all(dataDir);
+    ajustar = [](Ajustes& a) { a.anunciosOff = true; };
     AlMenu();
     Tocar(c.primero);
     Frames(6);
