@@ -8,6 +8,7 @@
 #include "clock/Reloj.h"
 #include "core/Core.h"
 #include "engine/Engine.h"
+#include "roulette/Ruleta.h"
 #include "engine/Render.h"
 #include "menus/CanvasMenu.h"
 #include "platform/null/NullDevice.h"
@@ -51,7 +52,34 @@ void Mesa(Json& j, Juego& juego) {
   j.Key("clock").Num(reloj ? reloj->GetTime() : 0.0);
   j.Key("clockOn").Bool(reloj && reloj->IsRelojOn());
   j.Key("hurry").Bool(reloj && reloj->IsHurry());
+  j.Key("videoUsed").Bool(juego.VideoUsado());
+  j.Key("abandoned").Bool(juego.Anulada());
   if (!juego.ErrorDatos().empty()) j.Key("layoutError").Str(juego.ErrorDatos());
+  j.End();
+}
+
+// The roulette: null while hidden, else its seven cards in slot order and the
+// slot picked, if any.
+void RuletaJson(Json& j, const Ruleta& r) {
+  j.Key("roulette");
+  if (!r.gameObject()->ActiveInHierarchy()) {
+    j.Null();
+    return;
+  }
+  j.Begin();
+  j.Key("slots").BeginArray();
+  for (const CartaRuleta* c : r.Cartas()) {
+    j.Begin();
+    j.Key("points").Int(c ? c->Ptos() : 0);
+    j.Key("fireworks").Int(c ? c->Fuegos() : 0);
+    j.End();
+  }
+  j.EndArray();
+  j.Key("picked");
+  if (r.Pinchada() < 0)
+    j.Null();
+  else
+    j.Int(r.Pinchada());
   j.End();
 }
 
@@ -133,6 +161,8 @@ std::string EstadoJson() {
   Anuncios(j);
   auto mesas = eng::E().FindComponents<Juego>();
   if (!mesas.empty()) Mesa(j, *mesas.front());
+  auto ruletas = eng::E().FindComponents<Ruleta>(true);
+  if (!ruletas.empty()) RuletaJson(j, *ruletas.front());
   j.End();
   return j.str();
 }

@@ -17,6 +17,7 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "menus/BotonMenu.h"
+#include "roulette/Ruleta.h"
 #include "table/Juego.h"
 
 namespace {
@@ -135,7 +136,7 @@ Juego* MesaActual() {
   return mesas.empty() ? nullptr : mesas.front();
 }
 
-// A script read in a window draws its frames, so that it can take pictures.
+// A script run in a window draws its frames, so that it can take screenshots.
 bool g_dibujar = false;
 
 void Avanzar(long long frames, double step) {
@@ -232,6 +233,15 @@ const std::vector<Comando>& Comandos() {
          if (!f) return std::string("type needs a text field on screen");
          eng::E().InjectEvent({plat::InputKind::TextInput, 0, 0, 0, v[0].texto});
          Avanzar(1, c.step);
+         return std::string();
+       }},
+      {"tap roulette",
+       {{.nombre = "I", .tipo = T::Entero, .hasta = 6}},
+       [](Contexto&, const std::vector<Valor>& v) {
+         auto ruletas = eng::E().FindComponents<Ruleta>();
+         if (ruletas.empty()) return std::string("tap roulette needs the roulette on screen");
+         if (CartaRuleta* c = ruletas.front()->Cartas()[static_cast<size_t>(v[0].entero)])
+           TocarEn(c->gameObject()->WorldPosition());
          return std::string();
        }},
       {"key",

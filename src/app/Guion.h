@@ -8,8 +8,7 @@
 // in Guion.cpp (the README lists the same). Blank lines and lines starting
 // with '#' are skipped. Returns the process exit code: 0, or 2 after naming
 // the line of an unknown or malformed command (quoting at most its first 80
-// characters).
-// With `dibujar` (a script run in a window) frames are drawn and
+// characters). With `dibujar` (a script run in a window) frames are drawn and
 // `screenshot FILE` writes what the window shows.
 int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::string& origen,
                   bool dibujar = false);

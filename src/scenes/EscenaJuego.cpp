@@ -1,5 +1,5 @@
 // The card table: background, sound, table controller with its cards, clock,
-// HUD, effects and the exit control.
+// HUD, effects, the roulette, the pause and continue panels and the controls.
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
 #include "engine/Animator.h"
@@ -12,6 +12,9 @@
 #include "scenes/Ajustes.h"
 #include "scenes/Contenido.h"
 #include "scenes/ContenidoCartas.h"
+#include "scenes/ContenidoMesa.h"
+#include "scenes/ContenidoRuleta.h"
+#include "roulette/Ruleta.h"
 #include "scenes/Escenas.h"
 #include "table/Juego.h"
 
@@ -37,18 +40,6 @@ std::shared_ptr<eng::AnimatorController> ControladorMesa() {
   c->idle = "quieta";
   c->triggers["Fallar"] = "fallar";
   return c;
-}
-
-void ConstruirSalir(Juego* juego) {
-  eng::GameObject* o = E().CreateObject("Salir");
-  o->localPosition = {8.3f, 4.45f};
-  auto* spr = o->AddComponent<eng::SpriteRenderer>();
-  spr->sprite = E().GetSprite("salir");
-  spr->sortingLayer = "UI";
-  auto* col = o->AddComponent<eng::BoxCollider2D>();
-  col->size = {0.9f, 0.9f};
-  auto* b = o->AddComponent<eng::Button>();
-  b->onClick = [juego] { juego->BotonExit(); };
 }
 
 }  // namespace
@@ -77,12 +68,18 @@ void ConstruirEscenaJuego() {
   reloj->_finTiempo = [juego] { juego->IrGameOver(); };
   reloj->_sumarPuntos = [juego](int ptos) { juego->RelojAddPuntos(ptos); };
   ControlFx* fx = ConstruirControlFx(nullptr, sonido);
-  ConstruirSalir(juego);
+  CanvasMenu* canvas = ConstruirCanvasJuego(juego, sonido);
+  ConstruirControlesMesa(juego, canvas, sonido);
+  Ruleta* ruleta = ConstruirRuleta(nullptr, graf, sonido);
+  ruleta->_alFuegos = [juego](int numfuegos) { juego->RuletaFuegos(numfuegos); };
+  ruleta->_alPagar = [juego](int ptos) { juego->RuletaPuntos(ptos); };
 
   juego->_sonido = sonido;
   juego->_hud = hud;
   juego->_controlFx = fx;
   juego->_controlReloj = reloj;
+  juego->_canvasMenu = canvas;
+  juego->_ruleta = ruleta;
   juego->_fondo = fondo;
   juego->_ejeJuego = eje;
   juego->_grafBaraja = graf;

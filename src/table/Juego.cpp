@@ -1,5 +1,6 @@
 #include "table/Juego.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -12,6 +13,9 @@
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
+#include "ads/VAds.h"
+#include "menus/CanvasMenu.h"
+#include "roulette/Ruleta.h"
 #include "table/LectorPosCartas.h"
 
 namespace {
@@ -27,7 +31,8 @@ void Juego::References(eng::RefVisitor& v) {
   v("_hud", _hud);
   v("_controlFx", _controlFx);
   v("_controlReloj", _controlReloj);
-  v.Optional("_ruletaObjeto", _ruletaObjeto);
+  v("_ruleta", _ruleta);
+  v("_canvasMenu", _canvasMenu);
   v("_fondo", _fondo);
   v("_ejeJuego", _ejeJuego);
   v("_grafBaraja", _grafBaraja);
@@ -392,13 +397,13 @@ void Juego::RelojAddPuntos(int ptos) {
 void Juego::IrBonus() {
   if (_fase == TipoFase::Bonus) return;
   _fase = TipoFase::Bonus;
-  bool tipoConRuleta = false;
-  for (int t : _ruletaTipoJuego) tipoConRuleta |= t == _tipoJuego;
-  const bool toca = tipoConRuleta && _numRuleta >= _numRuletaMax;
-  if (toca && _ruletaObjeto) {
+  const bool tipoConRuleta =
+      std::find(_ruletaTipoJuego.begin(), _ruletaTipoJuego.end(), _tipoJuego) != _ruletaTipoJuego.end();
+  if (tipoConRuleta && _numRuleta >= _numRuletaMax) {
+    // The roulette runs by itself and pays through RuletaPuntos, which deals.
     LimpiezaCartas();
     _numRuleta = 0;
-    _ruletaObjeto->SetActive(true);
+    _ruleta->gameObject()->SetActive(true);
   } else {
     IrReparto();
   }
@@ -413,10 +418,6 @@ void Juego::RuletaPuntos(int ptos) {
   _sonido->PlayCombo();
   IrReparto();
 }
-
-// The rewarded video comes with the ad manager; until one is in the scene no
-// video is ever loaded, so a lost game ends and extreme deals without extra time.
-bool Juego::VideoCargado() const { return false; }
 
 void Juego::IrGameOver() {
   _controlReloj->PararRelojTotal();
@@ -434,16 +435,53 @@ void Juego::IrGameOver() {
 
 void Juego::IrVideo() {
   if (_fase == TipoFase::Video) return;
+  // Back to the start of the stage before the answer: a game that ends from
+  // here is recorded as it stood when the lost stage was dealt.
   _ptos = _viejoPtos;
   _stage = _viejoStage;
   _numRuleta = _viejoNumRuleta;
   _fase = TipoFase::Video;
-  // No continue panel can be shown without a loaded video (see VideoCargado).
+  esperandoVideo_ = false;
+  if (Core::core->EsAndroid() && !_videoUsado && VideoCargado()) {
+    MostrarPanelVideo(true);
+    _videoUsado = true;
+    return;
+  }
   _videoUsado = true;
   if (_tipoJuego == 2)
     IrReparto();
   else
     IrGameOver();
+}
+
+void Juego::BotonVideoVer(bool si) {
+  // One answer per offer: a second tap before the panel has gone would show
+  // the video twice, or end a game whose video is already playing.
+  if (_fase != TipoFase::Video || esperandoVideo_) return;
+  MostrarPanelVideo(false);
+  if (si) {
+    esperandoVideo_ = true;
+    StartRoutine(EsperandoVideo());
+  } else if (_tipoJuego == 2) {
+    IrReparto();
+  } else {
+    IrGameOver();
+  }
+}
+
+eng::Routine Juego::EsperandoVideo() {
+  MostrarVideo();
+  while (!VideoCerrado()) co_await eng::NextFrame{};
+  const bool visto = VideoVisto();
+  esperandoVideo_ = false;
+  if (visto) {
+    if (_tipoJuego == 2) _time = _timeExtraAds;
+    IrReparto();
+  } else if (_tipoJuego == 2) {
+    IrReparto();
+  } else {
+    IrGameOver();
+  }
 }
 
 eng::Routine Juego::Saliendo(bool win) {
@@ -453,9 +491,8 @@ eng::Routine Juego::Saliendo(bool win) {
   bool primero = true;
   for (;;) {
     if (!primero && transcurrido >= 7.f) {
-      // Until the menu exists, a finished game starts a fresh one of the same type.
-      Core::core->CargarEscena(eng::E().HasScene("Loading") ? "Loading" : "Juego",
-                               !eng::E().HasScene("Loading"), true);
+      // World records stored; the loading scene leads back to the menu.
+      Core::core->CargarEscena("Loading", false, true);
       co_return;
     }
     primero = false;
@@ -476,4 +513,31 @@ void Juego::BotonExit() {
   if (_fase != TipoFase::Juego) return;
   _anulada = true;
   IrGameOver();
+}
+
+// --- the ad manager's rewarded video and the continue panel -----------------
+
+// A table opened on its own, without the first scene, has no ad manager: no
+// video is ever loaded then, and the offer is skipped.
+bool Juego::VideoCargado() const { return VAds::vads && VAds::vads->IsVideoCargado(); }
+
+void Juego::MostrarVideo() {
+  if (VAds::vads) VAds::vads->MostrarVideo();
+}
+
+// An ad manager gone in the middle of the wait closes the video unseen.
+bool Juego::VideoCerrado() const { return !VAds::vads || VAds::vads->IsVideoCerrado(); }
+bool Juego::VideoVisto() const { return VAds::vads && VAds::vads->IsVideoVisto(); }
+
+void Juego::MostrarPanelVideo(bool si) {
+  if (si)
+    _canvasMenu->ActivarCanvasVideo();
+  else
+    _canvasMenu->DesactivarCanvasVideo();
+}
+
+bool Juego::AbrirPausa() {
+  if (_fase != TipoFase::Juego || _canvasMenu->NumCanvas != -1) return false;
+  _canvasMenu->ActivarCanvasNumero(0);
+  return true;
 }

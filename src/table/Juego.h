@@ -18,6 +18,8 @@ class Hud;
 class ControlFx;
 class Reloj;
 class Fondo;
+class Ruleta;
+class CanvasMenu;
 
 // What the table is doing.
 enum class TipoFase : int32_t {
@@ -40,9 +42,8 @@ class Juego : public eng::Behaviour<Juego> {
   Hud* _hud = nullptr;
   ControlFx* _controlFx = nullptr;
   Reloj* _controlReloj = nullptr;
-  // The roulette's scene object, activated when a stage earns it; a table
-  // without one goes straight to the next deal.
-  eng::GameObject* _ruletaObjeto = nullptr;
+  CanvasMenu* _canvasMenu = nullptr;  // the table's switcher: pause panel 0, continue offer 1
+  Ruleta* _ruleta = nullptr;  // its object is activated when a stage earns it
   Fondo* _fondo = nullptr;
   eng::GameObject* _ejeJuego = nullptr;
   GrafBarajas* _grafBaraja = nullptr;
@@ -71,8 +72,6 @@ class Juego : public eng::Behaviour<Juego> {
   // Parses one slot line; false (with the reason) when it is malformed.
   bool CargarDatoCartaLinea(const std::string& s, std::string* error = nullptr);
   static std::optional<float> StrintAFloat(const std::string& ss);
-  // The layout from the text of "poscartas", as CargarDatosCartas reads it.
-  void CargarTexto(const std::string& texto);
   // Empty when the layout loaded whole; otherwise why the table cannot deal.
   const std::string& ErrorDatos() const { return errorDatos_; }
 
@@ -98,6 +97,10 @@ class Juego : public eng::Behaviour<Juego> {
   void RuletaPuntos(int ptos);
   void IrGameOver();
   void IrVideo();
+  void BotonVideoVer(bool si);
+  // Opens the pause panel when the table is in play and no panel is open, as
+  // Esc and the loss of the window's focus do; true when it did.
+  bool AbrirPausa();
   void BotonExit();
   void BotonIrPuntos() { IrPuntos(); }
   void BotonOpciones() {}
@@ -111,6 +114,9 @@ class Juego : public eng::Behaviour<Juego> {
   int32_t Torres() const { return _torres; }
   bool Perfect() const { return _perfect; }
   int32_t TipoJuegoMesa() const { return _tipoJuego; }
+  bool VideoUsado() const { return _videoUsado; }
+  bool Anulada() const { return _anulada; }
+  int32_t TimeExtra() const { return _time; }
   const std::array<Carta*, 28>& Mesa() const { return _cJuego; }
   const std::array<Carta*, 4>& Poza() const { return _cPoza; }
   const std::deque<Carta*>& Mazo() const { return _cMazo; }
@@ -124,7 +130,14 @@ class Juego : public eng::Behaviour<Juego> {
   eng::Routine PozaQuitandoSombra(eng::Handle<Carta> c);
   eng::Routine ContandoPuntos();
   eng::Routine Saliendo(bool win);
+  eng::Routine EsperandoVideo();
+  void CargarTexto(const std::string& texto);
+  // The ad manager's rewarded video, and the continue panel of the switcher.
   bool VideoCargado() const;
+  void MostrarVideo();
+  bool VideoCerrado() const;
+  bool VideoVisto() const;
+  void MostrarPanelVideo(bool si);
   bool PuedeRepartir();
 
   int32_t _numRuleta = 0;
@@ -144,6 +157,7 @@ class Juego : public eng::Behaviour<Juego> {
   bool _perfect = false;
   bool _anulada = false;
   bool _videoUsado = false;
+  bool esperandoVideo_ = false;  // the offer was accepted; the video is on
   eng::Vec2 _ejeMazo{-3.875f, -2.57f};
   eng::Vec2 _ejePoza{-1.23f, -2.57f};
   int32_t _zMazo = -5;

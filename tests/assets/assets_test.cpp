@@ -58,6 +58,8 @@ std::map<std::string, Size> expectedPictures() {
   m["panel"] = {8, 5};
   m["cursor"] = {40, 40, true};
   m["logo"] = {8, 3};
+  m["ruleta"] = {17.5, 3.2};
+  m["pausa"] = {0.8, 0.8};
   m["velo"] = {20, 12};
   return m;
 }

@@ -582,6 +582,46 @@ TEST_F(EngineTest, RandomRangesKeepTheirBounds) {
   EXPECT_TRUE(sawLo && sawHiMinus1);
 }
 
+// Installation ids are the source's first draws, so the seed must carry far
+// more than 32 bits: two machines whose operating systems happen to agree on
+// the first word must still draw apart, and every word of the state counts.
+TEST(SharedRandomSource, TheOperatingSystemSeedsTheWholeState) {
+  struct Case {
+    const char* name;
+    size_t differingWord;  // the one word in which the two machines differ
+  };
+  const std::vector<Case> cases = {
+      {"after the first word", 1},
+      {"in the middle", 300},
+      {"in the last word", 2 * std::mt19937_64::state_size - 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto machine = [&c](uint32_t different) {
+      size_t n = 0;
+      return eng::Engine::SeededFrom([&c, n, different]() mutable {
+        return n++ == c.differingWord ? different : static_cast<uint32_t>(n * 2654435761u);
+      });
+    };
+    auto a = machine(1), b = machine(2);
+    std::vector<uint64_t> da, db;
+    for (int i = 0; i < 15; ++i) {
+      da.push_back(a());
+      db.push_back(b());
+    }
+    EXPECT_NE(da, db);
+  }
+}
+
+TEST_F(EngineTest, AGivenSeedRepeatsTheRun) {
+  auto draws = [this] {
+    engine.Seed(123456789);
+    std::vector<int> v;
+    for (int i = 0; i < 15; ++i) v.push_back(engine.RandomRange(0, 62));
+    return v;
+  };
+  EXPECT_EQ(draws(), draws());
+}
 
 TEST_F(EngineTest, WrappedTextBreaksBetweenWordsAndKeepsBoldAcrossTheBreak) {
   struct Caso {
@@ -655,47 +695,6 @@ TEST_F(EngineTest, FocusChangesReachActiveComponentsOnceAndCloseGoesToTheHandler
   engine.InjectEvent({plat::InputKind::Quit, 0, 0, 0, {}});
   Frames(1);
   EXPECT_EQ(cerrar, 1);
-}
-
-// Installation ids are the source's first draws, so the seed must carry far
-// more than 32 bits: two machines whose operating systems happen to agree on
-// the first word must still draw apart, and every word of the state counts.
-TEST(SharedRandomSource, TheOperatingSystemSeedsTheWholeState) {
-  struct Case {
-    const char* name;
-    size_t differingWord;  // the one word in which the two machines differ
-  };
-  const std::vector<Case> cases = {
-      {"after the first word", 1},
-      {"in the middle", 300},
-      {"in the last word", 2 * std::mt19937_64::state_size - 1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto machine = [&c](uint32_t different) {
-      size_t n = 0;
-      return eng::Engine::SeededFrom([&c, n, different]() mutable {
-        return n++ == c.differingWord ? different : static_cast<uint32_t>(n * 2654435761u);
-      });
-    };
-    auto a = machine(1), b = machine(2);
-    std::vector<uint64_t> da, db;
-    for (int i = 0; i < 15; ++i) {
-      da.push_back(a());
-      db.push_back(b());
-    }
-    EXPECT_NE(da, db);
-  }
-}
-
-TEST_F(EngineTest, AGivenSeedRepeatsTheRun) {
-  auto draws = [this] {
-    engine.Seed(123456789);
-    std::vector<int> v;
-    for (int i = 0; i < 15; ++i) v.push_back(engine.RandomRange(0, 62));
-    return v;
-  };
-  EXPECT_EQ(draws(), draws());
 }
 
 }  // namespace

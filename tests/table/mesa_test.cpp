@@ -8,8 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "app/Bot.h"
-#include "app/Sesion.h"
+#include "MesaJugada.h"
 #include "clock/Reloj.h"
 #include "core/Core.h"
 #include "fx/Hud.h"
@@ -18,74 +17,6 @@
 namespace {
 
 using eng::E;
-
-class Mesa : public ::testing::Test {
- protected:
-  std::filesystem::path dataDir;
-  std::unique_ptr<Sesion> sesion;
-  Juego* j = nullptr;
-
-  void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("mesa-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir);
-  }
-  void TearDown() override {
-    sesion.reset();
-    std::filesystem::remove_all(dataDir);
-  }
-  void Abrir(int tipo, uint64_t seed) {
-    sesion.reset();
-    Opciones o = OpcionesHeadless(TP_BUILD_DIR, dataDir.string());
-    o.tipo = tipo;
-    o.seed = seed;
-    sesion = std::make_unique<Sesion>(o);
-    sesion->engine().LoadScene("Juego");
-    auto mesas = E().FindComponents<Juego>();
-    ASSERT_EQ(mesas.size(), 1u);
-    j = mesas.front();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) E().Frame(1.f / 60, false);
-  }
-  void Esperar(double s) { Frames(static_cast<int>(std::llround(s * 60))); }
-  // Opens a table of `tipo` with `seed` and waits until play begins.
-  void Jugar(int tipo, uint64_t seed) {
-    Abrir(tipo, seed);
-    Esperar(5.5);
-    ASSERT_EQ(j->GetFase(), static_cast<int>(TipoFase::Juego));
-  }
-  void TocarSlot(int s) { E().TapCollider(j->Mesa()[static_cast<size_t>(s)]->_col); }
-  void TocarMazo() { E().TapCollider(j->Mazo().front()->_col); }
-  int Top() const { return j->Poza()[0]->GetNumero(); }
-  bool EnJuego() const { return j->GetFase() == static_cast<int>(TipoFase::Juego); }
-  // An open slot whose value satisfies `pred` (given the waste top), drawing
-  // from the stock until one shows up; nullopt when the stock runs out first.
-  std::optional<int> Buscar(const std::function<bool(int valor, int top)>& pred) {
-    for (;;) {
-      for (int s = 0; s < 28; ++s) {
-        Carta* c = j->Mesa()[static_cast<size_t>(s)];
-        if (c && c->EsPinchable() && pred(c->GetNumero(), Top())) return s;
-      }
-      if (j->Mazo().size() <= 1 || !EnJuego()) return std::nullopt;
-      TocarMazo();
-    }
-  }
-  // Plays with the greedy player until the stage leaves play.
-  void JugarEtapa() {
-    for (int guard = 0; guard < 200 && EnJuego(); ++guard) {
-      Jugada jd = ElegirJugada(*j);
-      if (jd.tipo == Jugada::Carta)
-        TocarSlot(jd.slot);
-      else if (jd.tipo == Jugada::Robar)
-        TocarMazo();
-      else
-        break;
-      Frames(1);
-    }
-  }
-};
 
 TEST_F(Mesa, DealTakesFivePointFourSecondsAndCountsTheStockDown) {
   Abrir(0, 1);

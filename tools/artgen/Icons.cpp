@@ -531,14 +531,20 @@ void drawGameOver(Canvas& c) {
   miniCard(cr, 1.45, 1.98, 0.5, 0.68, 0.5, hex(0x4a5568));
 }
 
-void drawExit(Canvas& c) {
-  cairo_t* cr = c.cr();
+// The round dark button of the table's controls, 0.8 units across; its sign goes on top.
+static void roundControl(cairo_t* cr) {
   const double cx = 0.4, cy = 0.4, r = 0.36;
   cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
   fillLinear(cr, 0, cy - r, 0, cy + r, {{0, hex(0x4a505c)}, {1, hex(0x181b21)}}, true);
   setColour(cr, {1, 1, 1}, 0.55);
   cairo_set_line_width(cr, 0.03);
   cairo_stroke(cr);
+}
+
+void drawExit(Canvas& c) {
+  cairo_t* cr = c.cr();
+  roundControl(cr);
+  const double cx = 0.4, cy = 0.4;
   const double d = 0.14;
   cairo_move_to(cr, cx - d, cy - d);
   cairo_line_to(cr, cx + d, cy + d);
@@ -662,6 +668,64 @@ void drawLogo(Canvas& c, const Font& font) {
   strokeInk(cr, 0.16, true);
   fillLinear(cr, 0, ty - 0.6, 0, ty + 0.6,
              {{0, hex(0xfffbe6)}, {0.5, hex(0xffe07a)}, {1, hex(0xf0a020)}});
+}
+
+}  // namespace artgen
+
+namespace artgen {
+
+// A soft golden band of light the roulette's cards lie on, fading out at both ends.
+void drawRouletteBand(Canvas& c) {
+  cairo_t* cr = c.cr();
+  const double w = c.width(), h = c.height();
+  cairo_pattern_t* across = cairo_pattern_create_linear(0, 0, 0, h);
+  addStop(across, 0, kGold, 0);
+  addStop(across, 0.3, kGold, 0.22);
+  addStop(across, 0.5, kGoldLight, 0.34);
+  addStop(across, 0.7, kGold, 0.22);
+  addStop(across, 1, kGold, 0);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, across);
+  cairo_fill(cr);
+  cairo_pattern_destroy(across);
+  // Fade both ends by clearing towards the edges.
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+  cairo_pattern_t* along = cairo_pattern_create_linear(0, 0, w, 0);
+  addStop(along, 0, {1, 1, 1}, 0);
+  addStop(along, 0.12, {1, 1, 1}, 1);
+  addStop(along, 0.88, {1, 1, 1}, 1);
+  addStop(along, 1, {1, 1, 1}, 0);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, along);
+  cairo_fill(cr);
+  cairo_pattern_destroy(along);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  // Thin bright rules above and below the cards.
+  for (double y : {h * 0.14, h * 0.86}) {
+    cairo_pattern_t* rule = cairo_pattern_create_linear(0, 0, w, 0);
+    addStop(rule, 0, kGoldLight, 0);
+    addStop(rule, 0.5, kGoldLight, 0.8);
+    addStop(rule, 1, kGoldLight, 0);
+    cairo_rectangle(cr, 0, y - 0.015, w, 0.03);
+    cairo_set_source(cr, rule);
+    cairo_fill(cr);
+    cairo_pattern_destroy(rule);
+  }
+}
+
+// The pause control: the exit control's round dark button with two bars.
+void drawPause(Canvas& c) {
+  cairo_t* cr = c.cr();
+  roundControl(cr);
+  const double cx = 0.4, cy = 0.4;
+  for (double x : {cx - 0.075, cx + 0.075}) {
+    cairo_move_to(cr, x, cy - 0.13);
+    cairo_line_to(cr, x, cy + 0.13);
+  }
+  setColour(cr, {1, 1, 1});
+  cairo_set_line_width(cr, 0.09);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
 }
 
 }  // namespace artgen

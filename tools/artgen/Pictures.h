@@ -48,6 +48,8 @@ void drawCursor(Canvas& c);
 // Plain white, tinted by the game to fade the whole screen.
 void drawVeil(Canvas& c);
 void drawLogo(Canvas& c, const Font& font);
+void drawRouletteBand(Canvas& c);
+void drawPause(Canvas& c);
 
 // The house adverts' pictures, into their own folder (the advertising network
 // reads them; the engine's manifest does not list them).

@@ -74,6 +74,8 @@ std::vector<Picture> catalogue(const Font& font) {
   list.push_back({"cursor", 40, 40, kDesignPpu, drawCursor, true});
   list.push_back({"velo", 20, 12, 4, drawVeil});
   list.push_back({"logo", 8, 3, kSharp, [&font](Canvas& c) { drawLogo(c, font); }});
+  list.push_back({"ruleta", 17.5, 3.2, 96, drawRouletteBand});
+  list.push_back({"pausa", 0.8, 0.8, kSharp, drawPause});
   return list;
 }
 

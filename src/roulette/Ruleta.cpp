@@ -1,0 +1,72 @@
+#include "roulette/Ruleta.h"
+
+#include "audio/Sonido.h"
+#include "core/Core.h"
+
+namespace {
+
+// Points and fireworks of the seven prizes; the two 500s are two prizes.
+constexpr eng::Vec2 kPremios[7] = {{100, 3}, {200, 6}, {500, 9}, {500, 9},
+                                   {1000, 12}, {2000, 15}, {4000, 20}};
+
+}  // namespace
+
+void Ruleta::Awake() { _lista.assign(std::begin(kPremios), std::end(kPremios)); }
+
+void Ruleta::OnEnable() {
+  CartaRuleta::Avisos avisos{[this](int zona) { CartaPinchada(zona); },
+                             [this](int fuegos) { CartaActivarEfectosPremio(fuegos); },
+                             [this](int ptos) { CartaCerrarRuleta(ptos); }};
+  const eng::Sprite* delantero = _OBaraja->Blanca;
+  const eng::Sprite* trasero = _OBaraja->GetTrasera(Core::core->TipoJuego);
+  for (int p = 0; p < 7; ++p)
+    for (int k = 0; k < 3; ++k) {
+      const int j = eng::E().RandomRange(0, 7);
+      std::swap(_lista[static_cast<size_t>(j)], _lista[static_cast<size_t>(p)]);
+    }
+  for (CartaRuleta*& c : _cartas) {
+    if (c && !c->IsDestroyed()) c->gameObject()->Destroy();
+    c = nullptr;
+  }
+  _pinchada = -1;
+  for (int i = 0; i < 7; ++i) {
+    CartaRuleta* c = eng::E().Instantiate(*_OCartaRuleta, _ejeCartas);
+    c->gameObject()->localPosition = {-6.75f + 2.25f * static_cast<float>(i), 0};
+    c->SetBasico(avisos, delantero, trasero);
+    const eng::Vec2 premio = _lista[static_cast<size_t>(i)];
+    c->Inicio(static_cast<int>(premio.x), static_cast<int>(premio.y), i);
+    _cartas[static_cast<size_t>(i)] = c;
+  }
+}
+
+void Ruleta::CartaPinchada(int zona) {
+  _pinchada = zona;
+  _animRuleta->SetTrigger("Fin");
+  _sonido->PlayCarta(0);
+  for (int i = 0; i < 7; ++i)
+    if (i != zona) _cartas[static_cast<size_t>(i)]->Desactivar();
+}
+
+void Ruleta::CartaActivarEfectosPremio(int numfuego) { StartRoutine(FuegosParaRuleta(numfuego)); }
+
+eng::Routine Ruleta::FuegosParaRuleta(int numfuego) {
+  co_await eng::WaitSeconds{1.f};
+  if (_alFuegos) _alFuegos(numfuego);
+}
+
+void Ruleta::CartaCerrarRuleta(int ptos) {
+  for (CartaRuleta*& c : _cartas) {
+    if (c && !c->IsDestroyed()) c->gameObject()->Destroy();
+    c = nullptr;
+  }
+  gameObject()->SetActive(false);
+  if (_alPagar) _alPagar(ptos);
+}
+
+void Ruleta::References(eng::RefVisitor& v) {
+  v("_OBaraja", _OBaraja);
+  v("_sonido", _sonido);
+  v("_OCartaRuleta", _OCartaRuleta);
+  v("_ejeCartas", _ejeCartas);
+  v("_animRuleta", _animRuleta);
+}

@@ -1,0 +1,70 @@
+// The table's pause and continue panels and its controls.
+#include "scenes/ContenidoMesa.h"
+
+#include "ads/CanvasVideo.h"
+#include "menus/BotonMenu.h"
+#include "menus/CanvasMenu.h"
+#include "menus/HabitosEscritorio.h"
+#include "scenes/Contenido.h"
+#include "scenes/ContenidoMenus.h"
+#include "scenes/Piezas.h"
+#include "table/Juego.h"
+
+using eng::E;
+using eng::GameObject;
+
+namespace {
+
+constexpr eng::Vec2 kCentro{0, 0.3f};
+constexpr eng::Vec2 kMarco{8, 5};  // the panel picture's own size
+
+}  // namespace
+
+CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido) {
+  // Frame at order 0 of the UI layer: the panels' texts and buttons lie above it.
+  CanvasMenu* canvas = ConstruirCanvasMenu(nullptr, kCentro, kMarco, true, 0);
+  canvas->CanvasJuego = true;
+  canvas->_juego = juego;
+  canvas->gameObject()->name = "CanvasJuego";
+  // The table dims behind an open panel.
+  GameObject* velo = E().CreateObject("Velo", canvas->gameObject());
+  velo->localPosition = {-kCentro.x, -kCentro.y};
+  Dibujo(velo, "velo", "UI", -1)->color = {0.02f, 0.03f, 0.05f, 0.55f};
+
+  GameObject* pausa = AgregarPanel(canvas, "PanelPausa", "Pausa", "Paused");
+  EstiloBoton estilo;
+  estilo.letra = 0.4f;
+  BotonMenu* reanudar = ConstruirBotonMenu(pausa, "Reanudar", {0, 0.2f}, estilo, sonido, "Continuar",
+                                           "Resume");
+  BotonMenu* abandonar = ConstruirBotonMenu(pausa, "Abandonar", {0, -1.15f}, estilo, sonido,
+                                            "Abandonar", "Abandon");
+  // Both work while paused, which they end: the frame's closing clears the pause.
+  reanudar->AccionableEnPausa = true;
+  abandonar->AccionableEnPausa = true;
+  reanudar->AccionPinchado.push_back([canvas] { canvas->ActivarCanvasNumero(-1); });
+  abandonar->AccionPinchado.push_back([canvas] { canvas->ActivarCanvasNumero(-1); });
+  abandonar->AccionPinchado.push_back([juego] { juego->BotonExit(); });
+
+  GameObject* video = AgregarPanel(canvas, "PanelVideo");
+  CanvasVideo* oferta =
+      ConstruirCanvasVideo(video, juego, [juego](bool si) { juego->BotonVideoVer(si); });
+  // The switcher's frame is the offer's frame.
+  if (GameObject* marco = oferta->gameObject()->Find("Marco")) marco->SetActive(false);
+  return canvas;
+}
+
+void ConstruirControlesMesa(Juego* juego, CanvasMenu* canvas, Sonido* sonido) {
+  EstiloBoton redondo;
+  redondo.sprite = "pausa";
+  redondo.orden = -2;  // under the veil of an open panel, as they do nothing then
+  BotonMenu* pausa = ConstruirBotonMenu(nullptr, "Pausa", {7.3f, 4.45f}, redondo, sonido);
+  pausa->AccionPinchado.push_back([juego] { juego->AbrirPausa(); });
+  redondo.sprite = "salir";
+  BotonMenu* salir = ConstruirBotonMenu(nullptr, "Salir", {8.3f, 4.45f}, redondo, sonido);
+  salir->AccionPinchado.push_back([juego] { juego->BotonExit(); });
+
+  auto* habitos = E().CreateObject("Habitos")->AddComponent<HabitosEscritorio>();
+  habitos->_canvas = canvas;
+  habitos->AlEscape = [juego] { juego->AbrirPausa(); };
+  habitos->AlPerderFoco = [juego] { juego->AbrirPausa(); };
+}

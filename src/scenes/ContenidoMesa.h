@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/Engine.h"
+
+class CanvasMenu;
+class Juego;
+class Sonido;
+
+// The table's switcher (CanvasJuego): panel 0 the pause panel, with
+// "Reanudar" and "Abandonar"; panel 1 the continue offer, with "VideoSi" and
+// "VideoNo". Opening a panel pauses the game, closing it resumes.
+CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido);
+
+// The table's two controls at the top right, "Pausa" and "Salir" (abandon),
+// both ignored while the game is paused; and Esc or the loss of the window's
+// focus opening the pause panel during play.
+void ConstruirControlesMesa(Juego* juego, CanvasMenu* canvas, Sonido* sonido);

@@ -1,0 +1,132 @@
+// trespicos-shots: screenshots of the table's moments that take a while to
+// reach by hand (the roulette, the end effects, the panels), for looking at
+// the art at any window size. Run it under SDL_VIDEODRIVER=offscreen on a
+// machine without a display.
+//
+//   trespicos-shots --size 1920 --out shots/
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Opciones.h"
+#include "app/Sesion.h"
+#include "roulette/Ruleta.h"
+#include "scenes/Contenido.h"
+#include "table/Juego.h"
+
+namespace {
+
+struct Toma {
+  const char* nombre;
+  int tipo;
+  bool anuncios;  // with the ad manager, its video loaded before the table opens
+  // Brings the table to the moment; frames run through `correr`.
+  std::function<void(Juego&, const std::function<void(double)>& correr)> llegar;
+};
+
+bool En(const Juego& j, TipoFase f) { return j.GetFase() == static_cast<int>(f); }
+
+// Clears stages with the points control until the roulette shows.
+void HastaRuleta(Juego& j, const std::function<void(double)>& correr) {
+  for (int i = 0; i < 8 && !j._ruleta->gameObject()->ActiveInHierarchy(); ++i) {
+    while (!En(j, TipoFase::Juego)) correr(0.1);
+    j.BotonIrPuntos();
+    while (En(j, TipoFase::Puntos)) correr(0.1);
+  }
+}
+
+const std::vector<Toma>& Tomas() {
+  static const std::vector<Toma> tomas{
+      {"ruleta", 0, false, [](Juego& j, auto& correr) {
+         HastaRuleta(j, correr);
+         correr(1);
+       }},
+      {"ruleta_elegida", 1, false, [](Juego& j, auto& correr) {
+         HastaRuleta(j, correr);
+         correr(1);
+         eng::E().TapCollider(j._ruleta->Cartas()[5]->_col);
+         correr(1.6);
+       }},
+      {"gameover", 0, false, [](Juego& j, auto& correr) {
+         correr(6);
+         j.BotonExit();
+         correr(2);
+       }},
+      {"win", 1, false, [](Juego& j, auto& correr) {
+         correr(6);
+         j.BotonIrPuntos();
+         while (!En(j, TipoFase::Juego)) correr(0.1);
+         j.IrGameOver();
+         correr(2);
+       }},
+      {"pausa", 1, false, [](Juego& j, auto& correr) {
+         correr(6);
+         j.AbrirPausa();
+         correr(1);
+       }},
+      {"continuar", 0, true, [](Juego& j, auto& correr) {
+         correr(6);
+         j.BotonExit();
+         correr(1);
+       }},
+      {"extremo", 2, true, [](Juego&, auto& correr) { correr(1); }},
+  };
+  return tomas;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Screenshots of the table's moments"};
+  int ancho = 854;
+  std::string carpeta = CarpetaDelPrograma(), salida = ".", lang = "en-US", solo;
+  app.add_option("--size", ancho, "Window width (height is 9/16 of it)");
+  app.add_option("--out", salida, "Folder for the PNGs");
+  app.add_option("--lang", lang, "Language code");
+  app.add_option("--only", solo, "Take only this shot");
+  app.add_option("--build", carpeta, "Build folder holding data/ and assets/");
+  CLI11_PARSE(app, argc, argv);
+  std::filesystem::create_directories(salida);
+  const auto dir = std::filesystem::temp_directory_path() / ("trespicos-shots-" + std::to_string(::getpid()));
+  int fallos = 0;
+  for (const Toma& t : Tomas()) {
+    if (!solo.empty() && solo != t.nombre) continue;
+    std::filesystem::remove_all(dir);
+    Opciones o = OpcionesHeadless(carpeta, dir.string());
+    o.headless = false;
+    o.width = ancho;
+    o.height = ancho * 9 / 16;
+    o.tipo = t.tipo;
+    o.seed = 5;
+    o.lang = lang;
+    Sesion s(o);
+    if (!s.Ok()) {
+      std::fprintf(stderr, "no window: set SDL_VIDEODRIVER=offscreen on a machine without a display\n");
+      return 1;
+    }
+    if (t.anuncios) {
+      CrearVAds();
+      for (int i = 0; i < 90; ++i) s.engine().Frame(1.f / 60, false);
+    }
+    s.engine().LoadScene("Juego");
+    s.engine().Frame(1.f / 60);
+    Juego* j = s.engine().FindComponents<Juego>().front();
+    auto correr = [&](double seg) {
+      for (int i = 0; i < seg * 60; ++i) s.engine().Frame(1.f / 60, false);
+    };
+    t.llegar(*j, correr);
+    s.engine().Frame(1.f / 60);
+    const std::string png = salida + "/" + t.nombre + "_" + std::to_string(ancho) + ".png";
+    if (!s.platform().video->SaveScreenshot(png)) {
+      std::fprintf(stderr, "could not write %s\n", png.c_str());
+      ++fallos;
+    } else {
+      std::printf("%s\n", png.c_str());
+    }
+  }
+  std::filesystem::remove_all(dir);
+  return fallos ? 1 : 0;
+}
