@@ -276,33 +276,50 @@ void HouseAds::Release(float x, float y) {
       });
 }
 
+namespace {
+// What a finger or the keyboard does; the rest (a quit, the window's own
+// events) is about the app, not about what lies on the screen.
+bool Toque(InputKind k) {
+  return k == InputKind::PointerDown || k == InputKind::PointerUp || k == InputKind::PointerMove ||
+         k == InputKind::TextInput || k == InputKind::KeyBackspace || k == InputKind::KeyEnter ||
+         k == InputKind::KeyEscape;
+}
+}  // namespace
+
 bool HouseAds::Step(float dt, std::vector<InputEvent>& events) {
   Advance(dt);
   std::vector<InputEvent> kept;
   for (auto& e : events) {
-    const bool pointer = e.kind == InputKind::PointerDown || e.kind == InputKind::PointerUp ||
-                         e.kind == InputKind::PointerMove;
     if (fullScreen_) {
-      // The advert covers the app: nothing reaches the game but a quit.
+      // The advert covers the app: touches and keys are the advert's, a quit
+      // goes through at once, and the window's other events wait for the game.
       if (e.kind == InputKind::PointerDown) Press(e.x, e.y);
       if (e.kind == InputKind::PointerUp) Release(e.x, e.y);
       if (e.kind == InputKind::KeyEscape) CloseFullScreen();  // a phone's back key
-      if (e.kind == InputKind::Quit) kept.push_back(std::move(e));
+      if (e.kind == InputKind::Quit)
+        kept.push_back(std::move(e));
+      else if (!Toque(e.kind))
+        deferred_.push_back(std::move(e));
       continue;
     }
-    if (pointer && e.kind == InputKind::PointerDown && BannerOnScreen() &&
-        kBanner.Contains(e.x, e.y)) {
+    if (e.kind == InputKind::PointerDown && BannerOnScreen() && kBanner.Contains(e.x, e.y)) {
       Press(e.x, e.y);
       continue;
     }
-    if (pointer && e.kind == InputKind::PointerUp && pressedBanner_) {
+    if (e.kind == InputKind::PointerUp && pressedBanner_) {
       Release(e.x, e.y);
       continue;
     }
     kept.push_back(std::move(e));
   }
-  events = std::move(kept);
   Deliver();
+  if (!fullScreen_ && !deferred_.empty()) {
+    // The game sees what happened to its window while the advert was up.
+    kept.insert(kept.begin(), std::make_move_iterator(deferred_.begin()),
+                std::make_move_iterator(deferred_.end()));
+    deferred_.clear();
+  }
+  events = std::move(kept);
   return fullScreen_ != nullptr;
 }
 

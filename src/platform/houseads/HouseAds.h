@@ -100,6 +100,7 @@ class HouseAds final : public Ads {
   std::deque<Pending> queue_;
   std::vector<std::function<void()>> initDone_;
   std::vector<Request> requests_;
+  std::vector<InputEvent> deferred_;  // window events that came while an advert covered the game
   int initializations_ = 0;
   std::shared_ptr<Slot> fullScreen_;  // the interstitial or video on screen
   int creative_ = 0;                  // which house advert the next full-screen one shows
