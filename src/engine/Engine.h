@@ -45,7 +45,8 @@ struct Services {
   plat::Audio* audio = nullptr;
   plat::Store* store = nullptr;
   plat::Device* device = nullptr;
-  plat::Http* http = nullptr;
+  // Shared: a records send on its worker holds the client until it is done.
+  std::shared_ptr<plat::Http> http;
   plat::Ads* ads = nullptr;  // the advertising network; none: no adverts
 };
 
@@ -160,6 +161,8 @@ class Engine {
   const std::string& AssetDir() const { return assetDir_; }
   const Sprite* GetSprite(const std::string& name) const;      // nullptr, logged once
   const AudioClip* GetClip(const std::string& name) const;     // nullptr, logged once
+  // True the first time it is asked about `key`: for failures logged once.
+  bool FirstTime(const std::string& key) const;
 
   // --- random --------------------------------------------------------------
   // A given seed makes a run repeatable, the installation id made at first

@@ -1,6 +1,7 @@
 #include "table/Carta.h"
 
 #include "core/Core.h"
+#include "core/Eventos.h"
 
 void Carta::References(eng::RefVisitor& v) {
   v("_OFxCarta", _OFxCarta);
@@ -66,6 +67,8 @@ void Carta::SetViaje(eng::Vec2 posfin, int zona, bool gostring) {
   StartRoutine(Viajando(gostring));
 }
 
+// A per-frame loop, not a wait: the card moves by the pausable time of every
+// frame, and the trail lays its ghosts by the same count.
 eng::Routine Carta::Viajando(bool gostring) {
   volando_ = true;
   SetOrden();
@@ -105,6 +108,6 @@ void Carta::OnPointerDown() {
   if (_alTocar) _alTocar(_zona, _numero);
 }
 
-void Carta::OnAnimationEvent(std::string_view name) {
-  if (name == "CabiarSpriteDelantero") CabiarSpriteDelantero();
+void Carta::Events(eng::EventList& e) {
+  e(evento::CabiarSpriteDelantero, [this] { CabiarSpriteDelantero(); });
 }

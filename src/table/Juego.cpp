@@ -184,6 +184,8 @@ void Juego::CargarDatosCartas() {
 }
 
 void Juego::CargarTexto(const std::string& texto) {
+  _datosCartas.fill(std::nullopt);
+  errorDatos_.clear();
   RecorrerPosCartas(texto, [&](int numLinea, std::string_view linea) {
     std::string motivo;
     if (!CargarDatoCartaLinea(std::string(linea), &motivo)) {
@@ -482,6 +484,8 @@ eng::Routine Juego::EsperandoVideo() {
   }
 }
 
+// Its own loop: the fireworks every 0.18 s share the frame's count with the
+// 7 s before leaving, and the first step never leaves.
 eng::Routine Juego::Saliendo(bool win) {
   _controlFx->GameOver(win);
   float transcurrido = 0;
