@@ -83,9 +83,9 @@ CartaRuleta* PlantillaCartaRuleta(GameObject* parent) {
   GameObject* sombra = E().CreateObject("Sombra", eje);
   sombra->localPosition = {0.07f, -0.09f};
   GameObject* numero = E().CreateObject("Numero", eje);
-  numero->localPosition = {0.12f, -0.02f};
+  numero->localPosition = {0, -0.12f};
   GameObject* mas = E().CreateObject("Mas", eje);
-  mas->localPosition = {-0.5f, -0.02f};
+  mas->localPosition = {0, 0.4f};  // above the points: "4000" alone fills the width
 
   auto* spr = cuerpo->AddComponent<eng::SpriteRenderer>();
   spr->sortingLayer = "Carta";
