@@ -158,7 +158,6 @@ class Juego : public eng::Behaviour<Juego> {
   bool _perfect = false;
   bool _anulada = false;
   bool _videoUsado = false;
-  bool esperandoVideo_ = false;  // the offer was accepted; the video is on
   eng::Vec2 _ejeMazo{-3.875f, -2.57f};
   eng::Vec2 _ejePoza{-1.23f, -2.57f};
   int32_t _zMazo = -5;
