@@ -441,7 +441,6 @@ void Juego::IrVideo() {
   _stage = _viejoStage;
   _numRuleta = _viejoNumRuleta;
   _fase = TipoFase::Video;
-  esperandoVideo_ = false;
   if (Core::core->EsAndroid() && !_videoUsado && VideoCargado()) {
     MostrarPanelVideo(true);
     _videoUsado = true;
@@ -455,12 +454,8 @@ void Juego::IrVideo() {
 }
 
 void Juego::BotonVideoVer(bool si) {
-  // One answer per offer: a second tap before the panel has gone would show
-  // the video twice, or end a game whose video is already playing.
-  if (_fase != TipoFase::Video || esperandoVideo_) return;
   MostrarPanelVideo(false);
   if (si) {
-    esperandoVideo_ = true;
     StartRoutine(EsperandoVideo());
   } else if (_tipoJuego == 2) {
     IrReparto();
@@ -473,7 +468,6 @@ eng::Routine Juego::EsperandoVideo() {
   MostrarVideo();
   while (!VideoCerrado()) co_await eng::NextFrame{};
   const bool visto = VideoVisto();
-  esperandoVideo_ = false;
   if (visto) {
     if (_tipoJuego == 2) _time = _timeExtraAds;
     IrReparto();
@@ -484,6 +478,8 @@ eng::Routine Juego::EsperandoVideo() {
   }
 }
 
+// Its own loop: the fireworks every 0.18 s share the frame's count with the
+// 7 s before leaving, and the first step never leaves.
 eng::Routine Juego::Saliendo(bool win) {
   _controlFx->GameOver(win);
   float transcurrido = 0;
