@@ -9,6 +9,7 @@
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
 #include "core/Core.h"
+#include "core/Eventos.h"
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
@@ -276,7 +277,7 @@ void Juego::Combo() {
 }
 
 void Juego::CartaFallo() {
-  _animJuego->SetTrigger("Fallar");
+  _animJuego->SetTrigger(disparo::Fallar);
   _sonido->PlayError();
   _sonido->Vibrar();
   _controlReloj->FalloReloj();
