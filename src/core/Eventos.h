@@ -40,10 +40,11 @@ inline constexpr char Fallar[] = "Fallar";  // the table's miss shake
 inline constexpr char Girar[] = "Girar";    // a card turns face up
 inline constexpr char Votar[] = "Votar";    // a card's bounce when it lands
 inline constexpr char Bailar[] = "Bailar";  // bool: a card on a peak top sways
-inline constexpr char On[] = "On";  // the score's punch; the light's flash; a menu button's
-                                    // press; bool: a panel switcher's frame is open
-inline constexpr char Off[] = "Off";  // a banner leaves; the light darkens
-inline constexpr char Fin[] = "Fin";  // the light's end-of-game fade; the menu's title and buttons leave
+inline constexpr char On[] = "On";          // the score's punch; the light's flash
+inline constexpr char Off[] = "Off";        // a banner leaves; the light darkens
+inline constexpr char Fin[] = "Fin";        // the light's end-of-game fade
+// The menus: "On" is also a menu button's press and, as a bool, a panel
+// switcher's open frame; "Fin" also sends the menu's title and buttons away.
 inline constexpr char Juego[] = "Juego";  // the menu plays out towards a game
 inline constexpr char Salir[] = "Salir";  // the menu plays out towards the exit
 
