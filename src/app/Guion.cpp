@@ -118,6 +118,7 @@ std::string Leer(const Argumento& a, const std::string& palabra, Valor& v) {
 struct Contexto {
   double step;
   std::ostream& out;
+  bool dibujar = false;  // a script run in a window: frames are drawn, screenshots taken
   bool terminar = false;
 };
 
@@ -216,7 +217,7 @@ const std::vector<Comando>& Comandos() {
          if (auto* ads = eng::E().services().ads; ads && ads->Tap(v[0].texto)) return std::string();
          eng::GameObject* o = eng::E().FindObject(v[0].texto);
          auto* col = o ? o->GetComponent<eng::BoxCollider2D>() : nullptr;
-         if (!col || (!o->GetComponent<eng::Button>() && !o->GetComponent<BotonMenu>()))
+         if (!col || !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))
            return "no active button named \"" + v[0].texto + "\"";
          TocarEn(o->LocalToWorld(col->offset));
          return std::string();
@@ -246,20 +247,19 @@ const std::vector<Comando>& Comandos() {
       {"key",
        {{.nombre = "NAME", .tipo = T::Palabra, .opciones = "escape|enter|backspace"}},
        [](Contexto& c, const std::vector<Valor>& v) {
-         const std::string& k = v[0].texto;
-         eng::E().InjectEvent({k == "escape"  ? plat::InputKind::KeyEscape
-                               : k == "enter" ? plat::InputKind::KeyEnter
-                                              : plat::InputKind::KeyBackspace,
-                               0, 0, 0, {}});
+         const auto kind = v[0].texto == "escape"  ? plat::InputKind::KeyEscape
+                           : v[0].texto == "enter" ? plat::InputKind::KeyEnter
+                                                   : plat::InputKind::KeyBackspace;
+         eng::E().InjectEvent({kind, 0, 0, 0, {}});
          Avanzar(1, c.step);
          return std::string();
        }},
       {"focus",
        {{.nombre = "STATE", .tipo = T::Palabra, .opciones = "lost|gained"}},
        [](Contexto& c, const std::vector<Valor>& v) {
-         eng::E().InjectEvent({v[0].texto == "lost" ? plat::InputKind::FocusLost
-                                                    : plat::InputKind::FocusGained,
-                               0, 0, 0, {}});
+         const auto kind =
+             v[0].texto == "lost" ? plat::InputKind::FocusLost : plat::InputKind::FocusGained;
+         eng::E().InjectEvent({kind, 0, 0, 0, {}});
          Avanzar(1, c.step);
          return std::string();
        }},
@@ -272,8 +272,8 @@ const std::vector<Comando>& Comandos() {
        }},
       {"screenshot",
        {{.nombre = "FILE", .tipo = T::Texto}},
-       [](Contexto&, const std::vector<Valor>& v) {
-         if (!g_dibujar) return std::string("screenshot needs a window (run without --headless)");
+       [](Contexto& c, const std::vector<Valor>& v) {
+         if (!c.dibujar) return std::string("screenshot needs a window (run without --headless)");
          if (!eng::E().services().video->SaveScreenshot(v[0].texto))
            return std::string("could not write the screenshot");
          return std::string();
@@ -369,7 +369,7 @@ int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::s
     return 2;
   };
   auto* device = eng::E().services().device;
-  Contexto ctx{step, out};
+  Contexto ctx{step, out, dibujar};
   while (std::getline(in, linea)) {
     ++numero;
     if (!linea.empty() && linea.back() == '\r') linea.pop_back();

@@ -16,5 +16,17 @@ inline constexpr char PonerBocaArriba[] = "PonerBocaArriba";        // the turn 
 inline constexpr char SetColiderSi[] = "SetColiderSi";              // the card takes touches
 inline constexpr char SetColiderNo[] = "SetColiderNo";              // it takes none
 inline constexpr char RuletaCerrarRuleta[] = "RuletaCerrarRuleta";  // the prize is paid
+// The main menu's clips.
+inline constexpr char IrJuego[] = "IrJuego";      // the menu has played out towards a game
+inline constexpr char CerrarApp[] = "CerrarApp";  // the menu has played out towards the exit
+inline constexpr char PlayMover[] = "PlayMover";  // the menu's movement sound
+// A panel switcher's frame.
+inline constexpr char ApagarTodosCanvas[] = "ApagarTodosCanvas";
+inline constexpr char ActivarCanvasEspecifico[] = "ActivarCanvasEspecifico";
+inline constexpr char PausaOn[] = "PausaOn";
+inline constexpr char PausaOff[] = "PausaOff";
+// A relay's two lists of actions.
+inline constexpr char UsarAccion[] = "UsarAccion";
+inline constexpr char UsarAccion2[] = "UsarAccion2";
 
 }  // namespace evento

@@ -1,5 +1,7 @@
 #include "menus/AccionExterna.h"
 
+#include "core/Eventos.h"
+
 namespace {
 void Ejecutar(const std::vector<std::function<void()>>& acciones) {
   for (const auto& a : acciones)
@@ -11,9 +13,7 @@ void AccionExterna::UsarAccion() { Ejecutar(AccionPinchado); }
 
 void AccionExterna::UsarAccion2() { Ejecutar(AccionPinchado2); }
 
-void AccionExterna::OnAnimationEvent(std::string_view name) {
-  if (name == "UsarAccion")
-    UsarAccion();
-  else if (name == "UsarAccion2")
-    UsarAccion2();
+void AccionExterna::Events(eng::EventList& e) {
+  e(evento::UsarAccion, [this] { UsarAccion(); });
+  e(evento::UsarAccion2, [this] { UsarAccion2(); });
 }

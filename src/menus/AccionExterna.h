@@ -16,5 +16,5 @@ class AccionExterna : public eng::Behaviour<AccionExterna> {
   void UsarAccion();
   void UsarAccion2();
   // A clip on this object may call "UsarAccion" or "UsarAccion2".
-  void OnAnimationEvent(std::string_view name) override;
+  void Events(eng::EventList& e) override;
 };

@@ -1,6 +1,7 @@
 #include "menus/CanvasMenu.h"
 
 #include "core/Core.h"
+#include "core/Eventos.h"
 #include "table/Juego.h"
 
 void CanvasMenu::Start() {
@@ -10,15 +11,11 @@ void CanvasMenu::Start() {
   if (!CanvasJuego) TimeEsperaAnimacion = kEsperaMenu;
 }
 
-void CanvasMenu::OnAnimationEvent(std::string_view name) {
-  if (name == "ApagarTodosCanvas")
-    ApagarTodosCanvas();
-  else if (name == "ActivarCanvasEspecifico")
-    ActivarCanvasEspecifico();
-  else if (name == "PausaOn")
-    PausaOn();
-  else if (name == "PausaOff")
-    PausaOff();
+void CanvasMenu::Events(eng::EventList& e) {
+  e(evento::ApagarTodosCanvas, [this] { ApagarTodosCanvas(); });
+  e(evento::ActivarCanvasEspecifico, [this] { ActivarCanvasEspecifico(); });
+  e(evento::PausaOn, [this] { PausaOn(); });
+  e(evento::PausaOff, [this] { PausaOff(); });
 }
 
 void CanvasMenu::ActivarCanvasNumero(int num) {

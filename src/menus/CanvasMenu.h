@@ -26,7 +26,7 @@ class CanvasMenu : public eng::Behaviour<CanvasMenu> {
   void Start() override;
   // The frame's clips call ApagarTodosCanvas, ActivarCanvasEspecifico,
   // PausaOn and PausaOff; the switcher sits on the animator's object.
-  void OnAnimationEvent(std::string_view name) override;
+  void Events(eng::EventList& e) override;
   void References(eng::RefVisitor& v) override {
     v.Optional("_juego", _juego);
     v.Optional("_anim", _anim);

@@ -2,14 +2,12 @@
 
 #include "audio/Sonido.h"
 #include "core/Core.h"
+#include "core/Eventos.h"
 
-void Menu::OnAnimationEvent(std::string_view name) {
-  if (name == "IrJuego")
-    IrJuego();
-  else if (name == "CerrarApp")
-    CerrarApp();
-  else if (name == "PlayMover")
-    PlayMover();
+void Menu::Events(eng::EventList& e) {
+  e(evento::IrJuego, [this] { IrJuego(); });
+  e(evento::CerrarApp, [this] { CerrarApp(); });
+  e(evento::PlayMover, [this] { PlayMover(); });
 }
 
 void Menu::Fin(const char* trigger) {

@@ -25,7 +25,7 @@ class Menu : public eng::Behaviour<Menu> {
     v("_animTitulo", _animTitulo);
   }
   // The menu's clips call IrJuego, CerrarApp and PlayMover.
-  void OnAnimationEvent(std::string_view name) override;
+  void Events(eng::EventList& e) override;
 
   void BotonIrJuego(int tipojuego);
   void BotonIrOnline();

@@ -1,6 +1,7 @@
 #include "scenes/ContenidoMenus.h"
 
 #include "core/Core.h"
+#include "core/Eventos.h"
 #include "engine/Animator.h"
 #include "engine/Physics.h"
 #include "menus/BotonMenu.h"
@@ -48,14 +49,14 @@ std::shared_ptr<const eng::AnimatorController> ControladorMarco(bool pausa) {
   abrir.tracks.push_back(
       {"Marco", eng::Prop::Scale, {{0, {0.3f, 0.3f}}, {0.17f, {1.05f, 1.05f}}, {0.25f, {1, 1}}}});
   abrir.tracks.push_back({"Sombra", eng::Prop::Alpha, {{0, {0}}, {0.2f, {kSombra}}}});
-  abrir.events = {{0, "ApagarTodosCanvas"}, {0, "ActivarCanvasEspecifico"}};
-  if (pausa) abrir.events.push_back({0, "PausaOn"});
+  abrir.events = {{0, evento::ApagarTodosCanvas}, {0, evento::ActivarCanvasEspecifico}};
+  if (pausa) abrir.events.push_back({0, evento::PausaOn});
   eng::Clip cerrar{"cerrar", 0.2f, false, {}, {}, ""};
   cerrar.tracks.push_back(
       {"Marco", eng::Prop::Scale, {{0, {1, 1}}, {0.06f, {1.04f, 1.04f}}, {0.2f, {0, 0}}}});
   cerrar.tracks.push_back({"Sombra", eng::Prop::Alpha, {{0, {kSombra}}, {0.2f, {0}}}});
-  cerrar.events = {{0.2f, "ApagarTodosCanvas"}};
-  if (pausa) cerrar.events.push_back({0.2f, "PausaOff"});
+  cerrar.events = {{0.2f, evento::ApagarTodosCanvas}};
+  if (pausa) cerrar.events.push_back({0.2f, evento::PausaOff});
   k->clips = {{"cerrado", cerrado}, {"abrir", abrir}, {"cerrar", cerrar}};
   k->idle = "cerrado";
   k->bools["On"] = {"abrir", "cerrar"};

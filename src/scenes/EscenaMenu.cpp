@@ -1,6 +1,7 @@
 // "Menu": the title, the three game types, the panels of options, records
 // and medals, the records web page and the exit.
 #include "audio/Sonido.h"
+#include "core/Eventos.h"
 #include "engine/Animator.h"
 #include "engine/Render.h"
 #include "fx/Fondo.h"
@@ -33,13 +34,13 @@ std::shared_ptr<eng::AnimatorController> ControladorMenu() {
   auto salida = [](const char* nombre, const char* fin) {
     eng::Clip s{nombre, kSalida, false, {}, {}, "oscuro"};
     s.tracks.push_back({"Velo", eng::Prop::Alpha, {{0, {0}}, {0.35f, {0}}, {kSalida, {1}}}});
-    s.events = {{0, "PlayMover"}, {kSalida, fin}};
+    s.events = {{0, evento::PlayMover}, {kSalida, fin}};
     return s;
   };
   c->clips = {{"quieto", quieto},
               {"oscuro", oscuro},
-              {"juego", salida("juego", "IrJuego")},
-              {"salir", salida("salir", "CerrarApp")}};
+              {"juego", salida("juego", evento::IrJuego)},
+              {"salir", salida("salir", evento::CerrarApp)}};
   c->idle = "quieto";
   c->triggers["Juego"] = "juego";
   c->triggers["Salir"] = "salir";
@@ -148,7 +149,7 @@ void ConstruirEscenaMenu() {
   EstiloBoton pequeno;
   pequeno.tam = {0.92f, 0.95f};
   pequeno.letra = 0.3f;
-  pequeno.tinte = eng::Color::Rgb(235, 226, 200);
+  pequeno.tinte = eng::Color::Rgb(214, 182, 120);
   for (int i = 0; i < 5; ++i) {
     const Fila& f = fila[i];
     // The panel buttons stay bright above an open panel's shade: they switch panels.

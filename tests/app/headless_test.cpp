@@ -163,7 +163,7 @@ TEST_F(Programa, QuittingWhileARecordsSendWaitsNeitherCrashesNorHangs) {
   const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
   const auto t0 = std::chrono::steady_clock::now();
   // The exit control ends the game, which starts the records send; then quit.
-  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n", "--tipo 0 --server-url " + url);
+  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n", "--scene Juego --server-url " + url);
   const auto took = std::chrono::steady_clock::now() - t0;
   ::close(s);
   EXPECT_EQ(r.status, 0) << r.err;
