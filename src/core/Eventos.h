@@ -42,6 +42,8 @@ inline constexpr char Votar[] = "Votar";    // a card's bounce when it lands
 inline constexpr char Bailar[] = "Bailar";  // bool: a card on a peak top sways
 inline constexpr char On[] = "On";          // the score's punch; the light's flash
 inline constexpr char Off[] = "Off";        // a banner leaves; the light darkens
-inline constexpr char Fin[] = "Fin";        // the light's end-of-game fade
+inline constexpr char Fin[] = "Fin";        // the light's end-of-game fade; the roulette's close
+inline constexpr char Si[] = "Si";          // the picked roulette card turns and pays
+inline constexpr char No[] = "No";          // a roulette card not picked goes away
 
 }  // namespace disparo
