@@ -422,6 +422,15 @@ TEST_P(SdlVideoTest, InputBecomesDesignPixelEvents) {
   key(SDLK_RETURN, 1);  // held: one submit only
   key(SDLK_ESCAPE, 0);
   key(SDLK_a, 0);  // letters come as text input
+  auto window = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    push(e);
+  };
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  window(SDL_WINDOWEVENT_MOVED);  // nothing the game needs
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
@@ -447,6 +456,8 @@ TEST_P(SdlVideoTest, InputBecomesDesignPixelEvents) {
       {InputKind::KeyBackspace, 0, 0, 0, ""},
       {InputKind::KeyEnter, 0, 0, 0, ""},
       {InputKind::KeyEscape, 0, 0, 0, ""},
+      {InputKind::FocusLost, 0, 0, 0, ""},
+      {InputKind::FocusGained, 0, 0, 0, ""},
       {InputKind::Quit, 0, 0, 0, ""},
   };
   ASSERT_EQ(got.size(), want.size());
