@@ -39,16 +39,17 @@ Juego* MesaActual() {
   return mesas.empty() ? nullptr : mesas.front();
 }
 
-void Avanzar(long long frames, double step) {
+void Avanzar(long long frames, double step, bool dibujar) {
   for (long long i = 0; i < frames; ++i) {
-    eng::E().Frame(static_cast<float>(step), false);
+    eng::E().Frame(static_cast<float>(step), dibujar);
     if (auto* d = eng::E().services().device; d && d->QuitRequested()) return;
   }
 }
 
 }  // namespace
 
-int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::string& origen) {
+int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::string& origen,
+                  bool dibujar) {
   std::string linea;
   int numero = 0;
   auto error = [&](const std::string& que) {
@@ -69,11 +70,11 @@ int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::s
     } else if (cmd == "wait" && w.size() == 2) {
       double s;
       if (!Segundos(w[1], s)) return error("wait takes seconds");
-      Avanzar(std::llround(s / step), step);
+      Avanzar(std::llround(s / step), step, dibujar);
     } else if (cmd == "frames" && w.size() == 2) {
       long long n;
       if (!Numero(w[1], n) || n < 0) return error("frames takes a whole number");
-      Avanzar(n, step);
+      Avanzar(n, step, dibujar);
     } else if (cmd == "sleep" && w.size() == 2) {
       double s;
       if (!Segundos(w[1], s)) return error("sleep takes seconds");
@@ -104,7 +105,7 @@ int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::s
       if (!f) return error("type needs a text field on screen");
       const size_t desde = linea.find(w[1], linea.find("type") + 4);
       eng::E().InjectEvent({plat::InputKind::TextInput, 0, 0, 0, linea.substr(desde)});
-      Avanzar(1, step);
+      Avanzar(1, step, dibujar);
     } else if (cmd == "state" && w.size() == 1) {
       out << EstadoJson() << std::endl;
     } else if (cmd == "quit" && w.size() == 1) {

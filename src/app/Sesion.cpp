@@ -44,8 +44,12 @@ Sesion::Sesion(const Opciones& o) {
 
 Sesion::~Sesion() {
   engine_.reset();
-  // A records send still on its way finishes or gives up within its time-out
-  // before the HTTP client it uses goes away.
+  // The window and the sound go first: a records send still waiting for its
+  // answer must not hold a frozen window on screen for its time-out.
+  p_.video.reset();
+  p_.audio.reset();
+  // The send then finishes or gives up within its time-out before the HTTP
+  // client it uses goes away.
   Core::EsperarEnvios();
   Core::ResetClassState();
 }

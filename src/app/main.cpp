@@ -51,12 +51,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   sesion.engine().LoadScene(o.scene);
-  if (!o.headless) return Ventana(o, *sesion.platform().video, *sesion.platform().device);
+  if (!o.headless && o.script.empty())
+    return Ventana(o, *sesion.platform().video, *sesion.platform().device);
   if (o.script.empty()) return EjecutarGuion(std::cin, o.step, std::cout, "stdin");
   std::ifstream f(o.script);
   if (!f) {
     std::cerr << "trespicos: cannot read the script " << o.script << "\n";
     return 2;
   }
-  return EjecutarGuion(f, o.step, std::cout, o.script);
+  // A script with a window draws it: a bug report can be replayed on screen.
+  return EjecutarGuion(f, o.step, std::cout, o.script, !o.headless);
 }
