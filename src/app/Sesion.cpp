@@ -15,7 +15,7 @@ Sesion::Sesion(const Opciones& o) {
   const std::string carpeta = o.dataDir.empty() ? plat::DefaultDataDir() : o.dataDir;
   std::error_code ec;
   fs::create_directories(carpeta, ec);
-  store_ = std::make_unique<plat::SqliteStore>((fs::path(carpeta) / "perfil.db").string());
+  store_ = plat::OpenStore((fs::path(carpeta) / "perfil.db").string());
   if (o.headless) {
     plat::NullOptions no;
     no.lang = o.lang;

@@ -126,8 +126,12 @@ class Engine {
 
   // --- input ---------------------------------------------------------------
   void InjectEvent(plat::InputEvent e) { injected_.push_back(std::move(e)); }
-  // Press and release on this collider, through the normal dispatch.
+  // Press and release on this collider, whatever lies above it.
   void TapCollider(BoxCollider2D* c);
+  // Press and release at a point of the design screen, now, through the same
+  // dispatch and hit test as the window's mouse and touch events: the topmost
+  // enabled collider there reacts, as it would under a finger.
+  void TapAt(Vec2 design);
   void SetFocus(TextField* f);
   TextField* Focus() const { return focus_; }
 
@@ -145,6 +149,8 @@ class Engine {
   const std::string& AssetDir() const { return assetDir_; }
   const Sprite* GetSprite(const std::string& name) const;      // nullptr, logged once
   const AudioClip* GetClip(const std::string& name) const;     // nullptr, logged once
+  // True the first time it is asked about `key`: for failures logged once.
+  bool FirstTime(const std::string& key) const;
 
   // --- random --------------------------------------------------------------
   // A given seed makes a run repeatable, the installation id made at first
@@ -177,6 +183,8 @@ class Engine {
   void RunAnimators();
   void FlushDestroyed();
   void DoSceneLoad();
+  // Logs every reference a component lists and the scene left unset.
+  void ReportUnsetReferences();
   void Collect(GameObject* o, std::vector<Renderer*>& out) const;
 
   Services services_;
@@ -209,6 +217,9 @@ class Engine {
 };
 
 inline Engine& E() { return Engine::Get(); }
+
+// The component's class name, as logs show it.
+std::string TypeName(const Component& c);
 
 template <class T>
 Handle<T>::Handle(T* p) : ptr_(p) {

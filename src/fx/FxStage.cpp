@@ -13,11 +13,4 @@ void FxStage::Inicio(int num) { _numero->text = std::to_string(num); }
 
 void FxStage::Fin() { _anim->SetTrigger("Off"); }
 
-void FxStage::Desactivar() { gameObject()->SetActive(false); }
-
-void FxStage::OnAnimationEvent(std::string_view name) {
-  if (name == "Desactivar")
-    Desactivar();
-  else
-    Fx::OnAnimationEvent(name);
-}
+void FxStage::Desactivar() { Fx::Desactivar(); }

@@ -83,7 +83,6 @@ std::string Timestamp() {
   return buf;
 }
 
-
 constexpr int kBusyWaitMs = 100;
 constexpr auto kRetryEvery = std::chrono::milliseconds(50);
 
