@@ -1,5 +1,6 @@
 #include "app/Estado.h"
 
+#include "ads/VAds.h"
 #include "app/Json.h"
 #include "clock/Reloj.h"
 #include "core/Core.h"
@@ -48,6 +49,38 @@ void Mesa(Json& j, Juego& juego) {
   j.End();
 }
 
+// Each format as none, requested, ready, showing or closed, from the ad
+// manager's flags and what the network has on screen.
+void Anuncios(Json& j) {
+  const VAds* v = VAds::vads;
+  plat::Ads* red = eng::E().services().ads;
+  const plat::FullScreenAd arriba = red ? red->Showing() : plat::FullScreenAd::None;
+  j.Key("ads").Begin();
+  j.Key("off").Bool(!v || v->Off);
+  j.Key("banner").Str(!v || !v->BannerPedido()          ? "none"
+                      : red && red->BannerOnScreen()   ? "showing"
+                                                       : "requested");
+  j.Key("interstitial").Str(arriba == plat::FullScreenAd::Interstitial ? "showing"
+                            : !v || !v->IntersPedido()                 ? "none"
+                            : v->IntersCargado()                       ? "ready"
+                                                                       : "requested");
+  j.Key("video").Str(arriba == plat::FullScreenAd::Rewarded         ? "showing"
+                     : !v || !v->VideoPedido()                      ? "none"
+                     : v->VideoCerradoYa() || v->VideoError()       ? "closed"
+                     : v->VideoListo()                              ? "ready"
+                                                                    : "requested");
+  j.Key("videoReward").Bool(v && v->VideoVisto());
+  j.Key("numinters").Int(v ? v->NumInters() : 0);
+  j.Key("fullscreen");
+  if (arriba == plat::FullScreenAd::Interstitial)
+    j.Str("interstitial");
+  else if (arriba == plat::FullScreenAd::Rewarded)
+    j.Str("video");
+  else
+    j.Null();
+  j.End();
+}
+
 }  // namespace
 
 std::string EstadoJson() {
@@ -70,6 +103,7 @@ std::string EstadoJson() {
         j.Str(e.text);
     }
   j.End();
+  Anuncios(j);
   auto mesas = eng::E().FindComponents<Juego>();
   if (!mesas.empty()) Mesa(j, *mesas.front());
   j.End();

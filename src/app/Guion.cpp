@@ -208,6 +208,8 @@ const std::vector<Comando>& Comandos() {
       {"tap button",
        {{.nombre = "NAME", .tipo = T::Nombre}},
        [](Contexto&, const std::vector<Valor>& v) {
+         // The adverts' controls belong to the advertising network, not to a scene.
+         if (auto* ads = eng::E().services().ads; ads && ads->Tap(v[0].texto)) return std::string();
          eng::GameObject* o = eng::E().FindObject(v[0].texto);
          auto* col = o ? o->GetComponent<eng::BoxCollider2D>() : nullptr;
          if (!col || !o->GetComponent<eng::Button>())

@@ -49,6 +49,9 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   app.add_option("--server-url", server, "Score server base address");
   app.add_option("--web-url", web, "Maker's web address (records page)");
   app.add_option("--size", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+  std::string showAd;
+  app.add_option("--show-ad", showAd, "With --scene Anuncios: the advert to open once loaded")
+      ->check(CLI::IsMember({"interstitial", "video"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -69,6 +72,7 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
     }
   }
   if (reset) o.ajustes.reset = true;
+  o.ajustes.anuncioMuestra = showAd;
   for (auto [flag, clave, valor] : {std::tuple{"--server-url", "servidor", &server},
                                     std::tuple{"--web-url", "web", &web}}) {
     if (valor->empty()) continue;

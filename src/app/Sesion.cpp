@@ -5,6 +5,7 @@
 
 #include "core/Core.h"
 #include "platform/DataDir.h"
+#include "platform/houseads/HouseAds.h"
 #include "scenes/Escenas.h"
 
 namespace fs = std::filesystem;
@@ -35,8 +36,16 @@ Sesion::Sesion(const Opciones& o) {
       return;
     }
   }
-  engine_ = std::make_unique<eng::Engine>(
-      eng::Services{p_.video.get(), p_.audio.get(), store_.get(), p_.device.get(), p_.http.get()});
+  // Our house network stands for the phone's advertising SDK on every build.
+  plat::HouseAdsOptions ads;
+  ads.loadSeconds = static_cast<float>(o.ajustes.cargaAnuncio);
+  ads.videoSeconds = static_cast<float>(o.ajustes.duracionVideo);
+  plat::ParseAdFailure(o.ajustes.falloAnuncio, &ads.failure);
+  ads.artDir = (fs::path(o.ajustes.carpetaAssets) / "art" / "houseads").string();
+  ads.spanish = p_.device->SystemLanguage() == "Spanish";
+  p_.ads = std::make_unique<plat::HouseAds>(ads);
+  engine_ = std::make_unique<eng::Engine>(eng::Services{p_.video.get(), p_.audio.get(), store_.get(),
+                                                        p_.device.get(), p_.http.get(), p_.ads.get()});
   if (o.seed) engine_->Seed(*o.seed);
   engine_->LoadAssets(o.ajustes.carpetaAssets);
   RegistrarEscenas();
@@ -44,8 +53,10 @@ Sesion::Sesion(const Opciones& o) {
 
 Sesion::~Sesion() {
   engine_.reset();
-  // The window and the sound go first: a records send still waiting for its
-  // answer must not hold a frozen window on screen for its time-out.
+  // The window and the sound go first (with the adverts, which draw in the
+  // window): a records send still waiting for its answer must not hold a
+  // frozen window on screen for its time-out.
+  p_.ads.reset();
   p_.video.reset();
   p_.audio.reset();
   // The send then finishes or gives up within its time-out before the HTTP

@@ -23,6 +23,15 @@ const std::vector<Fila>& Filas() {
       {"mesa", "ruleta_tipo_juego", ListaEnteros{&Ajustes::ruletaTipoJuego, 3, 0, 2}},
       {"mesa", "num_ruleta_max", Entero{&Ajustes::numRuletaMax, 1, 100}},
       {"sonido", "canales", Entero{&Ajustes::canales, 1, 64}},
+      {"anuncios", "off", Booleano{&Ajustes::anunciosOff}},
+      {"anuncios", "pruebas", Booleano{&Ajustes::anunciosPruebas}},
+      {"anuncios", "banner_id", Texto{&Ajustes::bannerId, 1, 128}},
+      {"anuncios", "intersticial_id", Texto{&Ajustes::intersticialId, 1, 128}},
+      {"anuncios", "video_id", Texto{&Ajustes::videoId, 1, 128}},
+      {"anuncios", "tot_intersticial", Entero{&Ajustes::totIntersticial, 0, 10000}},
+      {"anuncios", "carga", Real{&Ajustes::cargaAnuncio, 0, 60}},
+      {"anuncios", "video", Real{&Ajustes::duracionVideo, 0.5, 120}},
+      {"anuncios", "fallo", Opcion{&Ajustes::falloAnuncio, {"none", "load", "show"}}},
   };
   return filas;
 }

@@ -1,4 +1,5 @@
 // trespicos: the game in a window, or headless for tests, bots and benchmarks.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,9 @@ namespace {
 int Ventana(const Opciones& o, plat::Video& video, plat::Device& device) {
   using clock = std::chrono::steady_clock;
   auto antes = clock::now();
+  // The screenshot's time also counts frames held under a full-screen advert,
+  // whose engine time stands still, so an advert can be photographed.
+  double corrido = 0;
   while (!device.QuitRequested()) {
     auto ahora = clock::now();
     // Without vsync (a software renderer) the loop would spin: keep at most
@@ -25,7 +29,8 @@ int Ventana(const Opciones& o, plat::Video& video, plat::Device& device) {
     const float dt = std::chrono::duration<float>(ahora - antes).count();
     antes = ahora;
     eng::E().Frame(dt);
-    if (!o.screenshot.empty() && eng::E().Now() >= o.after) {
+    corrido += std::min(dt, 1.f / 3);
+    if (!o.screenshot.empty() && corrido >= o.after) {
       if (!video.SaveScreenshot(o.screenshot)) {
         std::cerr << "trespicos: could not write the screenshot " << o.screenshot << "\n";
         return 1;

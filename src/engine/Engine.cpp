@@ -243,11 +243,25 @@ std::string TypeName(const Component& c) {
 // --- frame -------------------------------------------------------------------
 
 void Engine::Frame(float dt, bool render) {
-  dt_ = std::clamp(dt, 0.f, kMaxFrame);
+  dt = std::clamp(dt, 0.f, kMaxFrame);
+  std::vector<plat::InputEvent> events = std::move(injected_);
+  injected_.clear();
+  if (services_.video) services_.video->PollEvents(events);
+  if (services_.ads && services_.ads->Step(dt, events)) {
+    for (auto& e : events)
+      if (e.kind == plat::InputKind::Quit && services_.device) services_.device->Quit();
+    if (render && services_.video) {
+      services_.video->BeginFrame({0, 0, 0, 1});
+      services_.ads->Draw(*services_.video);
+      services_.video->EndFrame();
+    }
+    return;
+  }
+  dt_ = dt;
   now_ += dt_;
   if (!paused_) gameNow_ += dt_;
   ++frames_;
-  DispatchInput();
+  DispatchInput(events);
   RunStarts();
   RunUpdates();
   RunRoutines();
@@ -375,7 +389,7 @@ void Engine::PointerUp(int pointer, Vec2 design) {
 }
 
 void Engine::TapCollider(BoxCollider2D* c) {
-  if (!c || !c->IsActiveAndEnabled()) return;
+  if (!c || !c->IsActiveAndEnabled() || HeldByAdvert()) return;
   constexpr int kTapPointer = 99;
   Handle<BoxCollider2D> h(c);
   pressed_[kTapPointer] = h;
@@ -389,6 +403,13 @@ void Engine::TapCollider(BoxCollider2D* c) {
 
 void Engine::TapAt(Vec2 design) {
   constexpr int kTapPointer = 98;
+  if (services_.ads) {
+    // The adverts lie over the game and take a tap first, as they take a finger's.
+    std::vector<plat::InputEvent> tap{{plat::InputKind::PointerDown, design.x, design.y, kTapPointer, {}},
+                                      {plat::InputKind::PointerUp, design.x, design.y, kTapPointer, {}}};
+    services_.ads->Step(0, tap);
+    if (tap.size() < 2) return;
+  }
   PointerDown(kTapPointer, design);
   PointerUp(kTapPointer, design);
 }
@@ -404,10 +425,7 @@ void Engine::SetFocus(TextField* f) {
   }
 }
 
-void Engine::DispatchInput() {
-  std::vector<plat::InputEvent> events = std::move(injected_);
-  injected_.clear();
-  if (services_.video) services_.video->PollEvents(events);
+void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
   for (auto& e : events) {
     switch (e.kind) {
       case plat::InputKind::PointerDown: PointerDown(e.pointer, {e.x, e.y}); break;
@@ -464,6 +482,7 @@ void Engine::Render() {
   lastDrawCount_ = keyed.size();
   services_.video->BeginFrame(clearColor);
   for (auto& k : keyed) std::get<3>(k)->Draw(camera);
+  if (services_.ads) services_.ads->Draw(*services_.video);  // the banner lies over the game
   services_.video->EndFrame();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
@@ -45,6 +46,7 @@ struct Services {
   plat::Store* store = nullptr;
   plat::Device* device = nullptr;
   plat::Http* http = nullptr;
+  plat::Ads* ads = nullptr;  // the advertising network; none: no adverts
 };
 
 // Orthographic camera: 10 world units high on the 854x480 design screen,
@@ -110,8 +112,12 @@ class Engine {
 
   // --- frame ---------------------------------------------------------------
   // One frame of `dt` seconds (clamped to 1/3 s): input, start, update,
-  // routines and delayed calls, animators, destruction, draw.
+  // routines and delayed calls, animators, destruction, draw. While a
+  // full-screen advert is up the frame runs only the advert: the game's time,
+  // frame count and input stand still, as an app's do under an advert on a phone.
   void Frame(float dt, bool render = true);
+  // A full-screen advert holds the game's frames.
+  bool HeldByAdvert() const { return services_.ads && services_.ads->Showing() != plat::FullScreenAd::None; }
   double Now() const { return now_; }          // engine time, seconds
   float DeltaTime() const { return dt_; }      // last frame's duration
   // The game's pause: while set, the pausable frame time is 0 and game-time
@@ -173,7 +179,7 @@ class Engine {
   void Register(GameObject* o);
   void Register(Component* c);
   void Awaken(Component* c);
-  void DispatchInput();
+  void DispatchInput(std::vector<plat::InputEvent>& events);
   void PointerDown(int pointer, Vec2 design);
   void PointerUp(int pointer, Vec2 design);
   BoxCollider2D* HitTest(Vec2 world) const;

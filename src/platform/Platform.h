@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
@@ -22,6 +23,7 @@ struct PlatformSet {
   std::unique_ptr<Audio> audio;
   std::unique_ptr<Device> device;
   std::unique_ptr<Http> http;
+  std::unique_ptr<Ads> ads;  // set by whoever picks the advertising network; draws with video
 };
 
 struct SdlOptions {

@@ -21,6 +21,19 @@ struct Ajustes {
   int numRuletaMax = 2;
   // Sound
   int canales = 8;
+  // Adverts: the ad manager's settings and the house network's behaviour.
+  bool anunciosOff = false;
+  bool anunciosPruebas = false;  // every request uses the network's test units
+  std::string bannerId = "tres-picos/banner";
+  std::string intersticialId = "tres-picos/intersticial";
+  std::string videoId = "tres-picos/video";
+  int totIntersticial = 24;      // interstitial budget
+  double cargaAnuncio = 1;       // seconds from a request to its advert
+  double duracionVideo = 5;      // seconds of the rewarded clip
+  std::string falloAnuncio = "none";  // none, load or show: which step fails
+  // With the development scene "Anuncios": the full-screen advert it opens
+  // once loaded ("interstitial" or "video"; empty: none).
+  std::string anuncioMuestra;
   // Where the layout resource and the generated assets live.
   std::string carpetaDatos = "data";
   std::string carpetaAssets = "assets";

@@ -4,6 +4,7 @@
 // between them.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -14,6 +15,8 @@ class Hud;
 class ControlFx;
 class Fondo;
 class Juego;
+class VAds;
+class CanvasVideo;
 
 // Sorting layers of every scene, bottom to top.
 inline const std::vector<std::string>& CapasDeOrden() {
@@ -37,3 +40,17 @@ ControlFx* ConstruirControlFx(eng::GameObject* parent, Sonido* sonido);
 
 // Background and light pictures with their flash animation.
 Fondo* ConstruirFondo(eng::GameObject* parent, bool esJuego);
+
+// The ad manager with the settings of [anuncios]. The first scene makes it;
+// it then lives through every scene (a later copy removes itself).
+VAds* CrearVAds();
+
+// The continue offer's panel under `parent`: frame, title, body and the
+// buttons "VideoSi" and "VideoNo", which call `responder` with true and false
+// (the table's BotonVideoVer).
+CanvasVideo* ConstruirCanvasVideo(eng::GameObject* parent, Juego* juego,
+                                  std::function<void(bool)> responder);
+
+// "Anuncios": the table with the ad manager, and with --show-ad the
+// interstitial or the video opened once loaded, to look at the adverts.
+void RegistrarEscenaAnuncios();

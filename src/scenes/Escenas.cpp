@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "scenes/Ajustes.h"
+#include "scenes/Contenido.h"
 
 void ConstruirEscenaJuego();
 void ConstruirEscenaVista();
@@ -32,4 +33,5 @@ Core* CrearCore() {
 void RegistrarEscenas() {
   eng::E().RegisterScene("Juego", ConstruirEscenaJuego);
   eng::E().RegisterScene("Vista", ConstruirEscenaVista);
+  RegistrarEscenaAnuncios();
 }

@@ -13,7 +13,7 @@ namespace {
 std::atomic<int> g_motores{0};
 }
 
-MotorNulo::MotorNulo(const std::string& lang) : device(lang) {
+MotorNulo::MotorNulo(const std::string& lang, plat::Ads* ads) : device(lang), anuncios(ads) {
   Core::ResetClassState();
   carpeta = fs::temp_directory_path() /
             ("motor-" + std::to_string(::getpid()) + "-" + std::to_string(g_motores++));
@@ -39,7 +39,7 @@ void MotorNulo::Relanzar() {
 
 void MotorNulo::Arrancar() {
   engine = std::make_unique<eng::Engine>(
-      eng::Services{&video, &audio, store.get(), &device, nullptr});
+      eng::Services{&video, &audio, store.get(), &device, nullptr, anuncios});
   engine->LoadAssets(TP_ASSET_DIR);
   engine->SetSortingLayers(CapasDeOrden());
 }

@@ -14,7 +14,9 @@
 
 class MotorNulo {
  public:
-  explicit MotorNulo(const std::string& lang = "en-US");
+  // `ads`, when given, is the advertising network the engine serves; it must
+  // outlive this object.
+  explicit MotorNulo(const std::string& lang = "en-US", plat::Ads* ads = nullptr);
   ~MotorNulo();
   MotorNulo(const MotorNulo&) = delete;
   MotorNulo& operator=(const MotorNulo&) = delete;
@@ -29,6 +31,7 @@ class MotorNulo {
   std::filesystem::path carpeta;
   std::unique_ptr<plat::SqliteStore> store;
   std::unique_ptr<eng::Engine> engine;
+  plat::Ads* anuncios = nullptr;
 
  private:
   void Arrancar();

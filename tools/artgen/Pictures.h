@@ -1,6 +1,8 @@
 // Every picture the game uses, each drawn into a Canvas sized by the caller.
 #pragma once
 
+#include <filesystem>
+
 #include "Canvas.h"
 
 namespace artgen {
@@ -44,5 +46,9 @@ void drawButton(Canvas& c);
 void drawPanel(Canvas& c);
 void drawCursor(Canvas& c);
 void drawLogo(Canvas& c, const Font& font);
+
+// The house adverts' pictures, into their own folder (the advertising network
+// reads them; the engine's manifest does not list them).
+void writeHouseAdverts(const std::filesystem::path& dir, const Font& font);
 
 }  // namespace artgen

@@ -236,6 +236,7 @@ int run(const std::filesystem::path& dir, const std::string& fontPath) {
     std::fprintf(stderr, "tp_artgen: cannot write the manifest in %s\n", dir.c_str());
     return 1;
   }
+  artgen::writeHouseAdverts(dir / "houseads", font);
   writeContactSheet(dir, list);
   for (int t = 0; t < 3; ++t) writeTablePreview(dir, t);
   return 0;

@@ -1,0 +1,21 @@
+#include "ads/CanvasVideo.h"
+
+#include <string>
+
+#include "core/Core.h"
+#include "table/Juego.h"
+
+void CanvasVideo::Start() {
+  const int extra = _juego ? _juego->GetTimePremioAds() : 0;
+  const bool espanol = Core::core && Core::core->IdiomaEspanol();
+  const bool extremo = Core::core && Core::core->GetTipoJuego() == 2;
+  std::string titulo;
+  if (extremo)
+    titulo = std::to_string(extra) + (espanol ? "sg Extra?" : "sg xtra?");
+  else
+    titulo = espanol ? "Vida extra?" : "Continue?";
+  if (TxtTitulo) TxtTitulo->text = titulo;
+  if (TxtTexto) TxtTexto->text = espanol ? "mira el siguiente\nvideo" : "watch the next\nvideo";
+  if (TxtSi) TxtSi->text = espanol ? "Sí" : "Yes";
+  if (TxtNo) TxtNo->text = "No";
+}

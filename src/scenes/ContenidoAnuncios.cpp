@@ -1,0 +1,100 @@
+// The ad manager with its settings, the continue offer's panel, and a scene
+// for looking at the adverts over the table.
+#include <functional>
+
+#include "ads/CanvasVideo.h"
+#include "ads/VAds.h"
+#include "engine/Physics.h"
+#include "engine/UI.h"
+#include "scenes/Ajustes.h"
+#include "scenes/Contenido.h"
+#include "scenes/Piezas.h"
+
+using eng::E;
+using eng::GameObject;
+
+void ConstruirEscenaJuego();
+
+VAds* CrearVAds() {
+  const Ajustes& a = AjustesActuales();
+  auto* vads = E().CreateObject("VAds")->AddComponent<VAds>();
+  vads->BannerId = a.bannerId;
+  vads->IntesticialId = a.intersticialId;
+  vads->VideoId = a.videoId;
+  vads->TotIntersticial = a.totIntersticial;
+  vads->Pruebas = a.anunciosPruebas;
+  vads->Off = a.anunciosOff;
+  return vads;
+}
+
+namespace {
+
+const eng::Color kBlanco = eng::Color::Rgb(255, 252, 240);
+const eng::Color kOro = eng::Color::Rgb(255, 214, 90);
+
+GameObject* BotonPanel(GameObject* parent, const char* nombre, eng::Vec2 pos,
+                       std::function<void()> alPulsar, eng::TextLabel** etiqueta) {
+  GameObject* o = E().CreateObject(nombre, parent);
+  o->localPosition = pos;
+  auto* spr = Dibujo(o, "boton", "UI", 2);
+  auto* col = o->AddComponent<eng::BoxCollider2D>();
+  col->size = spr->sprite ? eng::Vec2{spr->sprite->WorldWidth(), spr->sprite->WorldHeight()}
+                          : eng::Vec2{3.2f, 0.9f};
+  auto* b = o->AddComponent<eng::Button>();
+  b->target = spr;
+  b->onClick = std::move(alPulsar);
+  GameObject* t = E().CreateObject("Texto", o);
+  *etiqueta = Texto(t, 0.48f, kBlanco, "UI", 3);
+  return o;
+}
+
+// Opens one full-screen advert once the network has it, so that it can be
+// looked at (and photographed) without playing up to it.
+class MuestraAnuncio : public eng::Behaviour<MuestraAnuncio> {
+ public:
+  std::string cual;  // "interstitial" or "video"
+  void Update() override {
+    VAds* v = VAds::vads;
+    if (hecho_ || !v) return;
+    if (cual == "interstitial" && v->IntersCargado()) hecho_ = v->MostrarIntersticial();
+    if (cual == "video" && v->IsVideoCargado()) {
+      v->MostrarVideo();
+      hecho_ = true;
+    }
+  }
+
+ private:
+  bool hecho_ = false;
+};
+
+void ConstruirEscenaAnuncios() {
+  ConstruirEscenaJuego();
+  CrearVAds();
+  E().CreateObject("MuestraAnuncio")->AddComponent<MuestraAnuncio>()->cual =
+      AjustesActuales().anuncioMuestra;
+}
+
+}  // namespace
+
+CanvasVideo* ConstruirCanvasVideo(GameObject* parent, Juego* juego,
+                                  std::function<void(bool)> responder) {
+  GameObject* raiz = E().CreateObject("CanvasVideo", parent);
+  auto* panel = raiz->AddComponent<CanvasVideo>();
+  panel->_juego = juego;
+  Dibujo(E().CreateObject("Marco", raiz), "panel", "UI", 0);
+
+  GameObject* titulo = E().CreateObject("TxtTitulo", raiz);
+  titulo->localPosition = {0, 1.45f};
+  panel->TxtTitulo = Texto(titulo, 0.95f, kOro, "UI", 1);
+  GameObject* texto = E().CreateObject("TxtTexto", raiz);
+  texto->localPosition = {0, 0.2f};
+  panel->TxtTexto = Texto(texto, 0.55f, kBlanco, "UI", 1);
+
+  BotonPanel(raiz, "VideoSi", {-1.85f, -1.5f}, [responder] { if (responder) responder(true); },
+             &panel->TxtSi);
+  BotonPanel(raiz, "VideoNo", {1.85f, -1.5f}, [responder] { if (responder) responder(false); },
+             &panel->TxtNo);
+  return panel;
+}
+
+void RegistrarEscenaAnuncios() { E().RegisterScene("Anuncios", ConstruirEscenaAnuncios); }
