@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -393,6 +394,12 @@ TEST_F(StoreTest, AHealthyFileInPassingTroubleIsReadAndNeverTouched) {
     WriteProfile(path);
     const std::string before = ReadBytes(path);
     t.make(home, path);
+    auto listing = [&home] {
+      std::set<std::string> names;
+      for (auto& e : fs::directory_iterator(home)) names.insert(e.path().filename().string());
+      return names;
+    };
+    const std::set<std::string> found = listing();
     {
       ::testing::internal::CaptureStderr();
       SqliteStore s(path, std::chrono::milliseconds(300));
@@ -411,8 +418,7 @@ TEST_F(StoreTest, AHealthyFileInPassingTroubleIsReadAndNeverTouched) {
       EXPECT_EQ(s.GetString("nombre"), "Otro");
       EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     }
-    for (auto& e : fs::directory_iterator(home))
-      EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
+    EXPECT_EQ(listing(), found) << "nothing set aside, nothing left beside the file";
     EXPECT_EQ(ReadBytes(path), before) << "the file is as it was";
     t.undo(home, path);
 

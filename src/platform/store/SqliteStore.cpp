@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -168,6 +169,11 @@ std::string UriPath(const std::string& path) {
 SqliteStore::SqliteStore(std::string path, std::chrono::milliseconds openWait)
     : path_(std::move(path)) {
   const auto deadline = std::chrono::steady_clock::now() + openWait;
+  std::set<std::string> sideFilesBefore;
+  for (const char* side : {"-wal", "-shm"}) {
+    std::error_code ec;
+    if (std::filesystem::exists(path_ + side, ec)) sideFilesBefore.insert(side);
+  }
   std::string why;
   Outcome o = OpenWritable(&why);
   // A lock or a full disk may be gone in a moment; the file itself is fine.
@@ -186,7 +192,18 @@ SqliteStore::SqliteStore(std::string path, std::chrono::milliseconds openWait)
   if (o == Outcome::kLater)
     why += ", still after " + std::to_string(openWait.count()) + " ms";
   std::string whyCopy;
-  if (OpenCopy(&whyCopy)) {
+  const bool copied = OpenCopy(&whyCopy);
+  // The attempts may have left a log or a shared-memory file beside a file
+  // nobody else had open; they go, so the folder is as it was found (a
+  // shared-memory file made for a read-only database is read-only too, and
+  // would keep the next launch from writing once the file is writable).
+  for (const char* side : {"-wal", "-shm"}) {
+    std::error_code ec;
+    const std::string made = path_ + side;
+    if (!sideFilesBefore.count(side) && std::filesystem::exists(made, ec))
+      std::filesystem::remove(made, ec);
+  }
+  if (copied) {
     std::fprintf(stderr,
                  "store: %s cannot be written (%s); playing on the values it holds, "
                  "changes will not be kept\n",
