@@ -246,6 +246,10 @@ TEST_F(Programa, QuittingClosesTheWindowBeforeARecordsSendEnds) {
     ::setenv("DISPLAY", x.display.c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    // SDL's X11 driver leaves allocations of D-Bus and Xlib behind at exit;
+    // this run is about the window's order, and every other run checks leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     const int err = ::open((dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(err, STDERR_FILENO);
     ::execl(TP_GAME, TP_GAME, "--data-dir", (dir / "data").c_str(), "--script",
