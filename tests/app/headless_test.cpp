@@ -214,7 +214,18 @@ class PantallaVirtual {
     char numero[16] = {};
     const ssize_t n = ::read(fds[0], numero, sizeof numero - 1);
     ::close(fds[0]);
-    if (n > 0) display = ":" + std::to_string(std::atoi(numero));
+    if (n <= 0) return;
+    // The number comes once the server listens; a loaded machine may still
+    // need a moment before it takes clients.
+    const std::string d = ":" + std::to_string(std::atoi(numero));
+    const std::string root = "xwininfo -display " + d + " -root >/dev/null 2>&1";
+    for (int i = 0; i < 200; ++i) {
+      if (std::system(root.c_str()) == 0) {
+        display = d;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
   }
   ~PantallaVirtual() {
     if (pid_ <= 0) return;
