@@ -430,6 +430,25 @@ TEST_F(StoreTest, AHealthyFileInPassingTroubleIsReadAndNeverTouched) {
   }
 }
 
+TEST_F(StoreTest, AFullDiskWithNoProfileYetLeavesNothingBehind) {
+  if (!CarpetaProtegida::Montable()) GTEST_SKIP() << "no small file system can be mounted here";
+  CarpetaProtegida lleno(dir_ / "lleno", "256k");
+  FillDisk(lleno.Ruta());
+  ::testing::internal::CaptureStderr();
+  {
+    SqliteStore s((lleno.Ruta() / "profile.db").string(), std::chrono::milliseconds(200));
+    EXPECT_FALSE(s.Writable());
+    s.SetInt("version", 2);  // this run still has its values
+    EXPECT_EQ(s.GetInt("version"), 2);
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Lines(err), 1) << err;
+  EXPECT_NE(err.find("the disk is full"), std::string::npos) << err;
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(lleno.Ruta())) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"filler"});
+}
+
 TEST_F(StoreTest, ALockLetGoWithinTheWaitIsWaitedFor) {
   WriteProfile(path_);
   Locker locker(path_, "all", "0.3");

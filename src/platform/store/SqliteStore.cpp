@@ -169,11 +169,23 @@ std::string UriPath(const std::string& path) {
 SqliteStore::SqliteStore(std::string path, std::chrono::milliseconds openWait)
     : path_(std::move(path)) {
   const auto deadline = std::chrono::steady_clock::now() + openWait;
-  std::set<std::string> sideFilesBefore;
-  for (const char* side : {"-wal", "-shm"}) {
+  // What was there before the attempts, so that a launch that cannot write
+  // leaves the folder as it found it.
+  std::set<std::string> before;
+  for (const char* file : {"", "-wal", "-shm"}) {
     std::error_code ec;
-    if (std::filesystem::exists(path_ + side, ec)) sideFilesBefore.insert(side);
+    if (std::filesystem::exists(path_ + file, ec)) before.insert(file);
   }
+  auto tidy = [&] {
+    for (const char* file : {"", "-wal", "-shm"}) {
+      std::error_code ec;
+      const std::string made = path_ + file;
+      // The database itself only when it was made empty just now.
+      if (!before.count(file) && std::filesystem::exists(made, ec) &&
+          (*file || std::filesystem::file_size(made, ec) == 0))
+        std::filesystem::remove(made, ec);
+    }
+  };
   std::string why;
   Outcome o = OpenWritable(&why);
   // A lock or a full disk may be gone in a moment; the file itself is fine.
@@ -191,18 +203,14 @@ SqliteStore::SqliteStore(std::string path, std::chrono::milliseconds openWait)
   }
   if (o == Outcome::kLater)
     why += ", still after " + std::to_string(openWait.count()) + " ms";
-  std::string whyCopy;
-  const bool copied = OpenCopy(&whyCopy);
-  // The attempts may have left a log or a shared-memory file beside a file
-  // nobody else had open; they go, so the folder is as it was found (a
+  // The attempts may have made a file on a full disk, or a log or a
+  // shared-memory file beside a file nobody else had open; they go (a
   // shared-memory file made for a read-only database is read-only too, and
   // would keep the next launch from writing once the file is writable).
-  for (const char* side : {"-wal", "-shm"}) {
-    std::error_code ec;
-    const std::string made = path_ + side;
-    if (!sideFilesBefore.count(side) && std::filesystem::exists(made, ec))
-      std::filesystem::remove(made, ec);
-  }
+  tidy();
+  std::string whyCopy;
+  const bool copied = OpenCopy(&whyCopy);
+  tidy();
   if (copied) {
     std::fprintf(stderr,
                  "store: %s cannot be written (%s); playing on the values it holds, "
