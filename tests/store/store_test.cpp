@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -447,6 +448,51 @@ TEST_F(StoreTest, AFullDiskWithNoProfileYetLeavesNothingBehind) {
   std::vector<std::string> left;
   for (auto& e : fs::directory_iterator(lleno.Ruta())) left.push_back(e.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"filler"});
+}
+
+// A file-size limit of zero fails every write that grows a file, as a full
+// disk or a spent quota does; unlike permissions it binds root too, so this
+// runs where no small file system can be mounted.
+TEST_F(StoreTest, AProgramThatMayNotGrowFilesPlaysOnTheStoredValues) {
+  WriteProfile(path_);
+  const std::string before = ReadBytes(path_);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(out[0]);
+    dup2(out[1], STDERR_FILENO);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    {
+      SqliteStore s(path_, std::chrono::milliseconds(200));
+      s.SetInt("record0-0", 9999);  // kept for this run only
+      std::fprintf(stderr, "writable=%d id=%s record=%d\n", s.Writable() ? 1 : 0,
+                   s.GetString("id").c_str(), s.GetInt("record0-0"));
+    }
+    _exit(0);
+  }
+  close(out[1]);
+  std::string err;
+  char buf[512];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+  EXPECT_EQ(Lines(err), 2) << err;
+  EXPECT_NE(err.find("changes will not be kept"), std::string::npos) << err;
+  EXPECT_NE(err.find("writable=0 id=Ab3dEf6hIj9lMn0 record=9999"), std::string::npos) << err;
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_TRUE(SetAsideFiles().empty());
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"profile.db"});
+  SqliteStore again(path_);
+  EXPECT_TRUE(again.Writable());
+  ExpectProfile(again);
 }
 
 TEST_F(StoreTest, ALockLetGoWithinTheWaitIsWaitedFor) {
