@@ -45,7 +45,7 @@ Sesion::Sesion(const Opciones& o) {
   ads.spanish = p_.device->SystemLanguage() == "Spanish";
   p_.ads = std::make_unique<plat::HouseAds>(ads);
   engine_ = std::make_unique<eng::Engine>(eng::Services{p_.video.get(), p_.audio.get(), store_.get(),
-                                                        p_.device.get(), p_.http.get(), p_.ads.get()});
+                                                        p_.device.get(), p_.http, p_.ads.get()});
   if (o.seed) engine_->Seed(*o.seed);
   engine_->LoadAssets(o.ajustes.carpetaAssets);
   RegistrarEscenas();
@@ -55,12 +55,11 @@ Sesion::~Sesion() {
   engine_.reset();
   // The window and the sound go first (with the adverts, which draw in the
   // window): a records send still waiting for its answer must not hold a
-  // frozen window on screen for its time-out.
+  // frozen window on screen. The send (it holds its own HTTP client) then
+  // gets the time-out's length to finish before the process ends.
   p_.ads.reset();
   p_.video.reset();
   p_.audio.reset();
-  // The send then finishes or gives up within its time-out before the HTTP
-  // client it uses goes away.
   Core::EsperarEnvios();
   Core::ResetClassState();
 }

@@ -9,6 +9,7 @@
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
 #include "core/Core.h"
+#include "core/Eventos.h"
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
@@ -164,48 +165,25 @@ void Juego::IrJuego() {
 // --- layout ------------------------------------------------------------------
 
 void Juego::CargarDatosCartas() {
-  _datosCartas.fill(std::nullopt);
-  errorDatos_.clear();
   const std::string ruta = _carpetaDatos + "/poscartas";
   std::ifstream f(ruta, std::ios::binary);
-  if (!f) {
+  if (f) {
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    CargarTexto(ss.str());
+  } else {
+    _datosCartas.fill(std::nullopt);
     errorDatos_ = "the table layout \"poscartas\" is missing (looked for " + ruta + ")";
-    std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
-    return;
   }
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  CargarTexto(ss.str());
+  if (!errorDatos_.empty()) std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
 }
 
-void Juego::CargarTexto(const std::string& texto) {
-  _datosCartas.fill(std::nullopt);
-  errorDatos_.clear();
-  RecorrerPosCartas(texto, [&](int numLinea, std::string_view linea) {
-    std::string motivo;
-    if (!CargarDatoCartaLinea(std::string(linea), &motivo)) {
-      errorDatos_ = "the table layout \"poscartas\" is malformed at line " +
-                    std::to_string(numLinea) + ": " + motivo;
-      std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
-      return false;
-    }
-    return true;
-  });
-  if (!errorDatos_.empty()) return;
-  for (int n = 0; n < 28; ++n) {
-    if (!_datosCartas[static_cast<size_t>(n)]) {
-      errorDatos_ = "the table layout \"poscartas\" defines no slot " + std::to_string(n);
-      std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
-      return;
-    }
-  }
-}
+void Juego::CargarTexto(const std::string& texto) { errorDatos_ = LeerPosCartas(texto, _datosCartas); }
 
 bool Juego::CargarDatoCartaLinea(const std::string& s, std::string* error) {
   const auto l = LeerLineaCarta(s, error);
   if (!l) return false;
-  _datosCartas[static_cast<size_t>(l->slot)] =
-      DatoCarta(1.f, {l->x, l->y}, l->padre1, l->padre2, l->hijo1, l->hijo2);
+  _datosCartas[static_cast<size_t>(l->slot)] = ADatoCarta(*l);
   return true;
 }
 
@@ -276,7 +254,7 @@ void Juego::Combo() {
 }
 
 void Juego::CartaFallo() {
-  _animJuego->SetTrigger("Fallar");
+  _animJuego->SetTrigger(disparo::Fallar);
   _sonido->PlayError();
   _sonido->Vibrar();
   _controlReloj->FalloReloj();
@@ -446,6 +424,8 @@ void Juego::IrVideo() {
     IrGameOver();
 }
 
+// Its own loop: the fireworks every 0.18 s share the frame's count with the
+// 7 s before leaving, and the first step never leaves.
 eng::Routine Juego::Saliendo(bool win) {
   _controlFx->GameOver(win);
   float transcurrido = 0;

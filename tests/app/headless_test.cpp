@@ -243,16 +243,19 @@ class PantallaVirtual {
   pid_t pid_ = -1;
 };
 
-// A records send that waits for its answer at quit gets its bounded time, but
-// with the window already closed: the player never looks at a frozen game.
-TEST_F(Programa, QuittingClosesTheWindowBeforeARecordsSendEnds) {
-  PantallaVirtual x;
-  if (x.display.empty()) GTEST_SKIP() << "no Xvfb here";
+// What one run of the game in a window showed: whether the window was seen,
+// and whether it was gone while the game still waited for its send.
+struct Cierre {
+  bool vista = false, cerradaAntes = false;
+  int status = 0;
+};
+
+Cierre CerrarConEnvioPendiente(const PantallaVirtual& x, const fs::path& dir) {
   ServidorMudo mudo;
   std::ofstream(dir / "script.txt") << "wait 6\ntap button Salir\nframes 2\nquit\n";
-
+  Cierre r;
   const pid_t juego = ::fork();
-  ASSERT_GE(juego, 0);
+  if (juego < 0) return r;
   if (juego == 0) {
     ::setenv("DISPLAY", x.display.c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -268,27 +271,41 @@ TEST_F(Programa, QuittingClosesTheWindowBeforeARecordsSendEnds) {
             "--size", "854", static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  bool vista = false, cerradaAntes = false;
-  int status = 0;
   for (int i = 0; i < 3000; ++i) {
-    if (::waitpid(juego, &status, WNOHANG) == juego) break;
+    if (::waitpid(juego, &r.status, WNOHANG) == juego) return r;
     if (x.HayVentana("Tres Picos")) {
-      vista = true;
-    } else if (vista) {
+      r.vista = true;
+    } else if (r.vista) {
       // The send waits up to 8 s; a game that closed its window only by
       // exiting is gone well before half a second has passed.
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      cerradaAntes = ::waitpid(juego, &status, WNOHANG) == 0;
-      mudo.Soltar();  // the send fails now, and the game ends
-      ::waitpid(juego, &status, 0);
+      r.cerradaAntes = ::waitpid(juego, &r.status, WNOHANG) == 0;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  mudo.Soltar();
-  EXPECT_TRUE(vista) << Leer(dir / "err.txt");
-  EXPECT_TRUE(cerradaAntes) << "the window stayed until the game ended";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Leer(dir / "err.txt");
+  mudo.Soltar();  // the send fails now, and the game ends
+  ::waitpid(juego, &r.status, 0);
+  return r;
+}
+
+// A records send that waits for its answer at quit gets its bounded time, but
+// with the window already closed: the player never looks at a frozen game.
+TEST_F(Programa, QuittingClosesTheWindowBeforeARecordsSendEnds) {
+  Cierre r;
+  // The X server is shared with whatever else runs on the machine; a game
+  // that could not reach it at all is tried again on a fresh one.
+  for (int intento = 0; intento < 3; ++intento) {
+    PantallaVirtual x;
+    if (x.display.empty()) GTEST_SKIP() << "no Xvfb here";
+    r = CerrarConEnvioPendiente(x, dir);
+    const bool sinPantalla = !r.vista && WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1 &&
+                             Leer(dir / "err.txt").find("no window") != std::string::npos;
+    if (!sinPantalla) break;
+  }
+  EXPECT_TRUE(r.vista) << Leer(dir / "err.txt");
+  EXPECT_TRUE(r.cerradaAntes) << "the window stayed until the game ended";
+  EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << Leer(dir / "err.txt");
 }
 
 TEST_F(Programa, ScreenshotOfTheWindowUnderTheOffscreenDriver) {
