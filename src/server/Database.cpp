@@ -5,7 +5,7 @@
 
 #include <chrono>
 #include <future>
-#include <map>
+#include <unordered_map>
 
 #include "Log.h"
 #include "Names.h"
@@ -31,16 +31,17 @@ class Connection {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("query failed");
   }
 
-  // `sql` is one of the constants of this file; its text keys the cache.
+  // `sql` is one of the constants or literals of this file, never built at run time: its
+  // address keys the cache (comparing the texts cost more than running the statement).
   sqlite3_stmt* Prepare(std::string_view sql) {
-    auto found = statements_.find(sql);
+    auto found = statements_.find(sql.data());
     if (found != statements_.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                            &statement, nullptr) != SQLITE_OK) {
       Fail("prepare failed");
     }
-    statements_.emplace(sql, statement);
+    statements_.emplace(sql.data(), statement);
     return statement;
   }
 
@@ -48,7 +49,7 @@ class Connection {
 
  private:
   sqlite3* db_;
-  std::map<std::string_view, sqlite3_stmt*> statements_;
+  std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
 
 namespace {
@@ -200,6 +201,8 @@ class Statement {
     while (Step()) {
     }
   }
+  // Ready to run again with new values.
+  void Reset() { sqlite3_reset(statement_); }
 
   int32_t Int(int column) const { return sqlite3_column_int(statement_, column); }
   bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
@@ -503,12 +506,13 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
   try {
     records = WithWriter([&](Connection& connection) {
       Transaction transaction(connection);
+      Statement store(connection, kStoreFigures);
       for (const PendingStore& pending : batch) {
-        Statement store(connection, kStoreFigures);
         store.Bind(1, pending.id);
         for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, pending.figures.*kFigureFields[i]);
         store.Bind(kFigureCount + 2, pending.figures.language);
         store.Run();
+        store.Reset();
       }
       WorldRecords world = ReadWorldRecords(connection);
       transaction.Commit();
