@@ -8,7 +8,9 @@
 # for one of the seeded installations): 64 and 256 kept-alive connections, and 64 clients
 # opening a new connection for every request, as the game does. With a second binary (an
 # earlier build) it is measured in the same run, between the same nginx runs. Prints each
-# figure and its ratio to nginx; the last lines are "figure requests/s p99_ms ratio" rows.
+# figure and its ratio to nginx: the table at the end has one "who, load  requests/s
+# p99_ms ratio" row per figure, medians of TP_BENCH_ROUNDS (3) rounds of TP_BENCH_DURATION
+# (5s) each.
 #
 # Needs wrk, nginx (Debian nginx-light), curl and python3. Everything runs on 127.0.0.1 from
 # a temporary folder that is removed at the end.
@@ -19,7 +21,7 @@ server_bin=$(realpath "$server_bin")
 old_bin=${2:-}
 [[ -n $old_bin ]] && old_bin=$(realpath "$old_bin")
 here=$(cd "$(dirname "$0")" && pwd)
-duration=${TP_BENCH_DURATION:-10s}
+duration=${TP_BENCH_DURATION:-5s}
 installations=${TP_BENCH_INSTALLATIONS:-1000}
 for tool in wrk nginx curl python3; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool not found" >&2; exit 1; }
@@ -137,37 +139,51 @@ p99_ms() {
 rps() { awk '/^Requests\/sec:/ { print $2 }'; }
 errors() { awk '/Non-2xx|Socket errors/ { print }'; }
 
-rows=()
-# measure LABEL CONNECTIONS [wrk options]: nginx, the server, the older build, back to back.
-measure() {
+# Each load runs on nginx, the server and the older build back to back, and the whole set
+# is repeated $rounds times; each figure is the median of its rounds, so that a burst of
+# other work on the machine moves one round and not the result.
+rounds=${TP_BENCH_ROUNDS:-3}
+labels=()
+measure() {  # measure LABEL CONNECTIONS [wrk options]
   local label=$1 connections=$2
   shift 2
   local targets=("nginx:$nginx_port" "server:$port_new")
   [[ -n $old_bin ]] && targets+=("old-server:$port_old")
-  local nginx_rps=
   for target in "${targets[@]}"; do
     local who=${target%%:*} port=${target#*:}
     echo
-    echo "== $who, $label ($duration, wrk -t4 -c$connections $*) =="
+    echo "== $who, $label, round $round ($duration, wrk -t4 -c$connections $*) =="
     local report
     report=$(load "$port" "$connections" "$@")
     echo "$report"
-    local r p
-    r=$(rps <<<"$report")
-    p=$(p99_ms <<<"$report")
-    [[ $who == nginx ]] && nginx_rps=$r
-    rows+=("$(awk -v w="$who, $label" -v r="$r" -v p="$p" -v n="$nginx_rps" 'BEGIN {
-      printf "%-34s %12.0f %10.2f %8.2f", w, r, p, r / n }')")
+    echo "$(rps <<<"$report") $(p99_ms <<<"$report")" >>"$work/figures.$who.${label// /_}"
   done
 }
 
-measure "keep-alive 64" 64
-measure "keep-alive 256" 256
-# A game opens a fresh connection for every send.
-measure "new connection per request" 64 -H "Connection: close"
+for round in $(seq "$rounds"); do
+  measure "keep-alive 64" 64
+  measure "keep-alive 256" 256
+  # A game opens a fresh connection for every send.
+  measure "new connection per request" 64 -H "Connection: close"
+done
 
+median() {  # column of $work/figures.* -> median
+  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+echo
+echo "medians of $rounds rounds of $duration each"
+printf '%-34s %12s %10s %8s\n' "figure" "requests/s" "p99_ms" "ratio"
+for label in "keep-alive 64" "keep-alive 256" "new connection per request"; do
+  key=${label// /_}
+  nginx_rps=$(awk '{ print $1 }' "$work/figures.nginx.$key" | median)
+  for who in nginx server old-server; do
+    [[ -f $work/figures.$who.$key ]] || continue
+    r=$(awk '{ print $1 }' "$work/figures.$who.$key" | median)
+    p=$(awk '{ print $2 }' "$work/figures.$who.$key" | median)
+    awk -v w="$who, $label" -v r="$r" -v p="$p" -v n="$nginx_rps" 'BEGIN {
+      printf "%-34s %12.0f %10.2f %8.2f\n", w, r, p, r / n }'
+  done
+done
 stored=$(curl -sS "http://127.0.0.1:$port_new/healthz")
 echo
-printf '%-34s %12s %10s %8s\n' "figure" "requests/s" "p99_ms" "ratio"
-printf '%s\n' "${rows[@]}"
 echo "server health after the run: $stored"

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <future>
+#include <limits>
 #include <unordered_map>
 
 #include "Log.h"
@@ -494,21 +495,49 @@ void Database::Enqueue(std::function<void()> job) {
 }
 
 void Database::WriterLoop() {
-  std::vector<PendingStore> stores;
   std::vector<std::function<void()>> jobs;
   std::unique_lock lock(queueMutex_);
   while (true) {
-    queueWanted_.wait(lock, [this] { return !stores_.empty() || !jobs_.empty() || writerStopping_; });
-    if (stores_.empty() && jobs_.empty()) return;  // stopping, and everything is written
-    stores.swap(stores_);
-    jobs.swap(jobs_);
-    lock.unlock();
-    // Everything that queued while the last commit ran goes into this one.
-    if (!stores.empty()) CommitBatch(stores);
-    for (auto& job : jobs) job();
-    stores.clear();
-    jobs.clear();
-    lock.lock();
+    queueWanted_.wait(lock, [this] {
+      return handedOver_ || !jobs_.empty() || (writerStopping_ && !committing_);
+    });
+    if (handedOver_) {
+      handedOver_ = false;  // committing_ stays set: this thread is the committer now
+      lock.unlock();
+      CommitQueued(std::numeric_limits<int>::max());
+      lock.lock();
+    } else if (!jobs_.empty()) {
+      jobs.swap(jobs_);
+      lock.unlock();
+      for (auto& job : jobs) job();
+      jobs.clear();
+      lock.lock();
+    } else {
+      return;  // stopping, and everything is written
+    }
+  }
+}
+
+void Database::CommitQueued(int rounds) {
+  std::vector<PendingStore> batch;
+  for (int round = 0;; ++round) {
+    {
+      std::lock_guard lock(queueMutex_);
+      if (stores_.empty()) {
+        committing_ = false;
+        if (writerStopping_) queueWanted_.notify_one();
+        return;
+      }
+      if (round == rounds) {
+        handedOver_ = true;
+        queueWanted_.notify_one();
+        return;
+      }
+      // Everything that queued while the last commit ran goes into this one.
+      batch.swap(stores_);
+    }
+    CommitBatch(batch);
+    batch.clear();
   }
 }
 
@@ -534,15 +563,27 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
     // Nothing of the batch was committed, so nobody in it may be told otherwise.
     error = std::current_exception();
   }
-  for (PendingStore& pending : batch) pending.done(records, error);
+  for (PendingStore& pending : batch) {
+    try {
+      pending.done(records, error);
+    } catch (const std::exception& e) {
+      LogLine(std::string("internal error: ") + e.what());
+    }
+  }
 }
 
 void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {
   {
     std::lock_guard lock(queueMutex_);
     stores_.push_back({std::move(id), figures, std::move(done)});
+    if (committing_) return;  // the thread committing takes it with the next batch
+    committing_ = true;
   }
-  queueWanted_.notify_one();
+  // Nobody is committing: this thread does, at once, rather than wake the writer thread and
+  // wait for it to be scheduled. If sends keep queueing behind it, the writer thread takes over
+  // so that this thread can get back to its own work.
+  constexpr int kRoundsBeforeHandingOver = 2;
+  CommitQueued(kRoundsBeforeHandingOver);
 }
 
 WorldRecords Database::StoreFigures(std::string_view id, const Figures& figures) {

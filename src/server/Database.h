@@ -1,8 +1,8 @@
-// Every installation's figures in one SQLite file (WAL mode). Every write runs on one writer
-// thread, which owns the only writing connection: requests queue there instead of in SQLite's
-// sleeping busy handler, and sends that queue up together share one transaction. Readers use a
-// small pool of connections of their own. WAL checkpoints, which fsync, run on another thread
-// so that no request waits for the disk.
+// Every installation's figures in one SQLite file (WAL mode). One connection writes, one
+// thread at a time: writes queue here instead of in SQLite's sleeping busy handler, and sends
+// that queue up together share one transaction (group commit). Readers use a small pool of
+// connections of their own. WAL checkpoints, which fsync, run on another thread so that no
+// request waits for the disk.
 #pragma once
 
 #include <atomic>
@@ -151,11 +151,19 @@ class Database {
     StoreDone done;
   };
   void WriterLoop();
+  // Commits what is queued, batch after batch, until the queue is empty or `rounds` batches
+  // are done; then hands the queue to the writer thread. Called by the one thread that set
+  // committing_.
+  void CommitQueued(int rounds);
   void CommitBatch(std::vector<PendingStore>& batch);
   void Enqueue(std::function<void()> job);
   std::mutex queueMutex_;
   std::condition_variable queueWanted_;
   std::vector<PendingStore> stores_;
+  // One thread at a time commits sends: the one that found nobody committing, or the writer
+  // thread once it was handed the queue. Set whenever stores_ is not empty.
+  bool committing_ = false;
+  bool handedOver_ = false;
   std::vector<std::function<void()>> jobs_;  // other writes, one transaction each
   bool writerStopping_ = false;
   std::thread writerThread_;

@@ -88,14 +88,15 @@ TEST_F(HostileClientTest, HeadersDrippedLineByLineAreCutOffWhileOthersAreServed)
 TEST_F(HostileClientTest, KeptAliveClientsDoNotLockOthersOutAndIdleOnesAreClosed) {
   ServerProcess server(Flags());
   ASSERT_GT(server.port(), 0) << server.Stderr();
-  auto hogs = Open(server.port(), kCrowd);
+  std::vector<std::unique_ptr<RawConnection>> hogs(kCrowd);
   std::atomic<bool> stop = false;
   std::atomic<int> answers = 0;
   std::thread hogging([&] {
     while (!stop) {
       for (auto& hog : hogs) {
-        hog->Send("GET /records/trespicos/ HTTP/1.1\r\nHost: x\r\n\r\n");
-        if (hog->ReadUntil("</html>", 2).find("</html>") != std::string::npos) ++answers;
+        if (!hog) hog = std::make_unique<RawConnection>(server.port());
+        hog->Send("GET /hog HTTP/1.1\r\nHost: x\r\n\r\n");
+        if (hog->ReadUntil("not found\n", 2).find("not found\n") != std::string::npos) ++answers;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
