@@ -1,7 +1,11 @@
 #include "engine/Engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,7 +122,6 @@ GameObject* Engine::CloneInto(const GameObject& src, GameObject* parent, CloneMa
   made.front()->active_ = true;
   for (GameObject* o : made)
     for (auto& c : o->components_) {
-      c->RemapReferences(map);
       RefVisitor remap(&map);
       c->References(remap);
       Register(c.get());
@@ -198,6 +201,32 @@ void Engine::DoSceneLoad() {
   std::vector<Component*> wake = std::move(pendingAwake_);
   pendingAwake_.clear();
   for (Component* c : wake) Awaken(c);
+  ReportUnsetReferences();
+}
+
+// Once per component type and field for the program's life: a scene loaded
+// again says nothing new.
+void Engine::ReportUnsetReferences() {
+  for (Component* c : components_) {
+    if (!c || c->destroyed_) continue;
+    RefVisitor report(nullptr, [&](const char* field, const void* target, bool optional) {
+      if (target || optional) return;
+      const std::string type = TypeName(*c);
+      if (!FirstTime("unset:" + type + "." + field)) return;
+      std::fprintf(stderr, "engine: scene \"%s\": %s on \"%s\" leaves %s unset\n",
+                   sceneName_.c_str(), type.c_str(), c->owner_->name.c_str(), field);
+    });
+    c->References(report);
+  }
+}
+
+std::string TypeName(const Component& c) {
+  const char* mangled = typeid(c).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && plain ? plain : mangled;
+  std::free(plain);
+  return name;
 }
 
 // --- frame -------------------------------------------------------------------
@@ -250,7 +279,7 @@ void Engine::RunRoutines() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || c->destroyed_) continue;
-    if (!c->routines_.empty() && c->owner_->ActiveInHierarchy()) c->RunDueRoutines(now_, gameNow_);
+    if (!c->routines_.empty() && c->owner_->ActiveInHierarchy()) c->RunDueRoutines(frames_, now_, gameNow_);
     if (!c->delayed_.empty()) c->RunDueInvokes(now_);
   }
 }
@@ -349,6 +378,12 @@ void Engine::TapCollider(BoxCollider2D* c) {
   if (h && c->IsActiveAndEnabled()) SendToObject(o, [](Component* x) { x->OnPointerClick(); });
 }
 
+void Engine::TapAt(Vec2 design) {
+  constexpr int kTapPointer = 98;
+  PointerDown(kTapPointer, design);
+  PointerUp(kTapPointer, design);
+}
+
 void Engine::SetFocus(TextField* f) {
   if (focus_ == f) return;
   focus_ = f;
@@ -393,12 +428,9 @@ void Engine::SetSortingLayers(std::vector<std::string> names) { layers_ = std::m
 int Engine::LayerIndex(const std::string& name) const {
   for (size_t i = 0; i < layers_.size(); ++i)
     if (layers_[i] == name) return static_cast<int>(i);
-  auto& logged = missingLogged_["layer:" + name];
-  if (!logged) {
-    logged = true;
+  if (FirstTime("layer:" + name))
     std::fprintf(stderr, "engine: unknown sorting layer \"%s\", drawn as \"%s\"\n", name.c_str(),
                  layers_.front().c_str());
-  }
   return 0;
 }
 
@@ -468,25 +500,24 @@ void Engine::LoadAssets(const std::string& dir) {
   if (ec) std::fprintf(stderr, "engine: no sound folder in %s; the game will be silent\n", dir.c_str());
 }
 
+bool Engine::FirstTime(const std::string& key) const {
+  auto& logged = missingLogged_[key];
+  if (logged) return false;
+  logged = true;
+  return true;
+}
+
 const Sprite* Engine::GetSprite(const std::string& name) const {
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return &it->second;
-  auto& logged = missingLogged_["sprite:" + name];
-  if (!logged) {
-    logged = true;
-    std::fprintf(stderr, "engine: missing picture \"%s\"\n", name.c_str());
-  }
+  if (FirstTime("sprite:" + name)) std::fprintf(stderr, "engine: missing picture \"%s\"\n", name.c_str());
   return nullptr;
 }
 
 const AudioClip* Engine::GetClip(const std::string& name) const {
   auto it = clips_.find(name);
   if (it != clips_.end()) return &it->second;
-  auto& logged = missingLogged_["clip:" + name];
-  if (!logged) {
-    logged = true;
-    std::fprintf(stderr, "engine: missing sound \"%s\"\n", name.c_str());
-  }
+  if (FirstTime("clip:" + name)) std::fprintf(stderr, "engine: missing sound \"%s\"\n", name.c_str());
   return nullptr;
 }
 

@@ -19,15 +19,14 @@ class FxStage : public Fx {
   void Awake() override;
   void Inicio(int num);  // writes the stage number
   void Fin();            // plays the closing animation
-  void Desactivar();     // the closing animation's last event
+  void Desactivar();     // the closing animation's last event (as every effect's)
 
-  void OnAnimationEvent(std::string_view name) override;
   std::unique_ptr<eng::Component> Clone() const override {
     return std::make_unique<FxStage>(*this);
   }
-  void RemapReferences(const eng::CloneMap& m) override {
-    m(_numero);
-    for (auto*& r : _renderes) m(r);
-    m(_anim);
+  void References(eng::RefVisitor& v) override {
+    v("_numero", _numero);
+    v("_renderes", _renderes);
+    v("_anim", _anim);
   }
 };

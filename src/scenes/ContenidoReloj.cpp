@@ -4,6 +4,7 @@
 
 #include "clock/FuegoReloj.h"
 #include "clock/Reloj.h"
+#include "core/Eventos.h"
 #include "engine/Animator.h"
 #include "engine/Render.h"
 #include "scenes/Contenido.h"
@@ -86,7 +87,7 @@ std::shared_ptr<eng::AnimatorController> ControladorFuego() {
       {"Menos", eng::Prop::Position, {{0, {0.f, 0.7f}}, {kDuracionFuego, {0.f, 1.5f}}}});
   arder.tracks.push_back(
       {"Menos", eng::Prop::Alpha, {{0, {1}}, {0.6f, {1}}, {kDuracionFuego, {0}}}});
-  arder.events.push_back({kDuracionFuego, "Destruir"});
+  arder.events.push_back({kDuracionFuego, evento::Destruir});
   c->clips = {{"arder", arder}};
   c->idle = "arder";
   return c;
@@ -118,7 +119,7 @@ GameObject* ConstruirFuego(GameObject* reloj) {
 
 }  // namespace
 
-Reloj* ConstruirReloj(GameObject* parent, Juego* juego, Sonido* sonido) {
+Reloj* ConstruirReloj(GameObject* parent, Sonido* sonido) {
   GameObject* o = E().CreateObject("Reloj", parent);
   o->localPosition = kPosicionReloj;
 
@@ -157,7 +158,6 @@ Reloj* ConstruirReloj(GameObject* parent, Juego* juego, Sonido* sonido) {
   hurry->SetActive(false);
 
   auto* reloj = o->AddComponent<Reloj>();
-  reloj->_juego = juego;
   reloj->_sonido = sonido;
   reloj->_imgReloj = imagen;
   reloj->_imgBarra = barra;

@@ -1,17 +1,15 @@
 #include "table/Carta.h"
 
 #include "core/Core.h"
-#include "table/Juego.h"
+#include "core/Eventos.h"
 
-Juego* Carta::_juego = nullptr;
-
-void Carta::RemapReferences(const eng::CloneMap& m) {
-  m(_OFxCarta);
-  m(_sprCarta);
-  m(_sprSombra);
-  m(_col);
-  m(_animBase);
-  m(_animEje);
+void Carta::References(eng::RefVisitor& v) {
+  v("_OFxCarta", _OFxCarta);
+  v("_sprCarta", _sprCarta);
+  v("_sprSombra", _sprSombra);
+  v("_col", _col);
+  v("_animBase", _animBase);
+  v("_animEje", _animEje);
 }
 
 void Carta::Inicio(int numero, int zona, const eng::Sprite* sdel, const eng::Sprite* stras) {
@@ -34,7 +32,7 @@ void Carta::SetOrden() {
 void Carta::SetSombra(bool si) { _sprSombra->gameObject()->SetActive(si); }
 
 void Carta::PonerBocaArriba() {
-  _animBase->SetTrigger("Girar");
+  _animBase->SetTrigger(disparo::Girar);
   _esPinchable = true;
 }
 
@@ -56,7 +54,9 @@ void Carta::SetViaje(eng::Vec2 posfin, int zona, bool gostring) {
   _vel = zona == 22 ? 0.4f : 0.8f;
   SetSombra(true);
   _zona = zona;
-  _pos = gameObject()->WorldPosition();
+  // In the table's frame: whatever moves the table (the miss shake) moves the
+  // flight with it and never bends it.
+  _pos = gameObject()->localPosition;
   _posfin = posfin;
   if (gostring) {
     _sprCarta->sortingLayer = "Carta";
@@ -67,6 +67,8 @@ void Carta::SetViaje(eng::Vec2 posfin, int zona, bool gostring) {
   StartRoutine(Viajando(gostring));
 }
 
+// A per-frame loop, not a wait: the card moves by the pausable time of every
+// frame, and the trail lays its ghosts by the same count.
 eng::Routine Carta::Viajando(bool gostring) {
   volando_ = true;
   SetOrden();
@@ -77,8 +79,8 @@ eng::Routine Carta::Viajando(bool gostring) {
   bool first = true;
   for (;;) {
     if (!first && t > 1) {
-      _animEje->SetTrigger("Votar");
-      _animEje->SetBool("Bailar", _zona == 0 || _zona == 1 || _zona == 2);
+      _animEje->SetTrigger(disparo::Votar);
+      _animEje->SetBool(disparo::Bailar, _zona == 0 || _zona == 1 || _zona == 2);
       SetOrden();
       volando_ = false;
       co_return;
@@ -103,9 +105,9 @@ eng::Routine Carta::Viajando(bool gostring) {
 }
 
 void Carta::OnPointerDown() {
-  if (_juego) _juego->CartaSeleccionar(_zona, _numero);
+  if (_alTocar) _alTocar(_zona, _numero);
 }
 
-void Carta::OnAnimationEvent(std::string_view name) {
-  if (name == "CabiarSpriteDelantero") CabiarSpriteDelantero();
+void Carta::Events(eng::EventList& e) {
+  e(evento::CabiarSpriteDelantero, [this] { CabiarSpriteDelantero(); });
 }

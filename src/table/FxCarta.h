@@ -13,8 +13,8 @@ class FxCarta : public eng::Behaviour<FxCarta> {
   void Destuir();
   static int Orden() { return _orden; }
 
-  void OnAnimationEvent(std::string_view name) override;
-  void RemapReferences(const eng::CloneMap& m) override { m(_spr); }
+  void Events(eng::EventList& e) override;
+  void References(eng::RefVisitor& v) override { v("_spr", _spr); }
 
  private:
   static int _orden;

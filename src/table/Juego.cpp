@@ -9,6 +9,7 @@
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
 #include "core/Core.h"
+#include "core/Eventos.h"
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
@@ -22,8 +23,20 @@ bool EsPicoSuperior(int zona) { return zona == 0 || zona == 1 || zona == 2; }
 
 // --- scene start and dealing -------------------------------------------------
 
+void Juego::References(eng::RefVisitor& v) {
+  v("_sonido", _sonido);
+  v("_hud", _hud);
+  v("_controlFx", _controlFx);
+  v("_controlReloj", _controlReloj);
+  v.Optional("_ruletaObjeto", _ruletaObjeto);
+  v("_fondo", _fondo);
+  v("_ejeJuego", _ejeJuego);
+  v("_grafBaraja", _grafBaraja);
+  v("_OCarta", _OCarta);
+  v("_animJuego", _animJuego);
+}
+
 void Juego::Start() {
-  Carta::_juego = this;
   _tipoJuego = Core::core->TipoJuego;
   _controlReloj->PrimerInicio(_tipoJuego);
   Preparacion();
@@ -101,7 +114,7 @@ void Juego::Barajado() {
 void Juego::CrearCartas() {
   for (const eng::Vec2& m : _masterCartas) {
     Carta* c = eng::E().Instantiate(*_OCarta, _ejeJuego);
-    c->gameObject()->SetWorldPosition(_ejeMazo);
+    c->gameObject()->localPosition = _ejeMazo;
     c->Inicio(static_cast<int>(m.x), _zMazo, _grafBaraja->GetCarta(static_cast<int>(m.y)),
               _grafBaraja->GetTrasera(_tipoJuego));
     _cMazo.push_back(c);
@@ -152,27 +165,27 @@ void Juego::IrJuego() {
 // --- layout ------------------------------------------------------------------
 
 void Juego::CargarDatosCartas() {
-  _datosCartas.fill(std::nullopt);
-  errorDatos_.clear();
   const std::string ruta = _carpetaDatos + "/poscartas";
   std::ifstream f(ruta, std::ios::binary);
-  if (!f) {
+  if (f) {
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    CargarTexto(ss.str());
+  } else {
+    _datosCartas.fill(std::nullopt);
     errorDatos_ = "the table layout \"poscartas\" is missing (looked for " + ruta + ")";
-    std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
-    return;
   }
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  CargarTexto(ss.str());
+  if (!errorDatos_.empty()) std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
 }
 
 void Juego::CargarTexto(const std::string& texto) {
+  _datosCartas.fill(std::nullopt);
+  errorDatos_.clear();
   RecorrerPosCartas(texto, [&](int numLinea, std::string_view linea) {
     std::string motivo;
     if (!CargarDatoCartaLinea(std::string(linea), &motivo)) {
       errorDatos_ = "the table layout \"poscartas\" is malformed at line " +
                     std::to_string(numLinea) + ": " + motivo;
-      std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
       return false;
     }
     return true;
@@ -181,7 +194,6 @@ void Juego::CargarTexto(const std::string& texto) {
   for (int n = 0; n < 28; ++n) {
     if (!_datosCartas[static_cast<size_t>(n)]) {
       errorDatos_ = "the table layout \"poscartas\" defines no slot " + std::to_string(n);
-      std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
       return;
     }
   }
@@ -262,7 +274,7 @@ void Juego::Combo() {
 }
 
 void Juego::CartaFallo() {
-  _animJuego->SetTrigger("Fallar");
+  _animJuego->SetTrigger(disparo::Fallar);
   _sonido->PlayError();
   _sonido->Vibrar();
   _controlReloj->FalloReloj();
@@ -308,15 +320,8 @@ void Juego::PozaEnviar(Carta* c, bool gostring) {
 
 eng::Routine Juego::PozaQuitandoSombra(eng::Handle<Carta> c) {
   if (Carta* k = c.Get()) k->CapaNormal();
-  float suma = 0;
-  for (;;) {
-    suma += Core::core->GetTime();
-    if (suma >= 0.25f) {
-      if (Carta* k = c.Get()) k->SetSombra(false);
-      co_return;
-    }
-    co_await eng::NextFrame{};
-  }
+  co_await eng::WaitGameSeconds{0.25f};
+  if (Carta* k = c.Get()) k->SetSombra(false);
 }
 
 bool Juego::CartaTieneHijos(int zona) const {
@@ -439,6 +444,8 @@ void Juego::IrVideo() {
     IrGameOver();
 }
 
+// Its own loop: the fireworks every 0.18 s share the frame's count with the
+// 7 s before leaving, and the first step never leaves.
 eng::Routine Juego::Saliendo(bool win) {
   _controlFx->GameOver(win);
   float transcurrido = 0;

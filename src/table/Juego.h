@@ -34,7 +34,8 @@ enum class TipoFase : int32_t {
 // hands over to the loading scene.
 class Juego : public eng::Behaviour<Juego> {
  public:
-  // References set in the table scene.
+  // References set in the table scene. The layout, stock and waste positions
+  // are in the anchor's frame, and cards fly in it.
   Sonido* _sonido = nullptr;
   Hud* _hud = nullptr;
   ControlFx* _controlFx = nullptr;
@@ -53,6 +54,7 @@ class Juego : public eng::Behaviour<Juego> {
   std::string _carpetaDatos = "data";
 
   void Start() override;
+  void References(eng::RefVisitor& v) override;
 
   // --- game flow and dealing ---------------------------------------------
   int32_t GetFase() const { return static_cast<int32_t>(_fase); }
@@ -69,6 +71,9 @@ class Juego : public eng::Behaviour<Juego> {
   // Parses one slot line; false (with the reason) when it is malformed.
   bool CargarDatoCartaLinea(const std::string& s, std::string* error = nullptr);
   static std::optional<float> StrintAFloat(const std::string& ss);
+  // The layout from the text of "poscartas", as CargarDatosCartas reads it;
+  // says nothing (CargarDatosCartas logs what went wrong).
+  void CargarTexto(const std::string& texto);
   // Empty when the layout loaded whole; otherwise why the table cannot deal.
   const std::string& ErrorDatos() const { return errorDatos_; }
 
@@ -120,7 +125,6 @@ class Juego : public eng::Behaviour<Juego> {
   eng::Routine PozaQuitandoSombra(eng::Handle<Carta> c);
   eng::Routine ContandoPuntos();
   eng::Routine Saliendo(bool win);
-  void CargarTexto(const std::string& texto);
   bool VideoCargado() const;
   bool PuedeRepartir();
 
