@@ -313,6 +313,21 @@ TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {
   }
 }
 
+// The frame loop's pacing and its rest while the window cannot be seen.
+TEST_P(SdlVideoTest, KnowsWhenItCanBeSeen) {
+  auto v = Open(427, 240);
+  EXPECT_GT(v->RefreshRate(), 0);
+  EXPECT_TRUE(v->Visible());
+  SDL_Window* w = SDL_GetWindowFromID(v->WindowId());
+  SDL_HideWindow(w);
+  std::vector<InputEvent> events;
+  v->PollEvents(events);
+  EXPECT_FALSE(v->Visible());
+  SDL_ShowWindow(w);
+  v->PollEvents(events);
+  EXPECT_TRUE(v->Visible());
+}
+
 TEST_P(SdlVideoTest, TextSitsOnItsAnchor) {
   auto v = Open(854, 480);  // one output pixel per design pixel
   struct Case {

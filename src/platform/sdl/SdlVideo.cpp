@@ -845,6 +845,21 @@ void SdlVideo::WindowSize(int* w, int* h) {
   if (h) *h = hh;
 }
 
+int SdlVideo::RefreshRate() {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}
+
+bool SdlVideo::Visible() {
+  const Uint32 f = SDL_GetWindowFlags(impl_->window);
+  return (f & SDL_WINDOW_SHOWN) && !(f & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
 void SdlVideo::StartTextInput() { SDL_StartTextInput(); }
 void SdlVideo::StopTextInput() { SDL_StopTextInput(); }
 

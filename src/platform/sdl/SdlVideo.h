@@ -61,6 +61,8 @@ class SdlVideo final : public Video {
   void SetCursor(TextureId tex, int hotX, int hotY) override;
   bool SaveScreenshot(const std::string& path) override;
   void WindowSize(int* w, int* h) override;
+  int RefreshRate() override;
+  bool Visible() override;
   void StartTextInput() override;
   void StopTextInput() override;
 
