@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -255,6 +257,37 @@ TEST_P(SdlVideoTest, ScreenshotIsTheLastCompletedFrame) {
   ASSERT_TRUE(later.ok());
   EXPECT_TRUE(Near(later.At(100, 100), kBlue));
   EXPECT_FALSE(v->SaveScreenshot(dir.File("no/such/folder/x.png")));
+}
+
+// Pictures loaded together are decoded when a frame first draws them; one whose header
+// promises a picture that is not there is drawn as nothing, and the frame goes on.
+TEST_P(SdlVideoTest, PicturesAreDecodedWhenFirstDrawn) {
+  auto v = Open(427, 240);
+  test::WritePng(dir.File("red.png"), 16, 16, kRed);
+  test::WritePng(dir.File("whole.png"), 16, 16, kGreen);
+  {
+    std::ifstream whole(dir.File("whole.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    test::WriteBytes(dir.File("cut.png"), bytes.substr(0, 40));  // the header, then nothing
+  }
+  const auto loaded = v->LoadTextures({dir.File("red.png"), dir.File("cut.png")});
+  ASSERT_EQ(loaded.size(), 2u);
+  for (const auto& l : loaded) {
+    EXPECT_GE(l.id, 0);
+    EXPECT_EQ(l.widthPx, 16);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    auto shot = Frame(*v, kBlueClear, [&] {
+      v->DrawTexture(loaded[0].id, {200, 240, 100, 100, 0}, {});
+      v->DrawTexture(loaded[1].id, {600, 240, 100, 100, 0}, {});
+    });
+    EXPECT_TRUE(Near(shot->At(100, 120), kRed)) << "frame " << frame;
+    EXPECT_TRUE(Near(shot->At(300, 120), kBlue)) << "frame " << frame;
+  }
+  // The software pointer is drawn outside any frame's draws: set, it is decoded at once.
+  const auto pointer = v->LoadTextures({dir.File("whole.png")});
+  v->SetCursor(pointer[0].id, 0, 0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "a picture to show instead of the system's";
 }
 
 // The window shows each frame as its screenshot does, however the frame gets there: drawn

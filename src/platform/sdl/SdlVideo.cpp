@@ -64,6 +64,23 @@ std::vector<char> ReadFile(const char* path) {
   return data;
 }
 
+// The size of a PNG picture from its header; false when the file is not one.
+bool PngSize(const std::string& path, int* w, int* h) {
+  unsigned char head[24];
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  auto be = [&](int at) {
+    return static_cast<int>(static_cast<uint32_t>(head[at]) << 24 | head[at + 1] << 16 |
+                            head[at + 2] << 8 | head[at + 3]);
+  };
+  *w = be(16);
+  *h = be(20);
+  return *w > 0 && *h > 0;
+}
+
 // Whether every pixel is fully opaque, so the picture can be drawn without blending.
 bool Opaque(SDL_Surface* s) {
   const SDL_PixelFormat* f = s->format;
@@ -80,7 +97,8 @@ bool Opaque(SDL_Surface* s) {
 // One draw of a frame, kept until the frame ends: the frame is compared with the one
 // on the window to skip showing it again, and replayed into a picture for a screenshot.
 struct DrawCmd {
-  TexturePtr tex;
+  TexturePtr tex;       // null until the picture `id` is decoded, at the frame's end
+  TextureId id = -1;    // -1 for a text
   SDL_FRect dst{};
   double angle = 0;     // degrees, clockwise
   SDL_FPoint pivot{};   // what it turns about, from dst's corner
@@ -183,11 +201,17 @@ struct SdlVideo::Impl {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
 
+  // A picture is decoded the first time a frame draws it, so a scene costs the memory of
+  // what it shows (one game type's felt and back, not all three).
   struct LoadedTexture {
     TexturePtr tex;
     int w = 0, h = 0;
     bool opaque = false;
+    std::string path;     // where to decode it from, until it is
+    bool queued = false;  // drawn this frame, waiting for its pixels
+    bool failed = false;  // could not be decoded: drawn as nothing
   };
+  std::vector<TextureId> pending;
   std::vector<LoadedTexture> textures;
   LruCache<long long, FontPtr> fonts{kFontCacheEntries};
   LruCache<TextKey, TextImage, TextKeyHash> texts{kTextCacheEntries};
@@ -211,10 +235,72 @@ struct SdlVideo::Impl {
     if (ttfStarted) TTF_Quit();  // counted: another window keeps it going
   }
 
+  LoadedTexture* Entry(TextureId id) {
+    if (id < 0 || id >= static_cast<TextureId>(textures.size())) return nullptr;
+    LoadedTexture& t = textures[static_cast<size_t>(id)];
+    return t.failed ? nullptr : &t;
+  }
   const LoadedTexture* Texture(TextureId id) const {
     if (id < 0 || id >= static_cast<TextureId>(textures.size())) return nullptr;
     const LoadedTexture& t = textures[static_cast<size_t>(id)];
     return t.tex ? &t : nullptr;
+  }
+
+  // PNG decoding is most of a cold start; it is safe off the main thread,
+  // uploading to the renderer is not.
+  static std::vector<SurfacePtr> Decode(const std::vector<std::string>& paths) {
+    std::vector<SurfacePtr> surfaces(paths.size());
+    const size_t hilos = std::clamp<size_t>(
+        std::min<size_t>(std::thread::hardware_concurrency(), paths.size()), 1, 8);
+    if (hilos == 1) {
+      for (size_t i = 0; i < paths.size(); ++i) surfaces[i].reset(IMG_Load(paths[i].c_str()));
+      return surfaces;
+    }
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < hilos; ++t)
+      pool.emplace_back([&] {
+        for (size_t i; (i = next.fetch_add(1)) < paths.size();)
+          surfaces[i].reset(IMG_Load(paths[i].c_str()));
+        // SDL keeps an error text per thread; a thread SDL did not start must free its own.
+        SDL_TLSCleanup();
+      });
+    for (auto& th : pool) th.join();
+    return surfaces;
+  }
+
+  // Decodes the pictures first drawn this frame, all at once, and gives the frame's
+  // draws their textures; draws of a picture that cannot be read are dropped.
+  void Resolve(std::vector<DrawCmd>& list) {
+    if (!pending.empty()) {
+      std::vector<std::string> paths;
+      for (TextureId id : pending) paths.push_back(textures[static_cast<size_t>(id)].path);
+      std::vector<SurfacePtr> surfaces = Decode(paths);
+      for (size_t i = 0; i < pending.size(); ++i) {
+        LoadedTexture& t = textures[static_cast<size_t>(pending[i])];
+        t.queued = false;
+        if (SDL_Surface* sf = surfaces[i].get()) {
+          t.tex = Upload(sf);
+          t.opaque = Opaque(sf);
+        }
+        surfaces[i].reset();  // the texture has the pixels now
+        if (!t.tex) {
+          t.failed = true;
+          std::fprintf(stderr, "video: cannot read picture \"%s\": %s\n", t.path.c_str(),
+                       IMG_GetError());
+        }
+        t.path.clear();
+        t.path.shrink_to_fit();
+      }
+      pending.clear();
+    }
+    for (DrawCmd& c : list) {
+      if (c.tex || c.id < 0) continue;
+      const LoadedTexture& t = textures[static_cast<size_t>(c.id)];
+      c.tex = t.tex;
+      c.opaque = t.opaque && c.color.a == 255;
+    }
+    std::erase_if(list, [](const DrawCmd& c) { return !c.tex; });
   }
 
   void OutputSize(int* w, int* h) const {
@@ -587,36 +673,31 @@ TextureId SdlVideo::LoadTexture(const std::string& path, int* widthPx, int* heig
   }
   if (widthPx) *widthPx = s->w;
   if (heightPx) *heightPx = s->h;
-  m.textures.push_back({std::move(t), s->w, s->h, Opaque(s.get())});
+  Impl::LoadedTexture loaded;
+  loaded.tex = std::move(t);
+  loaded.w = s->w;
+  loaded.h = s->h;
+  loaded.opaque = Opaque(s.get());
+  m.textures.push_back(std::move(loaded));
   return static_cast<TextureId>(m.textures.size() - 1);
 }
 
 std::vector<Video::Loaded> SdlVideo::LoadTextures(const std::vector<std::string>& paths) {
   Impl& m = *impl_;
-  // PNG decoding is most of a cold start; it is safe off the main thread,
-  // uploading to the renderer is not.
-  std::vector<SurfacePtr> surfaces(paths.size());
-  const size_t hilos = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-  std::atomic<size_t> next{0};
-  std::vector<std::thread> pool;
-  for (size_t t = 0; t < hilos; ++t)
-    pool.emplace_back([&] {
-      for (size_t i; (i = next.fetch_add(1)) < paths.size();) surfaces[i].reset(IMG_Load(paths[i].c_str()));
-      // SDL keeps an error text per thread; a thread SDL did not start must free its own.
-      SDL_TLSCleanup();
-    });
-  for (auto& th : pool) th.join();
+  // Only the size now, from the PNG header; the pixels when a frame first draws it.
   std::vector<Loaded> out(paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
-    TexturePtr t = surfaces[i] ? m.Upload(surfaces[i].get()) : nullptr;
-    if (!t) {
-      std::fprintf(stderr, "video: cannot read picture \"%s\"\n", paths[i].c_str());
+    int w = 0, h = 0;
+    if (!PngSize(paths[i], &w, &h)) {
+      out[i].id = LoadTexture(paths[i], &out[i].widthPx, &out[i].heightPx);
       continue;
     }
-    SDL_Surface* s = surfaces[i].get();
-    out[i] = {static_cast<TextureId>(m.textures.size()), s->w, s->h};
-    m.textures.push_back({std::move(t), s->w, s->h, Opaque(s)});
-    surfaces[i].reset();  // the texture has the pixels now
+    Impl::LoadedTexture t;
+    t.w = w;
+    t.h = h;
+    t.path = paths[i];
+    out[i] = {static_cast<TextureId>(m.textures.size()), w, h};
+    m.textures.push_back(std::move(t));
   }
   return out;
 }
@@ -632,13 +713,18 @@ void SdlVideo::BeginFrame(Rgba clear) {
 
 void SdlVideo::DrawTexture(TextureId tex, const Quad& q, Rgba tint) {
   Impl& m = *impl_;
-  const Impl::LoadedTexture* t = m.Texture(tex);
+  Impl::LoadedTexture* t = m.Entry(tex);
   if (!t || !m.inFrame) return;
+  if (!t->tex && !t->queued) {
+    t->queued = true;
+    m.pending.push_back(tex);
+  }
   const Point c = m.lb.ToOutput({q.cx, q.cy});
   const float w = std::fabs(q.w) * m.lb.scale, h = std::fabs(q.h) * m.lb.scale;
   const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
   const int flip = (q.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.h < 0 ? SDL_FLIP_VERTICAL : 0);
   m.Add(t->tex, dst, q.rotationDeg, {w / 2, h / 2}, flip, tint, t->opaque);
+  m.cmds.back().id = tex;
 }
 
 void SdlVideo::DrawText(const TextRun& run) {
@@ -697,6 +783,7 @@ void SdlVideo::EndFrame() {
   Impl& m = *impl_;
   if (!m.inFrame) return;
   m.inFrame = false;
+  m.Resolve(m.cmds);
   const SDL_FRect cursor = m.CursorSpot();
   const bool same = !m.redraw && m.drewFrame && m.cmds == m.shown && m.frameW == m.shownW &&
                     m.frameH == m.shownH && cursor.x == m.shownCursor.x &&
@@ -798,6 +885,13 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
 
 void SdlVideo::SetCursor(TextureId tex, int hotX, int hotY) {
   Impl& m = *impl_;
+  // The pointer is drawn outside the frame's list: its picture is needed now.
+  if (Impl::LoadedTexture* t = m.Entry(tex); t && !t->tex && !t->queued) {
+    t->queued = true;
+    m.pending.push_back(tex);
+    std::vector<DrawCmd> none;
+    m.Resolve(none);
+  }
   m.cursor = m.Texture(tex) ? tex : -1;
   m.cursorHotX = hotX;
   m.cursorHotY = hotY;
@@ -807,6 +901,7 @@ void SdlVideo::SetCursor(TextureId tex, int hotX, int hotY) {
 bool SdlVideo::SaveScreenshot(const std::string& path) {
   Impl& m = *impl_;
   // Between frames, the frame shown; during one, what it has drawn so far.
+  if (m.inFrame) m.Resolve(m.cmds);
   const std::vector<DrawCmd>& list = m.inFrame ? m.cmds : m.shown;
   const int w = m.inFrame ? m.frameW : m.shownW, h = m.inFrame ? m.frameH : m.shownH;
   if ((!m.drewFrame && !m.inFrame) || w <= 0 || h <= 0) {
