@@ -186,9 +186,13 @@ class ServidorMudo {
 
 TEST_F(Programa, QuittingWhileARecordsSendWaitsNeitherCrashesNorHangs) {
   ServidorMudo mudo;
+  // A short bound, so the exit waits for the send to give up rather than for its full default.
+  std::ofstream(dir / "settings.toml") << "[direcciones]\nespera_ms = 300\n";
   const auto t0 = std::chrono::steady_clock::now();
   // The exit control ends the game, which starts the records send; then quit.
-  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n", "--scene Juego --server-url " + mudo.url);
+  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n",
+                      "--scene Juego --server-url " + mudo.url + " --settings " +
+                          (dir / "settings.toml").string());
   const auto took = std::chrono::steady_clock::now() - t0;
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_LT(took, std::chrono::seconds(30)) << "the send's time-out bounds the wait at exit";
