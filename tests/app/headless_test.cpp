@@ -189,8 +189,8 @@ TEST_F(Programa, QuittingWhileARecordsSendWaitsNeitherCrashesNorHangs) {
   // A short bound, so the exit waits for the send to give up rather than for its full default.
   std::ofstream(dir / "settings.toml") << "[direcciones]\nespera_ms = 300\n";
   const auto t0 = std::chrono::steady_clock::now();
-  // The exit control ends the game, which starts the records send; then quit.
-  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n",
+  // The exit control ends the game (after its press), which starts the records send; then quit.
+  Salida r = Ejecutar("wait 6\ntap button Salir\nwait 1\nquit\n",
                       "--scene Juego --server-url " + mudo.url + " --settings " +
                           (dir / "settings.toml").string());
   const auto took = std::chrono::steady_clock::now() - t0;
@@ -259,7 +259,7 @@ struct Cierre {
 
 Cierre CerrarConEnvioPendiente(const PantallaVirtual& x, const fs::path& dir) {
   ServidorMudo mudo;
-  std::ofstream(dir / "script.txt") << "wait 6\ntap button Salir\nframes 2\nquit\n";
+  std::ofstream(dir / "script.txt") << "wait 6\ntap button Salir\nwait 1\nquit\n";
   Cierre r;
   const pid_t juego = ::fork();
   if (juego < 0) return r;
