@@ -10,7 +10,7 @@ $SUDO apt-get install -y --no-install-recommends \
   build-essential cmake pkg-config git ca-certificates \
   clang libclang-rt-14-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libopenal1 \
-  libcairo2-dev libfreetype-dev libsqlite3-dev libcurl4-openssl-dev \
+  libcairo2-dev libfreetype-dev libfontconfig-dev libsqlite3-dev libcurl4-openssl-dev \
   libcpp-httplib-dev libtomlplusplus-dev libcli11-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   fonts-dejavu-core

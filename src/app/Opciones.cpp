@@ -74,6 +74,8 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   app.add_option("--server-url", server, "Score server base address");
   app.add_option("--web-url", web, "Maker's web address (records page)");
   app.add_option("--size", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+  bool version = false;
+  app.add_flag("--version", version, "Print the game's version and exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -89,6 +91,11 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
       std::cerr << "trespicos: " << error << "\n";
       return 2;
     }
+  }
+  if (version) {
+    // The version lives in the settings file, so the flag reads it like a run would.
+    std::cout << "trespicos 1." << o.ajustes.version << "\n";
+    return 0;
   }
   if (reset) o.ajustes.reset = true;
   if (!server.empty()) o.ajustes.direccionServidor = server;

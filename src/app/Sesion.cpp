@@ -25,6 +25,9 @@ Sesion::Sesion(const Opciones& o) {
     so.width = o.width;
     so.height = o.height;
     so.lang = o.lang;
+    so.fontDir = o.ajustes.carpetaDatos + "/fonts";
+    so.iconFile = o.ajustes.carpetaAssets + "/art/icons/hicolor/64x64/apps/trespicos.png";
+    so.invisibleAllowed = !o.screenshot.empty();
     so.vibrate = [this] {
       if (engine_) engine_->camera.Shake(0.25f, 0.08f);
     };

@@ -102,7 +102,10 @@ class SdlVideoTest : public ::testing::TestWithParam<const char*> {
   }
 
   std::unique_ptr<SdlVideo> Open(int w, int h) {
-    return std::make_unique<SdlVideo>(SdlContext::Acquire(), SdlVideo::Options{w, h});
+    SdlVideo::Options options;
+    options.width = w;
+    options.height = h;
+    return std::make_unique<SdlVideo>(SdlContext::Acquire(), options);
   }
   TextureId Picture(SdlVideo& v, const std::string& name, Rgb left, Rgb right) {
     test::WritePng(dir.File(name), 16, 16, left, right);

@@ -658,3 +658,39 @@ void drawLogo(Canvas& c, const Font& font) {
 }
 
 }  // namespace artgen
+
+namespace artgen {
+
+void drawAppIcon(Canvas& c) {
+  cairo_t* cr = c.cr();
+  const double s = c.width();  // a square
+  cairo_scale(cr, s, s);       // drawn in a unit square, whatever the size
+  // A rounded tile of the classic felt, lit from above like the table.
+  const double m = 0.04;
+  roundedRect(cr, m, m, 1 - 2 * m, 1 - 2 * m, 0.2);
+  cairo_pattern_t* g = cairo_pattern_create_radial(0.5, 0.32, 0.05, 0.5, 0.5, 0.75);
+  addStop(g, 0, lighten(tableColour(0), 0.25));
+  addStop(g, 1, darken(tableColour(0), 0.35));
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  strokeInk(cr, 0.035);
+  // Three cards fanned into a peak: the backs of the fun and extreme tables behind a face-up
+  // card whose suit reads even at 16 pixels.
+  const double cw = 0.36, ch = 0.5;
+  miniCard(cr, 0.31, 0.56, cw, ch, -0.38, tableColour(1));
+  miniCard(cr, 0.69, 0.56, cw, ch, 0.38, tableColour(2));
+  cairo_save(cr);
+  cairo_translate(cr, 0.5, 0.47);
+  roundedRect(cr, -cw / 2, -ch / 2, cw, ch, cw * 0.12);
+  setColour(cr, hex(0xfbf7ec));
+  cairo_fill_preserve(cr);
+  strokeInk(cr, cw * 0.08);
+  suitPath(cr, Suit::Hearts, 0, 0.01, 0.28);
+  setColour(cr, suitColour(Suit::Hearts));
+  cairo_fill_preserve(cr);
+  strokeInk(cr, 0.015);
+  cairo_restore(cr);
+}
+
+}  // namespace artgen

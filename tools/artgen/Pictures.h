@@ -44,5 +44,7 @@ void drawButton(Canvas& c);
 void drawPanel(Canvas& c);
 void drawCursor(Canvas& c);
 void drawLogo(Canvas& c, const Font& font);
+// The application icon: a square, legible from 16 to 512 pixels.
+void drawAppIcon(Canvas& c);
 
 }  // namespace artgen

@@ -5,6 +5,7 @@
 // Writes one PNG per picture, manifest.txt ("name ppu" per line, pixels per world unit) and
 // contact.png, every picture at its in-game size on the felt, plus contact_table_<type>.png,
 // a mock of the table of each game type; the contact pictures are for judging the art by eye.
+// The application icon goes to icons/hicolor/ in its theme sizes.
 #include <cairo.h>
 
 #include <algorithm>
@@ -214,6 +215,19 @@ void writeTablePreview(const std::filesystem::path& dir, int tipo) {
   cairo_surface_destroy(out);
 }
 
+// The application icon in the sizes a desktop's icon theme looks for, laid out as the
+// hicolor theme is (NxN/apps/trespicos.png), so installing copies the folder as it is.
+void writeAppIcons(const std::filesystem::path& hicolor) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    const std::string n = std::to_string(size);
+    const std::filesystem::path apps = hicolor / (n + "x" + n) / "apps";
+    std::filesystem::create_directories(apps);
+    artgen::Canvas c(1.0, 1.0, size);
+    artgen::drawAppIcon(c);
+    c.writePng((apps / "trespicos.png").string());
+  }
+}
+
 int run(const std::filesystem::path& dir, const std::string& fontPath) {
   std::filesystem::create_directories(dir);
   const Font font(fontPath);
@@ -238,6 +252,7 @@ int run(const std::filesystem::path& dir, const std::string& fontPath) {
   }
   writeContactSheet(dir, list);
   for (int t = 0; t < 3; ++t) writeTablePreview(dir, t);
+  writeAppIcons(dir / "icons" / "hicolor");
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/Text.h"
+#include "platform/sdl/FontLookup.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/SdlContext.h"
 
@@ -22,8 +23,6 @@ namespace plat {
 
 namespace {
 
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr size_t kFontCacheEntries = 48;
 constexpr int kMaxFingers = 10;
 
@@ -47,7 +46,7 @@ void Tint(SDL_Texture* t, Rgba c) {
   SDL_SetTextureAlphaMod(t, ToByte(c.a));
 }
 
-std::vector<char> ReadFile(const char* path) {
+std::vector<char> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -118,6 +117,7 @@ struct SdlVideo::Impl {
   SDL_Renderer* renderer = nullptr;
   bool software = false;
   bool ttfStarted = false;
+  TextFonts fontFiles;
   std::vector<char> fontData[2];  // regular, bold
   bool fontMissingLogged = false;
 
@@ -164,8 +164,8 @@ struct SdlVideo::Impl {
   bool FontsAvailable() {
     if (!fontData[0].empty() && !fontData[1].empty()) return true;
     if (!fontMissingLogged)
-      std::fprintf(stderr, "video: fonts %s and %s not found; texts are not drawn\n", kRegularFont,
-                   kBoldFont);
+      std::fprintf(stderr, "video: fonts %s and %s cannot be read; texts are not drawn\n",
+                   fontFiles.regular.c_str(), fontFiles.bold.c_str());
     fontMissingLogged = true;
     return false;
   }
@@ -299,6 +299,7 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
     : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.sdl = std::move(sdl);
+  m.fontFiles = FindTextFonts(options.fontDir);  // before the window: no flash on failure
   // Linear filtering for every texture made from here on: art is drawn scaled.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -309,6 +310,12 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
   if (!m.window)
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(m.window, 320, 180);
+  if (!options.iconFile.empty()) {
+    if (SurfacePtr icon{IMG_Load(options.iconFile.c_str())})
+      SDL_SetWindowIcon(m.window, icon.get());
+    else
+      std::fprintf(stderr, "video: no window icon (%s)\n", IMG_GetError());
+  }
   m.renderer = SDL_CreateRenderer(
       m.window, -1,
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -329,8 +336,8 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
     m.ttfStarted = true;
   else
     std::fprintf(stderr, "video: SDL_ttf failed to start: %s\n", TTF_GetError());
-  m.fontData[0] = ReadFile(kRegularFont);
-  m.fontData[1] = ReadFile(kBoldFont);
+  m.fontData[0] = ReadFile(m.fontFiles.regular);
+  m.fontData[1] = ReadFile(m.fontFiles.bold);
   // SDL starts with text input on; the game turns it on only for a focused field.
   SDL_StopTextInput();
 }

@@ -8,11 +8,10 @@
 // the software pointer, like a system pointer). Called between BeginFrame and
 // EndFrame it writes what has been drawn so far; before the first frame it fails.
 //
-// Text is rendered with DejaVu Sans (Bold) at its real output size. Rendered
-// texts are cached by (text, rendered size, outline width, bold, alignment):
-// white pictures tinted when drawn, so colour and fading never make new ones.
-// The cache keeps the 256 most recently drawn texts, so a counter that changes
-// every frame does not grow it.
+// Text is rendered with DejaVu Sans (Bold), found through fontconfig, at its real output size.
+// Rendered texts are cached by (text, rendered size, outline width, bold, alignment): white
+// pictures tinted when drawn, so colour and fading never make new ones. The cache keeps the 256
+// most recently drawn texts, so a counter that changes every frame does not grow it.
 #pragma once
 
 #include <memory>
@@ -32,8 +31,10 @@ class SdlVideo final : public Video {
 
   struct Options {
     int width = 1280, height = 720;  // window size in screen coordinates
+    std::string fontDir;             // the data's fonts, when the system has none (FontLookup.h)
+    std::string iconFile;            // PNG of the window's icon; empty: none
   };
-  // Throws std::runtime_error when no window or renderer can be made.
+  // Throws std::runtime_error when no window, renderer or text font can be had.
   SdlVideo(std::shared_ptr<SdlContext> sdl, Options options);
   ~SdlVideo() override;
   SdlVideo(const SdlVideo&) = delete;
