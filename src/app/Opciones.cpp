@@ -14,6 +14,13 @@ std::string CarpetaDelPrograma() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
+std::string CarpetaDeLosDatos() {
+  const fs::path bin = CarpetaDelPrograma();
+  std::error_code ec;
+  if (fs::exists(bin / "data" / "settings.toml", ec)) return bin.string();
+  return (bin / TP_DATA_FROM_BIN).lexically_normal().string();
+}
+
 bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
   toml::table t;
   try {
@@ -81,7 +88,7 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  const std::string carpeta = CarpetaDelPrograma();
+  const std::string carpeta = CarpetaDeLosDatos();
   o.ajustes.carpetaDatos = carpeta + "/data";
   o.ajustes.carpetaAssets = carpeta + "/assets";
   if (o.settingsFile.empty()) o.settingsFile = o.ajustes.carpetaDatos + "/settings.toml";

@@ -30,3 +30,7 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& out);
 bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error);
 
 std::string CarpetaDelPrograma();
+
+// The folder holding data/ and assets/: beside the binary in the build tree; for an
+// installed game, <prefix>/share/trespicos found from the binary, so a moved prefix works.
+std::string CarpetaDeLosDatos();
