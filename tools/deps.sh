@@ -10,11 +10,11 @@ $SUDO apt-get install -y --no-install-recommends \
   build-essential cmake pkg-config git ca-certificates \
   clang libclang-rt-14-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libopenal1 \
-  libcairo2-dev libfreetype-dev libfontconfig-dev libsqlite3-dev libcurl4-openssl-dev \
+  libcairo2-dev libfreetype-dev libsqlite3-dev libcurl4-openssl-dev \
   libcpp-httplib-dev libtomlplusplus-dev libcli11-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   fonts-dejavu-core \
-  dpkg-dev desktop-file-utils appstream curl
+  libfontconfig-dev dpkg-dev desktop-file-utils appstream curl
 if [ "${TP_BENCH_DEPS:-0}" = 1 ]; then
   $SUDO apt-get install -y --no-install-recommends wrk nginx-light
 fi
