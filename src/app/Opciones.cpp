@@ -47,6 +47,11 @@ bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
   b("core", "reset", a.reset);
   s("direcciones", "servidor", a.direccionServidor);
   s("direcciones", "web", a.direccionWeb);
+  i("direcciones", "espera_ms", a.esperaServidorMs);
+  if (a.esperaServidorMs < 1) {
+    if (error) *error = path + ": direcciones.espera_ms must be at least 1";
+    return false;
+  }
   i("mesa", "num_ruleta_max", a.numRuletaMax);
   if (auto* arr = t["mesa"]["ruleta_tipo_juego"].as_array()) {
     a.ruletaTipoJuego.clear();

@@ -24,6 +24,7 @@ Core* CrearCore() {
   core->DirRecord = a.dirRecord;
   core->DireccionServidor = a.direccionServidor;
   core->DireccionWeb = a.direccionWeb;
+  core->EsperaServidorMs = a.esperaServidorMs;
   core->micursor = eng::E().GetSprite("cursor");
   core->TipoJuego = g_tipoInicial;
   return core;
