@@ -46,11 +46,12 @@ void Sonido::Start() {
   ActualizarEstadoMusica();
 }
 
-void Sonido::RemapReferences(const eng::CloneMap& m) {
-  m(Musica);
-  for (auto*& c : acanal) m(c);
-  m(acreloj);
-  m(awin);
+// The channels and the two dedicated sources are made by Awake, not by the scene.
+void Sonido::References(eng::RefVisitor& v) {
+  v("Musica", Musica);
+  for (auto*& c : acanal) v.Optional("acanal", c);
+  v.Optional("acreloj", acreloj);
+  v.Optional("awin", awin);
 }
 
 // --- channels ------------------------------------------------------------------
@@ -95,13 +96,9 @@ void Sonido::PlayExplosion() {
 
 void Sonido::PlayPiedra(float time) { StartRoutine(OnPiedra(time)); }
 
-// Counts the pausable frame time, so a paused game holds the stone back.
+// Game seconds, so a paused game holds the stone back.
 eng::Routine Sonido::OnPiedra(float time) {
-  float transcurrido = 0;
-  while (transcurrido < time) {
-    transcurrido += Core::core->GetTime();
-    co_await eng::NextFrame{};
-  }
+  if (time > 0) co_await eng::WaitGameSeconds{time};
   PlayEnCanal(APiedra, kVolumenPiedra, PitchAleatorio());
 }
 

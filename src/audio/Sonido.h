@@ -56,7 +56,7 @@ class Sonido : public eng::Behaviour<Sonido> {
   void SetMuteFx(bool mute);
   void Vibrar();
 
-  void RemapReferences(const eng::CloneMap& m) override;
+  void References(eng::RefVisitor& v) override;
 
  private:
   eng::AudioSource* GetCanal();

@@ -5,7 +5,6 @@
 
 #include "audio/Sonido.h"
 #include "core/Core.h"
-#include "table/Juego.h"
 
 namespace {
 
@@ -28,14 +27,13 @@ void Mostrar(eng::GameObject* o, const std::string& capa, int orden) {
 
 }  // namespace
 
-void Reloj::RemapReferences(const eng::CloneMap& m) {
-  m(_juego);
-  m(_sonido);
-  m(_imgReloj);
-  m(_imgBarra);
-  m(_hurry);
-  m(_numeroReloj);
-  m(_fxFuegoReloj);
+void Reloj::References(eng::RefVisitor& v) {
+  v("_sonido", _sonido);
+  v("_imgReloj", _imgReloj);
+  v("_imgBarra", _imgBarra);
+  v("_hurry", _hurry);
+  v("_numeroReloj", _numeroReloj);
+  v("_fxFuegoReloj", _fxFuegoReloj);
 }
 
 // In classic the visuals keep the hidden state the scene gives them.
@@ -107,7 +105,7 @@ eng::Routine Reloj::CorriendoReloj() {
     _time = 0;
     ActualizarReloj();
     // A game over from elsewhere has already cleared _relojOn: no second call.
-    if (_relojOn) _juego->IrGameOver();
+    if (_relojOn && _finTiempo) _finTiempo();
   }
   _sonido->StopReloj();
   HurryReset();
@@ -150,7 +148,7 @@ eng::Routine Reloj::ContandoPuntos() {
   const float timeespera = 0.03f;
   while (_time > 0) {
     _time += tt * -25;
-    _juego->RelojAddPuntos(static_cast<int32_t>(tt * static_cast<float>(plus)));
+    if (_sumarPuntos) _sumarPuntos(static_cast<int32_t>(tt * static_cast<float>(plus)));
     ActualizarReloj();
     pcombo += 1;
     if (pcombo == 4) {

@@ -6,18 +6,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Render.h"
 
-class Juego;
 class Sonido;
 
 class Reloj : public eng::Behaviour<Reloj> {
  public:
+  // --- what the clock reports, set by the scene builder -----------------------
+  std::function<void()> _finTiempo;       // the countdown reached zero (the table's IrGameOver)
+  std::function<void(int)> _sumarPuntos;  // points of one step of the time bonus
+
   // --- references set in the scene --------------------------------------------
-  Juego* _juego = nullptr;
   Sonido* _sonido = nullptr;
   eng::GameObject* _imgReloj = nullptr;      // the clock picture
   eng::GameObject* _imgBarra = nullptr;      // the bar, scaled horizontally up to 176
@@ -40,7 +43,7 @@ class Reloj : public eng::Behaviour<Reloj> {
   bool IsRelojOn() const { return _relojOn; }
   bool IsHurry() const { return _hurryOn; }
 
-  void RemapReferences(const eng::CloneMap& m) override;
+  void References(eng::RefVisitor& v) override;
 
  private:
   eng::Routine CorriendoReloj();

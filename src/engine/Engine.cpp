@@ -1,7 +1,11 @@
 #include "engine/Engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,7 +122,6 @@ GameObject* Engine::CloneInto(const GameObject& src, GameObject* parent, CloneMa
   made.front()->active_ = true;
   for (GameObject* o : made)
     for (auto& c : o->components_) {
-      c->RemapReferences(map);
       RefVisitor remap(&map);
       c->References(remap);
       Register(c.get());
@@ -198,6 +201,34 @@ void Engine::DoSceneLoad() {
   std::vector<Component*> wake = std::move(pendingAwake_);
   pendingAwake_.clear();
   for (Component* c : wake) Awaken(c);
+  ReportUnsetReferences();
+}
+
+// Once per component type and field for the program's life: a scene loaded
+// again says nothing new.
+void Engine::ReportUnsetReferences() {
+  for (Component* c : components_) {
+    if (!c || c->destroyed_) continue;
+    RefVisitor report(nullptr, [&](const char* field, const void* target, bool optional) {
+      if (target || optional) return;
+      const std::string type = TypeName(*c);
+      auto& logged = missingLogged_["unset:" + type + "." + field];
+      if (logged) return;
+      logged = true;
+      std::fprintf(stderr, "engine: scene \"%s\": %s on \"%s\" leaves %s unset\n",
+                   sceneName_.c_str(), type.c_str(), c->owner_->name.c_str(), field);
+    });
+    c->References(report);
+  }
+}
+
+std::string TypeName(const Component& c) {
+  const char* mangled = typeid(c).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && plain ? plain : mangled;
+  std::free(plain);
+  return name;
 }
 
 // --- frame -------------------------------------------------------------------
@@ -250,7 +281,7 @@ void Engine::RunRoutines() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || c->destroyed_) continue;
-    if (!c->routines_.empty() && c->owner_->ActiveInHierarchy()) c->RunDueRoutines(now_, gameNow_);
+    if (!c->routines_.empty() && c->owner_->ActiveInHierarchy()) c->RunDueRoutines(frames_, now_, gameNow_);
     if (!c->delayed_.empty()) c->RunDueInvokes(now_);
   }
 }

@@ -173,6 +173,8 @@ class Engine {
   void RunAnimators();
   void FlushDestroyed();
   void DoSceneLoad();
+  // Logs every reference a component lists and the scene left unset.
+  void ReportUnsetReferences();
   void Collect(GameObject* o, std::vector<Renderer*>& out) const;
 
   Services services_;
@@ -206,6 +208,9 @@ class Engine {
 };
 
 inline Engine& E() { return Engine::Get(); }
+
+// The component's class name, as logs show it.
+std::string TypeName(const Component& c);
 
 template <class T>
 Handle<T>::Handle(T* p) : ptr_(p) {

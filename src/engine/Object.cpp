@@ -20,8 +20,10 @@ std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitGameSeconds w) {
+  const Engine& e = Engine::Get();
+  const bool firstStep = wait == Wait::None;
   wait = Wait::UntilGame;
-  until = Engine::Get().GameNow() + static_cast<double>(w.seconds);
+  until = e.GameNow() - (firstStep ? e.GameDeltaTime() : 0.0) + static_cast<double>(w.seconds);
   return {};
 }
 
@@ -38,8 +40,10 @@ void Component::StartRoutine(Routine r) {
   auto slot = std::make_unique<RoutineSlot>();
   slot->routine = std::move(r);
   RoutineSlot* raw = slot.get();
+  raw->stepFrame = Engine::Get().FrameCount();
   routines_.push_back(std::move(slot));
-  // The first step runs now, as part of the call.
+  // The first step runs now, as part of the call; the pass over routines of
+  // this same frame leaves it alone (stepFrame).
   ++running_;
   raw->routine.Resume();
   --running_;
@@ -59,16 +63,20 @@ void Component::SweepRoutines() {
   });
 }
 
-void Component::RunDueRoutines(double now, double gameNow) {
-  // Routines started during this pass wait for the next frame.
+void Component::RunDueRoutines(uint64_t frame, double now, double gameNow) {
+  // A routine that already stepped in this frame (started by input, an update
+  // or another routine) waits for the next one.
   const size_t n = routines_.size();
   std::vector<RoutineSlot*> due;
   due.reserve(n);
-  for (size_t i = 0; i < n; ++i)
-    if (!routines_[i]->cancelled && routines_[i]->routine.Due(now, gameNow)) due.push_back(routines_[i].get());
+  for (size_t i = 0; i < n; ++i) {
+    RoutineSlot* s = routines_[i].get();
+    if (!s->cancelled && s->stepFrame != frame && s->routine.Due(now, gameNow)) due.push_back(s);
+  }
   for (RoutineSlot* s : due) {
     if (destroyed_ || !owner_->ActiveInHierarchy()) break;
     if (s->cancelled) continue;
+    s->stepFrame = frame;
     ++running_;
     s->routine.Resume();
     --running_;

@@ -100,7 +100,6 @@ class Component {
   virtual void OnAnimationEvent(std::string_view /*name*/) {}
 
   virtual std::unique_ptr<Component> Clone() const = 0;
-  virtual void RemapReferences(const CloneMap&) {}
   // Every reference to another object or component, listed once (see RefVisitor).
   virtual void References(RefVisitor&) {}
 
@@ -117,6 +116,7 @@ class Component {
   struct RoutineSlot {
     Routine routine;
     bool cancelled = false;
+    uint64_t stepFrame = 0;  // the frame of its latest step
   };
   struct Delayed {
     double at;
@@ -131,7 +131,7 @@ class Component {
   int running_ = 0;               // routines of ours being resumed right now
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   std::vector<Delayed> delayed_;
-  void RunDueRoutines(double now, double gameNow);
+  void RunDueRoutines(uint64_t frame, double now, double gameNow);
   void RunDueInvokes(double now);
   void SweepRoutines();
 };

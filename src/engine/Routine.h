@@ -3,7 +3,8 @@
 //   eng::Routine Component::Blink() { for (;;) { ...; co_await eng::WaitSeconds{0.5f}; } }
 //   StartRoutine(Blink());
 //
-// The first step runs inside StartRoutine. A routine ends when it returns,
+// The first step runs inside StartRoutine; the next step comes in a later
+// frame, never in the one that ran the first. A routine ends when it returns,
 // when its component calls StopAllRoutines(), or when its object is
 // deactivated or destroyed; the frame is destroyed then and never resumes.
 #pragma once
@@ -20,6 +21,9 @@ struct WaitSeconds {
   float seconds;
 };
 // Game seconds: advance only by the pausable frame time, so a pause holds them.
+// They count as a per-frame sum of Core.GetTime() does: a wait begun in a
+// routine's first step includes the frame the routine was started in (its
+// time is already in GameDeltaTime()); later waits count from their step.
 struct WaitGameSeconds {
   float seconds;
 };

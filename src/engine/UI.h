@@ -24,7 +24,7 @@ class Button : public Behaviour<Button> {
   void OnPointerDown() override;
   void OnPointerUp() override;
   void OnPointerClick() override;
-  void RemapReferences(const CloneMap& m) override { m(target); }
+  void References(RefVisitor& v) override { v.Optional("target", target); }
 
  private:
   void Tint(Color c);
@@ -46,7 +46,7 @@ class TextField : public Behaviour<TextField> {
   void Backspace();
   void Submit();
   void Refresh();
-  void RemapReferences(const CloneMap& m) override { m(label); }
+  void References(RefVisitor& v) override { v.Optional("label", label); }
 };
 
 size_t Utf8Length(const std::string& s);

@@ -96,17 +96,17 @@ eng::Routine ControlFx::FuegueandoRuleta(int numero) {
   }
 }
 
-void ControlFx::RemapReferences(const eng::CloneMap& m) {
-  m(_sonido);
-  m(_OFxStage);
-  m(_OFxGo);
-  m(_OFx20);
-  m(_OFxTorre);
-  m(_OfxCuentaCartas);
-  m(_OFxCombo);
-  m(_OFuegos);
-  m(_OFuegosHud);
-  m(_fxPerfect);
-  m(_fxGOver);
-  m(_fxWin);
+void ControlFx::References(eng::RefVisitor& v) {
+  v("_sonido", _sonido);
+  v("_OFxStage", _OFxStage);
+  v("_OFxGo", _OFxGo);
+  v("_OFx20", _OFx20);
+  v("_OFxTorre", _OFxTorre);
+  v("_OfxCuentaCartas", _OfxCuentaCartas);
+  v("_OFxCombo", _OFxCombo);
+  v("_OFuegos", _OFuegos);
+  v("_OFuegosHud", _OFuegosHud);
+  v("_fxPerfect", _fxPerfect);
+  v("_fxGOver", _fxGOver);
+  v("_fxWin", _fxWin);
 }

@@ -39,7 +39,7 @@ class ControlFx : public eng::Behaviour<ControlFx> {
   void CrearFuegos(bool sonido, bool hud);
   void CrearRuletaPremio(int cantidad);
 
-  void RemapReferences(const eng::CloneMap& m) override;
+  void References(eng::RefVisitor& v) override;
 
  private:
   // One firework per 0.1 s of unpaused time until `numero` have gone off.

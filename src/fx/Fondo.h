@@ -22,9 +22,9 @@ class Fondo : public eng::Behaviour<Fondo> {
   void AnimacionFin();     // trigger "Fin"
   void AnimacionOscuro();  // trigger "Off"
 
-  void RemapReferences(const eng::CloneMap& m) override {
-    m(_srfondo);
-    m(_srluz);
-    m(_anim);
+  void References(eng::RefVisitor& v) override {
+    v("_srfondo", _srfondo);
+    v("_srluz", _srluz);
+    v("_anim", _anim);
   }
 };

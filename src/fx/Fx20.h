@@ -13,5 +13,5 @@ class Fx20 : public Fx {
   void SetNumero(int numero, bool mas);
 
   std::unique_ptr<eng::Component> Clone() const override { return std::make_unique<Fx20>(*this); }
-  void RemapReferences(const eng::CloneMap& m) override { m(_numero); }
+  void References(eng::RefVisitor& v) override { v("_numero", _numero); }
 };

@@ -18,8 +18,8 @@ class FxCombo : public Fx {
   std::unique_ptr<eng::Component> Clone() const override {
     return std::make_unique<FxCombo>(*this);
   }
-  void RemapReferences(const eng::CloneMap& m) override {
-    for (auto*& r : _renderes) m(r);
-    m(_Txt2D);
+  void References(eng::RefVisitor& v) override {
+    v("_renderes", _renderes);
+    v("_Txt2D", _Txt2D);
   }
 };

@@ -13,5 +13,5 @@ class FxGo : public eng::Behaviour<FxGo> {
   void Desactivar();  // the closing animation's last event
 
   void OnAnimationEvent(std::string_view name) override;
-  void RemapReferences(const eng::CloneMap& m) override { m(_anim); }
+  void References(eng::RefVisitor& v) override { v("_anim", _anim); }
 };

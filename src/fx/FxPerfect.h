@@ -17,7 +17,5 @@ class FxPerfect : public Fx {
   std::unique_ptr<eng::Component> Clone() const override {
     return std::make_unique<FxPerfect>(*this);
   }
-  void RemapReferences(const eng::CloneMap& m) override {
-    for (auto*& r : _renderes) m(r);
-  }
+  void References(eng::RefVisitor& v) override { v("_renderes", _renderes); }
 };

@@ -25,9 +25,9 @@ class FxStage : public Fx {
   std::unique_ptr<eng::Component> Clone() const override {
     return std::make_unique<FxStage>(*this);
   }
-  void RemapReferences(const eng::CloneMap& m) override {
-    m(_numero);
-    for (auto*& r : _renderes) m(r);
-    m(_anim);
+  void References(eng::RefVisitor& v) override {
+    v("_numero", _numero);
+    v("_renderes", _renderes);
+    v("_anim", _anim);
   }
 };

@@ -28,13 +28,13 @@ class Hud : public eng::Behaviour<Hud> {
   void SetStage(int stage);       // nothing in extreme
   void SetWin();                  // the score above the win effect
 
-  void RemapReferences(const eng::CloneMap& m) override {
-    m(_imgStage);
-    m(_puntos);
-    m(_record);
-    m(_wrecord);
-    m(_numCartas);
-    m(_numStage);
-    m(_anPuntos);
+  void References(eng::RefVisitor& v) override {
+    v("_imgStage", _imgStage);
+    v("_puntos", _puntos);
+    v("_record", _record);
+    v("_wrecord", _wrecord);
+    v("_numCartas", _numCartas);
+    v("_numStage", _numStage);
+    v("_anPuntos", _anPuntos);
   }
 };

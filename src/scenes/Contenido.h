@@ -26,7 +26,8 @@ inline const std::vector<std::string>& CapasDeOrden() {
 Sonido* ConstruirSonido(eng::GameObject* parent, const std::string& musica, int canales);
 
 // The stage clock's picture, bar, number, hurry sign and fire template.
-Reloj* ConstruirReloj(eng::GameObject* parent, Juego* juego, Sonido* sonido);
+// Its callbacks are the scene builder's to set.
+Reloj* ConstruirReloj(eng::GameObject* parent, Sonido* sonido);
 
 // The table's HUD labels and stage picture.
 Hud* ConstruirHud(eng::GameObject* parent);

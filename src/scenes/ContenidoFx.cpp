@@ -44,7 +44,7 @@ const std::vector<eng::Color> kColoresFuegos{
     eng::Color::Rgb(255, 150, 40)};
 
 // Fireworks stop while the game is paused, as the table does.
-float RelojJuego() { return Core::core ? Core::core->GetTime() : E().DeltaTime(); }
+float RelojJuego() { return E().GameDeltaTime(); }
 
 GameObject* Plantilla(GameObject* parent, const char* nombre) {
   GameObject* o = E().CreateObject(nombre, parent);

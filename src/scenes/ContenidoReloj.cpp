@@ -118,7 +118,7 @@ GameObject* ConstruirFuego(GameObject* reloj) {
 
 }  // namespace
 
-Reloj* ConstruirReloj(GameObject* parent, Juego* juego, Sonido* sonido) {
+Reloj* ConstruirReloj(GameObject* parent, Sonido* sonido) {
   GameObject* o = E().CreateObject("Reloj", parent);
   o->localPosition = kPosicionReloj;
 
@@ -157,7 +157,6 @@ Reloj* ConstruirReloj(GameObject* parent, Juego* juego, Sonido* sonido) {
   hurry->SetActive(false);
 
   auto* reloj = o->AddComponent<Reloj>();
-  reloj->_juego = juego;
   reloj->_sonido = sonido;
   reloj->_imgReloj = imagen;
   reloj->_imgBarra = barra;

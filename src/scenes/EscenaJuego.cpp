@@ -19,8 +19,9 @@ using eng::E;
 
 namespace {
 
-// The table's shake on a miss. The anchor is back at the origin when it ends,
-// as flights need.
+// The table's shake on a miss. It moves the object above the cards' anchor,
+// never the anchor: cards fly in the anchor's frame, so a flight started
+// during the shake keeps its line.
 std::shared_ptr<eng::AnimatorController> ControladorMesa() {
   auto c = std::make_shared<eng::AnimatorController>();
   eng::Clip fallar{"fallar", 0.36f, false, {}, {}, ""};
@@ -60,17 +61,21 @@ void ConstruirEscenaJuego() {
   Sonido* sonido = ConstruirSonido(nullptr, "musica_juego", a.canales);
 
   auto* juego = E().CreateObject("Juego")->AddComponent<Juego>();
-  eng::GameObject* eje = E().CreateObject("EjeJuego");
-  auto* animMesa = eje->AddComponent<eng::Animator>();
+  eng::GameObject* mesa = E().CreateObject("Mesa");
+  auto* animMesa = mesa->AddComponent<eng::Animator>();
   animMesa->controller = ControladorMesa();
+  eng::GameObject* eje = E().CreateObject("EjeJuego", mesa);
 
   eng::GameObject* plantillas = E().CreateObject("Plantillas");
   GrafBarajas* graf = ConstruirGrafBarajas(plantillas);
   FxCarta* fantasma = ConstruirFantasma(plantillas);
   Carta* plantilla = ConstruirPlantillaCarta(plantillas, fantasma);
+  plantilla->_alTocar = [juego](int zona, int numero) { juego->CartaSeleccionar(zona, numero); };
 
   Hud* hud = ConstruirHud(nullptr);
-  Reloj* reloj = ConstruirReloj(nullptr, juego, sonido);
+  Reloj* reloj = ConstruirReloj(nullptr, sonido);
+  reloj->_finTiempo = [juego] { juego->IrGameOver(); };
+  reloj->_sumarPuntos = [juego](int ptos) { juego->RelojAddPuntos(ptos); };
   ControlFx* fx = ConstruirControlFx(nullptr, sonido);
   ConstruirSalir(juego);
 

@@ -51,4 +51,7 @@ void ConstruirEscenaVista() {
     CartaQuieta(juego->EjeMazo() + eng::Vec2{-0.04f * k, 0.04f * k},
                 E().GetSprite("trasera_" + std::to_string(k % 3)), -11 + k);
   CartaQuieta(juego->EjePoza(), E().GetSprite("carta_36"), 56);
+  // Only its reader was wanted: a table controller left in the scene would
+  // stand there without the table it drives.
+  lector->Destroy();
 }

@@ -1,17 +1,14 @@
 #include "table/Carta.h"
 
 #include "core/Core.h"
-#include "table/Juego.h"
 
-Juego* Carta::_juego = nullptr;
-
-void Carta::RemapReferences(const eng::CloneMap& m) {
-  m(_OFxCarta);
-  m(_sprCarta);
-  m(_sprSombra);
-  m(_col);
-  m(_animBase);
-  m(_animEje);
+void Carta::References(eng::RefVisitor& v) {
+  v("_OFxCarta", _OFxCarta);
+  v("_sprCarta", _sprCarta);
+  v("_sprSombra", _sprSombra);
+  v("_col", _col);
+  v("_animBase", _animBase);
+  v("_animEje", _animEje);
 }
 
 void Carta::Inicio(int numero, int zona, const eng::Sprite* sdel, const eng::Sprite* stras) {
@@ -56,7 +53,9 @@ void Carta::SetViaje(eng::Vec2 posfin, int zona, bool gostring) {
   _vel = zona == 22 ? 0.4f : 0.8f;
   SetSombra(true);
   _zona = zona;
-  _pos = gameObject()->WorldPosition();
+  // In the table's frame: whatever moves the table (the miss shake) moves the
+  // flight with it and never bends it.
+  _pos = gameObject()->localPosition;
   _posfin = posfin;
   if (gostring) {
     _sprCarta->sortingLayer = "Carta";
@@ -103,7 +102,7 @@ eng::Routine Carta::Viajando(bool gostring) {
 }
 
 void Carta::OnPointerDown() {
-  if (_juego) _juego->CartaSeleccionar(_zona, _numero);
+  if (_alTocar) _alTocar(_zona, _numero);
 }
 
 void Carta::OnAnimationEvent(std::string_view name) {

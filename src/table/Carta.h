@@ -1,17 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/Animator.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "table/FxCarta.h"
 
-class Juego;
-
 // One playing card of the table: back or face, shadow, flights with an
 // optional ghost trail, the turn, bounce and dance animations, and touches
-// passed on to the table controller.
+// reported through _alTocar.
 class Carta : public eng::Behaviour<Carta> {
  public:
   // Set on the card template.
@@ -22,7 +21,9 @@ class Carta : public eng::Behaviour<Carta> {
   eng::Animator* _animBase = nullptr;  // trigger "Girar"
   eng::Animator* _animEje = nullptr;   // trigger "Votar", bool "Bailar"
 
-  static Juego* _juego;
+  // A press on the card, with its zone and value; set on the template, so
+  // every copy reports to the same table.
+  std::function<void(int zona, int numero)> _alTocar;
 
   void Inicio(int numero, int zona, const eng::Sprite* sdel, const eng::Sprite* stras);
   int GetNumero() const { return _numero; }
@@ -33,13 +34,14 @@ class Carta : public eng::Behaviour<Carta> {
   void SetFinalPoza(int zona);
   void SetColider(bool si);
   void CabiarSpriteDelantero();
+  // Flies to `posfin`, given in the frame of the card's parent (the table's anchor).
   void SetViaje(eng::Vec2 posfin, int zona, bool gostring);
   void CapaNormal();
   bool Volando() const { return volando_; }
 
   void OnPointerDown() override;
   void OnAnimationEvent(std::string_view name) override;
-  void RemapReferences(const eng::CloneMap& m) override;
+  void References(eng::RefVisitor& v) override;
 
  private:
   void SetOrden();

@@ -14,7 +14,7 @@ class FxCarta : public eng::Behaviour<FxCarta> {
   static int Orden() { return _orden; }
 
   void OnAnimationEvent(std::string_view name) override;
-  void RemapReferences(const eng::CloneMap& m) override { m(_spr); }
+  void References(eng::RefVisitor& v) override { v("_spr", _spr); }
 
  private:
   static int _orden;

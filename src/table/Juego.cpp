@@ -22,8 +22,20 @@ bool EsPicoSuperior(int zona) { return zona == 0 || zona == 1 || zona == 2; }
 
 // --- scene start and dealing -------------------------------------------------
 
+void Juego::References(eng::RefVisitor& v) {
+  v("_sonido", _sonido);
+  v("_hud", _hud);
+  v("_controlFx", _controlFx);
+  v("_controlReloj", _controlReloj);
+  v.Optional("_ruletaObjeto", _ruletaObjeto);
+  v("_fondo", _fondo);
+  v("_ejeJuego", _ejeJuego);
+  v("_grafBaraja", _grafBaraja);
+  v("_OCarta", _OCarta);
+  v("_animJuego", _animJuego);
+}
+
 void Juego::Start() {
-  Carta::_juego = this;
   _tipoJuego = Core::core->TipoJuego;
   _controlReloj->PrimerInicio(_tipoJuego);
   Preparacion();
@@ -101,7 +113,7 @@ void Juego::Barajado() {
 void Juego::CrearCartas() {
   for (const eng::Vec2& m : _masterCartas) {
     Carta* c = eng::E().Instantiate(*_OCarta, _ejeJuego);
-    c->gameObject()->SetWorldPosition(_ejeMazo);
+    c->gameObject()->localPosition = _ejeMazo;
     c->Inicio(static_cast<int>(m.x), _zMazo, _grafBaraja->GetCarta(static_cast<int>(m.y)),
               _grafBaraja->GetTrasera(_tipoJuego));
     _cMazo.push_back(c);
@@ -308,15 +320,8 @@ void Juego::PozaEnviar(Carta* c, bool gostring) {
 
 eng::Routine Juego::PozaQuitandoSombra(eng::Handle<Carta> c) {
   if (Carta* k = c.Get()) k->CapaNormal();
-  float suma = 0;
-  for (;;) {
-    suma += Core::core->GetTime();
-    if (suma >= 0.25f) {
-      if (Carta* k = c.Get()) k->SetSombra(false);
-      co_return;
-    }
-    co_await eng::NextFrame{};
-  }
+  co_await eng::WaitGameSeconds{0.25f};
+  if (Carta* k = c.Get()) k->SetSombra(false);
 }
 
 bool Juego::CartaTieneHijos(int zona) const {

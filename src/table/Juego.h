@@ -34,7 +34,8 @@ enum class TipoFase : int32_t {
 // hands over to the loading scene.
 class Juego : public eng::Behaviour<Juego> {
  public:
-  // References set in the table scene.
+  // References set in the table scene. The layout, stock and waste positions
+  // are in the anchor's frame, and cards fly in it.
   Sonido* _sonido = nullptr;
   Hud* _hud = nullptr;
   ControlFx* _controlFx = nullptr;
@@ -53,6 +54,7 @@ class Juego : public eng::Behaviour<Juego> {
   std::string _carpetaDatos = "data";
 
   void Start() override;
+  void References(eng::RefVisitor& v) override;
 
   // --- game flow and dealing ---------------------------------------------
   int32_t GetFase() const { return static_cast<int32_t>(_fase); }

@@ -182,6 +182,86 @@ TEST_F(EngineTest, PauseHoldsGameSecondsWhileRealSecondsGoOn) {
   EXPECT_FLOAT_EQ(engine.GameDeltaTime(), 1.f / 60);
 }
 
+// Starts a counting routine on `target` from wherever the case says, once.
+struct Starter : eng::Behaviour<Starter> {
+  enum class From { Update, Routine, Press } from = From::Update;
+  Counter* target = nullptr;
+  bool done = false;
+  void Kick() {
+    if (done) return;
+    done = true;
+    target->StartRoutine(target->Count(100));
+  }
+  eng::Routine Kicking() {
+    co_await eng::NextFrame{};
+    Kick();
+  }
+  void Start() override {
+    if (from == From::Routine) StartRoutine(Kicking());
+  }
+  void Update() override {
+    if (from == From::Update) Kick();
+  }
+  void OnPointerDown() override {
+    if (from == From::Press) Kick();
+  }
+};
+
+TEST_F(EngineTest, RoutineStartedInsideAFrameTakesItsSecondStepInTheNextFrame) {
+  struct Case {
+    const char* name;
+    Starter::From from;
+  };
+  const Case cases[] = {{"from an update", Starter::From::Update},
+                        {"from another component's routine", Starter::From::Routine},
+                        {"from a press", Starter::From::Press}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    // The starter comes first in creation order, so the pass over routines
+    // reaches the counter after the start, in the same frame.
+    GameObject* o = E().CreateObject("starter");
+    auto* s = o->AddComponent<Starter>();
+    s->from = k.from;
+    o->AddComponent<eng::BoxCollider2D>()->size = {1, 1};
+    auto* c = E().CreateObject("counter")->AddComponent<Counter>();
+    s->target = c;
+    Frames(1);
+    if (k.from == Starter::From::Routine) Frames(1);
+    if (k.from == Starter::From::Press) {
+      engine.InjectEvent({plat::InputKind::PointerDown, 427, 240, 0, {}});
+      Frames(1);
+    }
+    ASSERT_TRUE(s->done);
+    EXPECT_EQ(c->steps, 1) << "stepped twice in the frame it started";
+    Frames(1);
+    EXPECT_EQ(c->steps, 2);
+    o->Destroy();
+    c->gameObject()->Destroy();
+    Frames(1);
+  }
+}
+
+// A wait begun in the first step counts the frame the routine started in, as
+// the per-frame sums of the pausable time it stands for do.
+TEST_F(EngineTest, GameSecondsBegunInAFrameCountThatFrame) {
+  struct Waiter : eng::Behaviour<Waiter> {
+    int frames = 0;
+    bool done = false;
+    eng::Routine Wait() {
+      co_await eng::WaitGameSeconds{0.1f};
+      done = true;
+    }
+    void Update() override {
+      if (frames++ == 0) StartRoutine(Wait());
+    }
+  };
+  auto* w = E().CreateObject("w")->AddComponent<Waiter>();
+  Frames(5);  // the starting frame and four more: 0.0833 s
+  EXPECT_FALSE(w->done);
+  Frames(1);  // 0.1 s
+  EXPECT_TRUE(w->done);
+}
+
 TEST_F(EngineTest, RoutinesEndWithStopDeactivationOrDestruction) {
   struct Case {
     const char* name;
@@ -243,7 +323,7 @@ TEST_F(EngineTest, InvokeRunsOnceWhenDueAndNotAfterDestruction) {
 TEST_F(EngineTest, InstantiateCopiesTemplateAndRemapsReferences) {
   struct Holder : eng::Behaviour<Holder> {
     eng::SpriteRenderer* child = nullptr;
-    void RemapReferences(const eng::CloneMap& m) override { m(child); }
+    void References(eng::RefVisitor& v) override { v("child", child); }
   };
   GameObject* tmpl = E().CreateObject("tmpl");
   tmpl->SetActive(false);
@@ -262,6 +342,33 @@ TEST_F(EngineTest, InstantiateCopiesTemplateAndRemapsReferences) {
   EXPECT_EQ(copy->child->gameObject()->Parent(), copy->gameObject());
   // The copy wakes; the inactive template never did.
   EXPECT_EQ(g_log, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+}
+
+struct Wired : eng::Behaviour<Wired> {
+  eng::SpriteRenderer* _picture = nullptr;
+  eng::GameObject* _spare = nullptr;
+  void References(eng::RefVisitor& v) override {
+    v("_picture", _picture);
+    v.Optional("_spare", _spare);
+  }
+};
+
+TEST_F(EngineTest, SceneBuiltWithAnUnsetReferenceNamesComponentAndFieldOnce) {
+  engine.RegisterScene("A", [&] {
+    E().CreateObject("left")->AddComponent<Wired>();
+    GameObject* hidden = E().CreateObject("hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Wired>();  // inactive components are checked too
+    auto* ok = E().CreateObject("ok")->AddComponent<Wired>();
+    ok->_picture = ok->gameObject()->AddComponent<eng::SpriteRenderer>();
+  });
+  testing::internal::CaptureStderr();
+  engine.LoadScene("A");
+  Frames(1);
+  engine.LoadScene("A");
+  Frames(1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "engine: scene \"A\": (anonymous namespace)::Wired on \"left\" leaves _picture unset\n");
 }
 
 std::shared_ptr<eng::AnimatorController> TurnController() {

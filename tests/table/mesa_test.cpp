@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "app/Bot.h"
 #include "app/Sesion.h"
@@ -332,6 +333,102 @@ TEST_F(Mesa, ClearedStageTurnsTimeLeftIntoPoints) {
   EXPECT_EQ(j->Ptos(), score + steps * 16 + static_cast<int>(stock) * 30);
   EXPECT_EQ(j->Stage(), 2);
   EXPECT_FLOAT_EQ(r->GetTime(), 115);
+}
+
+// A routine started inside a frame (the deal starting the clock, a press
+// starting a flight) takes one step in that frame, not two.
+TEST_F(Mesa, PlayStartsAndPressesStepOnceInTheirFrame) {
+  Abrir(1, 9);
+  Reloj* r = j->_controlReloj;
+  for (int f = 0; f < 400 && !EnJuego(); ++f) Frames(1);
+  ASSERT_TRUE(EnJuego());
+  EXPECT_FLOAT_EQ(r->GetTime(), 120 - 1.f / 60) << "the clock's first frame counted twice";
+
+  Carta* top = j->Mazo().front();
+  const eng::Vec2 from = top->gameObject()->localPosition;
+  const eng::Vec2 at = E().camera.WorldToDesign(top->gameObject()->WorldPosition());
+  E().InjectEvent({plat::InputKind::PointerDown, at.x, at.y, 0, {}});
+  E().InjectEvent({plat::InputKind::PointerUp, at.x, at.y, 0, {}});
+  Frames(1);
+  ASSERT_EQ(j->Poza()[0], top);
+  const float step = eng::Vec2::Distance(from, top->gameObject()->localPosition);
+  EXPECT_NEAR(step, 0.8f * 50 / 60, 1e-3) << "one flight step of 0.8 x 50 units a second";
+}
+
+// Cards fly in the anchor's frame: a draw during the miss shake goes straight
+// from the stock to the waste pile, and the anchor never moves.
+TEST_F(Mesa, FlightDuringTheMissShakeKeepsItsLine) {
+  Jugar(0, 5);
+  auto slot = Buscar([](int v, int t) { return std::abs(v - t) != 1; });
+  ASSERT_TRUE(slot);
+  TocarSlot(*slot);  // a miss: the shake starts
+  Frames(6);         // 0.1 s: the table is well off its rest position
+  ASSERT_TRUE(EnJuego());
+  eng::GameObject* eje = j->_ejeJuego;
+  Carta* c = j->Mazo().front();
+  TocarMazo();
+  bool moved = false;
+  for (int f = 0; f < 30 && c->Volando(); ++f) {
+    Frames(1);
+    const eng::Vec2 p = c->gameObject()->localPosition;
+    EXPECT_NEAR(p.y, j->EjePoza().y, 1e-5) << "frame " << f;
+    EXPECT_GE(p.x, j->EjeMazo().x - 1e-5f);
+    EXPECT_LE(p.x, j->EjePoza().x + 1e-5f);
+    moved = true;
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_FALSE(c->Volando());
+  EXPECT_NEAR(eng::Vec2::Distance(c->gameObject()->localPosition, j->EjePoza()), 0, 1e-5);
+  EXPECT_EQ(eje->localPosition.x, 0);
+  EXPECT_EQ(eje->localPosition.y, 0);
+}
+
+// Every inactive object of the table scene may be copied as a template; no
+// copy may keep a reference into the object it was copied from.
+TEST_F(Mesa, CopiesOfTheTableTemplatesPointIntoThemselves) {
+  testing::internal::CaptureStderr();
+  Abrir(1, 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("unset"), std::string::npos);
+  std::vector<eng::GameObject*> plantillas;
+  std::vector<eng::GameObject*> pila = E().Roots();
+  while (!pila.empty()) {
+    eng::GameObject* o = pila.back();
+    pila.pop_back();
+    if (!o->ActiveSelf())
+      plantillas.push_back(o);
+    else
+      pila.insert(pila.end(), o->Children().begin(), o->Children().end());
+  }
+  ASSERT_GE(plantillas.size(), 10u);
+  eng::GameObject* destino = E().CreateObject("Copias");
+  destino->SetActive(false);  // the copies only need to exist, not to play
+  int vistas = 0;
+  for (eng::GameObject* p : plantillas) {
+    SCOPED_TRACE(p->name);
+    std::set<const void*> dentro;
+    std::vector<eng::GameObject*> sub{p};
+    while (!sub.empty()) {
+      eng::GameObject* o = sub.back();
+      sub.pop_back();
+      dentro.insert(o);
+      for (auto& c : o->Components()) dentro.insert(c.get());
+      sub.insert(sub.end(), o->Children().begin(), o->Children().end());
+    }
+    std::vector<eng::GameObject*> copia{E().Instantiate(*p, destino)};
+    while (!copia.empty()) {
+      eng::GameObject* o = copia.back();
+      copia.pop_back();
+      for (auto& c : o->Components()) {
+        eng::RefVisitor v(nullptr, [&](const char* campo, const void* a, bool) {
+          ++vistas;
+          EXPECT_FALSE(dentro.count(a)) << eng::TypeName(*c) << "." << campo << " points into its template";
+        });
+        c->References(v);
+      }
+      copia.insert(copia.end(), o->Children().begin(), o->Children().end());
+    }
+  }
+  EXPECT_GT(vistas, 20);
 }
 
 TEST_F(Mesa, ClassicTableHasNoClock) {
