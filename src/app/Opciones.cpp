@@ -85,7 +85,8 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   std::string server, web;
   app.add_option("--server-url", server, "Score server base address");
   app.add_option("--web-url", web, "Maker's web address (records page)");
-  app.add_option("--size", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+  auto* size =
+      app.add_option("--size", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
   bool version = false;
   app.add_flag("--version", version, "Print the game's version and exit");
   try {
@@ -114,6 +115,7 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   if (!web.empty()) o.ajustes.direccionWeb = web;
   if (*seedOpt) o.seed = seed;
   o.height = o.width * 9 / 16;
+  o.sizeAsked = size->count() > 0;
   if (o.dataDir.empty())
     if (const char* env = std::getenv("TRESPICOS_DATA_DIR")) o.dataDir = env;
   return std::nullopt;

@@ -19,6 +19,7 @@ struct Opciones {
   double after = 3;            // ... after this many seconds of game time
   std::optional<unsigned long long> seed;
   int width = 1280, height = 720;
+  bool sizeAsked = false;  // --size given: it wins over the remembered window size
   Ajustes ajustes;
 };
 

@@ -20,8 +20,14 @@ PlatformSet CreateSdlPlatform(const SdlOptions& options) {
         "no display to open the window on (no X11 or Wayland session); run it from a desktop, "
         "or use --headless, or SDL_VIDEODRIVER=offscreen for a window nobody sees");
   PlatformSet set;
-  set.video = std::make_unique<SdlVideo>(
-      sdl, SdlVideo::Options{options.width, options.height, options.fontDir, options.iconFile});
+  SdlVideo::Options video;
+  video.width = options.width;
+  video.height = options.height;
+  video.fontDir = options.fontDir;
+  video.iconFile = options.iconFile;
+  video.placeFile = options.placeFile;
+  video.sizeAsked = options.sizeAsked;
+  set.video = std::make_unique<SdlVideo>(sdl, video);
   set.audio = std::make_unique<OpenAlAudio>();
   set.device = std::make_unique<SdlDevice>(sdl, options.lang, options.vibrate);
   set.http = std::make_unique<CurlHttp>();

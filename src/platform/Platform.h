@@ -28,6 +28,8 @@ struct SdlOptions {
   std::function<void()> vibrate;   // when no controller can rumble (the app shakes the camera)
   std::string fontDir;             // the data's fonts, used when the system has no fitting one
   std::string iconFile;            // the window's icon (PNG)
+  std::string placeFile;           // the remembered window place (WindowPlace.h); empty: none
+  bool sizeAsked = false;          // width x height win over the remembered size
   // SDL falls back on its offscreen driver when no display answers; a game in a window
   // nobody sees is only wanted for screenshots (or when SDL_VIDEODRIVER asks for it).
   bool invisibleAllowed = false;

@@ -140,7 +140,28 @@ struct SdlVideo::Impl {
   std::vector<std::optional<SDL_FingerID>> fingers =
       std::vector<std::optional<SDL_FingerID>>(kMaxFingers);
 
+  std::string placeFile;
+  WindowPlace place;  // kept up to date while windowed: fullscreen hides the windowed frame
+
+  bool IsFullscreen() const {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+  void TrackWindowed() {
+    if (!window || IsFullscreen()) return;
+    SDL_GetWindowPosition(window, &place.windowed.x, &place.windowed.y);
+    SDL_GetWindowSize(window, &place.windowed.w, &place.windowed.h);
+    place.positioned = true;
+  }
+  void SavePlace() {
+    if (placeFile.empty()) return;
+    TrackWindowed();
+    place.fullscreen = IsFullscreen();
+    if (!SaveWindowPlace(placeFile, place))
+      std::fprintf(stderr, "video: cannot write the window's place to %s\n", placeFile.c_str());
+  }
+
   ~Impl() {
+    if (window) SavePlace();
     // Every texture belongs to the renderer: release them first.
     texts.Clear();
     fonts.Clear();
@@ -303,10 +324,27 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
   // Linear filtering for every texture made from here on: art is drawn scaled.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  m.window = SDL_CreateWindow("Tres Picos", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              options.width > 0 ? options.width : 1280,
-                              options.height > 0 ? options.height : 720,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  m.place.windowed.w = options.width > 0 ? options.width : 1280;
+  m.place.windowed.h = options.height > 0 ? options.height : 720;
+  m.placeFile = options.placeFile;
+  if (!m.placeFile.empty())
+    if (std::optional<WindowPlace> saved = LoadWindowPlace(m.placeFile)) {
+      if (options.sizeAsked) {
+        saved->windowed.w = m.place.windowed.w;
+        saved->windowed.h = m.place.windowed.h;
+      }
+      std::vector<Rect> displays;
+      for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+      }
+      m.place = ChooseWindowPlace(*saved, displays);
+    }
+  const int x = m.place.positioned ? m.place.windowed.x : SDL_WINDOWPOS_CENTERED;
+  const int y = m.place.positioned ? m.place.windowed.y : SDL_WINDOWPOS_CENTERED;
+  m.window = SDL_CreateWindow("Tres Picos", x, y, m.place.windowed.w, m.place.windowed.h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                  (m.place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!m.window)
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(m.window, 320, 180);
@@ -550,8 +588,19 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
         ev.kind = InputKind::TextInput;
         ev.text = e.text.text;
         break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          m.TrackWindowed();
+        continue;
       case SDL_KEYDOWN: {
         const SDL_Keycode key = e.key.keysym.sym;
+        const bool altEnter =
+            (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDLK_F11 || altEnter) {
+          if (!e.key.repeat) SetFullscreen(!m.IsFullscreen());
+          continue;
+        }
         if (key == SDLK_BACKSPACE) {
           ev.kind = InputKind::KeyBackspace;  // held down, it keeps deleting
         } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !e.key.repeat) {
@@ -611,5 +660,30 @@ void SdlVideo::StopTextInput() { SDL_StopTextInput(); }
 Letterbox SdlVideo::OutputLetterbox() const { return impl_->lb; }
 size_t SdlVideo::CachedTexts() const { return impl_->texts.Size(); }
 bool SdlVideo::SoftwareRendering() const { return impl_->software; }
+
+bool SdlVideo::Fullscreen() const { return impl_->IsFullscreen(); }
+
+void SdlVideo::SetFullscreen(bool on) {
+  Impl& m = *impl_;
+  if (on == m.IsFullscreen()) return;
+  if (on) m.TrackWindowed();  // the frame to come back to
+  if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::fprintf(stderr, "video: cannot switch fullscreen: %s\n", SDL_GetError());
+    return;
+  }
+  // Saved now, with the frame from before fullscreen: the window manager may take a moment
+  // to give the window its old size back.
+  m.place.fullscreen = on;
+  if (!m.placeFile.empty() && !SaveWindowPlace(m.placeFile, m.place))
+    std::fprintf(stderr, "video: cannot write the window's place to %s\n", m.placeFile.c_str());
+}
+
+WindowPlace SdlVideo::Place() const {
+  Impl& m = *impl_;
+  m.TrackWindowed();
+  WindowPlace p = m.place;
+  p.fullscreen = m.IsFullscreen();
+  return p;
+}
 
 }  // namespace plat

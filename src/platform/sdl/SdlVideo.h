@@ -20,6 +20,7 @@
 
 #include "platform/Letterbox.h"
 #include "platform/Video.h"
+#include "platform/WindowPlace.h"
 
 namespace plat {
 
@@ -33,6 +34,11 @@ class SdlVideo final : public Video {
     int width = 1280, height = 720;  // window size in screen coordinates
     std::string fontDir;             // the data's fonts, when the system has none (FontLookup.h)
     std::string iconFile;            // PNG of the window's icon; empty: none
+    // The window's remembered place (WindowPlace.h), read at start and written at the end
+    // and on every fullscreen switch; empty: none. `width` x `height` wins over its size
+    // when `sizeAsked`.
+    std::string placeFile;
+    bool sizeAsked = false;
   };
   // Throws std::runtime_error when no window, renderer or text font can be had.
   SdlVideo(std::shared_ptr<SdlContext> sdl, Options options);
@@ -63,6 +69,12 @@ class SdlVideo final : public Video {
   Letterbox OutputLetterbox() const;
   size_t CachedTexts() const;
   bool SoftwareRendering() const;
+  // F11 and Alt+Enter switch borderless fullscreen on the window's display; they never
+  // reach the game as keys.
+  bool Fullscreen() const;
+  void SetFullscreen(bool on);
+  // The window's place as it would be remembered now.
+  WindowPlace Place() const;
 
  private:
   struct Impl;
