@@ -14,7 +14,7 @@ $SUDO apt-get install -y --no-install-recommends \
   libcpp-httplib-dev libtomlplusplus-dev libcli11-dev libboost1.81-dev libicu-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   fonts-dejavu-core \
-  libfontconfig-dev dpkg-dev desktop-file-utils appstream curl
+  libfontconfig-dev dpkg-dev desktop-file-utils appstream curl xvfb
 if [ "${TP_BENCH_DEPS:-0}" = 1 ]; then
   $SUDO apt-get install -y --no-install-recommends wrk nginx-light
 fi

@@ -474,19 +474,13 @@ TEST_P(SdlVideoTest, InterruptAsksToQuit) {
   EXPECT_EQ(events[0].kind, InputKind::Quit);
 }
 
-TEST_P(SdlVideoTest, TextInputAndPointerSwitches) {
+TEST_P(SdlVideoTest, TextInputSwitches) {
   auto v = Open(427, 240);
   EXPECT_FALSE(SDL_IsTextInputActive());  // off until a field asks for it
   v->StartTextInput();
   EXPECT_TRUE(SDL_IsTextInputActive());
   v->StopTextInput();
   EXPECT_FALSE(SDL_IsTextInputActive());
-
-  const TextureId cursor = Picture(*v, "cursor.png", kWhite, kWhite);
-  v->SetCursor(cursor, 2, 2);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-  v->SetCursor(-1, 0, 0);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 TEST_P(SdlVideoTest, UsesTheRendererAskedFor) {

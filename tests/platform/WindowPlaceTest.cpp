@@ -116,6 +116,7 @@ class WindowSwitch : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);  // no GL driver: sanitizer-clean
   }
   std::unique_ptr<SdlVideo> Open(bool sizeAsked = false) {
     SdlVideo::Options o;

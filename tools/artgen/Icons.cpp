@@ -586,7 +586,10 @@ void drawPanel(Canvas& c) {
   cairo_stroke(cr);
 }
 
-void drawCursor(Canvas& c) {
+namespace {
+
+// The pointer's arrow, filled from `top` to `bottom`.
+void drawArrow(Canvas& c, Rgb top, Rgb bottom) {
   cairo_t* cr = c.cr();
   cairo_scale(cr, 1.0 / c.ppu(), 1.0 / c.ppu());  // this one is drawn in pixels
   cairo_move_to(cr, 2, 2);
@@ -601,8 +604,15 @@ void drawCursor(Canvas& c) {
   cairo_set_line_width(cr, 2.4);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke_preserve(cr);
-  fillLinear(cr, 0, 2, 0, 36, {{0, hex(0xffffff)}, {1, hex(0xdfe3ea)}});
+  fillLinear(cr, 0, 2, 0, 36, {{0, top}, {1, bottom}});
 }
+
+}  // namespace
+
+void drawCursor(Canvas& c) { drawArrow(c, hex(0xffffff), hex(0xdfe3ea)); }
+
+// Over something that takes a touch the arrow turns gold, the colour of the game's prizes.
+void drawCursorOver(Canvas& c) { drawArrow(c, kGoldLight, kGold); }
 
 void drawLogo(Canvas& c, const Font& font) {
   cairo_t* cr = c.cr();

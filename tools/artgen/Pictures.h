@@ -43,6 +43,7 @@ void drawExit(Canvas& c);
 void drawButton(Canvas& c);
 void drawPanel(Canvas& c);
 void drawCursor(Canvas& c);
+void drawCursorOver(Canvas& c);  // the pointer over a card or button that can be touched
 void drawLogo(Canvas& c, const Font& font);
 // The application icon: a square, legible from 16 to 512 pixels.
 void drawAppIcon(Canvas& c);

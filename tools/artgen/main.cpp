@@ -73,6 +73,7 @@ std::vector<Picture> catalogue(const Font& font) {
   list.push_back({"boton", 3.2, 0.9, kSharp, drawButton});
   list.push_back({"panel", 8, 5, kSharp, drawPanel});
   list.push_back({"cursor", 40, 40, kDesignPpu, drawCursor, true});
+  list.push_back({"cursor_sobre", 40, 40, kDesignPpu, drawCursorOver, true});
   list.push_back({"logo", 8, 3, kSharp, [&font](Canvas& c) { drawLogo(c, font); }});
   return list;
 }

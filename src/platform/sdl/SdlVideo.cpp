@@ -38,6 +38,10 @@ struct FontDeleter {
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+struct CursorDeleter {
+  void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+using CursorPtr = std::unique_ptr<SDL_Cursor, CursorDeleter>;
 
 Uint8 ToByte(float f) { return static_cast<Uint8>(std::clamp(std::lround(f * 255.0f), 0L, 255L)); }
 
@@ -135,8 +139,11 @@ struct SdlVideo::Impl {
   LruCache<long long, FontPtr> fonts{kFontCacheEntries};
   LruCache<TextKey, TextImage, TextKeyHash> texts{kTextCacheEntries};
 
-  TextureId cursor = -1;
-  int cursorHotX = 0, cursorHotY = 0;
+  // The system pointer, made from our pictures: the plain one and the one over what can
+  // be touched (null: the plain one serves).
+  CursorPtr cursor, touchCursor;
+  bool overTouchable = false;
+  bool cursorFailLogged = false;
   std::vector<std::optional<SDL_FingerID>> fingers =
       std::vector<std::optional<SDL_FingerID>>(kMaxFingers);
 
@@ -162,6 +169,7 @@ struct SdlVideo::Impl {
 
   ~Impl() {
     if (window) SavePlace();
+    if (cursor || touchCursor) SDL_SetCursor(SDL_GetDefaultCursor());
     // Every texture belongs to the renderer: release them first.
     texts.Clear();
     fonts.Clear();
@@ -300,19 +308,39 @@ struct SdlVideo::Impl {
     return -1;
   }
 
-  void DrawCursor() {
-    const LoadedTexture* t = Texture(cursor);
-    if (!t || SDL_GetMouseFocus() != window) return;
-    int mx = 0, my = 0, winW = 0, winH = 0, outW = 0, outH = 0;
-    SDL_GetMouseState(&mx, &my);
-    SDL_GetWindowSize(window, &winW, &winH);
-    OutputSize(&outW, &outH);
-    if (winW <= 0 || winH <= 0) return;
-    const float sx = static_cast<float>(outW) / winW, sy = static_cast<float>(outH) / winH;
-    const SDL_FRect dst{mx * sx - cursorHotX * lb.scale, my * sy - cursorHotY * lb.scale,
-                        t->w * lb.scale, t->h * lb.scale};
+  // A system pointer from a loaded picture: its pixels are read back through a target
+  // of its size, as textures keep no copy of them.
+  CursorPtr MakeCursor(TextureId id, int hotX, int hotY) {
+    const LoadedTexture* t = Texture(id);
+    if (!t) return nullptr;
+    TexturePtr target(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, t->w, t->h));
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, t->w, t->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!target || !pixels) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, target.get());
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(t->tex.get(), SDL_BLENDMODE_NONE);  // the alpha as it is
     Tint(t->tex.get(), Rgba{});
-    SDL_RenderCopyF(renderer, t->tex.get(), nullptr, &dst);
+    SDL_RenderCopy(renderer, t->tex.get(), nullptr, nullptr);
+    SDL_SetTextureBlendMode(t->tex.get(), SDL_BLENDMODE_BLEND);
+    const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                          pixels->pixels, pixels->pitch);
+    SDL_SetRenderTarget(renderer, before);
+    if (read != 0) return nullptr;
+    CursorPtr c(SDL_CreateColorCursor(pixels.get(), hotX, hotY));
+    // The offscreen driver has no pointers at all: said once, not for every picture.
+    if (!c && !cursorFailLogged)
+      std::fprintf(stderr, "video: the system pointer stays (%s)\n", SDL_GetError());
+    cursorFailLogged = cursorFailLogged || !c;
+    return c;
+  }
+
+  void ShowCursor() {
+    SDL_Cursor* want = overTouchable && touchCursor ? touchCursor.get() : cursor.get();
+    SDL_Cursor* c = want ? want : SDL_GetDefaultCursor();
+    if (SDL_GetCursor() != c) SDL_SetCursor(c);
   }
 };
 
@@ -532,7 +560,6 @@ void SdlVideo::EndFrame() {
   SDL_SetRenderTarget(m.renderer, nullptr);
   SDL_RenderSetClipRect(m.renderer, nullptr);
   if (m.frame) SDL_RenderCopy(m.renderer, m.frame.get(), nullptr, nullptr);
-  m.DrawCursor();
   SDL_RenderPresent(m.renderer);
   m.drewFrame = true;
 }
@@ -621,10 +648,23 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
 
 void SdlVideo::SetCursor(TextureId tex, int hotX, int hotY) {
   Impl& m = *impl_;
-  m.cursor = m.Texture(tex) ? tex : -1;
-  m.cursorHotX = hotX;
-  m.cursorHotY = hotY;
-  SDL_ShowCursor(m.cursor >= 0 ? SDL_DISABLE : SDL_ENABLE);
+  CursorPtr made = m.MakeCursor(tex, hotX, hotY);
+  SDL_SetCursor(SDL_GetDefaultCursor());  // never free the pointer in use
+  m.cursor = std::move(made);
+  m.ShowCursor();
+}
+
+void SdlVideo::SetTouchCursor(TextureId tex, int hotX, int hotY) {
+  Impl& m = *impl_;
+  CursorPtr made = m.MakeCursor(tex, hotX, hotY);
+  SDL_SetCursor(SDL_GetDefaultCursor());
+  m.touchCursor = std::move(made);
+  m.ShowCursor();
+}
+
+void SdlVideo::SetPointerOverTouchable(bool over) {
+  impl_->overTouchable = over;
+  impl_->ShowCursor();
 }
 
 bool SdlVideo::SaveScreenshot(const std::string& path) {

@@ -5,7 +5,7 @@
 // Frames are drawn into an off-screen picture of the output size, then copied
 // to the window. SaveScreenshot reads that picture back, so it may be called at
 // any time after EndFrame and writes exactly the last completed frame (without
-// the software pointer, like a system pointer). Called between BeginFrame and
+// the pointer, which is the system's). Called between BeginFrame and
 // EndFrame it writes what has been drawn so far; before the first frame it fails.
 //
 // Text is rendered with DejaVu Sans (Bold), found through fontconfig, at its real output size.
@@ -57,9 +57,11 @@ class SdlVideo final : public Video {
   float MeasureText(const std::string& text, float sizePx, bool bold) override;
   void EndFrame() override;
   void PollEvents(std::vector<InputEvent>& out) override;
-  // The picture is drawn at its pixel size in design pixels, its hot spot
-  // (picture pixels) on the mouse, whenever the mouse is over the window.
+  // The system's own pointer, made from the picture at its pixel size, hot spot in
+  // picture pixels; nothing of it is drawn into the frames.
   void SetCursor(TextureId tex, int hotX, int hotY) override;
+  void SetTouchCursor(TextureId tex, int hotX, int hotY) override;
+  void SetPointerOverTouchable(bool over) override;
   bool SaveScreenshot(const std::string& path) override;
   void WindowSize(int* w, int* h) override;
   void StartTextInput() override;
