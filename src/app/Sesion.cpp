@@ -15,7 +15,7 @@ Sesion::Sesion(const Opciones& o) {
   const std::string carpeta = o.dataDir.empty() ? plat::DefaultDataDir() : o.dataDir;
   std::error_code ec;
   fs::create_directories(carpeta, ec);
-  store_ = std::make_unique<plat::SqliteStore>((fs::path(carpeta) / "perfil.db").string());
+  store_ = plat::OpenStore((fs::path(carpeta) / "perfil.db").string());
   if (o.headless) {
     plat::NullOptions no;
     no.lang = o.lang;
@@ -42,7 +42,7 @@ Sesion::Sesion(const Opciones& o) {
     }
   }
   engine_ = std::make_unique<eng::Engine>(
-      eng::Services{p_.video.get(), p_.audio.get(), store_.get(), p_.device.get(), p_.http.get()});
+      eng::Services{p_.video.get(), p_.audio.get(), store_.get(), p_.device.get(), p_.http});
   if (o.seed) engine_->Seed(*o.seed);
   engine_->LoadAssets(o.ajustes.carpetaAssets);
   RegistrarEscenas();
@@ -50,8 +50,8 @@ Sesion::Sesion(const Opciones& o) {
 
 Sesion::~Sesion() {
   engine_.reset();
-  // A records send still on its way finishes or gives up within its time-out
-  // before the HTTP client it uses goes away.
+  // A records send still on its way (it holds its own HTTP client) gets the
+  // time-out's length to finish before the process ends.
   Core::EsperarEnvios();
   Core::ResetClassState();
 }

@@ -6,7 +6,6 @@
 #include "app/Opciones.h"
 #include "engine/Engine.h"
 #include "platform/Platform.h"
-#include "platform/store/SqliteStore.h"
 
 // One run of the game: platform, store, engine, assets and scenes, set up in
 // that order and torn down in reverse. Headless runs, tests, the bot and the
@@ -22,11 +21,11 @@ class Sesion {
   bool Ok() const { return engine_ != nullptr; }
   eng::Engine& engine() { return *engine_; }
   plat::PlatformSet& platform() { return p_; }
-  plat::SqliteStore& store() { return *store_; }
+  plat::Store& store() { return *store_; }
 
  private:
   plat::PlatformSet p_;
-  std::unique_ptr<plat::SqliteStore> store_;
+  std::unique_ptr<plat::Store> store_;
   std::unique_ptr<eng::Engine> engine_;
 };
 

@@ -1,5 +1,7 @@
 #include "clock/FuegoReloj.h"
 
-void FuegoReloj::OnAnimationEvent(std::string_view name) {
-  if (name == "Destruir") gameObject()->Destroy();
+#include "core/Eventos.h"
+
+void FuegoReloj::Events(eng::EventList& e) {
+  e(evento::Destruir, [this] { gameObject()->Destroy(); });
 }

@@ -9,5 +9,5 @@
 
 class FuegoReloj : public eng::Behaviour<FuegoReloj> {
  public:
-  void OnAnimationEvent(std::string_view name) override;
+  void Events(eng::EventList& e) override;
 };

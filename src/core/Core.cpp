@@ -212,7 +212,7 @@ void Core::AddVideo() { GuardarInt("Videos", ++DatosVideo); }
 // --- score server ---------------------------------------------------------------------
 
 std::optional<std::string> Core::EnvioNombre(const std::string& name) {
-  plat::Http* http = eng::E().services().http;
+  plat::Http* http = eng::E().services().http.get();
   if (!http) return "ok";
   try {
     const std::string url = protocolo::DireccionPeticion(DireccionServidor, DirConex) +

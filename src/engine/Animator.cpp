@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Render.h"
 
@@ -161,8 +162,16 @@ void Animator::FireEvents(const Clip& clip, float from, float to, bool inclusive
     if (!inside) continue;
     std::vector<Component*> comps;
     for (auto& c : self->Components()) comps.push_back(c.get());
-    for (Component* c : comps)
-      if (!c->IsDestroyed()) c->OnAnimationEvent(ev.name);
+    bool answered = false;
+    for (Component* c : comps) {
+      if (c->IsDestroyed()) continue;
+      c->eventAnswered_ = true;
+      c->OnAnimationEvent(ev.name);
+      answered |= c->eventAnswered_;
+    }
+    if (!answered && Engine::Get().FirstTime("event:" + clip.name + "/" + ev.name + "@" + self->name))
+      std::fprintf(stderr, "engine: clip \"%s\" sends event \"%s\" that nothing on \"%s\" answers\n",
+                   clip.name.c_str(), ev.name.c_str(), self->name.c_str());
     if (self->IsDestroyed()) return;
   }
 }
@@ -172,7 +181,12 @@ void Animator::Sample(const Clip& clip, float t) {
   for (const Track& tr : clip.tracks) {
     if (tr.keys.empty()) continue;
     GameObject* target = self->Find(tr.path);
-    if (!target) continue;
+    if (!target) {
+      if (Engine::Get().FirstTime("path:" + clip.name + "/" + tr.path + "@" + self->name))
+        std::fprintf(stderr, "engine: clip \"%s\" animates \"%s\", which is not below \"%s\"\n",
+                     clip.name.c_str(), tr.path.c_str(), self->name.c_str());
+      continue;
+    }
     float v[4];
     switch (tr.prop) {
       case Prop::Position:

@@ -212,9 +212,7 @@ void Engine::ReportUnsetReferences() {
     RefVisitor report(nullptr, [&](const char* field, const void* target, bool optional) {
       if (target || optional) return;
       const std::string type = TypeName(*c);
-      auto& logged = missingLogged_["unset:" + type + "." + field];
-      if (logged) return;
-      logged = true;
+      if (!FirstTime("unset:" + type + "." + field)) return;
       std::fprintf(stderr, "engine: scene \"%s\": %s on \"%s\" leaves %s unset\n",
                    sceneName_.c_str(), type.c_str(), c->owner_->name.c_str(), field);
     });
@@ -386,6 +384,12 @@ void Engine::TapCollider(BoxCollider2D* c) {
   if (h && c->IsActiveAndEnabled()) SendToObject(o, [](Component* x) { x->OnPointerClick(); });
 }
 
+void Engine::TapAt(Vec2 design) {
+  constexpr int kTapPointer = 98;
+  PointerDown(kTapPointer, design);
+  PointerUp(kTapPointer, design);
+}
+
 void Engine::SetFocus(TextField* f) {
   if (focus_ == f) return;
   focus_ = f;
@@ -434,12 +438,9 @@ void Engine::SetSortingLayers(std::vector<std::string> names) { layers_ = std::m
 int Engine::LayerIndex(const std::string& name) const {
   for (size_t i = 0; i < layers_.size(); ++i)
     if (layers_[i] == name) return static_cast<int>(i);
-  auto& logged = missingLogged_["layer:" + name];
-  if (!logged) {
-    logged = true;
+  if (FirstTime("layer:" + name))
     std::fprintf(stderr, "engine: unknown sorting layer \"%s\", drawn as \"%s\"\n", name.c_str(),
                  layers_.front().c_str());
-  }
   return 0;
 }
 
@@ -509,25 +510,24 @@ void Engine::LoadAssets(const std::string& dir) {
   if (ec) std::fprintf(stderr, "engine: no sound folder in %s; the game will be silent\n", dir.c_str());
 }
 
+bool Engine::FirstTime(const std::string& key) const {
+  auto& logged = missingLogged_[key];
+  if (logged) return false;
+  logged = true;
+  return true;
+}
+
 const Sprite* Engine::GetSprite(const std::string& name) const {
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return &it->second;
-  auto& logged = missingLogged_["sprite:" + name];
-  if (!logged) {
-    logged = true;
-    std::fprintf(stderr, "engine: missing picture \"%s\"\n", name.c_str());
-  }
+  if (FirstTime("sprite:" + name)) std::fprintf(stderr, "engine: missing picture \"%s\"\n", name.c_str());
   return nullptr;
 }
 
 const AudioClip* Engine::GetClip(const std::string& name) const {
   auto it = clips_.find(name);
   if (it != clips_.end()) return &it->second;
-  auto& logged = missingLogged_["clip:" + name];
-  if (!logged) {
-    logged = true;
-    std::fprintf(stderr, "engine: missing sound \"%s\"\n", name.c_str());
-  }
+  if (FirstTime("clip:" + name)) std::fprintf(stderr, "engine: missing sound \"%s\"\n", name.c_str());
   return nullptr;
 }
 

@@ -46,7 +46,8 @@ struct Services {
   plat::Audio* audio = nullptr;
   plat::Store* store = nullptr;
   plat::Device* device = nullptr;
-  plat::Http* http = nullptr;
+  // Shared: a records send on its worker holds the client until it is done.
+  std::shared_ptr<plat::Http> http;
 };
 
 // Orthographic camera: 10 world units high on the 854x480 design screen,
@@ -128,8 +129,12 @@ class Engine {
 
   // --- input ---------------------------------------------------------------
   void InjectEvent(plat::InputEvent e) { injected_.push_back(std::move(e)); }
-  // Press and release on this collider, through the normal dispatch.
+  // Press and release on this collider, whatever lies above it.
   void TapCollider(BoxCollider2D* c);
+  // Press and release at a point of the design screen, now, through the same
+  // dispatch and hit test as the window's mouse and touch events: the topmost
+  // enabled collider there reacts, as it would under a finger.
+  void TapAt(Vec2 design);
   void SetFocus(TextField* f);
   TextField* Focus() const { return focus_; }
 
@@ -147,6 +152,8 @@ class Engine {
   const std::string& AssetDir() const { return assetDir_; }
   const Sprite* GetSprite(const std::string& name) const;      // nullptr, logged once
   const AudioClip* GetClip(const std::string& name) const;     // nullptr, logged once
+  // True the first time it is asked about `key`: for failures logged once.
+  bool FirstTime(const std::string& key) const;
 
   // --- random --------------------------------------------------------------
   void Seed(uint64_t seed) { rng_.seed(seed); }

@@ -31,6 +31,12 @@ std::suspend_always Routine::promise_type::await_transform(WaitGameSeconds w) {
 
 Component::~Component() = default;
 
+void Component::OnAnimationEvent(std::string_view name) {
+  EventList list(name);
+  Events(list);
+  eventAnswered_ = list.Answered();
+}
+
 bool Component::IsActiveAndEnabled() const {
   return enabled && !destroyed_ && owner_ && owner_->ActiveInHierarchy();
 }

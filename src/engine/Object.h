@@ -71,6 +71,28 @@ class RefVisitor {
   Report report_;
 };
 
+// The clip events a component answers, listed once with what each does:
+//
+//   void Events(eng::EventList& e) override { e(kDestruir, [this] { Destruir(); }); }
+//
+// The list runs the handler of the event being sent and tells the animator
+// whether anything answered it.
+class EventList {
+ public:
+  explicit EventList(std::string_view sent) : sent_(sent) {}
+  template <class F>
+  void operator()(std::string_view name, F&& handler) {
+    if (answered_ || name != sent_) return;
+    answered_ = true;
+    handler();
+  }
+  bool Answered() const { return answered_; }
+
+ private:
+  std::string_view sent_;
+  bool answered_ = false;
+};
+
 class Component {
  public:
   Component() = default;
@@ -96,8 +118,11 @@ class Component {
   virtual void OnPointerDown() {}
   virtual void OnPointerUp() {}
   virtual void OnPointerClick() {}
-  // A clip event of an animator on this object, by operation name.
-  virtual void OnAnimationEvent(std::string_view /*name*/) {}
+  // A clip event of an animator on this object, by operation name. By
+  // default it goes to the handler Events() lists for it; a component that
+  // overrides this instead is taken to answer every event.
+  virtual void OnAnimationEvent(std::string_view name);
+  virtual void Events(EventList&) {}
 
   virtual std::unique_ptr<Component> Clone() const = 0;
   // Every reference to another object or component, listed once (see RefVisitor).
@@ -113,6 +138,7 @@ class Component {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class Animator;
   struct RoutineSlot {
     Routine routine;
     bool cancelled = false;
@@ -128,6 +154,7 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   bool enabledNotified_ = false;  // OnEnable delivered and not yet OnDisable
+  bool eventAnswered_ = false;    // the latest clip event found a handler
   int running_ = 0;               // routines of ours being resumed right now
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   std::vector<Delayed> delayed_;

@@ -1,5 +1,7 @@
 #include "fx/Fx.h"
 
+#include "core/Eventos.h"
+
 int32_t Fx::_numcapa = 0;
 const std::string Fx::_capa = "Fx";
 
@@ -7,9 +9,7 @@ void Fx::Destruir() { gameObject()->Destroy(); }
 
 void Fx::Desactivar() { gameObject()->SetActive(false); }
 
-void Fx::OnAnimationEvent(std::string_view name) {
-  if (name == "Destruir")
-    Destruir();
-  else if (name == "Desactivar")
-    Desactivar();
+void Fx::Events(eng::EventList& e) {
+  e(evento::Destruir, [this] { Destruir(); });
+  e(evento::Desactivar, [this] { Desactivar(); });
 }

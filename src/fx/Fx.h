@@ -22,5 +22,5 @@ class Fx : public eng::Component {
   void Desactivar();
 
   // Clip events "Destruir" and "Desactivar" of the effect's animator.
-  void OnAnimationEvent(std::string_view name) override;
+  void Events(eng::EventList& e) override;
 };

@@ -1,9 +1,9 @@
 #include "fx/FxGo.h"
 
-void FxGo::Fin() { _anim->SetTrigger("Off"); }
+#include "core/Eventos.h"
+
+void FxGo::Fin() { _anim->SetTrigger(disparo::Off); }
 
 void FxGo::Desactivar() { gameObject()->SetActive(false); }
 
-void FxGo::OnAnimationEvent(std::string_view name) {
-  if (name == "Desactivar") Desactivar();
-}
+void FxGo::Events(eng::EventList& e) { e(evento::Desactivar, [this] { Desactivar(); }); }

@@ -12,6 +12,6 @@ class FxGo : public eng::Behaviour<FxGo> {
   void Fin();         // plays the closing animation
   void Desactivar();  // the closing animation's last event
 
-  void OnAnimationEvent(std::string_view name) override;
+  void Events(eng::EventList& e) override;
   void References(eng::RefVisitor& v) override { v("_anim", _anim); }
 };

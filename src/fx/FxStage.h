@@ -19,9 +19,8 @@ class FxStage : public Fx {
   void Awake() override;
   void Inicio(int num);  // writes the stage number
   void Fin();            // plays the closing animation
-  void Desactivar();     // the closing animation's last event
+  void Desactivar();     // the closing animation's last event (as every effect's)
 
-  void OnAnimationEvent(std::string_view name) override;
   std::unique_ptr<eng::Component> Clone() const override {
     return std::make_unique<FxStage>(*this);
   }

@@ -1,6 +1,7 @@
 #include "fx/FxWin.h"
 
 #include "core/Core.h"
+#include "core/Eventos.h"
 
 void FxWin::Inicio(int puntos) {
   if (puntos < Core::core->DatosGetWorldRecord()) return;
@@ -8,6 +9,6 @@ void FxWin::Inicio(int puntos) {
   _ejeWRIng->SetActive(!Core::idiomaspa);
 }
 
-void FxWin::OnAnimationEvent(std::string_view name) {
-  if (name == "Inicio") Inicio(Core::core->DatosGetRecord());
+void FxWin::Events(eng::EventList& e) {
+  e(evento::Inicio, [this] { Inicio(Core::core->DatosGetRecord()); });
 }

@@ -16,7 +16,7 @@ class FxWin : public eng::Behaviour<FxWin> {
 
   // Clip event "Inicio" of the win animation: the game just set a new record,
   // so the player's record is this game's score.
-  void OnAnimationEvent(std::string_view name) override;
+  void Events(eng::EventList& e) override;
   void References(eng::RefVisitor& v) override {
     v("_ejeWREspa", _ejeWREspa);
     v("_ejeWRIng", _ejeWRIng);

@@ -10,6 +10,7 @@
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlVideo.h"
+#include "platform/store/SqliteStore.h"
 
 namespace plat {
 
@@ -42,5 +43,7 @@ PlatformSet CreateNullPlatform(const NullOptions& options) {
   set.http = std::make_unique<CurlHttp>();
   return set;
 }
+
+std::unique_ptr<Store> OpenStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
-// The machine's services made in one place: a real window, sound and device,
-// or their headless stand-ins. The stored settings are made apart (Store.h).
+// The machine's services chosen in one place: a real window, sound and device,
+// or their headless stand-ins, and the stored settings. Each backend is a
+// library of its own (see CMakeLists.txt beside this file).
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
+#include "platform/Store.h"
 #include "platform/Video.h"
 
 namespace plat {
@@ -19,7 +21,7 @@ struct PlatformSet {
   std::unique_ptr<Video> video;
   std::unique_ptr<Audio> audio;
   std::unique_ptr<Device> device;
-  std::unique_ptr<Http> http;
+  std::shared_ptr<Http> http;  // background sends hold it too
 };
 
 struct SdlOptions {
@@ -48,5 +50,8 @@ PlatformSet CreateSdlPlatform(const SdlOptions& options);
 // NullVideo, NullAudio and NullDevice; HTTP is still real (libcurl), since
 // headless runs talk to a score server on loopback.
 PlatformSet CreateNullPlatform(const NullOptions& options);
+
+// The stored settings in the file at `path` (SQLite).
+std::unique_ptr<Store> OpenStore(const std::string& path);
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/Eventos.h"
 #include "engine/Animator.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
@@ -20,10 +21,10 @@ std::shared_ptr<eng::AnimatorController> ControladorBase() {
   eng::Clip girar{"girar", 0.18f, false, {}, {}, ""};
   girar.tracks.push_back({"Eje/Cuerpo", eng::Prop::Scale,
                           {{0, {1, 1}}, {0.09f, {0.02f, 1.04f}}, {0.18f, {1, 1}}}});
-  girar.events.push_back({0.09f, "CabiarSpriteDelantero"});
+  girar.events.push_back({0.09f, evento::CabiarSpriteDelantero});
   c->clips = {{"quieta", {"quieta", 0.01f, false, {}, {}, ""}}, {"girar", girar}};
   c->idle = "quieta";
-  c->triggers["Girar"] = "girar";
+  c->triggers[disparo::Girar] = "girar";
   return c;
 }
 
@@ -46,8 +47,8 @@ std::shared_ptr<eng::AnimatorController> ControladorEje() {
   quieta.tracks.push_back({"", eng::Prop::Scale, {{0, {1, 1}}}});
   c->clips = {{"quieta", quieta}, {"votar", votar}, {"bailar", bailar}};
   c->idle = "quieta";
-  c->triggers["Votar"] = "votar";
-  c->bools["Bailar"] = {"bailar", ""};
+  c->triggers[disparo::Votar] = "votar";
+  c->bools[disparo::Bailar] = {"bailar", ""};
   return c;
 }
 
@@ -56,7 +57,7 @@ std::shared_ptr<eng::AnimatorController> ControladorFantasma() {
   eng::Clip fundir{"fundir", 0.22f, false, {}, {}, ""};
   fundir.tracks.push_back({"", eng::Prop::Alpha, {{0, {0.45f}}, {0.22f, {0}}}});
   fundir.tracks.push_back({"", eng::Prop::Scale, {{0, {1, 1}}, {0.22f, {0.92f, 0.92f}}}});
-  fundir.events.push_back({0.22f, "Destuir"});
+  fundir.events.push_back({0.22f, evento::Destuir});
   c->clips = {{"fundir", fundir}};
   c->idle = "fundir";
   return c;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Core.h"
+#include "core/Eventos.h"
 #include "engine/Animator.h"
 #include "engine/Particles.h"
 #include "engine/Render.h"
@@ -85,7 +86,7 @@ std::shared_ptr<eng::AnimatorController> ControladorPopUp(const EstiloPopUp& e) 
   subir.tracks.push_back(
       {"Eje", Prop::Scale, {{0, {0.4f, 0.4f}}, {0.1f, {1.2f, 1.2f}}, {0.2f, {1, 1}}}});
   subir.tracks.push_back({"Eje", Prop::Alpha, {{0, {1}}, {0.55f * d, {1}}, {d, {0}}}});
-  subir.events.push_back({d, "Destruir"});
+  subir.events.push_back({d, evento::Destruir});
   return UnClip(std::move(subir));
 }
 
@@ -116,7 +117,7 @@ std::shared_ptr<eng::AnimatorController> ControladorCombo() {
       {"Eje", Prop::Position, {{0, {0, 0}}, {0.3f, {0, 0}}, {1.7f, {0, 0.35f}}}});
   for (const char* ruta : {"Eje", "Eje/Texto"})
     entrar.tracks.push_back({ruta, Prop::Alpha, {{0, {1}}, {1.2f, {1}}, {1.7f, {0}}}});
-  entrar.events.push_back({1.7f, "Destruir"});
+  entrar.events.push_back({1.7f, evento::Destruir});
   return UnClip(std::move(entrar));
 }
 
@@ -208,10 +209,10 @@ std::shared_ptr<eng::AnimatorController> ControladorBanner(const std::vector<con
        {{0, {s, s}}, {0.1f, {1.1f * s, 1.1f * s}}, {0.35f, {0.5f * s, 0.5f * s}}}});
   for (const char* r : rutas)
     salir.tracks.push_back({r, Prop::Alpha, {{0, {1}}, {0.1f, {1}}, {0.35f, {0}}}});
-  salir.events.push_back({0.35f, "Desactivar"});
+  salir.events.push_back({0.35f, evento::Desactivar});
   c->clips = {{"entrar", entrar}, {"flotar", flotar}, {"salir", salir}};
   c->idle = "entrar";
-  c->triggers["Off"] = "salir";
+  c->triggers[disparo::Off] = "salir";
   return c;
 }
 
@@ -258,7 +259,7 @@ std::shared_ptr<eng::AnimatorController> ControladorPerfect() {
                              {2.0f, {0.6f, 0.6f}}}});
   brillar.tracks.push_back({"Eje", Prop::Rotation, {{0, {-25}}, {0.38f, {0}}, {2.0f, {18}}}});
   brillar.tracks.push_back({"Eje", Prop::Alpha, {{0, {1}}, {1.4f, {1}}, {2.0f, {0}}}});
-  brillar.events.push_back({2.0f, "Desactivar"});
+  brillar.events.push_back({2.0f, evento::Desactivar});
   return UnClip(std::move(brillar));
 }
 
@@ -340,7 +341,7 @@ std::shared_ptr<eng::AnimatorController> ControladorWin() {
   }
   // The world record may only arrive with the records answer, a moment
   // after the game ends: look again later.
-  entrar.events.push_back({0.4f, "Inicio"});
+  entrar.events.push_back({0.4f, evento::Inicio});
   eng::Clip brillar{"brillar", 4.0f, true, {}, {}, ""};
   brillar.tracks.push_back({"Eje/Brillo", Prop::Rotation, {{0, {0}}, {4.0f, {-90}}}});
   brillar.tracks.push_back({"Eje",
@@ -350,7 +351,7 @@ std::shared_ptr<eng::AnimatorController> ControladorWin() {
                              {2.0f, {1, 1}},
                              {3.0f, {1.04f, 1.04f}},
                              {4.0f, {1, 1}}}});
-  brillar.events.push_back({2.0f, "Inicio"});
+  brillar.events.push_back({2.0f, evento::Inicio});
   c->clips = {{"entrar", entrar}, {"brillar", brillar}};
   c->idle = "entrar";
   return c;

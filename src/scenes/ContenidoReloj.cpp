@@ -4,6 +4,7 @@
 
 #include "clock/FuegoReloj.h"
 #include "clock/Reloj.h"
+#include "core/Eventos.h"
 #include "engine/Animator.h"
 #include "engine/Render.h"
 #include "scenes/Contenido.h"
@@ -86,7 +87,7 @@ std::shared_ptr<eng::AnimatorController> ControladorFuego() {
       {"Menos", eng::Prop::Position, {{0, {0.f, 0.7f}}, {kDuracionFuego, {0.f, 1.5f}}}});
   arder.tracks.push_back(
       {"Menos", eng::Prop::Alpha, {{0, {1}}, {0.6f, {1}}, {kDuracionFuego, {0}}}});
-  arder.events.push_back({kDuracionFuego, "Destruir"});
+  arder.events.push_back({kDuracionFuego, evento::Destruir});
   c->clips = {{"arder", arder}};
   c->idle = "arder";
   return c;

@@ -1,6 +1,7 @@
 #include "table/Carta.h"
 
 #include "core/Core.h"
+#include "core/Eventos.h"
 
 void Carta::References(eng::RefVisitor& v) {
   v("_OFxCarta", _OFxCarta);
@@ -31,7 +32,7 @@ void Carta::SetOrden() {
 void Carta::SetSombra(bool si) { _sprSombra->gameObject()->SetActive(si); }
 
 void Carta::PonerBocaArriba() {
-  _animBase->SetTrigger("Girar");
+  _animBase->SetTrigger(disparo::Girar);
   _esPinchable = true;
 }
 
@@ -66,6 +67,8 @@ void Carta::SetViaje(eng::Vec2 posfin, int zona, bool gostring) {
   StartRoutine(Viajando(gostring));
 }
 
+// A per-frame loop, not a wait: the card moves by the pausable time of every
+// frame, and the trail lays its ghosts by the same count.
 eng::Routine Carta::Viajando(bool gostring) {
   volando_ = true;
   SetOrden();
@@ -76,8 +79,8 @@ eng::Routine Carta::Viajando(bool gostring) {
   bool first = true;
   for (;;) {
     if (!first && t > 1) {
-      _animEje->SetTrigger("Votar");
-      _animEje->SetBool("Bailar", _zona == 0 || _zona == 1 || _zona == 2);
+      _animEje->SetTrigger(disparo::Votar);
+      _animEje->SetBool(disparo::Bailar, _zona == 0 || _zona == 1 || _zona == 2);
       SetOrden();
       volando_ = false;
       co_return;
@@ -105,6 +108,6 @@ void Carta::OnPointerDown() {
   if (_alTocar) _alTocar(_zona, _numero);
 }
 
-void Carta::OnAnimationEvent(std::string_view name) {
-  if (name == "CabiarSpriteDelantero") CabiarSpriteDelantero();
+void Carta::Events(eng::EventList& e) {
+  e(evento::CabiarSpriteDelantero, [this] { CabiarSpriteDelantero(); });
 }

@@ -40,7 +40,7 @@ class Carta : public eng::Behaviour<Carta> {
   bool Volando() const { return volando_; }
 
   void OnPointerDown() override;
-  void OnAnimationEvent(std::string_view name) override;
+  void Events(eng::EventList& e) override;
   void References(eng::RefVisitor& v) override;
 
  private:

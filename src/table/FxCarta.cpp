@@ -1,5 +1,7 @@
 #include "table/FxCarta.h"
 
+#include "core/Eventos.h"
+
 int FxCarta::_orden = -1000;
 
 void FxCarta::Inicio(const eng::Sprite* sp) {
@@ -12,6 +14,4 @@ void FxCarta::Reset() { _orden = -1000; }
 
 void FxCarta::Destuir() { gameObject()->Destroy(); }
 
-void FxCarta::OnAnimationEvent(std::string_view name) {
-  if (name == "Destuir") Destuir();
-}
+void FxCarta::Events(eng::EventList& e) { e(evento::Destuir, [this] { Destuir(); }); }

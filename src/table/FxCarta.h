@@ -13,7 +13,7 @@ class FxCarta : public eng::Behaviour<FxCarta> {
   void Destuir();
   static int Orden() { return _orden; }
 
-  void OnAnimationEvent(std::string_view name) override;
+  void Events(eng::EventList& e) override;
   void References(eng::RefVisitor& v) override { v("_spr", _spr); }
 
  private:

@@ -9,6 +9,7 @@
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
 #include "core/Core.h"
+#include "core/Eventos.h"
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
@@ -179,6 +180,8 @@ void Juego::CargarDatosCartas() {
 }
 
 void Juego::CargarTexto(const std::string& texto) {
+  _datosCartas.fill(std::nullopt);
+  errorDatos_.clear();
   RecorrerPosCartas(texto, [&](int numLinea, std::string_view linea) {
     std::string motivo;
     if (!CargarDatoCartaLinea(std::string(linea), &motivo)) {
@@ -274,7 +277,7 @@ void Juego::Combo() {
 }
 
 void Juego::CartaFallo() {
-  _animJuego->SetTrigger("Fallar");
+  _animJuego->SetTrigger(disparo::Fallar);
   _sonido->PlayError();
   _sonido->Vibrar();
   _controlReloj->FalloReloj();
@@ -444,6 +447,8 @@ void Juego::IrVideo() {
     IrGameOver();
 }
 
+// Its own loop: the fireworks every 0.18 s share the frame's count with the
+// 7 s before leaving, and the first step never leaves.
 eng::Routine Juego::Saliendo(bool win) {
   _controlFx->GameOver(win);
   float transcurrido = 0;

@@ -69,6 +69,10 @@ std::optional<LineaCarta> LeerLineaCarta(std::string_view s, std::string* error)
     if (!v)
       return falla("field " + std::to_string(4 + k) + " \"" + std::string(campos[3 + k]) +
                    "\" is not an integer");
+    // A link is a slot or -1 (none): the table indexes its slots with it.
+    if (*v < -1 || *v > 27)
+      return falla("field " + std::to_string(4 + k) + " links slot " + std::to_string(*v) +
+                   ", outside -1 to 27");
     *enlaces[k] = *v;
   }
   return l;

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // The text form of the table layout "poscartas": lines holding "carta :" and
-// seven comma-ended fields (slot, x, y, parent1, parent2, child1, child2);
+// seven comma-ended fields (slot 0 to 27, x, y, parent1, parent2, child1,
+// child2; each link a slot or -1 for none);
 // lines holding a "/" are comments, every other line is skipped.
 struct LineaCarta {
   int32_t slot = 0;

@@ -84,13 +84,37 @@ TEST_F(Programa, ProfileSurvivesARunAndResetErasesIt) {
 }
 
 TEST_F(Programa, BadCommandsNameTheirLineAndFail) {
-  const char* scripts[] = {"state\njump 3\n", "state\nwait soon\n", "state\ntap slot 28\n",
-                           "state\nframes -1\n", "state\ntap\n"};
+  // Numbers are plain decimals within each command's range; a wait of more
+  // than a day, a long sleep or a missing button stop the run as well.
+  const char* scripts[] = {"state\njump 3\n",          "state\nwait soon\n",
+                           "state\ntap slot 28\n",     "state\nframes -1\n",
+                           "state\ntap\n",             "state\nwait 1e300\n",
+                           "state\nsleep 1e300\n",     "state\nwait 1e7\n",
+                           "state\nwait 0x10\n",       "state\nwait 86400.5\n",
+                           "state\nframes 5184001\n",  "state\nsleep 61\n",
+                           "state\ntap button NoSuch\n", "state\nseed 18446744073709551616\n",
+                           "state\nwait -1\n",         "state\ntap slot 1 2\n"};
   for (const char* s : scripts) {
+    SCOPED_TRACE(s);
     Salida r = Ejecutar(s, "");
-    EXPECT_EQ(r.status, 2) << s;
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("script.txt:2:"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "the first line ran";
   }
+}
+
+TEST_F(Programa, BadLineIsQuotedAtMostEightyCharacters) {
+  Salida r = Ejecutar("wait " + std::string(10'000'000, '7') + "\nstate\n", "");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("\"wait " + std::string(75, '7') + "\"..."), std::string::npos) << r.err.substr(0, 300);
+  EXPECT_LT(r.err.size(), 300u);
+  EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(Programa, TapStockPressesWhereTheStockLies) {
+  Salida r = Ejecutar("seed 9\nwait 6\ntap stock\nstate\n", "--tipo 0");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"stock\":30"), std::string::npos) << r.out;
 }
 
 TEST_F(Programa, TapOnCoveredCardIsIgnoredByItsCollider) {

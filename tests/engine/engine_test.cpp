@@ -411,6 +411,50 @@ TEST_F(EngineTest, TriggerPlaysClipWhoseEventsFireOnceAtTheirTime) {
   EXPECT_FLOAT_EQ(o->localScale.x, 1.f);
 }
 
+// An event that no component answers and a track whose path is not below the
+// animator are logged once each, naming clip, event or path and object.
+TEST_F(EngineTest, ClipEventsAndPathsThatReachNothingAreLoggedOnce) {
+  struct Listed : eng::Behaviour<Listed> {
+    int faces = 0;
+    void Events(eng::EventList& e) override { e("ShowFace", [this] { ++faces; }); }
+  };
+  auto ctl = std::make_shared<eng::AnimatorController>();
+  eng::Clip turn{"turn", 0.2f, false, {}, {}, ""};
+  turn.tracks.push_back({"Body", eng::Prop::Scale, {{0, {1, 1}}, {0.2f, {0, 1}}}});
+  turn.tracks.push_back({"Missing/Part", eng::Prop::Scale, {{0, {1, 1}}}});
+  turn.events.push_back({0.05f, "ShowFace"});
+  turn.events.push_back({0.1f, "ShowFcae"});
+  ctl->clips = {{"turn", turn}, {"idle", {"idle", 1, false, {}, {}, ""}}};
+  ctl->idle = "idle";
+  ctl->triggers["Girar"] = "turn";
+
+  GameObject* card = E().CreateObject("card");
+  E().CreateObject("Body", card);
+  auto* listed = card->AddComponent<Listed>();
+  auto* anim = card->AddComponent<eng::Animator>();
+  anim->controller = ctl;
+  // A component that overrides OnAnimationEvent itself answers everything.
+  GameObject* old = E().CreateObject("old");
+  E().CreateObject("Body", old);
+  AddProbe(old, "o");
+  E().CreateObject("Missing", old)->localPosition = {};
+  auto* oldAnim = old->AddComponent<eng::Animator>();
+  oldAnim->controller = ctl;
+
+  testing::internal::CaptureStderr();
+  for (int round = 0; round < 2; ++round) {
+    anim->SetTrigger("Girar");
+    oldAnim->SetTrigger("Girar");
+    Frames(20);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(listed->faces, 2);
+  EXPECT_EQ(err,
+            "engine: clip \"turn\" animates \"Missing/Part\", which is not below \"card\"\n"
+            "engine: clip \"turn\" animates \"Missing/Part\", which is not below \"old\"\n"
+            "engine: clip \"turn\" sends event \"ShowFcae\" that nothing on \"card\" answers\n");
+}
+
 TEST_F(EngineTest, BoolHoldsLoopAndWaitsForTriggeredClip) {
   GameObject* o = E().CreateObject("card");
   AddProbe(o, "c");
@@ -512,6 +556,11 @@ TEST_F(EngineTest, PressGoesToTopmostEnabledCollider) {
   EXPECT_TRUE(tap({3, 3}).empty());
   high->GetComponent<eng::BoxCollider2D>()->enabled = false;
   EXPECT_EQ(tap({0.1f, 0}), (std::vector<std::string>{"low.Down", "low.Click"}));
+  // A headless tap at a point takes the same road, between frames.
+  high->GetComponent<eng::BoxCollider2D>()->enabled = true;
+  g_log.clear();
+  engine.TapAt(engine.camera.WorldToDesign({0.1f, 0}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"high.Down", "high.Up", "high.Click"}));
 }
 
 TEST_F(EngineTest, PointerOverTouchableFollowsAStillMouseAndIgnoresFingers) {

@@ -40,6 +40,10 @@ TEST(LectorPosCartas, MalformedLinesSayWhy) {
       "carta : 3,0,0,one,-1,-1,-1,",
       "carta : 3,,0,-1,-1,-1,-1,",
       "carta : 3,0,0,1.5,-1,-1,-1,",      // a link is an integer
+      "carta : 3,0,0,28,-1,-1,-1,",       // links outside the slots
+      "carta : 3,0,0,-1,-2,-1,-1,",
+      "carta : 3,0,0,-1,-1,40,-1,",
+      "carta : 3,0,0,-1,-1,-1,100000000,",
   };
   for (const char* l : malas) {
     std::string why;
@@ -112,6 +116,13 @@ TEST_F(CargaMesa, MalformedLineStopsLoadingNamingResourceAndLine) {
   EXPECT_NE(juego->ErrorDatos().find("poscartas"), std::string::npos);
   EXPECT_NE(juego->ErrorDatos().find("line 3"), std::string::npos);
   EXPECT_FALSE(juego->DatosCartas()[2]);  // nothing after the bad line was read
+}
+
+TEST_F(CargaMesa, LinkOutsideTheSlotsIsAMalformedLine) {
+  Escribir(Completo() + "carta : 26,0,0,-1,-1,28,-1,\n");
+  juego->CargarDatosCartas();
+  EXPECT_NE(juego->ErrorDatos().find("malformed at line 29"), std::string::npos) << juego->ErrorDatos();
+  EXPECT_NE(juego->ErrorDatos().find("slot 28"), std::string::npos) << juego->ErrorDatos();
 }
 
 TEST_F(CargaMesa, MissingResourceOrSlotLeavesTableUndealable) {
