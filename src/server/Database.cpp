@@ -5,7 +5,7 @@
 
 #include <chrono>
 #include <future>
-#include <map>
+#include <unordered_map>
 
 #include "Log.h"
 #include "Names.h"
@@ -31,16 +31,17 @@ class Connection {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("query failed");
   }
 
-  // `sql` is one of the constants of this file; its text keys the cache.
+  // `sql` is one of the constants or literals of this file, never built at run time: its
+  // address keys the cache (comparing the texts cost more than running the statement).
   sqlite3_stmt* Prepare(std::string_view sql) {
-    auto found = statements_.find(sql);
+    auto found = statements_.find(sql.data());
     if (found != statements_.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                            &statement, nullptr) != SQLITE_OK) {
       Fail("prepare failed");
     }
-    statements_.emplace(sql, statement);
+    statements_.emplace(sql.data(), statement);
     return statement;
   }
 
@@ -48,7 +49,7 @@ class Connection {
 
  private:
   sqlite3* db_;
-  std::map<std::string_view, sqlite3_stmt*> statements_;
+  std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
 
 namespace {
@@ -79,7 +80,8 @@ CREATE INDEX IF NOT EXISTS installation_fun ON installation (fun_score DESC);
 CREATE INDEX IF NOT EXISTS installation_extreme ON installation (extreme_score DESC);
 CREATE TABLE IF NOT EXISTS health (
   id         INTEGER PRIMARY KEY CHECK (id = 1),
-  checked_at INTEGER NOT NULL
+  checked_at INTEGER NOT NULL,
+  checks     INTEGER NOT NULL
 );
 )sql";
 
@@ -152,9 +154,11 @@ FROM installation WHERE id = ?1
 )sql";
 
 constexpr std::string_view kCount = "SELECT count(*) FROM installation";
+// The count changes the row every time: SQLite writes nothing for an update that leaves the
+// bytes as they were, which would make two checks within a second one check of the disk.
 constexpr std::string_view kHealthWrite =
-    "INSERT INTO health (id, checked_at) VALUES (1, ?1) "
-    "ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at";
+    "INSERT INTO health (id, checked_at, checks) VALUES (1, ?1, 1) "
+    "ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at, checks = checks + 1";
 constexpr std::string_view kPing = "SELECT 1 FROM installation LIMIT 1";
 
 // The figure columns in the order of kStoreFigures' parameters ?2.. and kFind's columns 1..
@@ -200,6 +204,8 @@ class Statement {
     while (Step()) {
     }
   }
+  // Ready to run again with new values.
+  void Reset() { sqlite3_reset(statement_); }
 
   int32_t Int(int column) const { return sqlite3_column_int(statement_, column); }
   bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
@@ -326,26 +332,25 @@ void Database::RequestCheckpoint() {
 }
 
 void Database::CheckpointLoop() {
-  std::unique_ptr<Connection> connection;
-  uint64_t connectionGeneration = 0;
   std::unique_lock lock(checkpointMutex_);
   while (true) {
     checkpointWanted_.wait(lock, [this] { return checkpointDue_ || stopping_; });
     if (stopping_) return;
     checkpointDue_ = false;
     lock.unlock();
-    try {
-      if (connection && connectionGeneration != generation_) connection.reset();
-      if (!connection) {
-        connectionGeneration = generation_;
-        connection = OpenConnection(false);
+    {
+      std::lock_guard connectionLock(checkpointConnectionMutex_);
+      try {
+        if (!checkpointConnection_ && ready_) checkpointConnection_ = OpenConnection(false);
+        // PASSIVE never waits for readers or the writer; whatever it cannot copy now is
+        // copied next time.
+        if (checkpointConnection_) {
+          sqlite3_wal_checkpoint_v2(checkpointConnection_->handle(), nullptr,
+                                    SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+      } catch (const DatabaseError&) {
+        checkpointConnection_.reset();  // the writer reports the trouble; try again next time
       }
-      // PASSIVE never waits for readers or the writer; whatever it cannot copy now is copied
-      // next time.
-      sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                nullptr);
-    } catch (const DatabaseError&) {
-      connection.reset();  // the writer reports the trouble; try again next time
     }
     lock.lock();
   }
@@ -429,8 +434,18 @@ void Database::CheckSameFile() {
                       "a database is back at that path");
 }
 
+// SQLite leaves the log of a file that was moved or deleted where it was, and the next file
+// opened at the path would take that log for its own and be overwritten by it. So the writer
+// first copies the log into the file it belongs to (wherever it went) and empties it, and
+// every handle on the old file is closed before the path is opened again.
 void Database::ForgetConnections() {
+  std::lock_guard checkpointLock(checkpointConnectionMutex_);
+  if (writer_) {
+    sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                              nullptr);
+  }
   writer_.reset();
+  checkpointConnection_.reset();
   ++generation_;
   std::lock_guard lock(readersMutex_);
   idleReaders_.clear();
@@ -503,12 +518,13 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
   try {
     records = WithWriter([&](Connection& connection) {
       Transaction transaction(connection);
+      Statement store(connection, kStoreFigures);
       for (const PendingStore& pending : batch) {
-        Statement store(connection, kStoreFigures);
         store.Bind(1, pending.id);
         for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, pending.figures.*kFigureFields[i]);
         store.Bind(kFigureCount + 2, pending.figures.language);
         store.Run();
+        store.Reset();
       }
       WorldRecords world = ReadWorldRecords(connection);
       transaction.Commit();

@@ -167,6 +167,8 @@ class Database {
   std::condition_variable checkpointWanted_;
   bool checkpointDue_ = false;
   bool stopping_ = false;
+  std::mutex checkpointConnectionMutex_;
+  std::unique_ptr<Connection> checkpointConnection_;
   std::thread checkpointer_;
   std::mutex readersMutex_;
   std::vector<std::pair<uint64_t, std::unique_ptr<Connection>>> idleReaders_;

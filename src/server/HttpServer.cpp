@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -19,6 +18,7 @@
 #include <chrono>
 #include <ctime>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -65,6 +65,11 @@ struct Worker {
   std::string dateLine;  // "Date: ...\r\n"
   bool acceptFailing = false;
   std::thread thread;
+  // Answers handed over by the database's writer thread. A whole batch of them wakes the
+  // loop once, not once per answer.
+  std::mutex answersMutex;
+  std::vector<std::pair<std::shared_ptr<Session>, Response>> answers;
+  bool answersPosted = false;
 };
 
 struct HttpServer::Impl {
@@ -203,26 +208,45 @@ class Session : public std::enable_shared_from_this<Session> {
     std::string client =
         ClientAddress(peer_, header("X-Real-IP"), server_.config.trustedProxies);
 
-    const bool head = method == http::verb::head;
-    const bool keepAlive = request.keep_alive() && ++served_ < kRequestsPerConnection;
+    head_ = method == http::verb::head;
+    keepAlive_ = request.keep_alive() && ++served_ < kRequestsPerConnection;
     state_ = State::kAnswering;
     deadline_ = Clock::time_point::max();  // the database's time is not the client's
     // The reply may come from the database's writer thread: it is handed back to this loop,
     // which is kept running until it arrives. The session moves along with it, so that it
     // is never released on the other thread.
-    auto reply = [self = shared_from_this(), work = asio::make_work_guard(worker_.io), head,
-                  keepAlive](Response response) mutable {
+    auto reply = [self = shared_from_this(),
+                  work = asio::make_work_guard(worker_.io)](Response response) mutable {
       Worker& worker = self->worker_;
-      asio::dispatch(worker.io, [self = std::move(self), response = std::move(response), head,
-                                 keepAlive]() mutable {
-        self->Send(std::move(response), head, keepAlive, false);
-      });
+      if (worker.io.get_executor().running_in_this_thread()) {
+        return self->Send(std::move(response), self->head_, self->keepAlive_, false);
+      }
+      bool post = false;
+      {
+        std::lock_guard lock(worker.answersMutex);
+        worker.answers.emplace_back(std::move(self), std::move(response));
+        post = !worker.answersPosted;
+        worker.answersPosted = true;
+      }
+      if (post) asio::post(worker.io, [&worker] { DeliverAnswers(worker); });
     };
     try {
-      server_.service.Handle({*path, query, header("Accept-Language"), client, head}, reply);
+      server_.service.Handle({*path, query, header("Accept-Language"), client, head_}, reply);
     } catch (const std::exception& e) {
       LogLine(std::string("internal error: ") + e.what());
-      Send(Text(500, "internal error\n"), head, false, false);
+      Send(Text(500, "internal error\n"), head_, false, false);
+    }
+  }
+
+  static void DeliverAnswers(Worker& worker) {
+    std::vector<std::pair<std::shared_ptr<Session>, Response>> answers;
+    {
+      std::lock_guard lock(worker.answersMutex);
+      answers.swap(worker.answers);
+      worker.answersPosted = false;
+    }
+    for (auto& [session, response] : answers) {
+      session->Send(std::move(response), session->head_, session->keepAlive_, false);
     }
   }
 
@@ -308,6 +332,8 @@ class Session : public std::enable_shared_from_this<Session> {
   State state_ = State::kWaiting;
   Clock::time_point deadline_ = Clock::time_point::max();
   int served_ = 0;
+  bool head_ = false;       // of the request being answered
+  bool keepAlive_ = false;  // after the request being answered
   std::list<Session*>::iterator self_;
 };
 
