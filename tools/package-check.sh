@@ -29,6 +29,9 @@ GAME="$ROOT/trespicos/usr"
 SERVER="$ROOT/trespicos-server/usr"
 
 echo "-- validators"
+for script in postinst prerm postrm; do
+  dpkg-deb --ctrl-tarfile "$SERVER_DEB" | tar -xO "./$script" | sh -n
+done
 desktop-file-validate "$GAME"/share/applications/*.desktop
 appstreamcli validate --no-net "$GAME"/share/metainfo/*.metainfo.xml
 for size in 16 32 48 64 128 256 512; do
