@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=$(realpath "${1:-build}")
 OUT="$BUILD/packages"
+rm -rf "$OUT"  # only this build's two packages, whatever the version
 (cd "$BUILD" && cpack -G DEB -B "$OUT" >/dev/null)
 GAME_DEB=$(ls "$OUT"/trespicos_*.deb)
 SERVER_DEB=$(ls "$OUT"/trespicos-server_*.deb)
