@@ -165,18 +165,17 @@ void Juego::IrJuego() {
 // --- layout ------------------------------------------------------------------
 
 void Juego::CargarDatosCartas() {
-  _datosCartas.fill(std::nullopt);
-  errorDatos_.clear();
   const std::string ruta = _carpetaDatos + "/poscartas";
   std::ifstream f(ruta, std::ios::binary);
-  if (!f) {
+  if (f) {
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    CargarTexto(ss.str());
+  } else {
+    _datosCartas.fill(std::nullopt);
     errorDatos_ = "the table layout \"poscartas\" is missing (looked for " + ruta + ")";
-    std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
-    return;
   }
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  CargarTexto(ss.str());
+  if (!errorDatos_.empty()) std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
 }
 
 void Juego::CargarTexto(const std::string& texto) {
@@ -187,7 +186,6 @@ void Juego::CargarTexto(const std::string& texto) {
     if (!CargarDatoCartaLinea(std::string(linea), &motivo)) {
       errorDatos_ = "the table layout \"poscartas\" is malformed at line " +
                     std::to_string(numLinea) + ": " + motivo;
-      std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
       return false;
     }
     return true;
@@ -196,7 +194,6 @@ void Juego::CargarTexto(const std::string& texto) {
   for (int n = 0; n < 28; ++n) {
     if (!_datosCartas[static_cast<size_t>(n)]) {
       errorDatos_ = "the table layout \"poscartas\" defines no slot " + std::to_string(n);
-      std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
       return;
     }
   }

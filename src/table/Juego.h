@@ -71,7 +71,8 @@ class Juego : public eng::Behaviour<Juego> {
   // Parses one slot line; false (with the reason) when it is malformed.
   bool CargarDatoCartaLinea(const std::string& s, std::string* error = nullptr);
   static std::optional<float> StrintAFloat(const std::string& ss);
-  // The layout from the text of "poscartas", as CargarDatosCartas reads it.
+  // The layout from the text of "poscartas", as CargarDatosCartas reads it;
+  // says nothing (CargarDatosCartas logs what went wrong).
   void CargarTexto(const std::string& texto);
   // Empty when the layout loaded whole; otherwise why the table cannot deal.
   const std::string& ErrorDatos() const { return errorDatos_; }

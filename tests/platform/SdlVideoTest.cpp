@@ -260,6 +260,77 @@ TEST_P(SdlVideoTest, ScreenshotIsTheLastCompletedFrame) {
   EXPECT_FALSE(v->SaveScreenshot(dir.File("no/such/folder/x.png")));
 }
 
+// The window shows each frame as its screenshot does, however the frame gets there: drawn
+// whole, its unchanged start copied from the picture kept of it, or not drawn again.
+TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {
+  auto v = Open(427, 240);
+  const TextureId felt = Picture(*v, "felt.png", kGreen, kGreen);
+  const TextureId card = Picture(*v, "card.png", kRed, kRed);
+  const TextureId spark = Picture(*v, "spark.png", kWhite, kWhite);
+  struct Draw {
+    TextureId tex;
+    Quad q;
+    Rgba tint;
+  };
+  struct Step {
+    const char* name;
+    std::vector<Draw> draws;
+    Point sparkAt;  // design pixels where the blue spark must show; x < 0: none
+  };
+  const Draw table{felt, {427, 240, 854, 480, 0}, {}};
+  const Draw cardAt300{card, {300, 240, 100, 140, 0}, {}};
+  auto sparkAt = [&](float x, float y) { return Draw{spark, {x, y, 40, 40, 0}, {0, 0, 1, 1}}; };
+  const Step steps[] = {
+      {"felt, a card and a spark", {table, cardAt300, sparkAt(600, 100)}, {600, 100}},
+      {"the same again", {table, cardAt300, sparkAt(600, 100)}, {600, 100}},
+      {"the spark moves", {table, cardAt300, sparkAt(650, 120)}, {650, 120}},
+      {"and moves on", {table, cardAt300, sparkAt(700, 140)}, {700, 140}},
+      {"the card moves too", {table, {card, {320, 250, 100, 140, 0}, {}}, sparkAt(120, 60)},
+       {120, 60}},
+      {"the felt fades", {{felt, {427, 240, 854, 480, 0}, {1, 1, 1, 0.5f}}, cardAt300}, {-1, 0}},
+      {"nothing", {}, {-1, 0}},
+  };
+  SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(v->WindowId()));
+  ASSERT_NE(r, nullptr);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    auto shot = Frame(*v, kBlueClear, [&] {
+      for (const Draw& d : s.draws) v->DrawTexture(d.tex, d.q, d.tint);
+    });
+    std::vector<Uint8> px(427 * 240 * 4);
+    ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), 427 * 4), 0);
+    int differ = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 427; ++x) {
+        const Uint8* p = &px[static_cast<size_t>((y * 427 + x) * 4)];
+        if (!Near(Rgb{p[0], p[1], p[2]}, shot->At(x, y), 2)) ++differ;
+      }
+    EXPECT_EQ(differ, 0) << "pixels of the window unlike the screenshot";
+    if (s.sparkAt.x >= 0) {
+      const Rgb got = shot->At(static_cast<int>(s.sparkAt.x / 2), static_cast<int>(s.sparkAt.y / 2));
+      EXPECT_TRUE(Near(got, kBlue)) << Str(got);
+    }
+    if (s.sparkAt.x != 600 && !s.draws.empty()) {
+      EXPECT_FALSE(Near(shot->At(300, 50), kBlue)) << "no spark left behind where it was";
+    }
+  }
+}
+
+// The frame loop's pacing and its rest while the window cannot be seen.
+TEST_P(SdlVideoTest, KnowsWhenItCanBeSeen) {
+  auto v = Open(427, 240);
+  EXPECT_GT(v->RefreshRate(), 0);
+  EXPECT_TRUE(v->Visible());
+  SDL_Window* w = SDL_GetWindowFromID(v->WindowId());
+  SDL_HideWindow(w);
+  std::vector<InputEvent> events;
+  v->PollEvents(events);
+  EXPECT_FALSE(v->Visible());
+  SDL_ShowWindow(w);
+  v->PollEvents(events);
+  EXPECT_TRUE(v->Visible());
+}
+
 TEST_P(SdlVideoTest, TextSitsOnItsAnchor) {
   auto v = Open(854, 480);  // one output pixel per design pixel
   struct Case {
