@@ -17,6 +17,13 @@ std::string CarpetaDelPrograma() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
+std::string CarpetaDeLosDatos() {
+  const fs::path bin = CarpetaDelPrograma();
+  std::error_code ec;
+  if (fs::exists(bin / "data" / "settings.toml", ec)) return bin.string();
+  return (bin / TP_DATA_FROM_BIN).lexically_normal().string();
+}
+
 bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
   toml::table t;
   try {
@@ -51,16 +58,19 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   std::string server, web;
   app.add_option("--server-url", server, "Score server base address");
   app.add_option("--web-url", web, "Maker's web address (records page)");
-  app.add_option("--size", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
   std::string showAd;
   app.add_option("--show-ad", showAd, "With --scene Anuncios: the advert to open once loaded")
       ->check(CLI::IsMember({"interstitial", "video"}));
+  auto* size =
+      app.add_option("--size", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+  bool version = false;
+  app.add_flag("--version", version, "Print the game's version and exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  const std::string carpeta = CarpetaDelPrograma();
+  const std::string carpeta = CarpetaDeLosDatos();
   o.ajustes.carpetaDatos = carpeta + "/data";
   o.ajustes.carpetaAssets = carpeta + "/assets";
   if (o.settingsFile.empty()) o.settingsFile = o.ajustes.carpetaDatos + "/settings.toml";
@@ -73,6 +83,11 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
       std::cerr << "trespicos: " << error << "\n";
       return 2;
     }
+  }
+  if (version) {
+    // The version lives in the settings file, so the flag reads it like a run would.
+    std::cout << "trespicos 1." << o.ajustes.version << "\n";
+    return 0;
   }
   if (reset) o.ajustes.reset = true;
   o.ajustes.anuncioMuestra = showAd;
@@ -88,6 +103,7 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   // A game type only means something on the table.
   if (*tipoOpt && !*sceneOpt) o.scene = "Juego";
   o.height = o.width * 9 / 16;
+  o.sizeAsked = size->count() > 0;
   if (o.dataDir.empty())
     if (const char* env = std::getenv("TRESPICOS_DATA_DIR")) o.dataDir = env;
   return std::nullopt;

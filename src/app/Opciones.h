@@ -19,6 +19,7 @@ struct Opciones {
   double after = 3;            // ... after this many seconds of game time
   std::optional<unsigned long long> seed;
   int width = 1280, height = 720;
+  bool sizeAsked = false;  // --size given: it wins over the remembered window size
   Ajustes ajustes;
 };
 
@@ -30,3 +31,7 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& out);
 bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error);
 
 std::string CarpetaDelPrograma();
+
+// The folder holding data/ and assets/: beside the binary in the build tree; for an
+// installed game, <prefix>/share/trespicos found from the binary, so a moved prefix works.
+std::string CarpetaDeLosDatos();

@@ -26,6 +26,12 @@ Sesion::Sesion(const Opciones& o) {
     so.width = o.width;
     so.height = o.height;
     so.lang = o.lang;
+    so.fontDir = o.ajustes.carpetaDatos + "/fonts";
+    so.iconFile = o.ajustes.carpetaAssets + "/art/icons/hicolor/64x64/apps/trespicos.png";
+    so.invisibleAllowed = !o.screenshot.empty();
+    // A screenshot is taken at its asked size and leaves the player's window as it was.
+    if (o.screenshot.empty()) so.placeFile = (fs::path(carpeta) / "ventana.toml").string();
+    so.sizeAsked = o.sizeAsked;
     so.vibrate = [this] {
       if (engine_) engine_->camera.Shake(0.25f, 0.08f);
     };

@@ -56,10 +56,7 @@ int main(int argc, char** argv) {
   Opciones o;
   if (auto code = LeerOpciones(argc, argv, o)) return *code;
   Sesion sesion(o);
-  if (!sesion.Ok()) {
-    std::cerr << "trespicos: no window could be opened; try --headless\n";
-    return 1;
-  }
+  if (!sesion.Ok()) return 1;  // the session has said why, in one line
   if (!sesion.engine().HasScene(o.scene)) {
     std::cerr << "trespicos: no scene named \"" << o.scene << "\"\n";
     return 2;

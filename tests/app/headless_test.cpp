@@ -13,11 +13,13 @@
 #include <chrono>
 #include <thread>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -400,5 +402,61 @@ TEST_F(Programa, TheRoadFromTheFirstSceneThroughTheContinueOffer) {
     }
   }
 }
+// What the program answers without a game: its version, and a clear no when it has
+// nowhere to show the window. Each runs without a display and without SDL_VIDEODRIVER.
+struct Respuesta {
+  const char* nombre;
+  std::string flags;  // "DIR/" stands for the test's folder
+  int status;
+  const char* out;  // the whole standard output
+  const char* err;  // a part of the game's one line on standard error; nullptr: no such line
+  const char* file = nullptr;  // in the test's folder: a file the run must write
+};
+
+std::ostream& operator<<(std::ostream& o, const Respuesta& r) { return o << r.flags; }
+
+class Respuestas : public Programa, public ::testing::WithParamInterface<Respuesta> {};
+
+TEST_P(Respuestas, OneLineAndTheRightStatus) {
+  const Respuesta& c = GetParam();
+  std::ofstream(dir / "otra.toml") << "[core]\nversion = 7\n";
+  std::string flags = c.flags;
+  if (auto at = flags.find("DIR/"); at != std::string::npos) flags.replace(at, 3, dir.string());
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null "
+                          "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " TP_GAME
+                          " --data-dir " + (dir / "data").string() + " " + flags + " >" +
+                          (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+  int status = std::system(cmd.c_str());
+  if (WIFEXITED(status)) status = WEXITSTATUS(status);
+  const std::string out = Leer(dir / "out.txt"), err = Leer(dir / "err.txt");
+  EXPECT_EQ(status, c.status) << err;
+  EXPECT_EQ(out, c.out);
+  if (c.file) {
+    EXPECT_GT(fs::exists(dir / c.file) ? fs::file_size(dir / c.file) : 0, 20000u);
+  }
+  if (!c.err) {
+    EXPECT_EQ(err.find("trespicos: "), std::string::npos) << err;
+    return;
+  }
+  // Libraries may grumble first (audio, Wayland); the game says it once, on the last line.
+  const size_t said = err.find("trespicos: ");
+  ASSERT_NE(said, std::string::npos) << err;
+  EXPECT_EQ(said, err.rfind("trespicos: ")) << err;
+  const std::string line = err.substr(said);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << err;
+  EXPECT_NE(line.find(c.err), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SinJuego, Respuestas,
+    ::testing::Values(
+        Respuesta{"Version", "--version", 0, "trespicos 1.2\n", nullptr},
+        Respuesta{"VersionDeOtrosAjustes", "--settings DIR/otra.toml --version", 0,
+                  "trespicos 1.7\n", nullptr},
+        Respuesta{"SinPantalla", "--tipo 1", 1, "", "no display"},
+        // A screenshot asks for a window nobody sees, so the offscreen driver may serve.
+        Respuesta{"CapturaSinPantalla", "--screenshot DIR/m.png --after 0.5", 0, "", nullptr,
+                  "m.png"}),
+    [](const ::testing::TestParamInfo<Respuesta>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

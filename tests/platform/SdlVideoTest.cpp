@@ -104,7 +104,10 @@ class SdlVideoTest : public ::testing::TestWithParam<const char*> {
   }
 
   std::unique_ptr<SdlVideo> Open(int w, int h) {
-    return std::make_unique<SdlVideo>(SdlContext::Acquire(), SdlVideo::Options{w, h});
+    SdlVideo::Options options;
+    options.width = w;
+    options.height = h;
+    return std::make_unique<SdlVideo>(SdlContext::Acquire(), options);
   }
   TextureId Picture(SdlVideo& v, const std::string& name, Rgb left, Rgb right) {
     test::WritePng(dir.File(name), 16, 16, left, right);
@@ -284,10 +287,11 @@ TEST_P(SdlVideoTest, PicturesAreDecodedWhenFirstDrawn) {
     EXPECT_TRUE(Near(shot->At(100, 120), kRed)) << "frame " << frame;
     EXPECT_TRUE(Near(shot->At(300, 120), kBlue)) << "frame " << frame;
   }
-  // The software pointer is drawn outside any frame's draws: set, it is decoded at once.
+  // The pointer is made outside any frame's draws: set before its picture was ever
+  // drawn, it is decoded at once, and the system's pointer stays visible either way.
   const auto pointer = v->LoadTextures({dir.File("whole.png")});
   v->SetCursor(pointer[0].id, 0, 0);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "a picture to show instead of the system's";
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "the system's pointer, never a drawn one";
 }
 
 // The window shows each frame as its screenshot does, however the frame gets there: drawn
@@ -586,19 +590,13 @@ TEST_P(SdlVideoTest, InterruptAsksToQuit) {
   EXPECT_EQ(events[0].kind, InputKind::Quit);
 }
 
-TEST_P(SdlVideoTest, TextInputAndPointerSwitches) {
+TEST_P(SdlVideoTest, TextInputSwitches) {
   auto v = Open(427, 240);
   EXPECT_FALSE(SDL_IsTextInputActive());  // off until a field asks for it
   v->StartTextInput();
   EXPECT_TRUE(SDL_IsTextInputActive());
   v->StopTextInput();
   EXPECT_FALSE(SDL_IsTextInputActive());
-
-  const TextureId cursor = Picture(*v, "cursor.png", kWhite, kWhite);
-  v->SetCursor(cursor, 2, 2);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-  v->SetCursor(-1, 0, 0);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 TEST_P(SdlVideoTest, UsesTheRendererAskedFor) {

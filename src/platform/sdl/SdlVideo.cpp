@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/Text.h"
+#include "platform/sdl/FontLookup.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/SdlContext.h"
 
@@ -24,8 +25,6 @@ namespace plat {
 
 namespace {
 
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr size_t kFontCacheEntries = 48;
 constexpr int kMaxFingers = 10;
 
@@ -43,6 +42,10 @@ TexturePtr OwnTexture(SDL_Texture* t) {
 }
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+struct CursorDeleter {
+  void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+using CursorPtr = std::unique_ptr<SDL_Cursor, CursorDeleter>;
 
 Uint8 ToByte(float f) { return static_cast<Uint8>(std::clamp(std::lround(f * 255.0f), 0L, 255L)); }
 
@@ -52,7 +55,7 @@ void Tint(SDL_Texture* t, Rgba c) {
 }
 
 // In one read: a font is a few hundred kilobytes.
-std::vector<char> ReadFile(const char* path) {
+std::vector<char> ReadFile(const std::string& path) {
   std::vector<char> data;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return data;
@@ -183,6 +186,7 @@ struct SdlVideo::Impl {
   SDL_Renderer* renderer = nullptr;
   bool software = false;
   bool ttfStarted = false;
+  TextFonts fontFiles;
   std::vector<char> fontData[2];  // regular, bold
   bool fontMissingLogged = false;
 
@@ -216,12 +220,37 @@ struct SdlVideo::Impl {
   LruCache<long long, FontPtr> fonts{kFontCacheEntries};
   LruCache<TextKey, TextImage, TextKeyHash> texts{kTextCacheEntries};
 
-  TextureId cursor = -1;
-  int cursorHotX = 0, cursorHotY = 0;
+  // The system pointer, made from our pictures: the plain one and the one over what can
+  // be touched (null: the plain one serves).
+  CursorPtr cursor, touchCursor;
+  bool overTouchable = false;
+  bool cursorFailLogged = false;
   std::vector<std::optional<SDL_FingerID>> fingers =
       std::vector<std::optional<SDL_FingerID>>(kMaxFingers);
 
+  std::string placeFile;
+  WindowPlace place;  // kept up to date while windowed: fullscreen hides the windowed frame
+
+  bool IsFullscreen() const {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+  void TrackWindowed() {
+    if (!window || IsFullscreen()) return;
+    SDL_GetWindowPosition(window, &place.windowed.x, &place.windowed.y);
+    SDL_GetWindowSize(window, &place.windowed.w, &place.windowed.h);
+    place.positioned = true;
+  }
+  void SavePlace() {
+    if (placeFile.empty()) return;
+    TrackWindowed();
+    place.fullscreen = IsFullscreen();
+    if (!SaveWindowPlace(placeFile, place))
+      std::fprintf(stderr, "video: cannot write the window's place to %s\n", placeFile.c_str());
+  }
+
   ~Impl() {
+    if (window) SavePlace();
+    if (cursor || touchCursor) SDL_SetCursor(SDL_GetDefaultCursor());
     // Every texture belongs to the renderer: release them first.
     cmds.clear();
     shown.clear();
@@ -310,8 +339,8 @@ struct SdlVideo::Impl {
   bool FontsAvailable() {
     if (!fontData[0].empty() && !fontData[1].empty()) return true;
     if (!fontMissingLogged)
-      std::fprintf(stderr, "video: fonts %s and %s not found; texts are not drawn\n", kRegularFont,
-                   kBoldFont);
+      std::fprintf(stderr, "video: fonts %s and %s cannot be read; texts are not drawn\n",
+                   fontFiles.regular.c_str(), fontFiles.bold.c_str());
     fontMissingLogged = true;
     return false;
   }
@@ -425,31 +454,48 @@ struct SdlVideo::Impl {
     return -1;
   }
 
-  void DrawCursor() {
-    const LoadedTexture* t = Texture(cursor);
-    if (!t || SDL_GetMouseFocus() != window) return;
-    int mx = 0, my = 0, winW = 0, winH = 0, outW = 0, outH = 0;
-    SDL_GetMouseState(&mx, &my);
-    SDL_GetWindowSize(window, &winW, &winH);
-    OutputSize(&outW, &outH);
-    if (winW <= 0 || winH <= 0) return;
-    const float sx = static_cast<float>(outW) / winW, sy = static_cast<float>(outH) / winH;
-    const SDL_FRect dst{mx * sx - cursorHotX * lb.scale, my * sy - cursorHotY * lb.scale,
-                        t->w * lb.scale, t->h * lb.scale};
+  // A system pointer from a loaded picture: its pixels are read back through a target
+  // of its size, as textures keep no copy of them.
+  CursorPtr MakeCursor(TextureId id, int hotX, int hotY) {
+    // The pointer is made outside the frame's list: its picture is needed now.
+    if (LoadedTexture* e = Entry(id); e && !e->tex && !e->queued) {
+      e->queued = true;
+      pending.push_back(id);
+      std::vector<DrawCmd> none;
+      Resolve(none);
+    }
+    const LoadedTexture* t = Texture(id);
+    if (!t) return nullptr;
+    TexturePtr target = OwnTexture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_TARGET, t->w, t->h));
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, t->w, t->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!target || !pixels) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, target.get());
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(t->tex.get(), SDL_BLENDMODE_NONE);  // the alpha as it is
     Tint(t->tex.get(), Rgba{});
+    SDL_RenderCopy(renderer, t->tex.get(), nullptr, nullptr);
     SDL_SetTextureBlendMode(t->tex.get(), SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(renderer, t->tex.get(), nullptr, &dst);
+    const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                          pixels->pixels, pixels->pitch);
+    SDL_SetRenderTarget(renderer, before);
+    if (read != 0) return nullptr;
+    CursorPtr c(SDL_CreateColorCursor(pixels.get(), hotX, hotY));
+    // The offscreen driver has no pointers at all: said once, not for every picture.
+    if (!c && !cursorFailLogged)
+      std::fprintf(stderr, "video: the system pointer stays (%s)\n", SDL_GetError());
+    cursorFailLogged = cursorFailLogged || !c;
+    return c;
   }
 
-  // Where the software pointer would be drawn now, to tell whether a frame changed.
-  SDL_FRect CursorSpot() const {
-    const LoadedTexture* t = Texture(cursor);
-    if (!t || SDL_GetMouseFocus() != window) return {};
-    int mx = 0, my = 0;
-    SDL_GetMouseState(&mx, &my);
-    return {static_cast<float>(mx), static_cast<float>(my), 1, 1};
+  void ShowCursor() {
+    SDL_Cursor* want = overTouchable && touchCursor ? touchCursor.get() : cursor.get();
+    SDL_Cursor* c = want ? want : SDL_GetDefaultCursor();
+    if (SDL_GetCursor() != c) SDL_SetCursor(c);
   }
-  SDL_FRect shownCursor{};
+
 
   void Add(const TexturePtr& tex, const SDL_FRect& dst, double angle, SDL_FPoint pivot, int flip,
            Rgba tint, bool opaqueTexture) {
@@ -614,24 +660,49 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
     : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.sdl = std::move(sdl);
+  m.fontFiles = FindTextFonts(options.fontDir);  // before the window: no flash on failure
   // Linear filtering for every texture made from here on: art is drawn scaled.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  m.place.windowed.w = options.width > 0 ? options.width : 1280;
+  m.place.windowed.h = options.height > 0 ? options.height : 720;
+  m.placeFile = options.placeFile;
+  if (!m.placeFile.empty())
+    if (std::optional<WindowPlace> saved = LoadWindowPlace(m.placeFile)) {
+      if (options.sizeAsked) {
+        saved->windowed.w = m.place.windowed.w;
+        saved->windowed.h = m.place.windowed.h;
+      }
+      std::vector<Rect> displays;
+      for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+      }
+      m.place = ChooseWindowPlace(*saved, displays);
+    }
+  const int x = m.place.positioned ? m.place.windowed.x : SDL_WINDOWPOS_CENTERED;
+  const int y = m.place.positioned ? m.place.windowed.y : SDL_WINDOWPOS_CENTERED;
   // Made once with what the renderer needs: a GL renderer given a plain window would
   // destroy it and make it again, which shows on screen and costs the start time.
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   const bool gl = !driver || std::string_view(driver).starts_with("opengl");
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (m.place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   auto make = [&](Uint32 extra) {
-    return SDL_CreateWindow("Tres Picos", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            options.width > 0 ? options.width : 1280,
-                            options.height > 0 ? options.height : 720, flags | extra);
+    return SDL_CreateWindow("Tres Picos", x, y, m.place.windowed.w, m.place.windowed.h,
+                            flags | extra);
   };
   if (gl) m.window = make(SDL_WINDOW_OPENGL);
   if (!m.window) m.window = make(0);
   if (!m.window)
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(m.window, 320, 180);
+  if (!options.iconFile.empty()) {
+    if (SurfacePtr icon{IMG_Load(options.iconFile.c_str())})
+      SDL_SetWindowIcon(m.window, icon.get());
+    else
+      std::fprintf(stderr, "video: no window icon (%s)\n", IMG_GetError());
+  }
   m.renderer = SDL_CreateRenderer(
       m.window, -1,
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -655,8 +726,8 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
     m.ttfStarted = true;
   else
     std::fprintf(stderr, "video: SDL_ttf failed to start: %s\n", TTF_GetError());
-  m.fontData[0] = ReadFile(kRegularFont);
-  m.fontData[1] = ReadFile(kBoldFont);
+  m.fontData[0] = ReadFile(m.fontFiles.regular);
+  m.fontData[1] = ReadFile(m.fontFiles.bold);
   // SDL starts with text input on; the game turns it on only for a focused field.
   SDL_StopTextInput();
 }
@@ -784,23 +855,20 @@ void SdlVideo::EndFrame() {
   if (!m.inFrame) return;
   m.inFrame = false;
   m.Resolve(m.cmds);
-  const SDL_FRect cursor = m.CursorSpot();
+  // The pointer is the system's: moving it changes nothing drawn here.
   const bool same = !m.redraw && m.drewFrame && m.cmds == m.shown && m.frameW == m.shownW &&
-                    m.frameH == m.shownH && cursor.x == m.shownCursor.x &&
-                    cursor.y == m.shownCursor.y && cursor.w == m.shownCursor.w &&
+                    m.frameH == m.shownH &&
                     std::memcmp(&m.frameClear, &m.shownClear, sizeof(Rgba)) == 0;
   std::swap(m.cmds, m.shown);  // cmds holds the frame before until it is drawn
   m.shownW = m.frameW;
   m.shownH = m.frameH;
   m.shownClear = m.frameClear;
-  m.shownCursor = cursor;
   m.drewFrame = true;
   // The window still shows this very picture: nothing to draw.
   if (same) return;
   m.redraw = false;
   m.DrawFrame(m.shown, m.cmds);
   SDL_RenderSetClipRect(m.renderer, nullptr);
-  m.DrawCursor();
   SDL_RenderPresent(m.renderer);
   m.cmds.clear();
 }
@@ -858,6 +926,9 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
             e.window.event == SDL_WINDOWEVENT_RESTORED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           m.redraw = true;
+        if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          m.TrackWindowed();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
           ev.kind = InputKind::FocusLost;
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -871,6 +942,12 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
         break;
       case SDL_KEYDOWN: {
         const SDL_Keycode key = e.key.keysym.sym;
+        const bool altEnter =
+            (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDLK_F11 || altEnter) {
+          if (!e.key.repeat) SetFullscreen(!m.IsFullscreen());
+          continue;
+        }
         if (key == SDLK_BACKSPACE) {
           ev.kind = InputKind::KeyBackspace;  // held down, it keeps deleting
         } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !e.key.repeat) {
@@ -891,17 +968,23 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
 
 void SdlVideo::SetCursor(TextureId tex, int hotX, int hotY) {
   Impl& m = *impl_;
-  // The pointer is drawn outside the frame's list: its picture is needed now.
-  if (Impl::LoadedTexture* t = m.Entry(tex); t && !t->tex && !t->queued) {
-    t->queued = true;
-    m.pending.push_back(tex);
-    std::vector<DrawCmd> none;
-    m.Resolve(none);
-  }
-  m.cursor = m.Texture(tex) ? tex : -1;
-  m.cursorHotX = hotX;
-  m.cursorHotY = hotY;
-  SDL_ShowCursor(m.cursor >= 0 ? SDL_DISABLE : SDL_ENABLE);
+  CursorPtr made = m.MakeCursor(tex, hotX, hotY);
+  SDL_SetCursor(SDL_GetDefaultCursor());  // never free the pointer in use
+  m.cursor = std::move(made);
+  m.ShowCursor();
+}
+
+void SdlVideo::SetTouchCursor(TextureId tex, int hotX, int hotY) {
+  Impl& m = *impl_;
+  CursorPtr made = m.MakeCursor(tex, hotX, hotY);
+  SDL_SetCursor(SDL_GetDefaultCursor());
+  m.touchCursor = std::move(made);
+  m.ShowCursor();
+}
+
+void SdlVideo::SetPointerOverTouchable(bool over) {
+  impl_->overTouchable = over;
+  impl_->ShowCursor();
 }
 
 bool SdlVideo::SaveScreenshot(const std::string& path) {
@@ -968,5 +1051,30 @@ Letterbox SdlVideo::OutputLetterbox() const { return impl_->lb; }
 size_t SdlVideo::CachedTexts() const { return impl_->texts.Size(); }
 bool SdlVideo::SoftwareRendering() const { return impl_->software; }
 uint32_t SdlVideo::WindowId() const { return SDL_GetWindowID(impl_->window); }
+
+bool SdlVideo::Fullscreen() const { return impl_->IsFullscreen(); }
+
+void SdlVideo::SetFullscreen(bool on) {
+  Impl& m = *impl_;
+  if (on == m.IsFullscreen()) return;
+  if (on) m.TrackWindowed();  // the frame to come back to
+  if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::fprintf(stderr, "video: cannot switch fullscreen: %s\n", SDL_GetError());
+    return;
+  }
+  // Saved now, with the frame from before fullscreen: the window manager may take a moment
+  // to give the window its old size back.
+  m.place.fullscreen = on;
+  if (!m.placeFile.empty() && !SaveWindowPlace(m.placeFile, m.place))
+    std::fprintf(stderr, "video: cannot write the window's place to %s\n", m.placeFile.c_str());
+}
+
+WindowPlace SdlVideo::Place() const {
+  Impl& m = *impl_;
+  m.TrackWindowed();
+  WindowPlace p = m.place;
+  p.fullscreen = m.IsFullscreen();
+  return p;
+}
 
 }  // namespace plat
