@@ -161,13 +161,20 @@ TEST_F(Programa, QuittingWhileARecordsSendWaitsNeitherCrashesNorHangs) {
   ASSERT_EQ(::listen(s, 8), 0);
   ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
   const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
-  const auto t0 = std::chrono::steady_clock::now();
-  // The exit control ends the game, which starts the records send; then quit.
-  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n", "--scene Juego --server-url " + url);
-  const auto took = std::chrono::steady_clock::now() - t0;
+  // The exit control ends the game, which starts the records send; then the
+  // run ends, or the window's close button ends the game.
+  for (const char* fin : {"quit", "close"}) {
+    SCOPED_TRACE(fin);
+    const auto t0 = std::chrono::steady_clock::now();
+    // The exit control acts a quarter of a second after the tap.
+    Salida r = Ejecutar(std::string("wait 6\ntap button Salir\nwait 0.5\n") + fin + "\nstate\n",
+                        "--scene Juego --server-url " + url);
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "nothing after the end";
+    EXPECT_LT(took, std::chrono::seconds(30)) << "the send's time-out bounds the wait at exit";
+  }
   ::close(s);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_LT(took, std::chrono::seconds(30)) << "the send's time-out bounds the wait at exit";
 }
 
 TEST_F(Programa, ScreenshotOfTheWindowUnderTheOffscreenDriver) {
