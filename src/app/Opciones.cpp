@@ -31,7 +31,8 @@ bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
 std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   CLI::App app{"Tres Picos: three peaks of cards, cleared stage after stage."};
   app.add_flag("--headless", o.headless, "Run the real scenes with no window or sound, reading commands");
-  app.add_option("--script", o.script, "Headless command file (default: standard input)");
+  app.add_option("--script", o.script,
+                 "Command file (headless: default standard input; with a window: drives it)");
   app.add_option("--step", o.step, "Headless frame step in seconds")->check(CLI::PositiveNumber);
   app.add_option("--data-dir", o.dataDir, "Folder of the saved profile (also TRESPICOS_DATA_DIR)");
   app.add_option("--lang", o.lang, "Language code instead of the system's, e.g. es, en");

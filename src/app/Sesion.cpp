@@ -53,8 +53,13 @@ Sesion::Sesion(const Opciones& o) {
 
 Sesion::~Sesion() {
   engine_.reset();
-  // A records send still on its way (it holds its own HTTP client) gets the
-  // time-out's length to finish before the process ends.
+  // The window and the sound go first (with the adverts, which draw in the
+  // window): a records send still waiting for its answer must not hold a
+  // frozen window on screen. The send (it holds its own HTTP client) then
+  // gets the time-out's length to finish before the process ends.
+  p_.ads.reset();
+  p_.video.reset();
+  p_.audio.reset();
   Core::EsperarEnvios();
   Core::ResetClassState();
 }

@@ -89,6 +89,10 @@ class Video {
   virtual bool SaveScreenshot(const std::string& path) = 0;
   // Real window size in pixels (the design size for the null backend).
   virtual void WindowSize(int* w, int* h) = 0;
+  // Frames a second the display shows; 60 when it cannot tell.
+  virtual int RefreshRate() { return 60; }
+  // False while the window is hidden or minimised: nothing drawn would be seen.
+  virtual bool Visible() { return true; }
   virtual void StartTextInput() = 0;
   virtual void StopTextInput() = 0;
 };

@@ -2,11 +2,16 @@
 // screen letterboxed (black bars) at the window's real pixel resolution, so
 // art and text stay sharp on 1080p and HiDPI screens.
 //
-// Frames are drawn into an off-screen picture of the output size, then copied
-// to the window. SaveScreenshot reads that picture back, so it may be called at
-// any time after EndFrame and writes exactly the last completed frame (without
-// the software pointer, like a system pointer). Called between BeginFrame and
-// EndFrame it writes what has been drawn so far; before the first frame it fails.
+// A frame's draws are collected and sent to the window when it ends, straight
+// to the window: a frame equal to the one shown is not drawn again, the draws
+// at its start that did not change since the last frame (the felt, the light,
+// cards at rest) come from one picture kept of them, opaque pictures are drawn
+// without blending, and draws of one picture in a row go to the driver as one
+// list of triangles. SaveScreenshot draws the last completed frame again into
+// an off-screen picture and reads it back, so it may be called at any time
+// after EndFrame (without the software pointer, like a system pointer). Called
+// between BeginFrame and EndFrame it writes what has been drawn so far; before
+// the first frame it fails.
 //
 // Text is rendered with DejaVu Sans (Bold) at its real output size. Rendered
 // texts are cached by (text, rendered size, outline width, bold, alignment):
@@ -15,6 +20,7 @@
 // every frame does not grow it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +61,8 @@ class SdlVideo final : public Video {
   void SetCursor(TextureId tex, int hotX, int hotY) override;
   bool SaveScreenshot(const std::string& path) override;
   void WindowSize(int* w, int* h) override;
+  int RefreshRate() override;
+  bool Visible() override;
   void StartTextInput() override;
   void StopTextInput() override;
 
@@ -62,6 +70,7 @@ class SdlVideo final : public Video {
   Letterbox OutputLetterbox() const;
   size_t CachedTexts() const;
   bool SoftwareRendering() const;
+  uint32_t WindowId() const;  // SDL's id of the window, for tests that read it back
 
  private:
   struct Impl;
