@@ -265,8 +265,7 @@ struct Cierre {
 
 Cierre CerrarConEnvioPendiente(const PantallaVirtual& x, const fs::path& dir) {
   ServidorMudo mudo;
-  // The exit control acts a quarter of a second after the tap: 4 frames of 0.1 s.
-  std::ofstream(dir / "script.txt") << "wait 6\ntap button Salir\nframes 4\nquit\n";
+  std::ofstream(dir / "script.txt") << "wait 6\ntap button Salir\nwait 1\nquit\n";
   Cierre r;
   const pid_t juego = ::fork();
   if (juego < 0) return r;

@@ -852,6 +852,19 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
         ev.y = d.y;
         break;
       }
+      case SDL_WINDOWEVENT:
+        // What the window showed may be gone: the next frame is drawn even if unchanged.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          m.redraw = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          ev.kind = InputKind::FocusLost;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          ev.kind = InputKind::FocusGained;
+        else
+          continue;
+        break;
       case SDL_TEXTINPUT:
         ev.kind = InputKind::TextInput;
         ev.text = e.text.text;
@@ -869,19 +882,6 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
         }
         break;
       }
-      case SDL_WINDOWEVENT:
-        // What the window showed may be gone: the next frame is drawn even if unchanged.
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-            e.window.event == SDL_WINDOWEVENT_RESTORED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          m.redraw = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          ev.kind = InputKind::FocusLost;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          ev.kind = InputKind::FocusGained;
-        else
-          continue;
-        break;
       default:
         continue;
     }
