@@ -190,14 +190,20 @@ TEST_F(Programa, QuittingWhileARecordsSendWaitsNeitherCrashesNorHangs) {
   ServidorMudo mudo;
   // A short bound, so the exit waits for the send to give up rather than for its full default.
   std::ofstream(dir / "settings.toml") << "[direcciones]\nespera_ms = 300\n";
-  const auto t0 = std::chrono::steady_clock::now();
-  // The exit control ends the game (after its press), which starts the records send; then quit.
-  Salida r = Ejecutar("wait 6\ntap button Salir\nwait 1\nquit\n",
-                      "--scene Juego --server-url " + mudo.url + " --settings " +
-                          (dir / "settings.toml").string());
-  const auto took = std::chrono::steady_clock::now() - t0;
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_LT(took, std::chrono::seconds(30)) << "the send's time-out bounds the wait at exit";
+  // The exit control ends the game, which starts the records send; then the
+  // run ends, or the window's close button ends the game.
+  for (const char* fin : {"quit", "close"}) {
+    SCOPED_TRACE(fin);
+    const auto t0 = std::chrono::steady_clock::now();
+    // The exit control acts a quarter of a second after the tap.
+    Salida r = Ejecutar(std::string("wait 6\ntap button Salir\nwait 0.5\n") + fin + "\nstate\n",
+                        "--scene Juego --server-url " + mudo.url + " --settings " +
+                            (dir / "settings.toml").string());
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "nothing after the end";
+    EXPECT_LT(took, std::chrono::seconds(30)) << "the send's time-out bounds the wait at exit";
+  }
 }
 
 // An X server of the test's own, for a real window that other programs can
