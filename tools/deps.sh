@@ -15,5 +15,6 @@ $SUDO apt-get install -y --no-install-recommends \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   fonts-dejavu-core
 if [ "${TP_BENCH_DEPS:-0}" = 1 ]; then
-  $SUDO apt-get install -y --no-install-recommends wrk nginx-light
+  $SUDO apt-get install -y --no-install-recommends wrk nginx-light \
+    xvfb libgl1-mesa-dri imagemagick python3 libx11-dev
 fi
