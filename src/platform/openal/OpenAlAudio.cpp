@@ -6,7 +6,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 
 #include "platform/null/NullAudio.h"
 
@@ -63,6 +66,45 @@ bool Decode(const std::string& path, Pcm* out, std::string* why) {
   return true;
 }
 
+// The length of a plain PCM WAV file from its chunks, without reading its samples;
+// false for anything else (compressed formats, damaged headers), which is decoded whole.
+bool PcmSeconds(const std::string& path, float* seconds) {
+  std::ifstream in(path, std::ios::binary);
+  char riff[12];
+  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+    return false;
+  auto le = [](const unsigned char* b, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | b[i];
+    return v;
+  };
+  uint32_t rate = 0, blockAlign = 0;
+  unsigned char head[8];
+  while (in.read(reinterpret_cast<char*>(head), 8)) {
+    const uint32_t size = le(head + 4, 4);
+    if (std::memcmp(head, "fmt ", 4) == 0) {
+      unsigned char fmt[16];
+      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return false;
+      const uint32_t format = le(fmt, 2);
+      if (format != 1 && format != 3) return false;  // integer or float PCM only
+      rate = le(fmt + 4, 4);
+      blockAlign = le(fmt + 12, 2);
+      in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+    } else if (std::memcmp(head, "data", 4) == 0) {
+      if (rate == 0 || blockAlign == 0) return false;
+      const auto start = in.tellg();
+      in.seekg(0, std::ios::end);
+      // A cut-off file plays what it holds, as the decoder does.
+      const uint32_t held = static_cast<uint32_t>(std::min<std::streamoff>(in.tellg() - start, size));
+      *seconds = static_cast<float>(held / blockAlign) / static_cast<float>(rate);
+      return true;
+    } else {
+      in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 OpenAlAudio::OpenAlAudio(const char* deviceName) {
@@ -98,7 +140,8 @@ OpenAlAudio::~OpenAlAudio() {
       alSourceStop(s.id);
       alDeleteSources(1, &s.id);
     }
-  for (const Clip& c : clips_) alDeleteBuffers(1, &c.buffer);
+  for (const Clip& c : clips_)
+    if (c.buffer) alDeleteBuffers(1, &c.buffer);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
@@ -106,11 +149,21 @@ OpenAlAudio::~OpenAlAudio() {
 
 ClipId OpenAlAudio::LoadClip(const std::string& path) {
   if (silent_) return silent_->LoadClip(path);
+  Clip clip{path};
+  if (!PcmSeconds(path, &clip.seconds) && !Upload(clip)) return -1;
+  clips_.push_back(std::move(clip));
+  return static_cast<ClipId>(clips_.size() - 1);
+}
+
+bool OpenAlAudio::Upload(Clip& clip) {
+  if (clip.buffer || clip.failed) return clip.buffer != 0;
+  clip.failed = true;
+  const std::string& path = clip.path;
   Pcm pcm;
   std::string why;
   if (!Decode(path, &pcm, &why)) {
     std::fprintf(stderr, "audio: cannot read sound \"%s\": %s\n", path.c_str(), why.c_str());
-    return -1;
+    return false;
   }
   alGetError();
   ALuint buffer = 0;
@@ -121,12 +174,14 @@ ClipId OpenAlAudio::LoadClip(const std::string& path) {
     std::fprintf(stderr, "audio: OpenAL refused sound \"%s\" (error 0x%x)\n", path.c_str(),
                  static_cast<unsigned>(err));
     alDeleteBuffers(1, &buffer);
-    return -1;
+    return false;
   }
   const float frames =
       static_cast<float>(pcm.bytes.size() / (2 * static_cast<size_t>(pcm.channels)));
-  clips_.push_back({buffer, frames / static_cast<float>(pcm.rate)});
-  return static_cast<ClipId>(clips_.size() - 1);
+  clip.buffer = buffer;
+  clip.seconds = frames / static_cast<float>(pcm.rate);
+  clip.failed = false;
+  return true;
 }
 
 float OpenAlAudio::ClipSeconds(ClipId clip) {
@@ -182,7 +237,8 @@ void OpenAlAudio::SetClip(SourceId s, ClipId clip) {
   if (!src) return;
   // OpenAL refuses a new buffer on a playing source.
   alSourceStop(src->id);
-  const bool known = clip >= 0 && clip < static_cast<ClipId>(clips_.size());
+  const bool known = clip >= 0 && clip < static_cast<ClipId>(clips_.size()) &&
+                     Upload(clips_[static_cast<size_t>(clip)]);
   src->clip = known ? clip : -1;
   alSourcei(src->id, AL_BUFFER,
             known ? static_cast<ALint>(clips_[static_cast<size_t>(clip)].buffer) : 0);
