@@ -6,12 +6,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <optional>
 
 #include "platform/null/NullAudio.h"
+#include "platform/null/WavInfo.h"
 
 namespace plat {
 
@@ -66,43 +65,13 @@ bool Decode(const std::string& path, Pcm* out, std::string* why) {
   return true;
 }
 
-// The length of a plain PCM WAV file from its chunks, without reading its samples;
-// false for anything else (compressed formats, damaged headers), which is decoded whole.
+// The length of a plain PCM file from its header, without reading its samples;
+// false for compressed formats and damaged headers, which are decoded whole.
 bool PcmSeconds(const std::string& path, float* seconds) {
-  std::ifstream in(path, std::ios::binary);
-  char riff[12];
-  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
-    return false;
-  auto le = [](const unsigned char* b, int n) {
-    uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | b[i];
-    return v;
-  };
-  uint32_t rate = 0, blockAlign = 0;
-  unsigned char head[8];
-  while (in.read(reinterpret_cast<char*>(head), 8)) {
-    const uint32_t size = le(head + 4, 4);
-    if (std::memcmp(head, "fmt ", 4) == 0) {
-      unsigned char fmt[16];
-      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return false;
-      const uint32_t format = le(fmt, 2);
-      if (format != 1 && format != 3) return false;  // integer or float PCM only
-      rate = le(fmt + 4, 4);
-      blockAlign = le(fmt + 12, 2);
-      in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
-    } else if (std::memcmp(head, "data", 4) == 0) {
-      if (rate == 0 || blockAlign == 0) return false;
-      const auto start = in.tellg();
-      in.seekg(0, std::ios::end);
-      // A cut-off file plays what it holds, as the decoder does.
-      const uint32_t held = static_cast<uint32_t>(std::min<std::streamoff>(in.tellg() - start, size));
-      *seconds = static_cast<float>(held / blockAlign) / static_cast<float>(rate);
-      return true;
-    } else {
-      in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
-    }
-  }
-  return false;
+  const std::optional<WavInfo> info = ReadWavInfo(path);
+  if (!info || (info->format != 1 && info->format != 3)) return false;
+  *seconds = info->Seconds();
+  return true;
 }
 
 }  // namespace
