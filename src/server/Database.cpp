@@ -292,6 +292,9 @@ void MigrateNameKeys(Connection& connection) {
   }
 }
 
+// Set on the threads of an event loop; see DeferCommitsOnThisThread.
+thread_local Database::Deferrer commitDeferrer;
+
 }  // namespace
 
 int OnWalCommit(void* context, sqlite3* db, const char* schema, int pages) {
@@ -583,8 +586,14 @@ void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDo
   // wait for it to be scheduled. If sends keep queueing behind it, the writer thread takes over
   // so that this thread can get back to its own work.
   constexpr int kRoundsBeforeHandingOver = 2;
-  CommitQueued(kRoundsBeforeHandingOver);
+  if (commitDeferrer) {
+    commitDeferrer([this] { CommitQueued(kRoundsBeforeHandingOver); });
+  } else {
+    CommitQueued(kRoundsBeforeHandingOver);
+  }
 }
+
+void Database::DeferCommitsOnThisThread(Deferrer defer) { commitDeferrer = std::move(defer); }
 
 WorldRecords Database::StoreFigures(std::string_view id, const Figures& figures) {
   std::promise<WorldRecords> result;

@@ -90,17 +90,20 @@ TEST_F(HostileClientTest, KeptAliveClientsDoNotLockOthersOutAndIdleOnesAreClosed
   ASSERT_GT(server.port(), 0) << server.Stderr();
   std::vector<std::unique_ptr<RawConnection>> hogs(kCrowd);
   std::atomic<bool> stop = false;
+  std::atomic<bool> allIn = false;
   std::atomic<int> answers = 0;
   std::thread hogging([&] {
-    while (!stop) {
+    do {
       for (auto& hog : hogs) {
         if (!hog) hog = std::make_unique<RawConnection>(server.port());
         hog->Send("GET /hog HTTP/1.1\r\nHost: x\r\n\r\n");
         if (hog->ReadUntil("not found\n", 2).find("not found\n") != std::string::npos) ++answers;
       }
+      allIn = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
+    } while (!stop);
   });
+  while (!allIn) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(PlayerIsServed(server.port(), i)) << i;
   stop = true;
   hogging.join();
