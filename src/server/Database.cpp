@@ -131,6 +131,16 @@ ON CONFLICT (id) DO UPDATE SET
   language = excluded.language
 )sql";
 
+// A copied name takes its key only where nobody else holds it; otherwise it stays on the page
+// without holding its look, as names do after a change of the key.
+constexpr std::string_view kImportName = R"sql(
+UPDATE installation SET name = ?2,
+  name_key = CASE WHEN NULLIF(?3, '') IS NULL THEN NULL
+                  WHEN EXISTS (SELECT 1 FROM installation WHERE name_key = ?3 AND id <> ?1)
+                  THEN NULL ELSE ?3 END
+WHERE id = ?1
+)sql";
+
 constexpr std::string_view kWorldRecords = R"sql(
 SELECT (SELECT max(classic_score) FROM installation),
        (SELECT max(fun_score) FROM installation),
@@ -291,9 +301,6 @@ void MigrateNameKeys(Connection& connection) {
             "longer hold their name");
   }
 }
-
-// Set on the threads of an event loop; see DeferCommitsOnThisThread.
-thread_local Database::Deferrer commitDeferrer;
 
 }  // namespace
 
@@ -586,26 +593,11 @@ void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDo
   // wait for it to be scheduled. If sends keep queueing behind it, the writer thread takes over
   // so that this thread can get back to its own work.
   constexpr int kRoundsBeforeHandingOver = 2;
-  if (commitDeferrer) {
-    commitDeferrer([this] { CommitQueued(kRoundsBeforeHandingOver); });
+  if (const Deferrer& defer = CommitDeferrer()) {
+    defer([this] { CommitQueued(kRoundsBeforeHandingOver); });
   } else {
     CommitQueued(kRoundsBeforeHandingOver);
   }
-}
-
-void Database::DeferCommitsOnThisThread(Deferrer defer) { commitDeferrer = std::move(defer); }
-
-WorldRecords Database::StoreFigures(std::string_view id, const Figures& figures) {
-  std::promise<WorldRecords> result;
-  StoreFiguresAsync(std::string(id), figures,
-                    [&result](const WorldRecords& records, std::exception_ptr error) {
-                      if (error) {
-                        result.set_exception(error);
-                      } else {
-                        result.set_value(records);
-                      }
-                    });
-  return result.get_future().get();
 }
 
 void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
@@ -636,20 +628,6 @@ void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
   });
 }
 
-Database::ClaimResult Database::ClaimName(std::string_view id, std::string_view name,
-                                          int32_t version, int32_t product) {
-  std::promise<ClaimResult> result;
-  ClaimNameAsync(std::string(id), std::string(name), version, product,
-                 [&result](ClaimResult claim, std::exception_ptr error) {
-                   if (error) {
-                     result.set_exception(error);
-                   } else {
-                     result.set_value(claim);
-                   }
-                 });
-  return result.get_future().get();
-}
-
 void Database::CheckWritableAsync(WriteDone done) {
   Enqueue([this, done = std::move(done)] {
     std::exception_ptr error;
@@ -669,18 +647,6 @@ void Database::CheckWritableAsync(WriteDone done) {
     }
     done(error);
   });
-}
-
-void Database::CheckWritable() {
-  std::promise<void> result;
-  CheckWritableAsync([&result](std::exception_ptr error) {
-    if (error) {
-      result.set_exception(error);
-    } else {
-      result.set_value();
-    }
-  });
-  result.get_future().get();
 }
 
 WorldRecords Database::GetWorldRecords() {
@@ -724,6 +690,48 @@ void Database::Ping() {
   WithReader([](Connection& connection) {
     Statement ping(connection, kPing);
     ping.Step();
+    return 0;
+  });
+}
+
+void Database::ForEachInstallation(
+    const std::function<void(const StoredInstallation&)>& visit) {
+  WithReader([&](Connection& connection) {
+    Statement all(connection, R"sql(
+SELECT id, name, name_key, version, product,
+  classic_score, classic_stage, classic_games, fun_score, fun_stage, fun_games,
+  extreme_score, extreme_games, extreme_combo, banner_opens, interstitials, videos, language
+FROM installation ORDER BY rowid
+)sql");
+    StoredInstallation row;
+    while (all.Step()) {
+      row.id = all.Text(0);
+      row.name = all.Text(1);
+      row.nameKey = all.Text(2);
+      for (int i = 0; i < kFigureCount; ++i) row.figures.*kFigureFields[i] = all.Int(i + 3);
+      row.figures.language = all.Text(kFigureCount + 3);
+      visit(row);
+    }
+    return 0;
+  });
+}
+
+void Database::Import(const std::vector<StoredInstallation>& rows) {
+  WithWriter([&](Connection& connection) {
+    Transaction transaction(connection);
+    Statement store(connection, kStoreFigures);
+    for (const StoredInstallation& row : rows) {
+      store.Bind(1, row.id);
+      for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, row.figures.*kFigureFields[i]);
+      store.Bind(kFigureCount + 2, row.figures.language);
+      store.Run();
+      store.Reset();
+      if (row.name.empty()) continue;
+      Statement name(connection, kImportName);
+      name.Bind(1, row.id).Bind(2, row.name).Bind(3, row.nameKey);
+      name.Run();
+    }
+    transaction.Commit();
     return 0;
   });
 }
