@@ -172,14 +172,6 @@ constexpr std::string_view kHealthWrite =
     "ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at, checks = checks + 1";
 constexpr std::string_view kPing = "SELECT 1 FROM installation LIMIT 1";
 
-// The figure columns in the order of kStoreFigures' parameters ?2.. and kFind's columns 1..
-constexpr int32_t Figures::*kFigureFields[] = {
-    &Figures::version,       &Figures::product,      &Figures::classicScore, &Figures::classicStage,
-    &Figures::classicGames,  &Figures::funScore,     &Figures::funStage,     &Figures::funGames,
-    &Figures::extremeScore,  &Figures::extremeGames, &Figures::extremeCombo, &Figures::bannerOpens,
-    &Figures::interstitials, &Figures::videos,
-};
-constexpr int kFigureCount = static_cast<int>(std::size(kFigureFields));
 
 // Runs a statement to completion and leaves it reset and unbound for the next use, also when
 // something throws in between.
@@ -256,6 +248,15 @@ class Transaction {
   Connection& connection_;
   bool done_ = false;
 };
+
+// Runs kStoreFigures once for one installation.
+void StoreRow(Statement& store, std::string_view id, const Figures& figures) {
+  store.Bind(1, id);
+  for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, figures.*kFigureFields[i]);
+  store.Bind(kFigureCount + 2, figures.language);
+  store.Run();
+  store.Reset();
+}
 
 WorldRecords ReadWorldRecords(Connection& connection) {
   Statement statement(connection, kWorldRecords);
@@ -558,13 +559,7 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
     records = WithWriter([&](Connection& connection) {
       Transaction transaction(connection);
       Statement store(connection, kStoreFigures);
-      for (const PendingStore& pending : batch) {
-        store.Bind(1, pending.id);
-        for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, pending.figures.*kFigureFields[i]);
-        store.Bind(kFigureCount + 2, pending.figures.language);
-        store.Run();
-        store.Reset();
-      }
+      for (const PendingStore& pending : batch) StoreRow(store, pending.id, pending.figures);
       WorldRecords world = ReadWorldRecords(connection);
       transaction.Commit();
       return world;
@@ -721,11 +716,7 @@ void Database::Import(const std::vector<StoredInstallation>& rows) {
     Transaction transaction(connection);
     Statement store(connection, kStoreFigures);
     for (const StoredInstallation& row : rows) {
-      store.Bind(1, row.id);
-      for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, row.figures.*kFigureFields[i]);
-      store.Bind(kFigureCount + 2, row.figures.language);
-      store.Run();
-      store.Reset();
+      StoreRow(store, row.id, row.figures);
       if (row.name.empty()) continue;
       Statement name(connection, kImportName);
       name.Bind(1, row.id).Bind(2, row.name).Bind(3, row.nameKey);

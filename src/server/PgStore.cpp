@@ -143,14 +143,6 @@ constexpr StatementText kStatements[kStatementCount] = {
 #undef TP_FIGURE_MERGES
 #undef TP_MERGE
 
-// The figure columns in the order of the upsert's parameters $2.. and kFind's columns 1..
-constexpr int32_t Figures::*kFigureFields[] = {
-    &Figures::version,       &Figures::product,      &Figures::classicScore, &Figures::classicStage,
-    &Figures::classicGames,  &Figures::funScore,     &Figures::funStage,     &Figures::funGames,
-    &Figures::extremeScore,  &Figures::extremeGames, &Figures::extremeCombo, &Figures::bannerOpens,
-    &Figures::interstitials, &Figures::videos,
-};
-constexpr int kFigureCount = static_cast<int>(std::size(kFigureFields));
 
 constexpr const char* kUniqueViolation = "23505";
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +40,15 @@ struct Figures {
 
   bool operator==(const Figures&) const = default;
 };
+
+// The number figures in the order both stores keep their columns.
+inline constexpr int32_t Figures::*kFigureFields[] = {
+    &Figures::version,       &Figures::product,      &Figures::classicScore, &Figures::classicStage,
+    &Figures::classicGames,  &Figures::funScore,     &Figures::funStage,     &Figures::funGames,
+    &Figures::extremeScore,  &Figures::extremeGames, &Figures::extremeCombo, &Figures::bannerOpens,
+    &Figures::interstitials, &Figures::videos,
+};
+inline constexpr int kFigureCount = static_cast<int>(std::size(kFigureFields));
 
 struct WorldRecords {
   int32_t classic = 0;
