@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -70,7 +71,6 @@ CREATE TABLE IF NOT EXISTS schema_version (
 // Every statement the store runs, prepared on each connection as it opens.
 enum Statement {
   kStoreFigures,
-  kImportFigures,
   kClaimName,
   kImportName,
   kHealthWrite,
@@ -90,17 +90,8 @@ struct StatementText {
   const char* sql;
 };
 
-// The world records come back with the write: the maxima over the other rows (read from the
-// score indexes) and this row's new figures, in one round trip.
 constexpr StatementText kStatements[kStatementCount] = {
-    {"store_figures",
-     "WITH merged AS (" TP_FIGURE_UPSERT
-     " RETURNING classic_score, fun_score, extreme_score) "
-     "SELECT GREATEST((SELECT max(classic_score) FROM installation), merged.classic_score), "
-     "GREATEST((SELECT max(fun_score) FROM installation), merged.fun_score), "
-     "GREATEST((SELECT max(extreme_score) FROM installation), merged.extreme_score) "
-     "FROM merged"},
-    {"import_figures", TP_FIGURE_UPSERT},
+    {"store_figures", TP_FIGURE_UPSERT},
     {"claim_name",
      "INSERT INTO installation (id, name, name_key, version, product) VALUES ($1, $2, $3, $4, "
      "$5) ON CONFLICT (id) DO UPDATE SET name = excluded.name, name_key = excluded.name_key, "
@@ -185,6 +176,11 @@ class PgConnection {
   PgConnection& operator=(const PgConnection&) = delete;
 
   bool broken() const { return PQstatus(connection_) != CONNECTION_OK; }
+
+  // Ends a transaction that a failed statement left open, so the connection can be used again.
+  void RollBack() {
+    if (PQtransactionStatus(connection_) != PQTRANS_IDLE) Result(PQexec(connection_, "ROLLBACK"));
+  }
 
   void Prepare() {
     for (const StatementText& statement : kStatements) {
@@ -311,8 +307,10 @@ auto PgStore::Run(std::unique_ptr<PgConnection>& connection, Fn&& fn) {
   try {
     return fn(*connection);
   } catch (const DatabaseError&) {
-    bool broken = connection->broken();
-    if (!broken) throw;
+    if (!connection->broken()) {
+      connection->RollBack();
+      throw;
+    }
     connection.reset();
     if (fresh) throw;
   }
@@ -320,7 +318,11 @@ auto PgStore::Run(std::unique_ptr<PgConnection>& connection, Fn&& fn) {
   try {
     return fn(*connection);
   } catch (const DatabaseError&) {
-    if (connection->broken()) connection.reset();
+    if (connection->broken()) {
+      connection.reset();
+    } else {
+      connection->RollBack();
+    }
     throw;
   }
 }
@@ -357,43 +359,76 @@ void PgStore::Enqueue(Job job) {
 
 void PgStore::WorkerLoop() {
   std::unique_ptr<PgConnection> connection;
+  std::vector<PendingStore> batch;
   std::unique_lock lock(queueMutex_);
   while (true) {
-    queueWanted_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-    if (jobs_.empty()) return;  // stopping, and everything is written
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    lock.unlock();
-    try {
-      job(connection);
-    } catch (const std::exception& e) {
-      LogLine(std::string("internal error: ") + e.what());
+    queueWanted_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !stores_.empty(); });
+    if (!jobs_.empty()) {
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      try {
+        job(connection);
+      } catch (const std::exception& e) {
+        LogLine(std::string("internal error: ") + e.what());
+      }
+    } else if (!stores_.empty()) {
+      // Everything that queued while the workers were busy, up to a bound that keeps one
+      // transaction's row locks short.
+      constexpr std::size_t kMaxBatch = 256;
+      while (!stores_.empty() && batch.size() < kMaxBatch) {
+        batch.push_back(std::move(stores_.front()));
+        stores_.pop_front();
+      }
+      lock.unlock();
+      CommitBatch(connection, batch);
+      batch.clear();
+    } else {
+      return;  // stopping, and everything is written
     }
     lock.lock();
   }
 }
 
-void PgStore::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {
-  Enqueue([this, params = FigureParams(id, figures),
-           done = std::move(done)](std::unique_ptr<PgConnection>& connection) {
-    WorldRecords records;
-    std::exception_ptr error;
-    try {
-      records = Run(connection, [&](PgConnection& c) {
-        Result result = c.Run(kStoreFigures, params);
-        WorldRecords world;
-        if (PQntuples(result.get()) > 0) {
-          world.classic = Int(result.get(), 0, 0);
-          world.fun = Int(result.get(), 0, 1);
-          world.extreme = Int(result.get(), 0, 2);
-        }
-        return world;
-      });
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done(records, error);
+void PgStore::CommitBatch(std::unique_ptr<PgConnection>& connection,
+                          std::vector<PendingStore>& batch) {
+  // Rows are locked in the order of their ids, the same in every transaction of every server,
+  // so that two batches never wait for each other in a circle.
+  std::vector<const PendingStore*> order;
+  for (const PendingStore& pending : batch) order.push_back(&pending);
+  std::sort(order.begin(), order.end(), [](const PendingStore* a, const PendingStore* b) {
+    return a->params[0] < b->params[0];
   });
+  WorldRecords records;
+  std::exception_ptr error;
+  try {
+    records = Run(connection, [&](PgConnection& c) {
+      c.Exec("BEGIN");
+      for (const PendingStore* pending : order) c.Run(kStoreFigures, pending->params);
+      Result result = c.Run(kWorldRecords, {});
+      c.Exec("COMMIT");
+      return WorldRecords{Int(result.get(), 0, 0), Int(result.get(), 0, 1),
+                          Int(result.get(), 0, 2)};
+    });
+  } catch (...) {
+    // Nothing of the batch was committed, so nobody in it may be told otherwise.
+    error = std::current_exception();
+  }
+  for (PendingStore& pending : batch) {
+    try {
+      pending.done(records, error);
+    } catch (const std::exception& e) {
+      LogLine(std::string("internal error: ") + e.what());
+    }
+  }
+}
+
+void PgStore::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {
+  {
+    std::lock_guard lock(queueMutex_);
+    stores_.push_back({FigureParams(id, figures), std::move(done)});
+  }
+  queueWanted_.notify_one();
 }
 
 void PgStore::ClaimNameAsync(std::string id, std::string name, int32_t version, int32_t product,
@@ -496,7 +531,7 @@ void PgStore::Import(const std::vector<StoredInstallation>& rows) {
   std::unique_ptr<PgConnection> connection = Connect();
   connection->Exec("BEGIN");
   for (const StoredInstallation& row : rows) {
-    connection->Run(kImportFigures, FigureParams(row.id, row.figures));
+    connection->Run(kStoreFigures, FigureParams(row.id, row.figures));
     if (!row.name.empty()) connection->Run(kImportName, {row.id, row.name, row.nameKey});
   }
   connection->Exec("COMMIT");  // a throw above closes the connection, which rolls back

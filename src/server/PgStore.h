@@ -1,7 +1,8 @@
 // The figures in PostgreSQL, which any number of servers may share: nothing that decides an
 // answer is kept here in memory. A fixed set of worker threads, each with a connection of its
-// own, runs the writes; every statement is prepared once per connection and run with bound
-// parameters. A broken connection is dropped and opened again, so a database that went away
+// own, runs the writes; sends that queue up while they are busy share one transaction (group
+// commit, as on SQLite: a commit waits for the disk, an upsert does not). Every statement is
+// prepared once per connection and run with bound parameters. A broken connection is dropped and opened again, so a database that went away
 // is used again once it is back.
 #pragma once
 
@@ -44,6 +45,11 @@ class PgStore : public Store {
  private:
   using Job = std::function<void(std::unique_ptr<PgConnection>&)>;
   void Enqueue(Job job);
+  struct PendingStore {
+    std::vector<std::string> params;  // of the upsert; params[0] is the id
+    StoreDone done;
+  };
+  void CommitBatch(std::unique_ptr<PgConnection>& connection, std::vector<PendingStore>& batch);
   void WorkerLoop();
   // Runs `fn` on `connection` (opened when missing). A connection that broke is dropped and
   // `fn` runs once more on a fresh one: every write here may safely run twice.
@@ -60,7 +66,8 @@ class PgStore : public Store {
 
   std::mutex queueMutex_;
   std::condition_variable queueWanted_;
-  std::deque<Job> jobs_;
+  std::deque<Job> jobs_;  // other writes, one transaction each
+  std::deque<PendingStore> stores_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 
