@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
@@ -18,7 +20,9 @@ namespace {
 
 // The newest installed PostgreSQL's programs: TP_PG_BINDIR, Debian's folders, or PATH.
 std::string FindBinDir() {
-  if (const char* dir = std::getenv("TP_PG_BINDIR")) return dir;
+  if (const char* dir = std::getenv("TP_PG_BINDIR")) {
+    return std::filesystem::exists(std::filesystem::path(dir) / "initdb") ? dir : "";
+  }
   std::vector<std::filesystem::path> found;
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", ignored)) {
@@ -46,14 +50,17 @@ std::string FindBinDir() {
   return {};
 }
 
-int Spawn(const std::vector<std::string>& args) {
+// Runs `args` with standard output and error into `output`; returns the exit status.
+int Spawn(const std::vector<std::string>& args, const std::string& output) {
   std::vector<char*> raw;
   for (const std::string& arg : args) raw.push_back(const_cast<char*>(arg.c_str()));
   raw.push_back(nullptr);
   pid_t pid = -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   int rc = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
@@ -81,7 +88,11 @@ PgCluster* PgCluster::Shared(std::string* why) {
 }
 
 PgCluster::PgCluster(std::string binDir, bool asNobody)
-    : binDir_(std::move(binDir)), asNobody_(asNobody) {
+    : binDir_(std::move(binDir)),
+      asNobody_(asNobody),
+      // Only names the socket and keys the shared memory: clusters of tests running side by
+      // side each take their own.
+      port_(20000 + static_cast<int>(getpid() % 30000)) {
   if (asNobody_) {
     // PostgreSQL refuses to run as root.
     struct passwd* nobody = getpwnam("nobody");
@@ -107,13 +118,21 @@ void PgCluster::Run(const std::string& program, const std::vector<std::string>& 
   if (asNobody_) command = {"runuser", "-u", "nobody", "--"};
   command.push_back(binDir_ + "/" + program);
   command.insert(command.end(), args.begin(), args.end());
-  if (Spawn(command) != 0) throw std::runtime_error(program + " failed (see " + dir_.File("log") + ")");
+  // Written by the test process, which may be root while the cluster's folder is nobody's.
+  std::string output = output_.File(program + ".out");
+  if (Spawn(command, output) == 0) return;
+  std::ifstream said(output);
+  std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+  std::ifstream log(dir_.File("log"));
+  std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  throw std::runtime_error(program + " failed: " + text + "\nserver log:\n" + logText);
 }
 
 void PgCluster::Start() {
   // Durability is not what these tests are about: fsync off keeps them quick.
   Run("pg_ctl", {"-D", dir_.File("data"), "-l", dir_.File("log"), "-w", "-o",
-                 "-k " + dir_.path().string() + " -c listen_addresses= -c fsync=off "
+                 "-k " + dir_.path().string() + " -p " + std::to_string(port_) +
+                     " -c listen_addresses= -c fsync=off "
                  "-c max_connections=200",
                  "start"});
 }
@@ -122,8 +141,9 @@ void PgCluster::Stop() { Run("pg_ctl", {"-D", dir_.File("data"), "-m", "fast", "
 
 std::string PgCluster::NewDatabase() {
   std::string name = "scores" + std::to_string(++databases_);
-  Run("createdb", {"-h", dir_.path().string(), "-U", "postgres", name});
-  return "postgresql://postgres@/" + name + "?host=" + dir_.path().string();
+  Run("createdb", {"-h", dir_.path().string(), "-p", std::to_string(port_), "-U", "postgres", name});
+  return "postgresql://postgres@:" + std::to_string(port_) + "/" + name +
+         "?host=" + dir_.path().string();
 }
 
 std::string NewStoreLocation(Backend backend, const TempDir& dir, std::string* why) {

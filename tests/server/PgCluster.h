@@ -35,7 +35,9 @@ class PgCluster {
 
   std::string binDir_;
   bool asNobody_;
+  int port_;
   TempDir dir_;
+  TempDir output_;  // what the programs print
   int databases_ = 0;
 };
 
