@@ -169,7 +169,12 @@ class PgConnection {
  public:
   explicit PgConnection(const std::string& location) : connection_(PQconnectdb(location.c_str())) {
     if (!connection_) throw DatabaseError("PostgreSQL: out of memory");
-    if (PQstatus(connection_) != CONNECTION_OK) Fail("cannot connect to PostgreSQL");
+    if (PQstatus(connection_) != CONNECTION_OK) {
+      // No destructor runs for a constructor that throws.
+      std::string message = ErrorText();
+      PQfinish(connection_);
+      throw DatabaseError("cannot connect to PostgreSQL: " + message);
+    }
   }
   ~PgConnection() { PQfinish(connection_); }
   PgConnection(const PgConnection&) = delete;
@@ -237,12 +242,15 @@ class PgConnection {
   PGconn* handle() const { return connection_; }
 
  private:
-  [[noreturn]] void Fail(std::string_view what) const {
+  std::string ErrorText() const {
     std::string message = PQerrorMessage(connection_);
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
       message.pop_back();
     }
-    throw DatabaseError(std::string(what) + ": " + message);
+    return message;
+  }
+  [[noreturn]] void Fail(std::string_view what) const {
+    throw DatabaseError(std::string(what) + ": " + ErrorText());
   }
   void Check(const Result& result, std::string_view what) const {
     if (!result) Fail(what);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -191,7 +192,11 @@ TEST_F(SharedStoreTest, DatabaseRestartedMidLoadGives503ThenRecoversWithoutARest
   load.stop = true;
   for (std::thread& sender : senders) sender.join();
   CheckStored(db_, load);
-  for (auto& server : servers_) EXPECT_NE(server->Signal(SIGTERM), -1);
+  // A clean exit: under the sanitizers that also means nothing leaked along the way.
+  for (auto& server : servers_) {
+    int status = server->Signal(SIGTERM);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
 }
 
 }  // namespace
