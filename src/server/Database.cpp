@@ -116,13 +116,10 @@ VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)
 ON CONFLICT (id) DO UPDATE SET
   version = max(version, excluded.version),
   product = max(product, excluded.product),
-  classic_score = max(classic_score, excluded.classic_score),
   classic_stage = max(classic_stage, excluded.classic_stage),
   classic_games = max(classic_games, excluded.classic_games),
-  fun_score = max(fun_score, excluded.fun_score),
   fun_stage = max(fun_stage, excluded.fun_stage),
   fun_games = max(fun_games, excluded.fun_games),
-  extreme_score = max(extreme_score, excluded.extreme_score),
   extreme_games = max(extreme_games, excluded.extreme_games),
   extreme_combo = max(extreme_combo, excluded.extreme_combo),
   banner_opens = max(banner_opens, excluded.banner_opens),
@@ -140,6 +137,17 @@ UPDATE installation SET name = ?2,
                   THEN NULL ELSE ?3 END
 WHERE id = ?1
 )sql";
+
+// The three scores have indexes, and an update that sets an indexed column rewrites its index
+// entry even when the value stays: three more pages for the commit to log per send. Scores
+// rarely rise, so each is set on its own, only when it does.
+constexpr std::string_view kRaiseScore[] = {
+    "UPDATE installation SET classic_score = ?2 WHERE id = ?1 AND classic_score < ?2",
+    "UPDATE installation SET fun_score = ?2 WHERE id = ?1 AND fun_score < ?2",
+    "UPDATE installation SET extreme_score = ?2 WHERE id = ?1 AND extreme_score < ?2",
+};
+constexpr int32_t Figures::*kScoreFields[] = {&Figures::classicScore, &Figures::funScore,
+                                             &Figures::extremeScore};
 
 constexpr std::string_view kWorldRecords = R"sql(
 SELECT (SELECT max(classic_score) FROM installation),
@@ -249,14 +257,35 @@ class Transaction {
   bool done_ = false;
 };
 
-// Runs kStoreFigures once for one installation.
-void StoreRow(Statement& store, std::string_view id, const Figures& figures) {
-  store.Bind(1, id);
-  for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, figures.*kFigureFields[i]);
-  store.Bind(kFigureCount + 2, figures.language);
-  store.Run();
-  store.Reset();
-}
+// Merges one installation's figures: the upsert, then each score where it rises.
+class FigureWriter {
+ public:
+  explicit FigureWriter(Connection& connection)
+      : store_(connection, kStoreFigures),
+        raiseClassic_(connection, kRaiseScore[0]),
+        raiseFun_(connection, kRaiseScore[1]),
+        raiseExtreme_(connection, kRaiseScore[2]) {}
+
+  void Write(std::string_view id, const Figures& figures) {
+    store_.Bind(1, id);
+    for (int i = 0; i < kFigureCount; ++i) store_.Bind(i + 2, figures.*kFigureFields[i]);
+    store_.Bind(kFigureCount + 2, figures.language);
+    store_.Run();
+    store_.Reset();
+    Statement* raise[] = {&raiseClassic_, &raiseFun_, &raiseExtreme_};
+    for (int i = 0; i < 3; ++i) {
+      raise[i]->Bind(1, id).Bind(2, figures.*kScoreFields[i]);
+      raise[i]->Run();
+      raise[i]->Reset();
+    }
+  }
+
+ private:
+  Statement store_;
+  Statement raiseClassic_;
+  Statement raiseFun_;
+  Statement raiseExtreme_;
+};
 
 WorldRecords ReadWorldRecords(Connection& connection) {
   Statement statement(connection, kWorldRecords);
@@ -558,8 +587,8 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
   try {
     records = WithWriter([&](Connection& connection) {
       Transaction transaction(connection);
-      Statement store(connection, kStoreFigures);
-      for (const PendingStore& pending : batch) StoreRow(store, pending.id, pending.figures);
+      FigureWriter store(connection);
+      for (const PendingStore& pending : batch) store.Write(pending.id, pending.figures);
       WorldRecords world = ReadWorldRecords(connection);
       transaction.Commit();
       return world;
@@ -714,9 +743,9 @@ FROM installation ORDER BY rowid
 void Database::Import(const std::vector<StoredInstallation>& rows) {
   WithWriter([&](Connection& connection) {
     Transaction transaction(connection);
-    Statement store(connection, kStoreFigures);
+    FigureWriter store(connection);
     for (const StoredInstallation& row : rows) {
-      StoreRow(store, row.id, row.figures);
+      store.Write(row.id, row.figures);
       if (row.name.empty()) continue;
       Statement name(connection, kImportName);
       name.Bind(1, row.id).Bind(2, row.name).Bind(3, row.nameKey);

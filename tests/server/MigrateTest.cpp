@@ -62,6 +62,7 @@ TEST_F(MigrateTest, CopiesEveryInstallationNameAndFigureAndIsSafeToRunTwice) {
     // Luis's look there first.
     auto target = MakeStore(db_, false, 1);
     target->StoreFigures(MakeId(5), Classic(80, 2));
+    target->StoreFigures(MakeId(4), Classic(1));  // behind: takes the file's figures
     ASSERT_EQ(target->ClaimName(MakeId(6), "LUIS", 2, 1), Store::ClaimResult::kAccepted);
   }
 
@@ -110,6 +111,22 @@ TEST_F(MigrateTest, AnUnreachableTargetFailsAndSaysSo) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(migrate.Stderr().find("migrate:"), std::string::npos) << migrate.Stderr();
+}
+
+// Copying works the other way too, with the same merge.
+TEST(CopyStore, IntoAFileRaisesWhatIsBehindAndKeepsWhatIsAhead) {
+  tptest::TempDir dir;
+  Database from(dir.File("from.db"), false);
+  Database to(dir.File("to.db"), false);
+  Figures ahead = Classic(90, 1);
+  ahead.funScore = 5;
+  from.StoreFigures(MakeId(1), ahead);
+  to.StoreFigures(MakeId(1), Classic(10, 4));
+  EXPECT_EQ(CopyStore(from, to), 1u);
+  Figures merged = to.Find(MakeId(1))->figures;
+  EXPECT_EQ(merged.classicScore, 90);
+  EXPECT_EQ(merged.funScore, 5);
+  EXPECT_EQ(merged.classicGames, 4);
 }
 
 // Servers started together on an empty database each create the tables; they take turns, so
