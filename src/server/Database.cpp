@@ -116,13 +116,10 @@ VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)
 ON CONFLICT (id) DO UPDATE SET
   version = max(version, excluded.version),
   product = max(product, excluded.product),
-  classic_score = max(classic_score, excluded.classic_score),
   classic_stage = max(classic_stage, excluded.classic_stage),
   classic_games = max(classic_games, excluded.classic_games),
-  fun_score = max(fun_score, excluded.fun_score),
   fun_stage = max(fun_stage, excluded.fun_stage),
   fun_games = max(fun_games, excluded.fun_games),
-  extreme_score = max(extreme_score, excluded.extreme_score),
   extreme_games = max(extreme_games, excluded.extreme_games),
   extreme_combo = max(extreme_combo, excluded.extreme_combo),
   banner_opens = max(banner_opens, excluded.banner_opens),
@@ -130,6 +127,27 @@ ON CONFLICT (id) DO UPDATE SET
   videos = max(videos, excluded.videos),
   language = excluded.language
 )sql";
+
+// A copied name takes its key only where nobody else holds it; otherwise it stays on the page
+// without holding its look, as names do after a change of the key.
+constexpr std::string_view kImportName = R"sql(
+UPDATE installation SET name = ?2,
+  name_key = CASE WHEN NULLIF(?3, '') IS NULL THEN NULL
+                  WHEN EXISTS (SELECT 1 FROM installation WHERE name_key = ?3 AND id <> ?1)
+                  THEN NULL ELSE ?3 END
+WHERE id = ?1
+)sql";
+
+// The three scores have indexes, and an update that sets an indexed column rewrites its index
+// entry even when the value stays: three more pages for the commit to log per send. Scores
+// rarely rise, so each is set on its own, only when it does.
+constexpr std::string_view kRaiseScore[] = {
+    "UPDATE installation SET classic_score = ?2 WHERE id = ?1 AND classic_score < ?2",
+    "UPDATE installation SET fun_score = ?2 WHERE id = ?1 AND fun_score < ?2",
+    "UPDATE installation SET extreme_score = ?2 WHERE id = ?1 AND extreme_score < ?2",
+};
+constexpr int32_t Figures::*kScoreFields[] = {&Figures::classicScore, &Figures::funScore,
+                                             &Figures::extremeScore};
 
 constexpr std::string_view kWorldRecords = R"sql(
 SELECT (SELECT max(classic_score) FROM installation),
@@ -162,14 +180,6 @@ constexpr std::string_view kHealthWrite =
     "ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at, checks = checks + 1";
 constexpr std::string_view kPing = "SELECT 1 FROM installation LIMIT 1";
 
-// The figure columns in the order of kStoreFigures' parameters ?2.. and kFind's columns 1..
-constexpr int32_t Figures::*kFigureFields[] = {
-    &Figures::version,       &Figures::product,      &Figures::classicScore, &Figures::classicStage,
-    &Figures::classicGames,  &Figures::funScore,     &Figures::funStage,     &Figures::funGames,
-    &Figures::extremeScore,  &Figures::extremeGames, &Figures::extremeCombo, &Figures::bannerOpens,
-    &Figures::interstitials, &Figures::videos,
-};
-constexpr int kFigureCount = static_cast<int>(std::size(kFigureFields));
 
 // Runs a statement to completion and leaves it reset and unbound for the next use, also when
 // something throws in between.
@@ -245,6 +255,36 @@ class Transaction {
  private:
   Connection& connection_;
   bool done_ = false;
+};
+
+// Merges one installation's figures: the upsert, then each score where it rises.
+class FigureWriter {
+ public:
+  explicit FigureWriter(Connection& connection)
+      : store_(connection, kStoreFigures),
+        raiseClassic_(connection, kRaiseScore[0]),
+        raiseFun_(connection, kRaiseScore[1]),
+        raiseExtreme_(connection, kRaiseScore[2]) {}
+
+  void Write(std::string_view id, const Figures& figures) {
+    store_.Bind(1, id);
+    for (int i = 0; i < kFigureCount; ++i) store_.Bind(i + 2, figures.*kFigureFields[i]);
+    store_.Bind(kFigureCount + 2, figures.language);
+    store_.Run();
+    store_.Reset();
+    Statement* raise[] = {&raiseClassic_, &raiseFun_, &raiseExtreme_};
+    for (int i = 0; i < 3; ++i) {
+      raise[i]->Bind(1, id).Bind(2, figures.*kScoreFields[i]);
+      raise[i]->Run();
+      raise[i]->Reset();
+    }
+  }
+
+ private:
+  Statement store_;
+  Statement raiseClassic_;
+  Statement raiseFun_;
+  Statement raiseExtreme_;
 };
 
 WorldRecords ReadWorldRecords(Connection& connection) {
@@ -547,14 +587,8 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
   try {
     records = WithWriter([&](Connection& connection) {
       Transaction transaction(connection);
-      Statement store(connection, kStoreFigures);
-      for (const PendingStore& pending : batch) {
-        store.Bind(1, pending.id);
-        for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, pending.figures.*kFigureFields[i]);
-        store.Bind(kFigureCount + 2, pending.figures.language);
-        store.Run();
-        store.Reset();
-      }
+      FigureWriter store(connection);
+      for (const PendingStore& pending : batch) store.Write(pending.id, pending.figures);
       WorldRecords world = ReadWorldRecords(connection);
       transaction.Commit();
       return world;
@@ -583,20 +617,11 @@ void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDo
   // wait for it to be scheduled. If sends keep queueing behind it, the writer thread takes over
   // so that this thread can get back to its own work.
   constexpr int kRoundsBeforeHandingOver = 2;
-  CommitQueued(kRoundsBeforeHandingOver);
-}
-
-WorldRecords Database::StoreFigures(std::string_view id, const Figures& figures) {
-  std::promise<WorldRecords> result;
-  StoreFiguresAsync(std::string(id), figures,
-                    [&result](const WorldRecords& records, std::exception_ptr error) {
-                      if (error) {
-                        result.set_exception(error);
-                      } else {
-                        result.set_value(records);
-                      }
-                    });
-  return result.get_future().get();
+  if (const Deferrer& defer = CommitDeferrer()) {
+    defer([this] { CommitQueued(kRoundsBeforeHandingOver); });
+  } else {
+    CommitQueued(kRoundsBeforeHandingOver);
+  }
 }
 
 void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
@@ -627,20 +652,6 @@ void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
   });
 }
 
-Database::ClaimResult Database::ClaimName(std::string_view id, std::string_view name,
-                                          int32_t version, int32_t product) {
-  std::promise<ClaimResult> result;
-  ClaimNameAsync(std::string(id), std::string(name), version, product,
-                 [&result](ClaimResult claim, std::exception_ptr error) {
-                   if (error) {
-                     result.set_exception(error);
-                   } else {
-                     result.set_value(claim);
-                   }
-                 });
-  return result.get_future().get();
-}
-
 void Database::CheckWritableAsync(WriteDone done) {
   Enqueue([this, done = std::move(done)] {
     std::exception_ptr error;
@@ -660,18 +671,6 @@ void Database::CheckWritableAsync(WriteDone done) {
     }
     done(error);
   });
-}
-
-void Database::CheckWritable() {
-  std::promise<void> result;
-  CheckWritableAsync([&result](std::exception_ptr error) {
-    if (error) {
-      result.set_exception(error);
-    } else {
-      result.set_value();
-    }
-  });
-  result.get_future().get();
 }
 
 WorldRecords Database::GetWorldRecords() {
@@ -715,6 +714,44 @@ void Database::Ping() {
   WithReader([](Connection& connection) {
     Statement ping(connection, kPing);
     ping.Step();
+    return 0;
+  });
+}
+
+void Database::ForEachInstallation(
+    const std::function<void(const StoredInstallation&)>& visit) {
+  WithReader([&](Connection& connection) {
+    Statement all(connection, R"sql(
+SELECT id, name, name_key, version, product,
+  classic_score, classic_stage, classic_games, fun_score, fun_stage, fun_games,
+  extreme_score, extreme_games, extreme_combo, banner_opens, interstitials, videos, language
+FROM installation ORDER BY rowid
+)sql");
+    StoredInstallation row;
+    while (all.Step()) {
+      row.id = all.Text(0);
+      row.name = all.Text(1);
+      row.nameKey = all.Text(2);
+      for (int i = 0; i < kFigureCount; ++i) row.figures.*kFigureFields[i] = all.Int(i + 3);
+      row.figures.language = all.Text(kFigureCount + 3);
+      visit(row);
+    }
+    return 0;
+  });
+}
+
+void Database::Import(const std::vector<StoredInstallation>& rows) {
+  WithWriter([&](Connection& connection) {
+    Transaction transaction(connection);
+    FigureWriter store(connection);
+    for (const StoredInstallation& row : rows) {
+      store.Write(row.id, row.figures);
+      if (row.name.empty()) continue;
+      Statement name(connection, kImportName);
+      name.Bind(1, row.id).Bind(2, row.name).Bind(3, row.nameKey);
+      name.Run();
+    }
+    transaction.Commit();
     return 0;
   });
 }
