@@ -294,19 +294,6 @@ TEST_P(SdlVideoTest, PicturesAreDecodedWhenFirstDrawn) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "the system's pointer, never a drawn one";
 }
 
-// A picture first drawn small is held small; drawn large later it is made again
-// from its file, so the large draw is as sharp as the picture itself.
-TEST_P(SdlVideoTest, PictureDrawnLargerIsMadeAgainSharp) {
-  auto v = Open(427, 240);
-  test::WritePng(dir.File("split.png"), 64, 64, kRed, kGreen);
-  const TextureId split = v->LoadTextures({dir.File("split.png")})[0].id;
-  Frame(*v, kBlueClear, [&] { v->DrawTexture(split, {100, 100, 8, 8, 0}, {}); });
-  auto shot = Frame(*v, kBlueClear, [&] { v->DrawTexture(split, {427, 240, 400, 400, 0}, {}); });
-  // 200 output pixels wide: from an 8-pixel texture the halves would blend over ~25 pixels.
-  EXPECT_TRUE(Near(shot->At(213 - 4, 120), kRed, 24));
-  EXPECT_TRUE(Near(shot->At(213 + 4, 120), kGreen, 24));
-}
-
 // The window shows each frame as its screenshot does, however the frame gets there: drawn
 // whole, its unchanged start copied from the picture kept of it, or not drawn again.
 TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {

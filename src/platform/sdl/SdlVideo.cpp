@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,7 +16,6 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/Shrink.h"
 #include "platform/Text.h"
 #include "platform/sdl/FontLookup.h"
 #include "platform/sdl/LruCache.h"
@@ -29,10 +27,6 @@ namespace {
 
 constexpr size_t kFontCacheEntries = 48;
 constexpr int kMaxFingers = 10;
-// Texture sizes, as parts of a picture's own size: made in these steps, and let go when
-// the window shrinks below this part of the size they were made for.
-constexpr float kScaleStep = 1.f / 8;
-constexpr float kShrinkBelow = 0.75f;
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -213,18 +207,13 @@ struct SdlVideo::Impl {
 
   // A picture is decoded the first time a frame draws it, so a scene costs the memory of
   // what it shows (one game type's felt and back, not all three).
-  // Art is made larger than it is drawn; a texture holds it at the size the window
-  // shows it (in steps of kScaleStep of the picture's own size), made again when a
-  // draw needs more pixels or the window becomes much smaller.
   struct LoadedTexture {
     TexturePtr tex;
-    int w = 0, h = 0;     // the picture's own size
+    int w = 0, h = 0;
     bool opaque = false;
-    std::string path;     // where to decode it from (empty: loaded whole, kept as it is)
+    std::string path;     // where to decode it from, until it is
     bool queued = false;  // drawn this frame, waiting for its pixels
     bool failed = false;  // could not be decoded: drawn as nothing
-    float scale = 0;      // of the texture to the picture; 0 while there is none
-    float want = 0;       // what this frame's draws need, when queued
   };
   std::vector<TextureId> pending;
   std::vector<LoadedTexture> textures;
@@ -288,43 +277,20 @@ struct SdlVideo::Impl {
 
   // PNG decoding is most of a cold start; it is safe off the main thread,
   // uploading to the renderer is not.
-  struct DecodeJob {
-    std::string path;
-    float scale = 1;  // of the picture's own size
-  };
-  static SurfacePtr DecodeOne(const DecodeJob& job) {
-    SurfacePtr s(IMG_Load(job.path.c_str()));
-    if (!s || job.scale >= 1) return s;
-    const int w = std::max(1, static_cast<int>(std::ceil(s->w * job.scale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(s->h * job.scale)));
-    if (w >= s->w && h >= s->h) return s;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888)
-      s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!s) return s;
-    std::vector<uint32_t> small = ShrinkArgb(static_cast<const uint32_t*>(s->pixels), s->w, s->h,
-                                             s->pitch / 4, w, h);
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!out) return out;
-    for (int y = 0; y < h; ++y)
-      std::memcpy(static_cast<Uint8*>(out->pixels) + y * out->pitch,
-                  small.data() + static_cast<size_t>(y) * static_cast<size_t>(w),
-                  static_cast<size_t>(w) * 4);
-    return out;
-  }
-  static std::vector<SurfacePtr> Decode(const std::vector<DecodeJob>& jobs) {
-    std::vector<SurfacePtr> surfaces(jobs.size());
+  static std::vector<SurfacePtr> Decode(const std::vector<std::string>& paths) {
+    std::vector<SurfacePtr> surfaces(paths.size());
     const size_t hilos = std::clamp<size_t>(
-        std::min<size_t>(std::thread::hardware_concurrency(), jobs.size()), 1, 8);
+        std::min<size_t>(std::thread::hardware_concurrency(), paths.size()), 1, 8);
     if (hilos == 1) {
-      for (size_t i = 0; i < jobs.size(); ++i) surfaces[i] = DecodeOne(jobs[i]);
+      for (size_t i = 0; i < paths.size(); ++i) surfaces[i].reset(IMG_Load(paths[i].c_str()));
       return surfaces;
     }
     std::atomic<size_t> next{0};
     std::vector<std::thread> pool;
     for (size_t t = 0; t < hilos; ++t)
       pool.emplace_back([&] {
-        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
-          surfaces[i] = DecodeOne(jobs[i]);
+        for (size_t i; (i = next.fetch_add(1)) < paths.size();)
+          surfaces[i].reset(IMG_Load(paths[i].c_str()));
         // SDL keeps an error text per thread; a thread SDL did not start must free its own.
         SDL_TLSCleanup();
       });
@@ -335,24 +301,16 @@ struct SdlVideo::Impl {
   // Decodes the pictures first drawn this frame, all at once, and gives the frame's
   // draws their textures; draws of a picture that cannot be read are dropped.
   void Resolve(std::vector<DrawCmd>& list) {
-    bool remade = false;
     if (!pending.empty()) {
-      std::vector<DecodeJob> jobs;
-      for (TextureId id : pending) {
-        const LoadedTexture& t = textures[static_cast<size_t>(id)];
-        jobs.push_back({t.path, t.want > 0 ? t.want : 1.f});
-      }
-      std::vector<SurfacePtr> surfaces = Decode(jobs);
+      std::vector<std::string> paths;
+      for (TextureId id : pending) paths.push_back(textures[static_cast<size_t>(id)].path);
+      std::vector<SurfacePtr> surfaces = Decode(paths);
       for (size_t i = 0; i < pending.size(); ++i) {
         LoadedTexture& t = textures[static_cast<size_t>(pending[i])];
         t.queued = false;
-        remade = remade || t.tex;
         if (SDL_Surface* sf = surfaces[i].get()) {
-          if (TexturePtr tex = Upload(sf)) {
-            t.tex = std::move(tex);
-            t.opaque = Opaque(sf);
-            t.scale = jobs[i].scale;
-          }
+          t.tex = Upload(sf);
+          t.opaque = Opaque(sf);
         }
         surfaces[i].reset();  // the texture has the pixels now
         if (!t.tex) {
@@ -360,14 +318,14 @@ struct SdlVideo::Impl {
           std::fprintf(stderr, "video: cannot read picture \"%s\": %s\n", t.path.c_str(),
                        IMG_GetError());
         }
-        t.want = 0;
+        t.path.clear();
+        t.path.shrink_to_fit();
       }
       pending.clear();
     }
     for (DrawCmd& c : list) {
-      if (c.id < 0 || (c.tex && !remade)) continue;
+      if (c.tex || c.id < 0) continue;
       const LoadedTexture& t = textures[static_cast<size_t>(c.id)];
-      if (!t.tex) continue;
       c.tex = t.tex;
       c.opaque = t.opaque && c.color.a == 255;
     }
@@ -500,10 +458,9 @@ struct SdlVideo::Impl {
   // of its size, as textures keep no copy of them.
   CursorPtr MakeCursor(TextureId id, int hotX, int hotY) {
     // The pointer is made outside the frame's list: its picture is needed now.
-    if (LoadedTexture* e = Entry(id); e && (e->scale < 1 || !e->tex) && !e->path.empty()) {
-      if (!e->queued) pending.push_back(id);
+    if (LoadedTexture* e = Entry(id); e && !e->tex && !e->queued) {
       e->queued = true;
-      e->want = 1;
+      pending.push_back(id);
       std::vector<DrawCmd> none;
       Resolve(none);
     }
@@ -583,37 +540,6 @@ struct SdlVideo::Impl {
   }
 
   SDL_Rect Area() const { return {lb.offsetX, lb.offsetY, lb.width, lb.height}; }
-
-  // A draw at `k` output pixels per picture pixel: the texture is made (again) when it
-  // has too few. Growing, it takes a step ahead, so a picture that swells in an
-  // animation is made a few times, not every frame.
-  void Need(TextureId id, LoadedTexture& t, float k) {
-    auto step = [](float v) {
-      return std::clamp(std::ceil(v / kScaleStep - 1e-3f) * kScaleStep, kScaleStep, 1.f);
-    };
-    float want = step(k);
-    if (t.tex && want <= t.scale) return;
-    if (t.tex) want = std::max(want, step(std::min(1.f, t.scale * 2)));
-    if (!t.queued) pending.push_back(id);
-    t.queued = true;
-    t.want = std::max(t.want, want);
-  }
-
-  // A window made much smaller leaves textures far larger than they are drawn: they are
-  // let go and made again, at the new size, when next drawn.
-  void Rescale() {
-    if (lb.scale >= madeForScale * kShrinkBelow) {
-      madeForScale = std::max(madeForScale, lb.scale);
-      return;
-    }
-    madeForScale = lb.scale;
-    for (LoadedTexture& t : textures)
-      if (!t.path.empty() && t.scale > 0 && !t.queued) {
-        t.tex.reset();
-        t.scale = 0;
-      }
-  }
-  float madeForScale = 0;
 
   // Black bars, then the clear colour inside the design area, unless the first draw (an
   // opaque full-screen picture, the felt) paints every pixel of it anyway.
@@ -826,7 +752,6 @@ TextureId SdlVideo::LoadTexture(const std::string& path, int* widthPx, int* heig
   loaded.w = s->w;
   loaded.h = s->h;
   loaded.opaque = Opaque(s.get());
-  loaded.scale = 1;
   m.textures.push_back(std::move(loaded));
   return static_cast<TextureId>(m.textures.size() - 1);
 }
@@ -855,7 +780,6 @@ void SdlVideo::BeginFrame(Rgba clear) {
   Impl& m = *impl_;
   m.OutputSize(&m.frameW, &m.frameH);
   m.lb = Letterbox::Fit(m.frameW, m.frameH);
-  m.Rescale();
   m.frameClear = clear;
   m.cmds.clear();
   m.inFrame = true;
@@ -865,9 +789,12 @@ void SdlVideo::DrawTexture(TextureId tex, const Quad& q, Rgba tint) {
   Impl& m = *impl_;
   Impl::LoadedTexture* t = m.Entry(tex);
   if (!t || !m.inFrame) return;
+  if (!t->tex && !t->queued) {
+    t->queued = true;
+    m.pending.push_back(tex);
+  }
   const Point c = m.lb.ToOutput({q.cx, q.cy});
   const float w = std::fabs(q.w) * m.lb.scale, h = std::fabs(q.h) * m.lb.scale;
-  if (!t->path.empty() && t->w > 0 && t->h > 0) m.Need(tex, *t, std::max(w / t->w, h / t->h));
   const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
   const int flip = (q.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.h < 0 ? SDL_FLIP_VERTICAL : 0);
   m.Add(t->tex, dst, q.rotationDeg, {w / 2, h / 2}, flip, tint, t->opaque);
