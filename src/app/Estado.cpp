@@ -152,6 +152,11 @@ std::string EstadoJson() {
     }
   j.End();
   auto canvas = eng::E().FindComponents<CanvasMenu>();
+  j.Key("focus");
+  if (auto f = eng::E().Highlighted())
+    j.Str(f->name);
+  else
+    j.Null();
   j.Key("panel").Int(canvas.empty() ? -1 : canvas.front()->NumCanvas);
   Textos(j);
   j.Key("opened").BeginArray();

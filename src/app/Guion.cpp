@@ -152,6 +152,40 @@ eng::Vec2 EnMesa(const Juego& j, eng::Vec2 p) {
   return j._ejeJuego ? j._ejeJuego->LocalToWorld(p) : p;
 }
 
+// What the window makes of a key and of a controller's button, by the names
+// the commands take (the window's own mapping is in the SDL backend).
+plat::InputEvent Navegar(plat::Nav n) {
+  plat::InputEvent e;
+  e.kind = plat::InputKind::Navigate;
+  e.nav = n;
+  return e;
+}
+plat::InputEvent Tecla(plat::InputKind k) {
+  plat::InputEvent e;
+  e.kind = k;
+  return e;
+}
+plat::InputEvent Direccion(const std::string& n) {
+  return Navegar(n == "left"    ? plat::Nav::Left
+                 : n == "right" ? plat::Nav::Right
+                 : n == "up"    ? plat::Nav::Up
+                                : plat::Nav::Down);
+}
+plat::InputEvent EventoTecla(const std::string& n) {
+  if (n == "enter") return Tecla(plat::InputKind::KeyEnter);
+  if (n == "escape") return Tecla(plat::InputKind::KeyEscape);
+  if (n == "backspace") return Tecla(plat::InputKind::KeyBackspace);
+  if (n == "space") return Navegar(plat::Nav::Press);
+  if (n == "d") return Navegar(plat::Nav::Draw);
+  return Direccion(n);
+}
+plat::InputEvent EventoMando(const std::string& n) {
+  if (n == "a") return Navegar(plat::Nav::Press);
+  if (n == "b") return Tecla(plat::InputKind::KeyEscape);
+  if (n == "start") return Navegar(plat::Nav::Pause);
+  return Direccion(n);
+}
+
 using T = Argumento::Tipo;
 
 // Every command, with its arguments and their ranges. A new command is one
@@ -243,12 +277,18 @@ const std::vector<Comando>& Comandos() {
          return std::string();
        }},
       {"key",
-       {{.nombre = "NAME", .tipo = T::Palabra, .opciones = "escape|enter|backspace"}},
+       {{.nombre = "NAME",
+         .tipo = T::Palabra,
+         .opciones = "left|right|up|down|enter|space|escape|backspace|d"}},
        [](Contexto& c, const std::vector<Valor>& v) {
-         const auto kind = v[0].texto == "escape"  ? plat::InputKind::KeyEscape
-                           : v[0].texto == "enter" ? plat::InputKind::KeyEnter
-                                                   : plat::InputKind::KeyBackspace;
-         eng::E().InjectEvent({kind, 0, 0, 0, {}});
+         eng::E().InjectEvent(EventoTecla(v[0].texto));
+         Avanzar(1, c);
+         return std::string();
+       }},
+      {"pad",
+       {{.nombre = "NAME", .tipo = T::Palabra, .opciones = "up|down|left|right|a|b|start"}},
+       [](Contexto& c, const std::vector<Valor>& v) {
+         eng::E().InjectEvent(EventoMando(v[0].texto));
          Avanzar(1, c);
          return std::string();
        }},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 #include <filesystem>
@@ -207,6 +208,8 @@ void Engine::DoSceneLoad() {
   sceneName_ = name;
   focus_ = nullptr;
   pressed_.clear();
+  focusSource_ = nullptr;
+  drawTarget_ = nullptr;
   ++building_;
   scenes_[name]();
   --building_;
@@ -284,6 +287,7 @@ void Engine::Frame(float dt, bool render) {
     camera.shake = camera.shakeLeft > 0 ? Vec2{next(), next()} * camera.shakeAmp : Vec2{};
   }
   if (services_.audio) services_.audio->Update(dt_);
+  KeepHighlight();
   ShowPointerOver();
   if (render) Render();
 }
@@ -446,6 +450,9 @@ void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
                                           e.kind == plat::InputKind::PointerDown ||
                                           e.kind == plat::InputKind::PointerUp);
     if (mouse) mouse_ = Vec2{e.x, e.y};
+    // The mouse or a finger takes over: the highlight waits for the next key.
+    if (e.kind == plat::InputKind::PointerMove || e.kind == plat::InputKind::PointerDown)
+      highlightShown_ = false;
     switch (e.kind) {
       case plat::InputKind::PointerDown: PointerDown(e.pointer, {e.x, e.y}); break;
       case plat::InputKind::PointerUp: PointerUp(e.pointer, {e.x, e.y}); break;
@@ -457,8 +464,12 @@ void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
         if (focus_) focus_->Backspace();
         break;
       case plat::InputKind::KeyEnter:
-        if (focus_) focus_->Submit();
+        if (focus_)
+          focus_->Submit();
+        else
+          Navigate(plat::Nav::Press);
         break;
+      case plat::InputKind::Navigate: Navigate(e.nav); break;
       case plat::InputKind::KeyEscape:
         // A text field being typed into takes the key to end the typing.
         if (focus_)
@@ -484,6 +495,126 @@ void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
       }
     }
   }
+}
+
+// --- keyboard and pad highlight ----------------------------------------------
+
+std::vector<FocusTarget> Engine::FocusTargets() const {
+  std::vector<FocusTarget> out;
+  if (focusSource_) focusSource_(out);
+  for (Component* c : components_) {
+    auto* col = dynamic_cast<BoxCollider2D*>(c);
+    if (!col || !col->IsActiveAndEnabled()) continue;
+    bool pressable = false;
+    for (auto& other : col->gameObject()->Components())
+      pressable = pressable || (other->IsActiveAndEnabled() && other->TakesPresses());
+    if (!pressable) continue;
+    const Vec2 at = col->WorldCentre();
+    // Shrunk to nothing or off the screen (a closed panel's), or under a panel
+    // or a veil: nothing a finger could touch.
+    const Vec2 size = col->WorldSize(), d = camera.WorldToDesign(at);
+    if (size.x < 1e-3f || size.y < 1e-3f) continue;
+    if (d.x < 0 || d.y < 0 || d.x > Camera::kDesignW || d.y > Camera::kDesignH) continue;
+    if (HitTest(at) != col) continue;
+    if (std::any_of(out.begin(), out.end(), [col](const FocusTarget& t) { return t.collider == col; }))
+      continue;
+    out.push_back({col, col->gameObject()->name, -1, at});
+  }
+  return out;
+}
+
+std::optional<FocusTarget> Engine::Highlighted() const {
+  BoxCollider2D* col = highlighted_.Get();
+  if (!highlightShown_ || !col) return std::nullopt;
+  for (FocusTarget& t : FocusTargets())
+    if (t.collider == col) return t;
+  return std::nullopt;
+}
+
+void Engine::Navigate(plat::Nav nav) {
+  // Keys typed into a text field are the field's.
+  if (focus_ || nav == plat::Nav::None) return;
+  if (nav == plat::Nav::Pause) {
+    pauseFrame_ = frames_;
+    return;
+  }
+  if (nav == plat::Nav::Draw) {
+    if (drawTarget_)
+      if (BoxCollider2D* c = drawTarget_()) PressAt(c);
+    return;
+  }
+  const std::vector<FocusTarget> targets = FocusTargets();
+  if (targets.empty()) return;
+  size_t cur = HighlightIn(targets);
+  if (!highlightShown_ || cur == targets.size()) {
+    // The first key shows the highlight where it was, or on the first target; it moves nothing.
+    if (cur == targets.size()) cur = 0;
+    highlightShown_ = true;
+  } else if (nav == plat::Nav::Press) {
+    PressAt(targets[cur].collider);
+  } else {
+    cur = NextFocus(targets, cur, nav);
+  }
+  RestHighlightOn(targets[cur]);
+}
+
+void Engine::PressAt(const BoxCollider2D* c) {
+  if (pressFrame_ == frames_) return;
+  pressFrame_ = frames_;
+  TapAt(camera.WorldToDesign(c->WorldCentre()));
+}
+
+size_t Engine::HighlightIn(const std::vector<FocusTarget>& targets) const {
+  if (highlightName_.empty()) return targets.size();
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (targets[i].collider == highlighted_.Get()) return i;
+  // The same place under a new collider (the stock's next card).
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (targets[i].name == highlightName_) return i;
+  size_t best = targets.size();
+  float bestD = 0;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Vec2 d = targets[i].at - highlightAt_;
+    if (best == targets.size() || d.x * d.x + d.y * d.y < bestD) {
+      best = i;
+      bestD = d.x * d.x + d.y * d.y;
+    }
+  }
+  return best;
+}
+
+void Engine::RestHighlightOn(const FocusTarget& t) {
+  highlighted_ = t.collider;
+  highlightAt_ = t.at;
+  highlightName_ = t.name;
+}
+
+void Engine::KeepHighlight() {
+  if (!highlightShown_) return;
+  const std::vector<FocusTarget> targets = FocusTargets();
+  const size_t i = HighlightIn(targets);
+  if (i < targets.size()) RestHighlightOn(targets[i]);
+}
+
+void Engine::DrawHighlight() {
+  BoxCollider2D* col = highlightShown_ ? highlighted_.Get() : nullptr;
+  const Sprite* corner = col ? GetSprite("foco") : nullptr;
+  if (!corner || corner->texture < 0) return;
+  // Four corner brackets just outside the collider, breathing slowly.
+  const float ppu = camera.PixelsPerUnit();
+  const Vec2 c = camera.WorldToDesign(col->WorldCentre());
+  const Vec2 half = col->WorldSize() * (ppu / 2);
+  const float w = corner->WorldWidth() * ppu, h = corner->WorldHeight() * ppu;
+  const float out = 0.04f * ppu + 0.06f * ppu * (0.5f + 0.5f * std::sin(static_cast<float>(now_) * 5));
+  for (int sx : {-1, 1})
+    for (int sy : {-1, 1}) {
+      plat::Quad q;
+      q.cx = c.x + sx * (half.x + out - w / 2);
+      q.cy = c.y + sy * (half.y + out - h / 2);
+      q.w = sx < 0 ? w : -w;  // the picture is the top-left corner
+      q.h = sy < 0 ? h : -h;
+      services_.video->DrawTexture(corner->texture, q, {1, 1, 1, 1});
+    }
 }
 
 // --- drawing -----------------------------------------------------------------
@@ -520,6 +651,7 @@ void Engine::Render() {
   lastDrawCount_ = keyed.size();
   services_.video->BeginFrame(clearColor);
   for (auto& k : keyed) std::get<3>(k)->Draw(camera);
+  DrawHighlight();
   if (services_.ads) services_.ads->Draw(*services_.video);  // the banner lies over the game
   services_.video->EndFrame();
 }

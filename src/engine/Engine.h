@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Focus.h"
 #include "engine/Object.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -146,6 +147,19 @@ class Engine {
   // Esc (or a phone's back key) arrived this frame and no text field took it.
   bool EscapePressed() const { return escapeFrame_ == frames_ && frames_ != 0; }
   bool WindowFocused() const { return windowFocused_; }
+  // --- keyboard and pad highlight --------------------------------------------
+  // What the highlight can rest on besides the scene's buttons (the table's
+  // cards and stock, in its rows); set by the scene builder, cleared with the scene.
+  void SetFocusSource(std::function<void(std::vector<FocusTarget>&)> s) { focusSource_ = std::move(s); }
+  // What the draw key presses (the stock's top card); nullptr: nothing now.
+  void SetDrawTarget(std::function<BoxCollider2D*()> d) { drawTarget_ = std::move(d); }
+  // Everything the highlight can rest on now: the source's, then every
+  // pressable collider that lies on top at its centre, in creation order.
+  std::vector<FocusTarget> FocusTargets() const;
+  // Where the highlight rests; nullopt while it is hidden (the mouse moved).
+  std::optional<FocusTarget> Highlighted() const;
+  // The pad's Start arrived this frame.
+  bool PausePressed() const { return pauseFrame_ == frames_ && frames_ != 0; }
   // What the window's close button does; unset, the frame loop just ends.
   void SetQuitHandler(std::function<void()> h) { quitHandler_ = std::move(h); }
 
@@ -188,6 +202,18 @@ class Engine {
   void Register(Component* c);
   void Awaken(Component* c);
   void DispatchInput(std::vector<plat::InputEvent>& events);
+  void Navigate(plat::Nav nav);
+  // A finger's press and release at the centre of `c`, at most one a frame.
+  void PressAt(const BoxCollider2D* c);
+  // Keeps a shown highlight on something that is still there: on what it
+  // rested on, else on the target nearest to where it was.
+  void KeepHighlight();
+  // Where the highlight rests among `targets`: on its collider, else on a
+  // target of the same name, else on the nearest to where it was; the size
+  // when it never rested anywhere.
+  size_t HighlightIn(const std::vector<FocusTarget>& targets) const;
+  void RestHighlightOn(const FocusTarget& t);
+  void DrawHighlight();
   void PointerDown(int pointer, Vec2 design);
   void PointerUp(int pointer, Vec2 design);
   BoxCollider2D* HitTest(Vec2 world) const;
@@ -226,6 +252,14 @@ class Engine {
   std::unordered_map<int, Handle<BoxCollider2D>> pressed_;
   std::optional<Vec2> mouse_;  // design pixels, once the mouse has moved over the window
   TextField* focus_ = nullptr;
+  std::function<void(std::vector<FocusTarget>&)> focusSource_;
+  std::function<BoxCollider2D*()> drawTarget_;
+  Handle<BoxCollider2D> highlighted_;
+  Vec2 highlightAt_;  // world position it last rested on
+  std::string highlightName_;
+  bool highlightShown_ = false;
+  uint64_t pressFrame_ = 0;
+  uint64_t pauseFrame_ = 0;
   uint64_t escapeFrame_ = 0;
   bool windowFocused_ = true;
   std::function<void()> quitHandler_;

@@ -24,6 +24,7 @@ class Button : public Behaviour<Button> {
   void OnPointerDown() override;
   void OnPointerUp() override;
   void OnPointerClick() override;
+  bool TakesPresses() const override { return interactable; }
   void References(RefVisitor& v) override { v.Optional("target", target); }
 
  private:
@@ -42,6 +43,7 @@ class TextField : public Behaviour<TextField> {
   void Start() override;
   void OnPointerClick() override;
   void OnDisable() override;
+  bool TakesPresses() const override { return true; }
   void Type(const std::string& utf8);
   void Backspace();
   void Submit();

@@ -8,6 +8,7 @@
 #include "scenes/Contenido.h"
 #include "scenes/ContenidoMenus.h"
 #include "scenes/Piezas.h"
+#include "table/FocoMesa.h"
 #include "table/Juego.h"
 
 using eng::E;
@@ -62,4 +63,14 @@ void ConstruirControlesMesa(Juego* juego, CanvasMenu* canvas, Sonido* sonido) {
   habitos->_canvas = canvas;
   habitos->AlEscape = [juego] { juego->AbrirPausa(); };
   habitos->AlPerderFoco = [juego] { juego->AbrirPausa(); };
+  habitos->AlPausa = [juego] { juego->AbrirPausa(); };
+
+  eng::Handle<Juego> mesa(juego);
+  E().SetFocusSource([mesa](std::vector<eng::FocusTarget>& out) {
+    if (Juego* j = mesa.Get()) ObjetivosMesa(*j, out);
+  });
+  E().SetDrawTarget([mesa]() -> eng::BoxCollider2D* {
+    Juego* j = mesa.Get();
+    return j ? MazoParaRobar(*j) : nullptr;
+  });
 }

@@ -365,7 +365,7 @@ TEST_F(Programa, ARunTheGameEndsExitsCleanlyAndPrintsNothingMore) {
 }
 
 TEST_F(Programa, KeyAndFocusCommandsNameTheirMistakes) {
-  for (const char* linea : {"key space\n", "key\n", "focus away\n", "close now\n"}) {
+  for (const char* linea : {"key tab\n", "key\n", "pad x\n", "pad\n", "focus away\n", "close now\n"}) {
     SCOPED_TRACE(linea);
     Salida r = Ejecutar(linea, "");
     EXPECT_EQ(r.status, 2);

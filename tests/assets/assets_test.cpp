@@ -61,6 +61,7 @@ std::map<std::string, Size> expectedPictures() {
   m["logo"] = {8, 3};
   m["ruleta"] = {17.5, 3.2};
   m["pausa"] = {0.8, 0.8};
+  m["foco"] = {0.45, 0.45};
   m["velo"] = {20, 12};
   return m;
 }

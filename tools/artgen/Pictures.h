@@ -50,6 +50,7 @@ void drawVeil(Canvas& c);
 void drawLogo(Canvas& c, const Font& font);
 void drawRouletteBand(Canvas& c);
 void drawPause(Canvas& c);
+void drawFocusCorner(Canvas& c);  // a corner of the keyboard and pad highlight
 
 // The house adverts' pictures, into their own folder (the advertising network
 // reads them; the engine's manifest does not list them).
