@@ -518,7 +518,13 @@ std::vector<FocusTarget> Engine::FocusTargets() const {
     if (HitTest(at) != col) continue;
     if (std::any_of(out.begin(), out.end(), [col](const FocusTarget& t) { return t.collider == col; }))
       continue;
-    out.push_back({col, col->gameObject()->name, -1, at});
+    // Objects of one name (the roulette's cards) are told apart by their order: "CartaRuleta 2".
+    std::string name = col->gameObject()->name;
+    const auto same = std::count_if(out.begin(), out.end(), [&](const FocusTarget& t) {
+      return t.name == name || t.name.rfind(name + " ", 0) == 0;
+    });
+    if (same > 0) name += " " + std::to_string(same + 1);
+    out.push_back({col, std::move(name), -1, at});
   }
   return out;
 }
