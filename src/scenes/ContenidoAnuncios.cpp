@@ -90,10 +90,18 @@ CanvasVideo* ConstruirCanvasVideo(GameObject* parent, Juego* juego,
   texto->localPosition = {0, 0.2f};
   panel->TxtTexto = Texto(texto, 0.55f, kBlanco, "UI", 1);
 
-  BotonPanel(raiz, "VideoSi", {-1.85f, -1.5f}, [responder] { if (responder) responder(true); },
-             &panel->TxtSi);
-  BotonPanel(raiz, "VideoNo", {1.85f, -1.5f}, [responder] { if (responder) responder(false); },
-             &panel->TxtNo);
+  BotonPanel(
+      raiz, "VideoSi", {-1.85f, -1.5f},
+      [responder] {
+        if (responder) responder(true);
+      },
+      &panel->TxtSi);
+  BotonPanel(
+      raiz, "VideoNo", {1.85f, -1.5f},
+      [responder] {
+        if (responder) responder(false);
+      },
+      &panel->TxtNo);
   return panel;
 }
 

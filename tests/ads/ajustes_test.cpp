@@ -22,7 +22,8 @@ struct Caso {
 class AjustesAnuncios : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(AjustesAnuncios, BadValuesStopTheStartNamingTheKey) {
-  const fs::path f = fs::temp_directory_path() / ("anuncios-" + std::to_string(::getpid()) + ".toml");
+  const fs::path f =
+      fs::temp_directory_path() / ("anuncios-" + std::to_string(::getpid()) + ".toml");
   std::ofstream(f) << "[anuncios]\n" << GetParam().anuncios << "\n";
   Ajustes a;
   std::string error;
@@ -38,22 +39,26 @@ TEST_P(AjustesAnuncios, BadValuesStopTheStartNamingTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, AjustesAnuncios,
-    ::testing::Values(Caso{"Good", "off = true\nfallo = \"show\"\ncarga = 2\nvideo = 0.5", nullptr},
-                      Caso{"UnknownFailure", "fallo = \"sometimes\"", "anuncios.fallo = \"sometimes\": must be one of \"none\", \"load\", \"show\""},
-                      Caso{"FailureNotText", "fallo = 1", "anuncios.fallo = 1: must be one of"},
-                      Caso{"OffNotBool", "off = \"yes\"", "anuncios.off = \"yes\": must be true or false"},
-                      Caso{"BudgetNegative", "tot_intersticial = -8", "anuncios.tot_intersticial = -8: must be"},
-                      Caso{"BudgetFloat", "tot_intersticial = 2.5", "anuncios.tot_intersticial = 2.5: must be"},
-                      Caso{"DelayText", "carga = \"1s\"", "anuncios.carga = \"1s\": must be"},
-                      Caso{"VideoZero", "video = 0", "anuncios.video = 0: must be"},
-                      Caso{"UnknownKey", "fallos = \"load\"", "unknown setting anuncios.fallos"},
-                      Caso{"UnitNotText", "banner_id = 7", "anuncios.banner_id = 7: must be"}),
+    ::testing::Values(
+        Caso{"Good", "off = true\nfallo = \"show\"\ncarga = 2\nvideo = 0.5", nullptr},
+        Caso{"UnknownFailure", "fallo = \"sometimes\"",
+             "anuncios.fallo = \"sometimes\": must be one of \"none\", \"load\", \"show\""},
+        Caso{"FailureNotText", "fallo = 1", "anuncios.fallo = 1: must be one of"},
+        Caso{"OffNotBool", "off = \"yes\"", "anuncios.off = \"yes\": must be true or false"},
+        Caso{"BudgetNegative", "tot_intersticial = -8", "anuncios.tot_intersticial = -8: must be"},
+        Caso{"BudgetFloat", "tot_intersticial = 2.5", "anuncios.tot_intersticial = 2.5: must be"},
+        Caso{"DelayText", "carga = \"1s\"", "anuncios.carga = \"1s\": must be"},
+        Caso{"VideoZero", "video = 0", "anuncios.video = 0: must be"},
+        Caso{"UnknownKey", "fallos = \"load\"", "unknown setting anuncios.fallos"},
+        Caso{"UnitNotText", "banner_id = 7", "anuncios.banner_id = 7: must be"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(AjustesAnunciosValores, TheRowsReachTheSettings) {
-  const fs::path f = fs::temp_directory_path() / ("anuncios-v-" + std::to_string(::getpid()) + ".toml");
-  std::ofstream(f) << "[anuncios]\noff = true\npruebas = true\nbanner_id = \"b\"\nintersticial_id = \"i\"\n"
-                      "video_id = \"v\"\ntot_intersticial = 16\ncarga = 2\nvideo = 7.5\nfallo = \"load\"\n";
+  const fs::path f =
+      fs::temp_directory_path() / ("anuncios-v-" + std::to_string(::getpid()) + ".toml");
+  std::ofstream(f)
+      << "[anuncios]\noff = true\npruebas = true\nbanner_id = \"b\"\nintersticial_id = \"i\"\n"
+         "video_id = \"v\"\ntot_intersticial = 16\ncarga = 2\nvideo = 7.5\nfallo = \"load\"\n";
   Ajustes a;
   std::string error;
   ASSERT_TRUE(LeerAjustes(f.string(), a, &error)) << error;

@@ -35,9 +35,9 @@ class ProgramaAnuncios : public ::testing::Test {
 
   Salida Ejecutar(const std::string& script, const std::string& flags) {
     std::ofstream(dir / "script.txt") << script;
-    const std::string cmd = TP_GAME " --headless --data-dir " + (dir / "data").string() + " --script " +
-                            (dir / "script.txt").string() + " " + flags + " >" + (dir / "out.txt").string() +
-                            " 2>" + (dir / "err.txt").string();
+    const std::string cmd = TP_GAME " --headless --data-dir " + (dir / "data").string() +
+                            " --script " + (dir / "script.txt").string() + " " + flags + " >" +
+                            (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
     Salida r;
     r.status = std::system(cmd.c_str());
     if (WIFEXITED(r.status)) r.status = WEXITSTATUS(r.status);
@@ -53,13 +53,16 @@ class ProgramaAnuncios : public ::testing::Test {
 };
 
 TEST_F(ProgramaAnuncios, StateFollowsEachFormatAndTheBannerCanBeTapped) {
-  Salida r = Ejecutar("frames 1\nstate\nwait 1.1\nstate\ntap button Banner\nframes 1\nstate\n", "--scene Anuncios");
+  Salida r = Ejecutar("frames 1\nstate\nwait 1.1\nstate\ntap button Banner\nframes 1\nstate\n",
+                      "--scene Anuncios");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.lineas.size(), 3u);
-  for (const char* p : {"\"off\":false", "\"banner\":\"requested\"", "\"interstitial\":\"requested\"",
-                        "\"video\":\"requested\"", "\"numinters\":24", "\"fullscreen\":null"})
+  for (const char* p :
+       {"\"off\":false", "\"banner\":\"requested\"", "\"interstitial\":\"requested\"",
+        "\"video\":\"requested\"", "\"numinters\":24", "\"fullscreen\":null"})
     EXPECT_TRUE(Tiene(r.lineas[0], p)) << p << " in " << r.lineas[0];
-  for (const char* p : {"\"banner\":\"showing\"", "\"interstitial\":\"ready\"", "\"video\":\"ready\""})
+  for (const char* p :
+       {"\"banner\":\"showing\"", "\"interstitial\":\"ready\"", "\"video\":\"ready\""})
     EXPECT_TRUE(Tiene(r.lineas[1], p)) << p << " in " << r.lineas[1];
   EXPECT_TRUE(Tiene(r.lineas[2], "\"banner\":1")) << r.lineas[2];
 }
@@ -67,7 +70,8 @@ TEST_F(ProgramaAnuncios, StateFollowsEachFormatAndTheBannerCanBeTapped) {
 TEST_F(ProgramaAnuncios, WaitRunsTheVideoWhileTheGameStandsStill) {
   // The video opens once loaded (about 1 s); `wait` then runs it in the same
   // fixed steps while the game's frame count and time stand still.
-  Salida r = Ejecutar("wait 2\nstate\nwait 2\nstate\nwait 3\nstate\n", "--scene Anuncios --show-ad video");
+  Salida r =
+      Ejecutar("wait 2\nstate\nwait 2\nstate\nwait 3\nstate\n", "--scene Anuncios --show-ad video");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.lineas.size(), 3u);
   EXPECT_TRUE(Tiene(r.lineas[0], "\"fullscreen\":\"video\"")) << r.lineas[0];
@@ -82,9 +86,10 @@ TEST_F(ProgramaAnuncios, WaitRunsTheVideoWhileTheGameStandsStill) {
 }
 
 TEST_F(ProgramaAnuncios, TheCloseControlEndsTheInterstitialAndTheTapsCount) {
-  Salida r = Ejecutar("wait 1.5\nstate\ntap button Anuncio\ntap stock\ntap button CerrarAnuncio\n"
-                      "frames 1\nstate\n",
-                      "--scene Anuncios --show-ad interstitial");
+  Salida r = Ejecutar(
+      "wait 1.5\nstate\ntap button Anuncio\ntap stock\ntap button CerrarAnuncio\n"
+      "frames 1\nstate\n",
+      "--scene Anuncios --show-ad interstitial");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.lineas.size(), 2u);
   EXPECT_TRUE(Tiene(r.lineas[0], "\"fullscreen\":\"interstitial\"")) << r.lineas[0];

@@ -2,6 +2,8 @@
 // banner, the interstitial budget, the rewarded-video cycle, taps counted in
 // the saved profile, test units, adverts off, one manager across scenes, and
 // the game's frames held under a full-screen advert.
+#include "ads/VAds.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 
 #include "MotorNulo.h"
 #include "ads/CanvasVideo.h"
-#include "ads/VAds.h"
 #include "core/Core.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
@@ -110,10 +111,12 @@ TEST_F(Anuncios, EachFormatThatFailsToLoadIsRequestedAgainByTheNextCargarAds) {
   EXPECT_FALSE(red->BannerOnScreen());
   EXPECT_FALSE(v().IsVideoCargado());
   Segundos(3);  // not retried on its own
-  for (auto f : {HouseAds::Format::Banner, HouseAds::Format::Interstitial, HouseAds::Format::Rewarded})
+  for (auto f :
+       {HouseAds::Format::Banner, HouseAds::Format::Interstitial, HouseAds::Format::Rewarded})
     EXPECT_EQ(Pedidos(f), 1);
   v().CargarAds();
-  for (auto f : {HouseAds::Format::Banner, HouseAds::Format::Interstitial, HouseAds::Format::Rewarded})
+  for (auto f :
+       {HouseAds::Format::Banner, HouseAds::Format::Interstitial, HouseAds::Format::Rewarded})
     EXPECT_EQ(Pedidos(f), 2);
 }
 
@@ -142,13 +145,12 @@ TEST_P(Presupuesto, AnInterstitialAlwaysLoadedShowsOnTheOffersOfTheRule) {
   EXPECT_EQ(Guardado("inters"), 0);  // closing is not a tap
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Presupuesto,
-    ::testing::Values(CasoPresupuesto{"Budget24", 24, 12, {1, 3, 6, 9, 12}},
-                      CasoPresupuesto{"Budget0", 0, 4, {1, 2, 3, 4}},
-                      CasoPresupuesto{"Budget8", 8, 4, {1, 2, 3, 4}},
-                      CasoPresupuesto{"Budget16", 16, 6, {1, 2, 4, 6}}),
-    [](const auto& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, Presupuesto,
+                         ::testing::Values(CasoPresupuesto{"Budget24", 24, 12, {1, 3, 6, 9, 12}},
+                                           CasoPresupuesto{"Budget0", 0, 4, {1, 2, 3, 4}},
+                                           CasoPresupuesto{"Budget8", 8, 4, {1, 2, 3, 4}},
+                                           CasoPresupuesto{"Budget16", 16, 6, {1, 2, 4, 6}}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST_F(Anuncios, AnOfferWithNothingLoadedStillCountsAndItsSurplusBringsTheNextSooner) {
   Arrancar();  // budget 24: the counter starts at 24
@@ -308,7 +310,7 @@ TEST_F(Anuncios, APressOnTheBannerIsTheBannersAndNotTheGames) {
 // Taps on the adverts count in the profile, each in its own counter.
 struct CasoToque {
   const char* nombre;
-  bool intersticial;   // show the interstitial first
+  bool intersticial;  // show the interstitial first
   const char* control;
   const char* clave;
   int veces;

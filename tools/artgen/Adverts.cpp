@@ -14,7 +14,7 @@ namespace artgen {
 namespace {
 
 constexpr double kW = 854, kH = 480;
-constexpr double kFullPpu = 2;   // 1708 x 960: sharp on a 1080p screen
+constexpr double kFullPpu = 2;  // 1708 x 960: sharp on a 1080p screen
 constexpr double kSmallPpu = 3;
 
 // Draws `pic` so that it is `w` units wide, centred on (cx, cy).
@@ -41,7 +41,8 @@ void backdrop(cairo_t* cr, Rgb top, Rgb bottom) {
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  cairo_pattern_t* glow = cairo_pattern_create_radial(kW / 2, kH * 0.45, 0, kW / 2, kH * 0.45, kW * 0.55);
+  cairo_pattern_t* glow =
+      cairo_pattern_create_radial(kW / 2, kH * 0.45, 0, kW / 2, kH * 0.45, kW * 0.55);
   addStop(glow, 0, {1, 1, 1}, 0.22);
   addStop(glow, 1, {1, 1, 1}, 0);
   cairo_rectangle(cr, 0, 0, kW, kH);
@@ -168,11 +169,13 @@ void drawMedalsAdvert(Canvas& c) {
   backdrop(cr, hex(0x3d1a0c), hex(0x5b1030));
   sparkles(cr, 23, 70, hex(0xffe08a));
   const Rgb gold = hex(0xf2b631), silver = hex(0xc9d1d9), bronze = hex(0xc47a3a);
-  const Rgb ribbons[5] = {hex(0x2f6fd6), hex(0xd63a3a), hex(0x2fae5a), hex(0x8a3ad6), hex(0xe08a1a)};
+  const Rgb ribbons[5] = {hex(0x2f6fd6), hex(0xd63a3a), hex(0x2fae5a), hex(0x8a3ad6),
+                          hex(0xe08a1a)};
   const double xs[5] = {167, 297, 427, 557, 687};
   const double rs[5] = {40, 48, 62, 48, 40};
   const Rgb metals[5] = {bronze, silver, gold, silver, bronze};
-  for (int i : {0, 4, 1, 3, 2}) medal(cr, xs[i], 236 + (62 - rs[i]) * 0.8, rs[i], metals[i], ribbons[i]);
+  for (int i : {0, 4, 1, 3, 2})
+    medal(cr, xs[i], 236 + (62 - rs[i]) * 0.8, rs[i], metals[i], ribbons[i]);
   actionButton(cr);
 }
 
@@ -206,7 +209,8 @@ void drawRecordsAdvert(Canvas& c, const Font& font) {
     double x, h;
     const char* n;
     Rgb colour;
-  } steps[3] = {{327, 70, "2", hex(0xc9d1d9)}, {427, 105, "1", hex(0xf2b631)}, {527, 50, "3", hex(0xc47a3a)}};
+  } steps[3] = {
+      {327, 70, "2", hex(0xc9d1d9)}, {427, 105, "1", hex(0xf2b631)}, {527, 50, "3", hex(0xc47a3a)}};
   for (const auto& s : steps) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, base - s.h, 0, base);
     addStop(g, 0, lighten(s.colour, 0.25));
@@ -294,7 +298,9 @@ void drawWhite(Canvas& c) {
 
 void writeHouseAdverts(const std::filesystem::path& dir, const Font& font) {
   std::filesystem::create_directories(dir);
-  auto write = [&](const char* name, Canvas& c) { c.writePng((dir / (std::string(name) + ".png")).string()); };
+  auto write = [&](const char* name, Canvas& c) {
+    c.writePng((dir / (std::string(name) + ".png")).string());
+  };
   {
     Canvas c(kW, kH, kFullPpu);
     drawTypesAdvert(c, font);

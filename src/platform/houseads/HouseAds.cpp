@@ -9,10 +9,14 @@
 namespace plat {
 
 bool ParseAdFailure(const std::string& text, AdFailure* out) {
-  if (text == "none") *out = AdFailure::None;
-  else if (text == "load") *out = AdFailure::Load;
-  else if (text == "show") *out = AdFailure::Show;
-  else return false;
+  if (text == "none")
+    *out = AdFailure::None;
+  else if (text == "load")
+    *out = AdFailure::Load;
+  else if (text == "show")
+    *out = AdFailure::Show;
+  else
+    return false;
   return true;
 }
 
@@ -55,7 +59,9 @@ void HouseAds::BeginLoad(Slot& slot) {
 
 class HouseBanner final : public BannerAd {
  public:
-  explicit HouseBanner(std::shared_ptr<HouseAds::Slot> s) : slot_(std::move(s)) { slot_->banner = this; }
+  explicit HouseBanner(std::shared_ptr<HouseAds::Slot> s) : slot_(std::move(s)) {
+    slot_->banner = this;
+  }
   ~HouseBanner() override { Destroy(); }
   void Load(const AdRequest&) override { HouseAds::BeginLoad(*slot_); }
   void Destroy() override {
@@ -92,7 +98,9 @@ class HouseInterstitial final : public InterstitialAd {
 
 class HouseRewarded final : public RewardedAd {
  public:
-  explicit HouseRewarded(std::shared_ptr<HouseAds::Slot> s) : slot_(std::move(s)) { slot_->rewarded = this; }
+  explicit HouseRewarded(std::shared_ptr<HouseAds::Slot> s) : slot_(std::move(s)) {
+    slot_->rewarded = this;
+  }
   // A rewarded advert has no destroy of its own: letting go of it is the end.
   ~HouseRewarded() override {
     slot_->rewarded = nullptr;
@@ -268,38 +276,57 @@ void HouseAds::Release(float x, float y) {
       });
 }
 
+namespace {
+// What a finger or the keyboard does; the rest (a quit, the window's own
+// events) is about the app, not about what lies on the screen.
+bool Toque(InputKind k) {
+  return k == InputKind::PointerDown || k == InputKind::PointerUp || k == InputKind::PointerMove ||
+         k == InputKind::TextInput || k == InputKind::KeyBackspace || k == InputKind::KeyEnter ||
+         k == InputKind::KeyEscape;
+}
+}  // namespace
+
 bool HouseAds::Step(float dt, std::vector<InputEvent>& events) {
   Advance(dt);
   std::vector<InputEvent> kept;
   for (auto& e : events) {
-    const bool pointer = e.kind == InputKind::PointerDown || e.kind == InputKind::PointerUp ||
-                         e.kind == InputKind::PointerMove;
     if (fullScreen_) {
-      // The advert covers the app: nothing reaches the game but a quit.
+      // The advert covers the app: touches and keys are the advert's, a quit
+      // goes through at once, and the window's other events wait for the game.
       if (e.kind == InputKind::PointerDown) Press(e.x, e.y);
       if (e.kind == InputKind::PointerUp) Release(e.x, e.y);
       if (e.kind == InputKind::KeyEscape) CloseFullScreen();  // a phone's back key
-      if (e.kind == InputKind::Quit) kept.push_back(std::move(e));
+      if (e.kind == InputKind::Quit)
+        kept.push_back(std::move(e));
+      else if (!Toque(e.kind))
+        deferred_.push_back(std::move(e));
       continue;
     }
-    if (pointer && e.kind == InputKind::PointerDown && BannerOnScreen() && kBanner.Contains(e.x, e.y)) {
+    if (e.kind == InputKind::PointerDown && BannerOnScreen() && kBanner.Contains(e.x, e.y)) {
       Press(e.x, e.y);
       continue;
     }
-    if (pointer && e.kind == InputKind::PointerUp && pressedBanner_) {
+    if (e.kind == InputKind::PointerUp && pressedBanner_) {
       Release(e.x, e.y);
       continue;
     }
     kept.push_back(std::move(e));
   }
-  events = std::move(kept);
   Deliver();
+  if (!fullScreen_ && !deferred_.empty()) {
+    // The game sees what happened to its window while the advert was up.
+    kept.insert(kept.begin(), std::make_move_iterator(deferred_.begin()),
+                std::make_move_iterator(deferred_.end()));
+    deferred_.clear();
+  }
+  events = std::move(kept);
   return fullScreen_ != nullptr;
 }
 
 FullScreenAd HouseAds::Showing() const {
   if (!fullScreen_) return FullScreenAd::None;
-  return fullScreen_->format == Format::Rewarded ? FullScreenAd::Rewarded : FullScreenAd::Interstitial;
+  return fullScreen_->format == Format::Rewarded ? FullScreenAd::Rewarded
+                                                 : FullScreenAd::Interstitial;
 }
 
 bool HouseAds::BannerOnScreen() const {
@@ -335,7 +362,8 @@ TextureId HouseAds::Picture(Video& video, const std::string& name) {
   Loaded p;
   p.name = name;
   // Read on first use: a game whose adverts are off never loads them.
-  p.id = video.LoadTexture((std::filesystem::path(options_.artDir) / (name + ".png")).string(), &p.w, &p.h);
+  p.id = video.LoadTexture((std::filesystem::path(options_.artDir) / (name + ".png")).string(),
+                           &p.w, &p.h);
   pictures_.push_back(p);
   return p.id;
 }
@@ -356,7 +384,7 @@ TextRun Line(std::string text, float x, float y, float size, Rgba color = {1, 1,
 
 struct Creative {
   const char* picture;
-  const char* title[2];    // English, Spanish
+  const char* title[2];  // English, Spanish
   const char* tagline[2];
 };
 
@@ -388,7 +416,8 @@ void HouseAds::DrawBanner(Video& video) {
   Quad q{kBanner.x + kBanner.w / 2, kBanner.y + kBanner.h / 2, kBanner.w, kBanner.h, 0};
   video.DrawTexture(Picture(video, "anuncio_banner"), q, {1, 1, 1, 1});
   const char* tagText = es ? "Anuncio" : "Ad";
-  const char* copy = es ? "Tres Picos: ¡bate el récord mundial!" : "Tres Picos: beat the world record!";
+  const char* copy =
+      es ? "Tres Picos: ¡bate el récord mundial!" : "Tres Picos: beat the world record!";
   const float left = kBanner.x + 62, right = kBanner.x + kBanner.w - 5;
   // The words shrink to fit between the cards and the tag.
   const float room = right - video.MeasureText(tagText, 8, true) - 8 - left;
@@ -408,8 +437,11 @@ void HouseAds::DrawBanner(Video& video) {
 void HouseAds::DrawCreative(Video& video, int index, float zoom, float alpha, float wordsIn) {
   const int es = options_.spanish ? 1 : 0;
   const Creative& c = kCreatives[index];
-  auto at = [zoom](float x, float y) { return std::pair{427 + (x - 427) * zoom, 240 + (y - 240) * zoom}; };
-  video.DrawTexture(Picture(video, c.picture), {427, 240, 854 * zoom, 480 * zoom, 0}, {1, 1, 1, alpha});
+  auto at = [zoom](float x, float y) {
+    return std::pair{427 + (x - 427) * zoom, 240 + (y - 240) * zoom};
+  };
+  video.DrawTexture(Picture(video, c.picture), {427, 240, 854 * zoom, 480 * zoom, 0},
+                    {1, 1, 1, alpha});
   auto line = [&](const char* text, float x, float y, float size, Rgba colour) {
     auto [px, py] = at(x, y);
     colour.a *= alpha;
@@ -425,7 +457,8 @@ void HouseAds::DrawCreative(Video& video, int index, float zoom, float alpha, fl
   line(es ? "¡Juega ya!" : "Play now!", 427, 440, 22, {1, 1, 1, wordsIn});
   if (index == 0) {
     const char* tipos[3][2] = {{"Classic", "Clásico"}, {"Fun", "Fun"}, {"Extreme", "Extremo"}};
-    for (int i = 0; i < 3; ++i) line(tipos[i][es], 187.f + 240.f * i, 318, 24, {kGold.r, kGold.g, kGold.b, wordsIn});
+    for (int i = 0; i < 3; ++i)
+      line(tipos[i][es], 187.f + 240.f * i, 318, 24, {kGold.r, kGold.g, kGold.b, wordsIn});
   }
 }
 
@@ -444,10 +477,12 @@ void HouseAds::DrawFullScreen(Video& video) {
     if (k > 0 && local < fade) DrawCreative(video, (shownCreative_ + k - 1) % 3, 1.06f, 1, 0);
     const float alpha = k > 0 ? std::min(local / fade, 1.f) : 1.f;
     const float words = std::clamp((local - (k > 0 ? fade : 0)) / 0.4f, 0.f, 1.f);
-    DrawCreative(video, (shownCreative_ + k) % 3, 1 + 0.06f * std::min(local / part, 1.f), alpha, words);
+    DrawCreative(video, (shownCreative_ + k) % 3, 1 + 0.06f * std::min(local / part, 1.f), alpha,
+                 words);
   }
   video.DrawTexture(Picture(video, "anuncio_cerrar"),
-                    {kClose.x + kClose.w / 2, kClose.y + kClose.h / 2, kClose.w, kClose.h, 0}, {1, 1, 1, 1});
+                    {kClose.x + kClose.w / 2, kClose.y + kClose.h / 2, kClose.w, kClose.h, 0},
+                    {1, 1, 1, 1});
   if (!isVideo) {
     TextRun tag = Line(es ? "Anuncio" : "Ad", 14, 18, 12);
     tag.align = TextAlign::Left;
@@ -461,7 +496,8 @@ void HouseAds::DrawFullScreen(Video& video) {
   // The pill fits the words, which are longer in Spanish.
   const float pill = video.MeasureText(text, 17, true) + 30;
   TextRun count = Line(text, 12 + pill / 2, 32, 17, kGold);
-  video.DrawTexture(Picture(video, "anuncio_pastilla"), {12 + pill / 2, 32, pill, 36, 0}, {1, 1, 1, 1});
+  video.DrawTexture(Picture(video, "anuncio_pastilla"), {12 + pill / 2, 32, pill, 36, 0},
+                    {1, 1, 1, 1});
   video.DrawText(count);
   const float t = std::min(shownSeconds_ / std::max(options_.videoSeconds, 0.01f), 1.f);
   const TextureId white = Picture(video, "anuncio_blanco");

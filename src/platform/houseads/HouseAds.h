@@ -26,8 +26,8 @@ struct HouseAdsOptions {
   float loadSeconds = 1;   // from a request to its loaded (or failed) event
   float videoSeconds = 5;  // length of the rewarded clip
   AdFailure failure = AdFailure::None;
-  std::string artDir;      // folder of the advert pictures (assets/art/houseads)
-  bool spanish = false;    // language of the adverts' texts
+  std::string artDir;    // folder of the advert pictures (assets/art/houseads)
+  bool spanish = false;  // language of the adverts' texts
 };
 
 class HouseAds final : public Ads {
@@ -63,7 +63,9 @@ class HouseAds final : public Ads {
   // Where things are on the 854x480 design screen.
   struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // top-left corner and size
-    bool Contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    bool Contains(float px, float py) const {
+      return px >= x && px < x + w && py >= y && py < y + h;
+    }
   };
   static constexpr Rect kBanner{267, 456, 320, 24};
   static constexpr Rect kClose{798, 12, 44, 44};
@@ -98,11 +100,12 @@ class HouseAds final : public Ads {
   std::deque<Pending> queue_;
   std::vector<std::function<void()>> initDone_;
   std::vector<Request> requests_;
+  std::vector<InputEvent> deferred_;  // window events that came while an advert covered the game
   int initializations_ = 0;
   std::shared_ptr<Slot> fullScreen_;  // the interstitial or video on screen
-  int creative_ = 0;                   // which house advert the next full-screen one shows
+  int creative_ = 0;                  // which house advert the next full-screen one shows
   int shownCreative_ = 0;
-  float shownSeconds_ = 0;             // how long the full-screen advert has been up
+  float shownSeconds_ = 0;  // how long the full-screen advert has been up
   bool pressedClose_ = false, pressedBody_ = false, pressedBanner_ = false;
   struct Loaded {
     std::string name;
