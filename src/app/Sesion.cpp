@@ -45,7 +45,7 @@ Sesion::Sesion(const Opciones& o) {
   ads.spanish = p_.device->SystemLanguage() == "Spanish";
   p_.ads = std::make_unique<plat::HouseAds>(ads);
   engine_ = std::make_unique<eng::Engine>(eng::Services{p_.video.get(), p_.audio.get(), store_.get(),
-                                                        p_.device.get(), p_.http.get(), p_.ads.get()});
+                                                        p_.device.get(), p_.http, p_.ads.get()});
   if (o.seed) engine_->Seed(*o.seed);
   engine_->LoadAssets(o.ajustes.carpetaAssets);
   RegistrarEscenas();
@@ -53,8 +53,8 @@ Sesion::Sesion(const Opciones& o) {
 
 Sesion::~Sesion() {
   engine_.reset();
-  // A records send still on its way finishes or gives up within its time-out
-  // before the HTTP client it uses goes away.
+  // A records send still on its way (it holds its own HTTP client) gets the
+  // time-out's length to finish before the process ends.
   Core::EsperarEnvios();
   Core::ResetClassState();
 }

@@ -79,7 +79,8 @@ void Reloj::StartReloj() {
   if (Core::core->TipoJuego != 0) StartRoutine(CorriendoReloj());
 }
 
-// Once per frame. The hurry and the faster state are never entered in the
+// Once per frame, its own loop: misses take time off between steps, which a
+// wait could not see. The hurry and the faster state are never entered in the
 // same frame: a jump past both (misses) takes one more frame for the second.
 eng::Routine Reloj::CorriendoReloj() {
   int32_t _rapido = 0;

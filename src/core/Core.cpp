@@ -251,7 +251,7 @@ bool Core::IdPasajero() {
 }
 
 std::optional<std::string> Core::EnvioNombre(const std::string& name) {
-  plat::Http* http = eng::E().services().http;
+  plat::Http* http = eng::E().services().http.get();
   if (!http || IdPasajero()) return "ok";
   try {
     const std::string url = protocolo::DireccionPeticion(DireccionServidor, DirConex) +

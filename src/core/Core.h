@@ -150,7 +150,7 @@ class Core : public eng::Behaviour<Core> {
   // thread so the worker never touches the scene or this component.
   struct EnvioPendiente {
     std::string url;
-    plat::Http* http = nullptr;
+    std::shared_ptr<plat::Http> http;  // the worker's own hold on the client
     bool wrecordActivos = true;
   };
 

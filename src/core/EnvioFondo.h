@@ -1,12 +1,11 @@
 // The background sends of the records request.
 //
 // Each send is a fire-and-forget thread: the game never waits for one. The
-// one thing a send borrows from the app is the HTTP client, which the app
-// owns and destroys at exit, so the app's shutdown calls EsperarTodos before
-// it destroys the client. Each request is bounded by its total time-out, so
-// that wait is bounded too; in practice it is empty, because a send starts at
-// the end of a game and the way out of the game (loading scene, menu, the
-// five-second close) takes longer than any send.
+// work owns what it uses (the records send holds its share of the HTTP
+// client), so the app may shut down in any order. The app's exit still calls
+// EsperarTodos, so that a send under way can finish; each request is bounded
+// by its total time-out, so that wait is bounded too, and in practice empty,
+// because the way out of a game takes longer than any send.
 //
 // The counter lives in storage that is never freed, so a send that finishes
 // while the program is already tearing down still finds it.

@@ -22,5 +22,11 @@ inline constexpr char PausaOff[] = "PausaOff";
 // A relay's two lists of actions.
 inline constexpr char UsarAccion[] = "UsarAccion";
 inline constexpr char UsarAccion2[] = "UsarAccion2";
+// The roulette's cards.
+inline constexpr char MostrarNumeros[] = "MostrarNumeros";          // the prize shows
+inline constexpr char PonerBocaArriba[] = "PonerBocaArriba";        // the turn shows the face
+inline constexpr char SetColiderSi[] = "SetColiderSi";              // the card takes touches
+inline constexpr char SetColiderNo[] = "SetColiderNo";              // it takes none
+inline constexpr char RuletaCerrarRuleta[] = "RuletaCerrarRuleta";  // the prize is paid
 
 }  // namespace evento

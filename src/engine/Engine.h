@@ -45,7 +45,8 @@ struct Services {
   plat::Audio* audio = nullptr;
   plat::Store* store = nullptr;
   plat::Device* device = nullptr;
-  plat::Http* http = nullptr;
+  // Shared: a records send on its worker holds the client until it is done.
+  std::shared_ptr<plat::Http> http;
   plat::Ads* ads = nullptr;  // the advertising network; none: no adverts
 };
 

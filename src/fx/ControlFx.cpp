@@ -83,6 +83,8 @@ void ControlFx::CrearFuegos(bool sonido, bool hud) {
 
 void ControlFx::CrearRuletaPremio(int cantidad) { StartRoutine(FuegueandoRuleta(cantidad)); }
 
+// Its own count rather than a wait: the time beyond each 0.1 s is dropped and
+// a firework needs more than 0.1 s, so it falls on the frames it always has.
 eng::Routine ControlFx::FuegueandoRuleta(int numero) {
   float tt = 0;
   while (numero > 0) {

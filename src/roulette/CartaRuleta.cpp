@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Core.h"
+#include "core/Eventos.h"
 
 void CartaRuleta::SetBasico(Avisos avisos, const eng::Sprite* delantero, const eng::Sprite* trasero) {
   _avisos = std::move(avisos);
@@ -69,17 +70,12 @@ eng::Routine CartaRuleta::Viajando() {
   if (_avisos.llegada) _avisos.llegada(_fuegos);
 }
 
-void CartaRuleta::OnAnimationEvent(std::string_view name) {
-  if (name == "MostrarNumeros")
-    MostrarNumeros();
-  else if (name == "PonerBocaArriba")
-    PonerBocaArriba();
-  else if (name == "SetColiderSi")
-    SetColiderSi();
-  else if (name == "SetColiderNo")
-    SetColiderNo();
-  else if (name == "RuletaCerrarRuleta")
-    RuletaCerrarRuleta();
+void CartaRuleta::Events(eng::EventList& e) {
+  e(evento::MostrarNumeros, [this] { MostrarNumeros(); });
+  e(evento::PonerBocaArriba, [this] { PonerBocaArriba(); });
+  e(evento::SetColiderSi, [this] { SetColiderSi(); });
+  e(evento::SetColiderNo, [this] { SetColiderNo(); });
+  e(evento::RuletaCerrarRuleta, [this] { RuletaCerrarRuleta(); });
 }
 
 void CartaRuleta::References(eng::RefVisitor& v) {

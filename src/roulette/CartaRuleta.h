@@ -43,7 +43,7 @@ class CartaRuleta : public eng::Behaviour<CartaRuleta> {
   int32_t Fuegos() const { return _fuegos; }
 
   void OnPointerDown() override;
-  void OnAnimationEvent(std::string_view name) override;
+  void Events(eng::EventList& e) override;
   void References(eng::RefVisitor& v) override;
 
  private:

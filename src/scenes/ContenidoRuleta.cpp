@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/Eventos.h"
 #include "engine/Animator.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
@@ -34,7 +35,7 @@ std::shared_ptr<eng::AnimatorController> ControladorCarta() {
   entrar.tracks.push_back({"Eje/Cuerpo", Prop::Alpha, {{0, {0}}, {0.15f, {1}}}});
   eng::Clip quieta = Quieto("quieta", {{"Eje", Prop::Scale, {{0, {1, 1}}}}});
   // Not picked: it shrinks and fades, and takes no touch from the start.
-  eng::Clip no{"no", 0.4f, false, {}, {{0, "SetColiderNo"}}, "fuera"};
+  eng::Clip no{"no", 0.4f, false, {}, {{0, evento::SetColiderNo}}, "fuera"};
   no.tracks.push_back({"Eje", Prop::Scale, {{0, {1, 1}}, {0.4f, {0.55f, 0.55f}}}});
   no.tracks.push_back({"Eje/Cuerpo", Prop::Alpha, {{0, {1}}, {0.4f, {0}}}});
   no.tracks.push_back({"Eje/Sombra", Prop::Alpha, {{0, {1}}, {0.25f, {0}}}});
@@ -46,7 +47,7 @@ std::shared_ptr<eng::AnimatorController> ControladorCarta() {
                         {kCierre - 0.2f, {1.4f, 1.4f}}, {kCierre, {1.55f, 1.55f}}}});
   si.tracks.push_back({"Eje/Cuerpo", Prop::Scale,
                        {{0, {1, 1}}, {0.3f, {1, 1}}, {0.42f, {0.02f, 1.04f}}, {0.54f, {1, 1}}}});
-  si.events = {{0.42f, "PonerBocaArriba"}, {kCierre, "RuletaCerrarRuleta"}};
+  si.events = {{0.42f, evento::PonerBocaArriba}, {kCierre, evento::RuletaCerrarRuleta}};
   eng::Clip abierta = Quieto("abierta", {{"Eje", Prop::Scale, {{0, {1.55f, 1.55f}}}}});
   c->clips = {{"entrar", entrar}, {"quieta", quieta}, {"no", no},
               {"fuera", fuera},   {"si", si},         {"abierta", abierta}};

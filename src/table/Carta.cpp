@@ -67,6 +67,8 @@ void Carta::SetViaje(eng::Vec2 posfin, int zona, bool gostring) {
   StartRoutine(Viajando(gostring));
 }
 
+// A per-frame loop, not a wait: the card moves by the pausable time of every
+// frame, and the trail lays its ghosts by the same count.
 eng::Routine Carta::Viajando(bool gostring) {
   volando_ = true;
   SetOrden();

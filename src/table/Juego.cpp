@@ -484,6 +484,8 @@ eng::Routine Juego::EsperandoVideo() {
   }
 }
 
+// Its own loop: the fireworks every 0.18 s share the frame's count with the
+// 7 s before leaving, and the first step never leaves.
 eng::Routine Juego::Saliendo(bool win) {
   _controlFx->GameOver(win);
   float transcurrido = 0;

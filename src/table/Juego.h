@@ -131,7 +131,6 @@ class Juego : public eng::Behaviour<Juego> {
   eng::Routine ContandoPuntos();
   eng::Routine Saliendo(bool win);
   eng::Routine EsperandoVideo();
-  void CargarTexto(const std::string& texto);
   // The ad manager's rewarded video, and the continue panel of the switcher.
   bool VideoCargado() const;
   void MostrarVideo();

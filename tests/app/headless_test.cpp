@@ -60,7 +60,8 @@ TEST_F(Programa, StatePrintsOneJsonLineWithSceneLanguageAndStoredSettings) {
   ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
   for (const char* part : {"\"scene\":\"Juego\"", "\"lang\":\"en\"", "\"pais\":\"Eng\"",
                            "\"paused\":false", "\"tipoJuego\":1", "\"version\":2", "\"id\":\"",
-                           "\"phase\":2", "\"stock\":31", "\"clockOn\":true"})
+                           "\"phase\":2", "\"stock\":31", "\"clockOn\":true",
+                           "\"videoUsed\":false", "\"abandoned\":false", "\"roulette\":null"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part << " in " << r.out;
 }
 

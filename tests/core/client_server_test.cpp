@@ -101,7 +101,7 @@ class ClientServerTest : public ::testing::Test {
     s.video = &video_;
     s.store = store_.get();
     s.device = &device_;
-    s.http = &http_;
+    s.http = http_;
     engine_ = std::make_unique<eng::Engine>(s);
     const std::string direccion = base.empty() ? servidor_->Base() : base;
     engine_->RegisterScene("Inicio", [direccion] {
@@ -122,7 +122,7 @@ class ClientServerTest : public ::testing::Test {
     Core::ResetClassState();
   }
   std::string PaginaRecords(Core& c) {
-    auto r = http_.Get(c.GetDireccionPaginaRecords(), 3000, 8000);
+    auto r = http_->Get(c.GetDireccionPaginaRecords(), 3000, 8000);
     EXPECT_TRUE(r.ok) << r.error;
     return r.body;
   }
@@ -131,7 +131,7 @@ class ClientServerTest : public ::testing::Test {
   std::unique_ptr<Servidor> servidor_;
   plat::NullVideo video_;
   plat::NullDevice device_{"en-US"};
-  plat::CurlHttp http_;
+  std::shared_ptr<plat::CurlHttp> http_ = std::make_shared<plat::CurlHttp>();
   std::unique_ptr<plat::SqliteStore> store_;
   std::unique_ptr<eng::Engine> engine_;
 };

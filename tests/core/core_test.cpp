@@ -157,7 +157,7 @@ class CoreTest : public ::testing::Test {
     s.video = &video_;
     s.store = store_.get();
     s.device = device_.get();
-    s.http = &http_;
+    s.http = http_;
     engine_ = std::make_unique<eng::Engine>(s);
     engine_->RegisterScene("Inicio", [this, ajustar] {
       auto* c = eng::E().CreateObject("Core")->AddComponent<Core>();
@@ -203,7 +203,7 @@ class CoreTest : public ::testing::Test {
   std::string carpetaStore_ = ".";  // below dir_
   std::unique_ptr<plat::SqliteStore> store_;
   plat::NullVideo video_;
-  plat::CurlHttp http_;
+  std::shared_ptr<plat::CurlHttp> http_ = std::make_shared<plat::CurlHttp>();
   std::unique_ptr<plat::NullDevice> device_;
   ServidorRespuestas servidor_;
   std::unique_ptr<eng::Engine> engine_;
@@ -658,6 +658,22 @@ TEST_F(CoreTest, OverlappingSendsAndTheShutdownWait) {
   EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
   EXPECT_FALSE(Core::GetEnviandoRecords());
   EXPECT_EQ(c.DatosGetWorldRecord(0), 100);
+}
+
+// The worker holds the client it sends with: the engine and every other hold
+// on the client may go first.
+TEST_F(CoreTest, SendInFlightOutlivesTheEngineAndTheClient) {
+  Core& c = Lanzar();
+  servidor_.Responder("x#100#0#0#0#", 200, 300ms);
+  c.EnvioRecord();
+  EXPECT_TRUE(Core::GetEnviandoRecords());
+  engine_.reset();
+  http_.reset();
+  EXPECT_TRUE(Core::GetEnviandoRecords()) << "still on its way";
+  ASSERT_TRUE(Core::EsperarEnvios());
+  EXPECT_FALSE(Core::GetEnviandoRecords());
+  EXPECT_EQ(Core::DatosWRecord[0].load(), 100);
+  EXPECT_EQ(servidor_.Targets().size(), 1u);
 }
 
 TEST_F(CoreTest, NoServerMeansNoChange) {

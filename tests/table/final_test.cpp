@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "MesaJugada.h"
+#include "app/Guion.h"
 #include "clock/Reloj.h"
 #include "fx/ControlFx.h"
 #include "roulette/Ruleta.h"
@@ -260,6 +262,44 @@ TEST_F(Final, EndEffectPlaysSevenGameSecondsFireworksOnlyForANewRecord) {
     EXPECT_EQ(E().SceneName(), "Loading");
     EXPECT_FALSE(Core::core->GetTipoCarga()) << "the load target is the menu";
   }
+}
+
+TEST_F(Final, HeadlessCommandsTapTheRouletteAndStateShowsIt) {
+  auto correr = [](const std::string& guion, std::string* salida) {
+    std::istringstream in(guion);
+    std::ostringstream out;
+    const int rc = EjecutarGuion(in, 1.0 / 60, out, "guion");
+    *salida = out.str();
+    return rc;
+  };
+  std::string out;
+  Jugar(0, 61);
+  EXPECT_EQ(correr("tap roulette 2\n", &out), 2) << "no roulette on screen";
+  EXPECT_EQ(correr("state\n", &out), 0);
+  EXPECT_NE(out.find("\"roulette\":null"), std::string::npos) << out;
+  for (int s = 0; s < 2; ++s) {
+    j->BotonIrPuntos();
+    Hasta([&] { return !Fase(j, TipoFase::Puntos); });
+    if (s == 0) Hasta([&] { return EnJuego(); });
+  }
+  ASSERT_TRUE(RuletaVisible());
+  EXPECT_EQ(correr("tap roulette 7\n", &out), 2) << "slots are 0 to 6";
+  ASSERT_EQ(correr("wait 0.5\nstate\ntap roulette 4\nframes 1\nstate\nwait 4\nstate\n", &out), 0);
+  std::istringstream lineas(out);
+  std::string antes, despues, fin;
+  std::getline(lineas, antes);
+  std::getline(lineas, despues);
+  std::getline(lineas, fin);
+  std::string slots = "\"roulette\":{\"slots\":[";
+  for (int i = 0; i < 7; ++i) {
+    const CartaRuleta* c = ruleta()->Cartas()[static_cast<size_t>(i)];
+    slots += (i ? "," : "") + std::string("{\"points\":") + std::to_string(c->Ptos()) +
+             ",\"fireworks\":" + std::to_string(c->Fuegos()) + "}";
+  }
+  EXPECT_NE(antes.find(slots + "],\"picked\":null}"), std::string::npos) << antes;
+  EXPECT_NE(despues.find(slots + "],\"picked\":4}"), std::string::npos) << despues;
+  EXPECT_NE(fin.find("\"roulette\":null"), std::string::npos) << fin;
+  EXPECT_NE(fin.find("\"phase\":1"), std::string::npos) << "the next stage is dealt";
 }
 
 }  // namespace
