@@ -20,6 +20,7 @@ const std::vector<Fila>& Filas() {
       {"core", "reset", Booleano{&Ajustes::reset}},
       {"direcciones", "servidor", Texto{&Ajustes::direccionServidor, 8, 256, Forma::kDireccion}},
       {"direcciones", "web", Texto{&Ajustes::direccionWeb, 8, 256, Forma::kDireccion}},
+      {"direcciones", "espera_ms", Entero{&Ajustes::esperaServidorMs, 1, 60000}},
       {"mesa", "ruleta_tipo_juego", ListaEnteros{&Ajustes::ruletaTipoJuego, 3, 0, 2}},
       {"mesa", "num_ruleta_max", Entero{&Ajustes::numRuletaMax, 1, 100}},
       {"sonido", "canales", Entero{&Ajustes::canales, 1, 64}},

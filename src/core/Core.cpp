@@ -1,5 +1,6 @@
 #include "core/Core.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iterator>
@@ -256,7 +257,7 @@ std::optional<std::string> Core::EnvioNombre(const std::string& name) {
   try {
     const std::string url = protocolo::DireccionPeticion(DireccionServidor, DirConex) +
                             protocolo::ConsultaNombre(Version, DatosId, name, pro);
-    const plat::HttpResult r = http->Get(url, kConectarMs, kTotalMs);
+    const plat::HttpResult r = http->Get(url, std::min(kConectarMs, EsperaServidorMs), EsperaServidorMs);
     if (!r.ok) return "ok";
     const auto respuesta = protocolo::LeerRespuestaNombre(r.body);
     if (respuesta == protocolo::RespuestaNombre::Aceptado) DatosSetNombre(name);
@@ -288,7 +289,7 @@ void Core::EnvioRecord() {
   foto.pais = DatosPais;
   EnvioPendiente envio{
       protocolo::DireccionPeticion(DireccionServidor, DirConex) + protocolo::ConsultaRecords(foto),
-      eng::E().services().http, WRecordActivos};
+      eng::E().services().http, WRecordActivos, EsperaServidorMs};
   MiDelegado delegado = [envio = std::move(envio)] { DelegadoEnvioRecord(envio); };
   if (!EnvioFondo::Lanzar(std::move(delegado))) EnviandoRecords = false;
 }
@@ -296,7 +297,8 @@ void Core::EnvioRecord() {
 void Core::DelegadoEnvioRecord(const EnvioPendiente& envio) {
   try {
     if (envio.http) {
-      const plat::HttpResult r = envio.http->Get(envio.url, kConectarMs, kTotalMs);
+      const plat::HttpResult r =
+          envio.http->Get(envio.url, std::min(kConectarMs, envio.esperaMs), envio.esperaMs);
       if (r.ok) {
         std::istringstream st(r.body);
         ExtraerWRecord(st, envio.wrecordActivos);

@@ -43,6 +43,8 @@ class Core : public eng::Behaviour<Core> {
   int32_t TipoJuego = 0;  // 0 classic, 1 fun, 2 extreme; written by the menu
 
   // --- settings of the build --------------------------------------------------
+  // Total bound of one request in milliseconds; the connection bound never exceeds it.
+  long EsperaServidorMs = kTotalMs;
   std::string DireccionServidor;  // score server's base address, e.g. "http://127.0.0.1:8480"
   std::string DireccionWeb;       // maker's web address, home of the records page
 
@@ -152,6 +154,7 @@ class Core : public eng::Behaviour<Core> {
     std::string url;
     std::shared_ptr<plat::Http> http;  // the worker's own hold on the client
     bool wrecordActivos = true;
+    long esperaMs = kTotalMs;
   };
 
   void DatosLoad();

@@ -82,8 +82,25 @@ bool Animator::GetBool(const std::string& name) const {
 
 void Animator::Play(const std::string& clip) {
   current_ = clip;
+  clipResolved_ = false;
   time_ = 0;
   fresh_ = true;
+  holding_ = false;
+}
+
+const Clip* Animator::CurrentClipData() {
+  // The controller is a public setting: a new one means a new lookup.
+  if (!clipResolved_ || clipFrom_ != controller.get()) {
+    if (clipFrom_ != controller.get()) holding_ = false;
+    clipFrom_ = controller.get();
+    clipResolved_ = true;
+    clip_ = nullptr;
+    if (clipFrom_) {
+      auto it = clipFrom_->clips.find(current_);
+      if (it != clipFrom_->clips.end()) clip_ = &it->second;
+    }
+  }
+  return clip_;
 }
 
 void Animator::Step(float dt) {
@@ -97,9 +114,15 @@ void Animator::Step(float dt) {
       if (it != controller->triggers.end()) Play(it->second);
     }
   }
-  auto it = controller->clips.find(current_);
-  if (it == controller->clips.end()) return;
-  const Clip& clip = it->second;
+  const Clip* found = CurrentClipData();
+  if (!found) return;
+  const Clip& clip = *found;
+  if (holding_) {
+    // Nothing can fire any more and the resting clip stays this one until a
+    // trigger or a bool starts another: keep the pose in place.
+    Sample(clip, clip.length);
+    return;
+  }
   const float from = time_;
   const bool inclusive = fresh_;
   fresh_ = false;
@@ -123,8 +146,12 @@ void Animator::Step(float dt) {
   if (self->IsDestroyed() || current_ != clip.name || fresh_) return;
   if (time_ >= clip.length) {
     std::string next = clip.next.empty() ? RestingClip() : clip.next;
-    if (next != clip.name) Play(next);
-    else time_ = clip.length;  // a resting one-shot holds its last pose
+    if (next != clip.name) {
+      Play(next);
+    } else {
+      time_ = clip.length;  // a resting one-shot holds its last pose
+      holding_ = true;
+    }
   }
 }
 

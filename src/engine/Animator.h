@@ -69,11 +69,18 @@ class Animator : public Behaviour<Animator> {
   void Sample(const Clip& clip, float t);
   void FireEvents(const Clip& clip, float from, float to, bool inclusiveFrom);
   std::string RestingClip() const;
+  // The clip named current_, looked up when it starts rather than every frame;
+  // null when the controller has no such clip.
+  const Clip* CurrentClipData();
   std::map<std::string, bool> boolValues_;
   std::vector<std::string> pendingTriggers_;
   std::string current_;
+  const Clip* clip_ = nullptr;
+  const AnimatorController* clipFrom_ = nullptr;  // controller clip_ was looked up in
+  bool clipResolved_ = false;
   float time_ = 0;
   bool fresh_ = false;  // clip just started: events at t=0 still due
+  bool holding_ = false;  // a resting one-shot that ended and holds its last pose
 };
 
 }  // namespace eng

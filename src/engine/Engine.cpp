@@ -72,6 +72,8 @@ void Engine::Register(GameObject* o) {
 void Engine::Register(Component* c) {
   c->seq_ = nextSeq_++;
   components_.push_back(c);
+  // Sorted out once here, so the frame never has to ask every component what it is.
+  if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
   if (building_ > 0) {
     pendingAwake_.push_back(c);
   } else if (c->owner_->ActiveInHierarchy()) {
@@ -315,9 +317,10 @@ void Engine::RunRoutines() {
 }
 
 void Engine::RunAnimators() {
-  const size_t n = components_.size();
+  // Animators made during this step wait for the next frame, as in the other phases.
+  const size_t n = animators_.size();
   for (size_t i = 0; i < n; ++i) {
-    auto* a = dynamic_cast<Animator*>(components_[i]);
+    Animator* a = animators_[i];
     if (a && a->IsActiveAndEnabled()) a->Step(dt_);
   }
 }
@@ -340,6 +343,7 @@ void Engine::FlushDestroyed() {
     for (Component*& c : components_)
       if (c && c->destroyed_) c = nullptr;
     std::erase(components_, nullptr);
+    std::erase_if(animators_, [](Animator* a) { return a->IsDestroyed(); });
     std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
     for (GameObject* o : doomed) objects_.erase(o->id_);
   }

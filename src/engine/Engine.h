@@ -21,6 +21,7 @@
 
 namespace eng {
 
+class Animator;
 class BoxCollider2D;
 class Renderer;
 class TextField;
@@ -203,6 +204,7 @@ class Engine {
   std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; nulls compacted away
+  std::vector<Animator*> animators_;    // the animators among them, in the same order
   std::vector<Component*> pendingAwake_;
   int building_ = 0;                    // scene builder running: awakes wait for it
   bool destroyPending_ = false;

@@ -16,6 +16,7 @@ struct Ajustes {
   bool reset = false;
   std::string direccionServidor = "http://127.0.0.1:8480";  // score server base address
   std::string direccionWeb = "http://127.0.0.1:8480";       // maker's web address
+  int esperaServidorMs = 8000;  // total bound of one request to the score server
   // Table
   std::vector<int> ruletaTipoJuego{0, 1};
   int numRuletaMax = 2;

@@ -31,6 +31,7 @@ Core* CrearCore() {
   core->DirRecord = a.dirRecord;
   core->DireccionServidor = a.direccionServidor;
   core->DireccionWeb = a.direccionWeb;
+  core->EsperaServidorMs = a.esperaServidorMs;
   core->micursor = eng::E().GetSprite("cursor");
   core->TipoJuego = g_tipoInicial;
   eng::E().SetQuitHandler(CerrarVentana);

@@ -159,9 +159,13 @@ TEST_F(Programa, QuittingWhileARecordsSendWaitsNeitherCrashesNorHangs) {
   ASSERT_EQ(::listen(s, 8), 0);
   ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
   const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  // A short bound, so the exit waits for the send to give up rather than for its full default.
+  std::ofstream(dir / "settings.toml") << "[direcciones]\nespera_ms = 300\n";
   const auto t0 = std::chrono::steady_clock::now();
   // The exit control ends the game, which starts the records send; then quit.
-  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n", "--scene Juego --server-url " + url);
+  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n",
+                      "--scene Juego --server-url " + url + " --settings " +
+                          (dir / "settings.toml").string());
   const auto took = std::chrono::steady_clock::now() - t0;
   ::close(s);
   EXPECT_EQ(r.status, 0) << r.err;

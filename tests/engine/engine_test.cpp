@@ -473,6 +473,36 @@ TEST_F(EngineTest, BoolHoldsLoopAndWaitsForTriggeredClip) {
   EXPECT_EQ(anim->CurrentClip(), "idle");
 }
 
+TEST_F(EngineTest, EndedRestingClipKeepsItsPoseUntilAnotherClipOrControllerTakesOver) {
+  GameObject* o = E().CreateObject("banner");
+  auto* anim = o->AddComponent<eng::Animator>();
+  auto ctl = TurnController();
+  ctl->clips["idle"].length = 0.1f;
+  ctl->clips["idle"].tracks.push_back({"", eng::Prop::Position, {{0, {0, 0}}, {0.1f, {2, 0}}}});
+  anim->controller = ctl;
+  anim->SetTrigger("Girar");  // then back to the resting clip, which ends and holds
+  Frames(30);
+  EXPECT_EQ(anim->CurrentClip(), "idle");
+  EXPECT_FLOAT_EQ(o->localPosition.x, 2.f);
+  o->localPosition = {5, 5};
+  Frames(1);
+  EXPECT_FLOAT_EQ(o->localPosition.x, 2.f) << "the held pose is written every frame";
+
+  // A new controller's clip of the same name plays from where the old one stood.
+  auto other = TurnController();
+  other->clips["idle"].length = 1;
+  other->clips["idle"].tracks.push_back({"", eng::Prop::Position, {{0, {0, 0}}, {1, {-4, 0}}}});
+  anim->controller = other;
+  Frames(1);
+  EXPECT_LT(o->localPosition.x, 0.f);
+  EXPECT_GT(o->localPosition.x, -4.f);
+
+  anim->SetTrigger("Girar");
+  Frames(1);
+  EXPECT_EQ(anim->CurrentClip(), "turn");
+  EXPECT_LT(o->localScale.x, 1.f);
+}
+
 TEST_F(EngineTest, DrawOrderIsLayerThenOrderThenCreation) {
   struct Item {
     const char* layer;

@@ -1,6 +1,8 @@
 // trespicos-bench-render: CPU time per frame of the windowed renderer (run it
-// under SDL_VIDEODRIVER=offscreen for a machine without a display) while the
-// table is busy: fireworks, ghost trails of played cards and score pop-ups.
+// under Xvfb, or SDL_VIDEODRIVER=offscreen for a machine without a display)
+// while the table is busy: fireworks, ghost trails of played cards and score
+// pop-ups. A game that ends reloads the table; the benchmark follows it into
+// the new scene, so it runs any number of frames.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
@@ -54,34 +56,56 @@ int main(int argc, char** argv) {
     return 1;
   }
   s.engine().LoadScene("Juego");
-  Juego* j = s.engine().FindComponents<Juego>().front();
   for (int i = 0; i < 6 * 60; ++i) s.engine().Frame(1.f / 60);
+  // The table of the scene running now: a scene load frees the old one.
+  auto mesa = [&]() -> Juego* {
+    auto all = s.engine().FindComponents<Juego>();
+    return all.empty() ? nullptr : all.front();
+  };
   // The main thread runs the game and our renderer; a software GL driver
   // rasterises on threads of its own, which the process time adds in.
   Serie hilo, proceso, reloj;
   size_t dibujos = 0;
+  int cargas = 0;
   for (int f = 0; f < frames; ++f) {
-    if (f % 6 == 0) j->_controlFx->CrearFuegos(false, f % 12 == 0);
-    if (f % 4 == 0) {
-      const eng::Vec2 p{static_cast<float>(f % 14) - 7.f, static_cast<float>(f % 5) - 1.f};
-      j->_controlFx->CrearFx20(p, 21);
+    Juego* j = mesa();
+    if (j && j->_controlFx) {
+      if (f % 6 == 0) j->_controlFx->CrearFuegos(false, f % 12 == 0);
+      if (f % 4 == 0) {
+        const eng::Vec2 p{static_cast<float>(f % 14) - 7.f, static_cast<float>(f % 5) - 1.f};
+        j->_controlFx->CrearFx20(p, 21);
+      }
     }
-    if (f % 8 == 0 && j->GetFase() == static_cast<int>(TipoFase::Juego)) {
+    if (j && f % 8 == 0 && j->GetFase() == static_cast<int>(TipoFase::Juego)) {
       Jugada jd = ElegirJugada(*j);
       if (jd.tipo == Jugada::Carta) s.engine().TapCollider(j->Mesa()[static_cast<size_t>(jd.slot)]->_col);
       if (jd.tipo == Jugada::Robar) s.engine().TapCollider(j->Mazo().front()->_col);
     }
+    // Ids are never reused, unlike the addresses of freed objects.
+    const uint64_t mesaAntes = j ? j->gameObject()->Id() : 0;
     const double h = Seconds(CLOCK_THREAD_CPUTIME_ID), p = Seconds(CLOCK_PROCESS_CPUTIME_ID),
                  w = Seconds(CLOCK_MONOTONIC);
     s.engine().Frame(1.f / 60);
-    hilo.Add(Seconds(CLOCK_THREAD_CPUTIME_ID) - h);
-    proceso.Add(Seconds(CLOCK_PROCESS_CPUTIME_ID) - p);
-    reloj.Add(Seconds(CLOCK_MONOTONIC) - w);
+    const double hh = Seconds(CLOCK_THREAD_CPUTIME_ID), pp = Seconds(CLOCK_PROCESS_CPUTIME_ID),
+                 ww = Seconds(CLOCK_MONOTONIC);
+    // A frame that loaded a scene measures the load, not a frame of play.
+    Juego* despues = mesa();
+    if (!despues || despues->gameObject()->Id() != mesaAntes) {
+      ++cargas;
+      continue;
+    }
+    hilo.Add(hh - h);
+    proceso.Add(pp - p);
+    reloj.Add(ww - w);
     dibujos += s.engine().LastDrawCount();
   }
   std::filesystem::remove_all(dir);
-  std::printf("%d frames at %dx%d, %zu things drawn a frame on average:\n", frames, o.width,
-              o.height, dibujos / static_cast<size_t>(frames));
+  if (hilo.ms.empty()) {
+    std::fprintf(stderr, "no frame of play was measured\n");
+    return 1;
+  }
+  std::printf("%zu frames at %dx%d (%d scene loads left out), %zu things drawn a frame on average:\n",
+              hilo.ms.size(), o.width, o.height, cargas, dibujos / hilo.ms.size());
   hilo.Print("CPU time of the main thread per frame:");
   proceso.Print("CPU time of the process per frame:");
   reloj.Print("wall time per frame:");
