@@ -1,5 +1,6 @@
 #include "app/Guion.h"
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>

@@ -1,5 +1,6 @@
-// The clip events the scenes' animations send and the components answer:
-// one spelling for both sides.
+// The names the scenes' animations and the components share, one spelling for
+// both sides: clip events the components answer, and the triggers and bool
+// parameters they set.
 #pragma once
 
 namespace evento {
@@ -10,6 +11,12 @@ inline constexpr char Destuir[] = "Destuir";        // a card's ghost removes it
 inline constexpr char CabiarSpriteDelantero[] = "CabiarSpriteDelantero";  // the turn shows the face
 inline constexpr char Inicio[] = "Inicio";  // the win effect shows its world-record banner
 
+// The roulette's cards.
+inline constexpr char MostrarNumeros[] = "MostrarNumeros";          // the prize shows
+inline constexpr char PonerBocaArriba[] = "PonerBocaArriba";        // the turn shows the face
+inline constexpr char SetColiderSi[] = "SetColiderSi";              // the card takes touches
+inline constexpr char SetColiderNo[] = "SetColiderNo";              // it takes none
+inline constexpr char RuletaCerrarRuleta[] = "RuletaCerrarRuleta";  // the prize is paid
 // The main menu's clips.
 inline constexpr char IrJuego[] = "IrJuego";      // the menu has played out towards a game
 inline constexpr char CerrarApp[] = "CerrarApp";  // the menu has played out towards the exit
@@ -22,11 +29,21 @@ inline constexpr char PausaOff[] = "PausaOff";
 // A relay's two lists of actions.
 inline constexpr char UsarAccion[] = "UsarAccion";
 inline constexpr char UsarAccion2[] = "UsarAccion2";
-// The roulette's cards.
-inline constexpr char MostrarNumeros[] = "MostrarNumeros";          // the prize shows
-inline constexpr char PonerBocaArriba[] = "PonerBocaArriba";        // the turn shows the face
-inline constexpr char SetColiderSi[] = "SetColiderSi";              // the card takes touches
-inline constexpr char SetColiderNo[] = "SetColiderNo";              // it takes none
-inline constexpr char RuletaCerrarRuleta[] = "RuletaCerrarRuleta";  // the prize is paid
 
 }  // namespace evento
+
+// The animator triggers and bool parameters the components set and the
+// scenes' controllers bind to clips.
+namespace disparo {
+
+inline constexpr char Fallar[] = "Fallar";  // the table's miss shake
+inline constexpr char Girar[] = "Girar";    // a card turns face up
+inline constexpr char Votar[] = "Votar";    // a card's bounce when it lands
+inline constexpr char Bailar[] = "Bailar";  // bool: a card on a peak top sways
+inline constexpr char On[] = "On";          // the score's punch; the light's flash
+inline constexpr char Off[] = "Off";        // a banner leaves; the light darkens
+inline constexpr char Fin[] = "Fin";        // the light's end-of-game fade; the roulette's close
+inline constexpr char Si[] = "Si";          // the picked roulette card turns and pays
+inline constexpr char No[] = "No";          // a roulette card not picked goes away
+
+}  // namespace disparo

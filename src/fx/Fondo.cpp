@@ -1,6 +1,7 @@
 #include "fx/Fondo.h"
 
 #include "core/Core.h"
+#include "core/Eventos.h"
 
 void Fondo::Start() {
   if (EsJuego) SetFondo(Core::core->TipoJuego);
@@ -12,8 +13,8 @@ void Fondo::SetFondo(int tipojuego) {
   _srluz->sprite = SLuces[t];
 }
 
-void Fondo::AnimacionLuz() { _anim->SetTrigger("On"); }
+void Fondo::AnimacionLuz() { _anim->SetTrigger(disparo::On); }
 
-void Fondo::AnimacionFin() { _anim->SetTrigger("Fin"); }
+void Fondo::AnimacionFin() { _anim->SetTrigger(disparo::Fin); }
 
-void Fondo::AnimacionOscuro() { _anim->SetTrigger("Off"); }
+void Fondo::AnimacionOscuro() { _anim->SetTrigger(disparo::Off); }

@@ -2,7 +2,7 @@
 
 #include "core/Eventos.h"
 
-void FxGo::Fin() { _anim->SetTrigger("Off"); }
+void FxGo::Fin() { _anim->SetTrigger(disparo::Off); }
 
 void FxGo::Desactivar() { gameObject()->SetActive(false); }
 

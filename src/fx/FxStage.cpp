@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/Eventos.h"
+
 void FxStage::Awake() {
   for (eng::Renderer* r : _renderes) {
     r->sortingLayer = _capa;
@@ -11,6 +13,6 @@ void FxStage::Awake() {
 
 void FxStage::Inicio(int num) { _numero->text = std::to_string(num); }
 
-void FxStage::Fin() { _anim->SetTrigger("Off"); }
+void FxStage::Fin() { _anim->SetTrigger(disparo::Off); }
 
 void FxStage::Desactivar() { Fx::Desactivar(); }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/Core.h"
+#include "core/Eventos.h"
 
 namespace {
 constexpr int kTipoExtremo = 2;
@@ -27,7 +28,7 @@ void Hud::Start() {
 
 void Hud::SetPuntos(int ptos) {
   _puntos->text = Core::core->FormatoNumero(ptos);
-  _anPuntos->SetTrigger("On");
+  _anPuntos->SetTrigger(disparo::On);
 }
 
 void Hud::SetNumeroCartas(int num) {

@@ -36,7 +36,7 @@ void CartaRuleta::PonerBocaArriba() {
   Numeros(true);
 }
 
-void CartaRuleta::Desactivar() { _anim->SetTrigger("No"); }
+void CartaRuleta::Desactivar() { _anim->SetTrigger(disparo::No); }
 
 void CartaRuleta::RuletaCerrarRuleta() {
   if (_avisos.cerrar) _avisos.cerrar(_ptos);
@@ -66,7 +66,7 @@ eng::Routine CartaRuleta::Viajando() {
     co_await eng::NextFrame{};
     if (t > 1) break;
   }
-  _anim->SetTrigger("Si");
+  _anim->SetTrigger(disparo::Si);
   if (_avisos.llegada) _avisos.llegada(_fuegos);
 }
 

@@ -2,6 +2,7 @@
 
 #include "audio/Sonido.h"
 #include "core/Core.h"
+#include "core/Eventos.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void Ruleta::OnEnable() {
 
 void Ruleta::CartaPinchada(int zona) {
   _pinchada = zona;
-  _animRuleta->SetTrigger("Fin");
+  _animRuleta->SetTrigger(disparo::Fin);
   _sonido->PlayCarta(0);
   for (int i = 0; i < 7; ++i)
     if (i != zona) _cartas[static_cast<size_t>(i)]->Desactivar();

@@ -24,7 +24,7 @@ std::shared_ptr<eng::AnimatorController> ControladorBase() {
   girar.events.push_back({0.09f, evento::CabiarSpriteDelantero});
   c->clips = {{"quieta", {"quieta", 0.01f, false, {}, {}, ""}}, {"girar", girar}};
   c->idle = "quieta";
-  c->triggers["Girar"] = "girar";
+  c->triggers[disparo::Girar] = "girar";
   return c;
 }
 
@@ -47,8 +47,8 @@ std::shared_ptr<eng::AnimatorController> ControladorEje() {
   quieta.tracks.push_back({"", eng::Prop::Scale, {{0, {1, 1}}}});
   c->clips = {{"quieta", quieta}, {"votar", votar}, {"bailar", bailar}};
   c->idle = "quieta";
-  c->triggers["Votar"] = "votar";
-  c->bools["Bailar"] = {"bailar", ""};
+  c->triggers[disparo::Votar] = "votar";
+  c->bools[disparo::Bailar] = {"bailar", ""};
   return c;
 }
 

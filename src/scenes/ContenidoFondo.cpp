@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Eventos.h"
 #include "engine/Animator.h"
 #include "engine/Render.h"
 #include "fx/Fondo.h"
@@ -48,9 +49,9 @@ std::shared_ptr<eng::AnimatorController> ControladorLuz() {
   c->clips = {{"normal", normal},        {"destello", destello}, {"fin", fin},
               {"fin_quieto", finQuieto}, {"off", off},           {"off_quieto", offQuieto}};
   c->idle = "normal";
-  c->triggers["On"] = "destello";
-  c->triggers["Fin"] = "fin";
-  c->triggers["Off"] = "off";
+  c->triggers[disparo::On] = "destello";
+  c->triggers[disparo::Fin] = "fin";
+  c->triggers[disparo::Off] = "off";
   return c;
 }
 

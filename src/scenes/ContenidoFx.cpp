@@ -212,7 +212,7 @@ std::shared_ptr<eng::AnimatorController> ControladorBanner(const std::vector<con
   salir.events.push_back({0.35f, evento::Desactivar});
   c->clips = {{"entrar", entrar}, {"flotar", flotar}, {"salir", salir}};
   c->idle = "entrar";
-  c->triggers["Off"] = "salir";
+  c->triggers[disparo::Off] = "salir";
   return c;
 }
 

@@ -3,6 +3,7 @@
 // the stock count under the stock.
 #include <memory>
 
+#include "core/Eventos.h"
 #include "engine/Animator.h"
 #include "engine/Render.h"
 #include "fx/Hud.h"
@@ -63,7 +64,7 @@ std::shared_ptr<eng::AnimatorController> ControladorPuntos() {
                            {0.3f, {kBlanco.r, kBlanco.g, kBlanco.b, 1}}}});
   c->clips = {{"quieto", quieto}, {"golpe", golpe}};
   c->idle = "quieto";
-  c->triggers["On"] = "golpe";
+  c->triggers[disparo::On] = "golpe";
   return c;
 }
 

@@ -26,11 +26,6 @@ CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido) {
   canvas->CanvasJuego = true;
   canvas->_juego = juego;
   canvas->gameObject()->name = "CanvasJuego";
-  // The table dims behind an open panel.
-  GameObject* velo = E().CreateObject("Velo", canvas->gameObject());
-  velo->localPosition = {-kCentro.x, -kCentro.y};
-  Dibujo(velo, "velo", "UI", -1)->color = {0.02f, 0.03f, 0.05f, 0.55f};
-
   GameObject* pausa = AgregarPanel(canvas, "PanelPausa", "Pausa", "Paused");
   EstiloBoton estilo;
   estilo.letra = 0.4f;

@@ -52,8 +52,8 @@ std::shared_ptr<eng::AnimatorController> ControladorCarta() {
   c->clips = {{"entrar", entrar}, {"quieta", quieta}, {"no", no},
               {"fuera", fuera},   {"si", si},         {"abierta", abierta}};
   c->idle = "entrar";
-  c->triggers["No"] = "no";
-  c->triggers["Si"] = "si";
+  c->triggers[disparo::No] = "no";
+  c->triggers[disparo::Si] = "si";
   return c;
 }
 
@@ -71,7 +71,7 @@ std::shared_ptr<eng::AnimatorController> ControladorRuleta() {
   eng::Clip apagada = Quieto("apagada", {{"Banda", Prop::Alpha, {{0, {0}}}}});
   c->clips = {{"mostrar", mostrar}, {"brillar", brillar}, {"fin", fin}, {"apagada", apagada}};
   c->idle = "mostrar";
-  c->triggers["Fin"] = "fin";
+  c->triggers[disparo::Fin] = "fin";
   return c;
 }
 
@@ -83,9 +83,9 @@ CartaRuleta* PlantillaCartaRuleta(GameObject* parent) {
   GameObject* sombra = E().CreateObject("Sombra", eje);
   sombra->localPosition = {0.07f, -0.09f};
   GameObject* numero = E().CreateObject("Numero", eje);
-  numero->localPosition = {0.12f, -0.02f};
+  numero->localPosition = {0, -0.12f};
   GameObject* mas = E().CreateObject("Mas", eje);
-  mas->localPosition = {-0.5f, -0.02f};
+  mas->localPosition = {0, 0.4f};  // above the points: "4000" alone fills the width
 
   auto* spr = cuerpo->AddComponent<eng::SpriteRenderer>();
   spr->sortingLayer = "Carta";

@@ -2,6 +2,7 @@
 // HUD, effects, the roulette, the pause and continue panels and the controls.
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
+#include "core/Eventos.h"
 #include "engine/Animator.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
@@ -38,7 +39,7 @@ std::shared_ptr<eng::AnimatorController> ControladorMesa() {
                             {0.36f, {0, 0}}}});
   c->clips = {{"quieta", {"quieta", 0.01f, false, {}, {}, ""}}, {"fallar", fallar}};
   c->idle = "quieta";
-  c->triggers["Fallar"] = "fallar";
+  c->triggers[disparo::Fallar] = "fallar";
   return c;
 }
 

@@ -149,7 +149,7 @@ void ConstruirEscenaMenu() {
   EstiloBoton pequeno;
   pequeno.tam = {0.92f, 0.95f};
   pequeno.letra = 0.3f;
-  pequeno.tinte = eng::Color::Rgb(235, 226, 200);
+  pequeno.tinte = eng::Color::Rgb(214, 182, 120);
   for (int i = 0; i < 5; ++i) {
     const Fila& f = fila[i];
     // The panel buttons stay bright above an open panel's shade: they switch panels.

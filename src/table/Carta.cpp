@@ -32,7 +32,7 @@ void Carta::SetOrden() {
 void Carta::SetSombra(bool si) { _sprSombra->gameObject()->SetActive(si); }
 
 void Carta::PonerBocaArriba() {
-  _animBase->SetTrigger("Girar");
+  _animBase->SetTrigger(disparo::Girar);
   _esPinchable = true;
 }
 
@@ -79,8 +79,8 @@ eng::Routine Carta::Viajando(bool gostring) {
   bool first = true;
   for (;;) {
     if (!first && t > 1) {
-      _animEje->SetTrigger("Votar");
-      _animEje->SetBool("Bailar", _zona == 0 || _zona == 1 || _zona == 2);
+      _animEje->SetTrigger(disparo::Votar);
+      _animEje->SetBool(disparo::Bailar, _zona == 0 || _zona == 1 || _zona == 2);
       SetOrden();
       volando_ = false;
       co_return;

@@ -10,6 +10,7 @@
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
 #include "core/Core.h"
+#include "core/Eventos.h"
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
@@ -169,18 +170,17 @@ void Juego::IrJuego() {
 // --- layout ------------------------------------------------------------------
 
 void Juego::CargarDatosCartas() {
-  _datosCartas.fill(std::nullopt);
-  errorDatos_.clear();
   const std::string ruta = _carpetaDatos + "/poscartas";
   std::ifstream f(ruta, std::ios::binary);
-  if (!f) {
+  if (f) {
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    CargarTexto(ss.str());
+  } else {
+    _datosCartas.fill(std::nullopt);
     errorDatos_ = "the table layout \"poscartas\" is missing (looked for " + ruta + ")";
-    std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
-    return;
   }
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  CargarTexto(ss.str());
+  if (!errorDatos_.empty()) std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
 }
 
 void Juego::CargarTexto(const std::string& texto) {
@@ -191,7 +191,6 @@ void Juego::CargarTexto(const std::string& texto) {
     if (!CargarDatoCartaLinea(std::string(linea), &motivo)) {
       errorDatos_ = "the table layout \"poscartas\" is malformed at line " +
                     std::to_string(numLinea) + ": " + motivo;
-      std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
       return false;
     }
     return true;
@@ -200,7 +199,6 @@ void Juego::CargarTexto(const std::string& texto) {
   for (int n = 0; n < 28; ++n) {
     if (!_datosCartas[static_cast<size_t>(n)]) {
       errorDatos_ = "the table layout \"poscartas\" defines no slot " + std::to_string(n);
-      std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
       return;
     }
   }
@@ -281,7 +279,7 @@ void Juego::Combo() {
 }
 
 void Juego::CartaFallo() {
-  _animJuego->SetTrigger("Fallar");
+  _animJuego->SetTrigger(disparo::Fallar);
   _sonido->PlayError();
   _sonido->Vibrar();
   _controlReloj->FalloReloj();
@@ -441,7 +439,6 @@ void Juego::IrVideo() {
   _stage = _viejoStage;
   _numRuleta = _viejoNumRuleta;
   _fase = TipoFase::Video;
-  esperandoVideo_ = false;
   if (Core::core->EsAndroid() && !_videoUsado && VideoCargado()) {
     MostrarPanelVideo(true);
     _videoUsado = true;
@@ -455,12 +452,8 @@ void Juego::IrVideo() {
 }
 
 void Juego::BotonVideoVer(bool si) {
-  // One answer per offer: a second tap before the panel has gone would show
-  // the video twice, or end a game whose video is already playing.
-  if (_fase != TipoFase::Video || esperandoVideo_) return;
   MostrarPanelVideo(false);
   if (si) {
-    esperandoVideo_ = true;
     StartRoutine(EsperandoVideo());
   } else if (_tipoJuego == 2) {
     IrReparto();
@@ -473,7 +466,6 @@ eng::Routine Juego::EsperandoVideo() {
   MostrarVideo();
   while (!VideoCerrado()) co_await eng::NextFrame{};
   const bool visto = VideoVisto();
-  esperandoVideo_ = false;
   if (visto) {
     if (_tipoJuego == 2) _time = _timeExtraAds;
     IrReparto();

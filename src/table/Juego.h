@@ -72,6 +72,9 @@ class Juego : public eng::Behaviour<Juego> {
   // Parses one slot line; false (with the reason) when it is malformed.
   bool CargarDatoCartaLinea(const std::string& s, std::string* error = nullptr);
   static std::optional<float> StrintAFloat(const std::string& ss);
+  // The layout from the text of "poscartas", as CargarDatosCartas reads it;
+  // says nothing (CargarDatosCartas logs what went wrong).
+  void CargarTexto(const std::string& texto);
   // Empty when the layout loaded whole; otherwise why the table cannot deal.
   const std::string& ErrorDatos() const { return errorDatos_; }
 
@@ -156,7 +159,6 @@ class Juego : public eng::Behaviour<Juego> {
   bool _perfect = false;
   bool _anulada = false;
   bool _videoUsado = false;
-  bool esperandoVideo_ = false;  // the offer was accepted; the video is on
   eng::Vec2 _ejeMazo{-3.875f, -2.57f};
   eng::Vec2 _ejePoza{-1.23f, -2.57f};
   int32_t _zMazo = -5;

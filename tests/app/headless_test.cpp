@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -219,6 +221,42 @@ TEST_F(Programa, KeyAndFocusCommandsNameTheirMistakes) {
     Salida r = Ejecutar(linea, "");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("script.txt:1"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Programa, TheRoadFromTheFirstSceneThroughTheContinueOffer) {
+  // Consent, the menu, a game type, the interstitial on the way, the table;
+  // then the offer and its answer, and where the game goes from there.
+  const std::string entrada =
+      "wait 0.1\ntap button Acepto\nwait 4\ntap button TIPO\nwait 3\n"
+      "tap button CerrarAnuncio\nwait 2\n";
+  struct Case {
+    const char* que;
+    const char* tipo;
+    const char* resto;
+    std::vector<std::string> estados;  // a part of each state line, in order
+  };
+  const std::vector<Case> casos{
+      {"classic declined", "Clasico", "wait 5\ntap button Salir\nwait 1\nstate\ntap button VideoNo\nwait 1\nstate\nwait 11\nstate\n",
+       {"\"panel\":1", "\"phase\":4", "\"scene\":\"Menu\""}},
+      {"classic watched", "Clasico", "wait 5\ntap button Salir\nwait 1\ntap button VideoSi\nwait 6\nstate\n",
+       {"\"phase\":1,\"stage\":1,\"score\":0"}},
+      {"extreme watched", "Extremo", "state\ntap button VideoSi\nwait 6\nstate\n",
+       {"\"panel\":1", "\"clock\":80"}},
+  };
+  for (const Case& k : casos) {
+    SCOPED_TRACE(k.que);
+    fs::remove_all(dir / "data");
+    std::string guion = entrada;
+    guion.replace(guion.find("TIPO"), 4, k.tipo);
+    Salida r = Ejecutar(guion + k.resto, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lineas(r.out);
+    for (const std::string& parte : k.estados) {
+      std::string linea;
+      ASSERT_TRUE(std::getline(lineas, linea)) << parte;
+      EXPECT_NE(linea.find(parte), std::string::npos) << parte << " in " << linea.substr(0, 600);
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include "menus/CanvasMenu.h"
 #include "menus/Menu.h"
 #include "platform/null/NullDevice.h"
+#include "table/Juego.h"
 
 namespace {
 
@@ -408,6 +409,45 @@ TEST_F(Recorrido, TheWindowsCloseButtonEndsAtOnceWithTheProfileKept) {
     Lanzar();
     EXPECT_EQ(sesion->store().GetString("id"), id);
   }
+}
+
+// --- the table's switcher ---------------------------------------------------------
+
+TEST_F(Recorrido, TheTablesPanelsOpenOnlyDuringPlayButTheVideoOfferAlways) {
+  ajustar = [](Ajustes& a) { a.anunciosOff = true; };
+  Lanzar();
+  sesion->engine().LoadScene("Juego");
+  Frames(2);
+  auto* canvas = E().FindComponents<CanvasMenu>().front();
+  ASSERT_TRUE(canvas->CanvasJuego);
+  auto* juego = E().FindComponents<Juego>().front();
+  ASSERT_EQ(juego->GetFase(), static_cast<int>(TipoFase::Reparto));
+  canvas->ActivarCanvasNumero(0);
+  EXPECT_EQ(canvas->NumCanvas, -1) << "not while dealing";
+
+  Esperar(6);
+  ASSERT_EQ(juego->GetFase(), static_cast<int>(TipoFase::Juego));
+  canvas->ActivarCanvasNumero(0);
+  EXPECT_EQ(canvas->NumCanvas, 0);
+  canvas->ActivarCanvasNumero(0);
+  EXPECT_EQ(canvas->NumCanvas, -1);
+  Frames(20);
+
+  // The offer does not look at the phase; it reopens after the scene's own wait.
+  juego->BotonExit();
+  Frames(1);
+  ASSERT_NE(juego->GetFase(), static_cast<int>(TipoFase::Juego));
+  canvas->ActivarCanvasVideo();
+  EXPECT_EQ(canvas->NumCanvas, 1);
+  auto* anim = canvas->gameObject()->GetComponent<eng::Animator>();
+  EXPECT_FALSE(anim->GetBool("On"));
+  Esperar(canvas->TimeEsperaAnimacion + 0.05);
+  EXPECT_TRUE(anim->GetBool("On"));
+  canvas->ActivarCanvasNumero(-1);
+  EXPECT_EQ(canvas->NumCanvas, 1) << "panel buttons do nothing outside play";
+  canvas->DesactivarCanvasVideo();
+  EXPECT_EQ(canvas->NumCanvas, -1);
+  EXPECT_FALSE(anim->GetBool("On"));
 }
 
 }  // namespace

@@ -284,18 +284,18 @@ TEST_F(Final, HeadlessCommandsTapTheRouletteAndStateShowsIt) {
   }
   ASSERT_TRUE(RuletaVisible());
   EXPECT_EQ(correr("tap roulette 7\n", &out), 2) << "slots are 0 to 6";
-  ASSERT_EQ(correr("wait 0.5\nstate\ntap roulette 4\nframes 1\nstate\nwait 4\nstate\n", &out), 0);
+  ASSERT_EQ(correr("wait 0.5\nstate\ntap roulette 4\nframes 1\nstate\n", &out), 0);
   std::istringstream lineas(out);
   std::string antes, despues, fin;
   std::getline(lineas, antes);
   std::getline(lineas, despues);
-  std::getline(lineas, fin);
   std::string slots = "\"roulette\":{\"slots\":[";
   for (int i = 0; i < 7; ++i) {
     const CartaRuleta* c = ruleta()->Cartas()[static_cast<size_t>(i)];
     slots += (i ? "," : "") + std::string("{\"points\":") + std::to_string(c->Ptos()) +
              ",\"fireworks\":" + std::to_string(c->Fuegos()) + "}";
   }
+  ASSERT_EQ(correr("wait 4\nstate\n", &fin), 0);
   EXPECT_NE(antes.find(slots + "],\"picked\":null}"), std::string::npos) << antes;
   EXPECT_NE(despues.find(slots + "],\"picked\":4}"), std::string::npos) << despues;
   EXPECT_NE(fin.find("\"roulette\":null"), std::string::npos) << fin;

@@ -186,7 +186,8 @@ TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
     EXPECT_EQ(Panel(), 1);
     k.responder();
     EXPECT_EQ(Panel(), -1);
-    EXPECT_EQ(Core::DatosVideo, videos + (k.que == std::string("declined") ? 0 : 1));
+    EXPECT_EQ(Core::DatosVideo, videos + (k.que == std::string("declined") ? 0 : 1))
+        << "one video counted per accepted offer";
     if (!k.continua) {
       // Recorded as the game stood when the lost stage was dealt.
       EXPECT_TRUE(Fase(j, TipoFase::GOver));
@@ -236,6 +237,9 @@ TEST_F(Oferta, ExtremeOfferBeforeTheStageBuysTwentySeconds) {
       Esperar(0.6);
       ASSERT_EQ(Panel(), 1);
       EXPECT_TRUE(Pausado()) << "an open panel pauses";
+      Evento(plat::InputKind::KeyEscape);
+      Esperar(0.5);
+      EXPECT_EQ(Panel(), 1) << "Esc does not close the offer: it waits for an answer";
       k.responder();
     }
     EXPECT_TRUE(Fase(j, TipoFase::Reparto));

@@ -47,7 +47,9 @@ const std::vector<Toma>& Tomas() {
       {"ruleta_elegida", 1, false, [](Juego& j, auto& correr) {
          HastaRuleta(j, correr);
          correr(1);
-         eng::E().TapCollider(j._ruleta->Cartas()[5]->_col);
+         // The widest prize, to see that it fits the card.
+         for (CartaRuleta* c : j._ruleta->Cartas())
+           if (c->Ptos() == 4000) eng::E().TapCollider(c->_col);
          correr(1.6);
        }},
       {"gameover", 0, false, [](Juego& j, auto& correr) {
