@@ -18,6 +18,8 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "menus/BotonMenu.h"
+#include "profile_screens/BotonLogro.h"
+#include "profile_screens/Logros.h"
 #include "roulette/Ruleta.h"
 #include "table/Juego.h"
 
@@ -243,6 +245,17 @@ const std::vector<Comando>& Comandos() {
          if (ruletas.empty()) return std::string("tap roulette needs the roulette on screen");
          if (CartaRuleta* c = ruletas.front()->Cartas()[static_cast<size_t>(v[0].entero)])
            TocarEn(c->gameObject()->WorldPosition());
+         return std::string();
+       }},
+      {"tap medal",
+       {{.nombre = "N", .tipo = T::Entero, .hasta = Logros::kMedallas - 1}},
+       [](Contexto&, const std::vector<Valor>& v) {
+         auto boards = eng::E().FindComponents<Logros>();
+         if (boards.empty() || boards.front()->Medallas().empty())
+           return std::string("tap medal needs the medals panel on screen");
+         eng::GameObject* m = boards.front()->Medallas()[static_cast<size_t>(v[0].entero)]->gameObject();
+         auto* col = m->GetComponent<eng::BoxCollider2D>();
+         TocarEn(m->LocalToWorld(col ? col->offset : eng::Vec2{}));
          return std::string();
        }},
       {"key",

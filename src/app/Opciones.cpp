@@ -28,6 +28,21 @@ bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
   return ajustes::Leer(t, path, a, error);
 }
 
+std::string LeerTamano(const std::string& v, int* w, int* h) {
+  const std::string fuera = "a size is WIDTHxHEIGHT or WIDTH, each from 320 to 7680 pixels";
+  const size_t x = v.find('x');
+  auto lado = [&](const std::string& s, int* dst) {
+    if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    const int n = std::stoi(s);
+    if (n < 320 || n > 7680) return false;
+    if (dst) *dst = n;
+    return true;
+  };
+  if (x == std::string::npos) return lado(v, w) ? std::string() : fuera;
+  return lado(v.substr(0, x), w) && lado(v.substr(x + 1), h) ? std::string() : fuera;
+}
+
 std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   CLI::App app{"Tres Picos: three peaks of cards, cleared stage after stage."};
   app.add_flag("--headless", o.headless, "Run the real scenes with no window or sound, reading commands");
@@ -50,12 +65,20 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   std::string server, web;
   app.add_option("--server-url", server, "Score server base address");
   app.add_option("--web-url", web, "Maker's web address (records page)");
-  app.add_option("--size", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+  std::string size;
+  app.add_option("--size", size,
+                 "Window size in pixels, WIDTHxHEIGHT (or WIDTH alone: the height stays 720); "
+                 "headless runs fit their scenes to it too")
+      ->check([](const std::string& v) { return LeerTamano(v, nullptr, nullptr); });
   std::string showAd;
   app.add_option("--show-ad", showAd, "With --scene Anuncios: the advert to open once loaded")
       ->check(CLI::IsMember({"interstitial", "video"}));
   try {
     app.parse(argc, argv);
+    if (!size.empty()) {
+      LeerTamano(size, &o.width, &o.height);
+      o.tamanoDado = true;
+    }
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }

@@ -19,12 +19,16 @@ struct Opciones {
   double after = 3;            // ... after this many seconds of game time
   std::optional<unsigned long long> seed;
   int width = 1280, height = 720;
+  bool tamanoDado = false;     // --size given: a headless run fits its scenes to it too
   Ajustes ajustes;
 };
 
 // Parses argv and the settings file. On --help or a bad flag, prints and
 // returns the exit code to use; otherwise nullopt.
 std::optional<int> LeerOpciones(int argc, char** argv, Opciones& out);
+
+// "WIDTHxHEIGHT" or "WIDTH" into `w` (and `h`); empty when it reads, else why not.
+std::string LeerTamano(const std::string& v, int* w, int* h);
 
 // Reads a settings TOML file into `a`; false with a message on a bad file.
 bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error);

@@ -61,6 +61,10 @@ std::map<std::string, Size> expectedPictures() {
   m["ruleta"] = {17.5, 3.2};
   m["pausa"] = {0.8, 0.8};
   m["velo"] = {20, 12};
+  for (int id = 0; id < 45; ++id) m[(id < 10 ? "logro_0" : "logro_") + std::to_string(id)] = {1.2, 1.2};
+  m["interruptor_on"] = {1.5, 0.75};
+  m["interruptor_off"] = {1.5, 0.75};
+  m["campo"] = {6, 0.8};
   return m;
 }
 

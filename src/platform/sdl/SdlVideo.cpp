@@ -559,6 +559,14 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
           ev.kind = InputKind::KeyEnter;
         } else if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !e.key.repeat) {
           ev.kind = InputKind::KeyEscape;
+        } else if (key == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && !e.key.repeat &&
+                   SDL_IsTextInputActive()) {
+          // A paste arrives as one piece of typed text; the field judges it whole.
+          char* clip = SDL_GetClipboardText();
+          ev.kind = InputKind::TextInput;
+          ev.text = clip ? clip : "";
+          SDL_free(clip);
+          if (ev.text.empty()) continue;
         } else {
           continue;
         }
