@@ -218,12 +218,16 @@ const std::vector<Comando>& Comandos() {
        [](Contexto&, const std::vector<Valor>& v) {
          // The adverts' controls belong to the advertising network, not to a scene.
          if (auto* ads = eng::E().services().ads; ads && ads->Tap(v[0].texto)) return std::string();
-         eng::GameObject* o = eng::E().FindObject(v[0].texto);
-         auto* col = o ? o->GetComponent<eng::BoxCollider2D>() : nullptr;
-         if (!col || !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))
-           return "no active button named \"" + v[0].texto + "\"";
-         TocarEn(o->LocalToWorld(col->offset));
-         return std::string();
+         // The first active button of that name: other objects may share it
+         // (the music's source and the music switch are both "Musica").
+         for (auto* col : eng::E().FindComponents<eng::BoxCollider2D>()) {
+           eng::GameObject* o = col->gameObject();
+           if (o->name != v[0].texto || !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))
+             continue;
+           TocarEn(o->LocalToWorld(col->offset));
+           return std::string();
+         }
+         return "no active button named \"" + v[0].texto + "\"";
        }},
       {"type",
        {{.nombre = "TEXT", .tipo = T::Texto}},
