@@ -31,10 +31,10 @@ CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido) {
   EstiloBoton estilo;
   estilo.letra = 0.4f;
   // The switches only: the name is entered in the main menu.
-  ConstruirOpciones(pausa, sonido, false, {0.95f, 2.4f});
-  BotonMenu* reanudar = ConstruirBotonMenu(pausa, "Reanudar", {0, -0.6f}, estilo, sonido, "Continuar",
+  ConstruirOpciones(pausa, sonido, false, {1.05f, 2.4f});
+  BotonMenu* reanudar = ConstruirBotonMenu(pausa, "Reanudar", {0, -0.75f}, estilo, sonido, "Continuar",
                                            "Resume");
-  BotonMenu* abandonar = ConstruirBotonMenu(pausa, "Abandonar", {0, -1.65f}, estilo, sonido,
+  BotonMenu* abandonar = ConstruirBotonMenu(pausa, "Abandonar", {0, -1.8f}, estilo, sonido,
                                             "Abandonar", "Abandon");
   // Both work while paused, which they end: the frame's closing clears the pause.
   reanudar->AccionableEnPausa = true;

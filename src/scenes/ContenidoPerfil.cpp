@@ -155,8 +155,8 @@ WChampion* ConstruirWChampion(GameObject* parent, eng::Vec2 pos) {
   auto* w = o->AddComponent<WChampion>();
   auto banner = [&](const char* nombre, const char* texto) {
     GameObject* b = E().CreateObject(nombre, o);
-    Dibujo(b, "banner", "UI", 3, 0.7f);
-    Etiqueta(b, std::string("Txt") + nombre, {0, 0.02f}, 0.42f, eng::Color::Rgb(255, 240, 190), 4);
+    Dibujo(b, "banner", "UI", 3, 0.6f);
+    Etiqueta(b, std::string("Txt") + nombre, {0, -0.05f}, 0.3f, eng::Color::Rgb(255, 240, 190), 4);
     b->Find(std::string("Txt") + nombre)->GetComponent<eng::TextLabel>()->text = texto;
     b->SetActive(false);
     return b;

@@ -94,7 +94,7 @@ void ConstruirEscenaMenu() {
   animTitulo->controller =
       ControladorEntradaSalida({0, kYTitulo}, {0, kYTitulo + 6}, {0, kYTitulo + 7});
 
-  ConstruirWChampion(titulo, {0, -1.95f});
+  ConstruirWChampion(titulo, {0, -1.77f});
 
   GameObject* grupo = E().CreateObject("BotonesMenu");
   // The row of buttons spans the design width: it follows the screen's.
