@@ -1,45 +1,57 @@
 #!/usr/bin/env bash
 # Load benchmark of the score server's records endpoint next to nginx serving a static body of
-# the same size on the same machine. Builds nothing.
+# the same size on the same machine, in the same run. Builds nothing.
 #
-#   bench/server/run.sh build/src/server/trespicos-server
+#   bench/server/run.sh build/src/server/trespicos-server [OLD/trespicos-server]
 #
-# Needs wrk, nginx (Debian nginx-light) and curl. Everything runs on 127.0.0.1 from a
-# temporary folder that is removed at the end.
+# Three loads, each with wrk and records.lua (every request a real write of random figures
+# for one of the seeded installations): 64 and 256 kept-alive connections, and 64 clients
+# opening a new connection for every request, as the game does. With a second binary (an
+# earlier build) it is measured in the same run, between the same nginx runs. Prints each
+# figure and its ratio to nginx: the table at the end has one "who, load  requests/s
+# p99_ms ratio" row per figure, medians of TP_BENCH_ROUNDS (3) rounds of TP_BENCH_DURATION
+# (5s) each.
+#
+# Needs wrk, nginx (Debian nginx-light), curl and python3. Everything runs on 127.0.0.1 from
+# a temporary folder that is removed at the end.
 set -euo pipefail
 
-server_bin=${1:?usage: run.sh PATH/TO/trespicos-server}
+server_bin=${1:?usage: run.sh PATH/TO/trespicos-server [PATH/TO/older/trespicos-server]}
 server_bin=$(realpath "$server_bin")
+old_bin=${2:-}
+[[ -n $old_bin ]] && old_bin=$(realpath "$old_bin")
 here=$(cd "$(dirname "$0")" && pwd)
-duration=${TP_BENCH_DURATION:-10s}
+duration=${TP_BENCH_DURATION:-5s}
 installations=${TP_BENCH_INSTALLATIONS:-1000}
 for tool in wrk nginx curl python3; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool not found" >&2; exit 1; }
 done
 
 work=$(mktemp -d /tmp/tpbench.XXXXXX)
-server_pid=
-nginx_pid=
+pids=()
 cleanup() {
-  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [[ -n $nginx_pid ]] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# --- the score server, rate limit off, fresh database -------------------------------------
-"$server_bin" --port 0 --rate-limit 0 --db "$work/scores.db" 2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q 'listening on' "$work/server.log" && break
-  sleep 0.05
-done
-port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\) .*/\1/p' "$work/server.log")
-[[ -n $port ]] || { cat "$work/server.log" >&2; exit 1; }
-base="http://127.0.0.1:$port/juegos/trespicos/conexmovil.php"
-
-# --- seed: $installations installations, a tenth of them named, one holding the records ---
-python3 - "$base" "$installations" >"$work/seed.curl" <<'PY'
+# start_server NAME BINARY -> sets port_NAME; rate limit off, fresh database, seeded with
+# $installations installations, a tenth of them named, one holding the records.
+start_server() {
+  local name=$1 bin=$2 dir="$work/$1"
+  mkdir -p "$dir"
+  "$bin" --port 0 --rate-limit 0 --db "$dir/scores.db" 2>"$dir/server.log" &
+  pids+=($!)
+  for _ in $(seq 100); do
+    grep -q 'listening on' "$dir/server.log" && break
+    sleep 0.05
+  done
+  local port
+  port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\) .*/\1/p' "$dir/server.log")
+  [[ -n $port ]] || { cat "$dir/server.log" >&2; exit 1; }
+  printf -v "port_$name" '%s' "$port"
+  local base="http://127.0.0.1:$port/juegos/trespicos/conexmovil.php"
+  python3 - "$base" "$installations" >"$dir/seed.curl" <<'PY'
 import random, sys
 base, count = sys.argv[1], int(sys.argv[2])
 alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890abcdefghijklmnopqrstuvwxyz"
@@ -61,11 +73,16 @@ for n in range(count):
         print(f'url = "{base}?ver=2&nus={ident(n)}&nom=Jugador%20{n}&pro=1&nno=1"')
         print('output = "/dev/null"')
 PY
-curl -sS --fail -K "$work/seed.curl"
-sample="$base?ver=2&nus=$(printf 'BenchAAAAAAAAAA')&pro=1&nno=0&crec=1&cfas=1&cpar=1&frec=1"
-sample+="&ffas=1&fpar=1&erec=1&epar=1&ecom=1&bann=1&inte=1&vide=1&pais=Spa"
-answer=$(curl -sS --fail "$sample")
-echo "seeded $installations installations; records answer: $answer (${#answer} bytes)"
+  curl -sS --fail -K "$dir/seed.curl"
+  local sample="$base?ver=2&nus=BenchAAAAAAAAAA&pro=1&nno=0&crec=1&cfas=1&cpar=1&frec=1"
+  sample+="&ffas=1&fpar=1&erec=1&epar=1&ecom=1&bann=1&inte=1&vide=1&pais=Spa"
+  answer=$(curl -sS --fail "$sample")
+  echo "$name: $($bin --version 2>/dev/null || echo "$bin") on port $port, seeded" \
+    "$installations installations; records answer: $answer (${#answer} bytes)"
+}
+
+start_server new "$server_bin"
+[[ -n $old_bin ]] && start_server old "$old_bin"
 
 # --- nginx: the same path, a static body of the same length ------------------------------
 nginx_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
@@ -97,7 +114,7 @@ http {
 }
 CONF
 nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" -e "$work/nginx/logs/error.log" &
-nginx_pid=$!
+pids+=($!)
 for _ in $(seq 100); do
   curl -s -o /dev/null "http://127.0.0.1:$nginx_port/juegos/trespicos/conexmovil.php" && break
   sleep 0.05
@@ -105,12 +122,12 @@ done
 static=$(curl -sS --fail "http://127.0.0.1:$nginx_port/juegos/trespicos/conexmovil.php?x=1")
 [[ ${#static} -eq ${#answer} ]] || { echo "nginx body differs in length" >&2; exit 1; }
 
-# --- the same load on both ---------------------------------------------------------------
-load() {  # url [wrk options] -> wrk report
-  local url=$1
-  shift
-  TP_BENCH_INSTALLATIONS=$installations wrk -t4 -c64 -d"$duration" --latency \
-    -s "$here/records.lua" "$@" "$url"
+# --- the same loads on each ----------------------------------------------------------------
+load() {  # port connections [wrk options] -> wrk report
+  local port=$1 connections=$2
+  shift 2
+  TP_BENCH_INSTALLATIONS=$installations wrk -t4 -c"$connections" -d"$duration" --latency \
+    -s "$here/records.lua" "$@" "http://127.0.0.1:$port/"
 }
 # "99%    2.52ms" -> milliseconds
 p99_ms() {
@@ -120,40 +137,53 @@ p99_ms() {
     printf "%.3f", v }'
 }
 rps() { awk '/^Requests\/sec:/ { print $2 }'; }
+errors() { awk '/Non-2xx|Socket errors/ { print }'; }
 
-echo
-echo "== trespicos-server ($duration, wrk -t4 -c64) =="
-server_report=$(load "http://127.0.0.1:$port/")
-echo "$server_report"
-echo
-echo "== nginx static body ($duration, wrk -t4 -c64) =="
-nginx_report=$(load "http://127.0.0.1:$nginx_port/")
-echo "$nginx_report"
+# Each load runs on nginx, the server and the older build back to back, and the whole set
+# is repeated $rounds times; each figure is the median of its rounds, so that a burst of
+# other work on the machine moves one round and not the result.
+rounds=${TP_BENCH_ROUNDS:-3}
+labels=()
+measure() {  # measure LABEL CONNECTIONS [wrk options]
+  local label=$1 connections=$2
+  shift 2
+  local targets=("nginx:$nginx_port" "server:$port_new")
+  [[ -n $old_bin ]] && targets+=("old-server:$port_old")
+  for target in "${targets[@]}"; do
+    local who=${target%%:*} port=${target#*:}
+    echo
+    echo "== $who, $label, round $round ($duration, wrk -t4 -c$connections $*) =="
+    local report
+    report=$(load "$port" "$connections" "$@")
+    echo "$report"
+    echo "$(rps <<<"$report") $(p99_ms <<<"$report")" >>"$work/figures.$who.${label// /_}"
+  done
+}
 
-# A game opens a fresh connection for every send: the same load, one request
-# per connection.
-echo
-echo "== trespicos-server, a new connection per request =="
-fresh_report=$(load "http://127.0.0.1:$port/" -H "Connection: close")
-echo "$fresh_report"
-echo
-echo "== nginx static body, a new connection per request =="
-nginx_fresh_report=$(load "http://127.0.0.1:$nginx_port/" -H "Connection: close")
-echo "$nginx_fresh_report"
+for round in $(seq "$rounds"); do
+  measure "keep-alive 64" 64
+  measure "keep-alive 256" 256
+  # A game opens a fresh connection for every send.
+  measure "new connection per request" 64 -H "Connection: close"
+done
 
-f_rps=$(rps <<<"$fresh_report"); f_p99=$(p99_ms <<<"$fresh_report")
-nf_rps=$(rps <<<"$nginx_fresh_report"); nf_p99=$(p99_ms <<<"$nginx_fresh_report")
-s_rps=$(rps <<<"$server_report"); s_p99=$(p99_ms <<<"$server_report")
-n_rps=$(rps <<<"$nginx_report"); n_p99=$(p99_ms <<<"$nginx_report")
-stored=$(curl -sS "http://127.0.0.1:$port/healthz")
+median() {  # column of $work/figures.* -> median
+  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 echo
-printf '%-22s %12s %12s\n' "" "requests/s" "p99 (ms)"
-printf '%-22s %12s %12s\n' "trespicos-server" "$s_rps" "$s_p99"
-printf '%-22s %12s %12s\n' "nginx (static body)" "$n_rps" "$n_p99"
-awk -v sr="$s_rps" -v nr="$n_rps" -v sp="$s_p99" -v np="$n_p99" 'BEGIN {
-  printf "%-22s %12.2f %12.2f\n", "server / nginx", sr / nr, sp / np }'
-printf '%-22s %12s %12s\n' "server, new conns" "$f_rps" "$f_p99"
-printf '%-22s %12s %12s\n' "nginx, new conns" "$nf_rps" "$nf_p99"
-awk -v sr="$f_rps" -v nr="$nf_rps" -v sp="$f_p99" -v np="$nf_p99" 'BEGIN {
-  printf "%-22s %12.2f %12.2f\n", "server / nginx", sr / nr, sp / np }'
+echo "medians of $rounds rounds of $duration each"
+printf '%-34s %12s %10s %8s\n' "figure" "requests/s" "p99_ms" "ratio"
+for label in "keep-alive 64" "keep-alive 256" "new connection per request"; do
+  key=${label// /_}
+  nginx_rps=$(awk '{ print $1 }' "$work/figures.nginx.$key" | median)
+  for who in nginx server old-server; do
+    [[ -f $work/figures.$who.$key ]] || continue
+    r=$(awk '{ print $1 }' "$work/figures.$who.$key" | median)
+    p=$(awk '{ print $2 }' "$work/figures.$who.$key" | median)
+    awk -v w="$who, $label" -v r="$r" -v p="$p" -v n="$nginx_rps" 'BEGIN {
+      printf "%-34s %12.0f %10.2f %8.2f\n", w, r, p, r / n }'
+  done
+done
+stored=$(curl -sS "http://127.0.0.1:$port_new/healthz")
+echo
 echo "server health after the run: $stored"

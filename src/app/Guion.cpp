@@ -121,7 +121,7 @@ std::string Leer(const Argumento& a, const std::string& palabra, Valor& v) {
 struct Contexto {
   double step;
   std::ostream& out;
-  bool dibujar = false;  // a script run in a window: frames are drawn, screenshots taken
+  bool dibujar = false;  // a script run in a window draws every frame
   bool terminar = false;
 };
 
@@ -139,12 +139,9 @@ Juego* MesaActual() {
   return mesas.empty() ? nullptr : mesas.front();
 }
 
-// A script run in a window draws its frames, so that it can take screenshots.
-bool g_dibujar = false;
-
-void Avanzar(long long frames, double step) {
+void Avanzar(long long frames, const Contexto& c) {
   for (long long i = 0; i < frames; ++i) {
-    eng::E().Frame(static_cast<float>(step), g_dibujar);
+    eng::E().Frame(static_cast<float>(c.step), c.dibujar);
     if (auto* d = eng::E().services().device; d && d->QuitRequested()) return;
   }
 }
@@ -177,13 +174,13 @@ const std::vector<Comando>& Comandos() {
          const double frames = std::round(v[0].decimal / c.step);
          if (frames > 4.0 * kMaxFrames)
            return std::string("wait runs too many frames at this step");
-         Avanzar(static_cast<long long>(frames), c.step);
+         Avanzar(static_cast<long long>(frames), c);
          return std::string();
        }},
       {"frames",
        {{.nombre = "N", .tipo = T::Entero, .hasta = kMaxFrames}},
        [](Contexto& c, const std::vector<Valor>& v) {
-         Avanzar(static_cast<long long>(v[0].entero), c.step);
+         Avanzar(static_cast<long long>(v[0].entero), c);
          return std::string();
        }},
       {"sleep",
@@ -239,7 +236,7 @@ const std::vector<Comando>& Comandos() {
          }
          if (!f) return std::string("type needs a text field on screen");
          eng::E().InjectEvent({plat::InputKind::TextInput, 0, 0, 0, v[0].texto});
-         Avanzar(1, c.step);
+         Avanzar(1, c);
          return std::string();
        }},
       {"tap roulette",
@@ -269,7 +266,7 @@ const std::vector<Comando>& Comandos() {
                            : v[0].texto == "enter" ? plat::InputKind::KeyEnter
                                                    : plat::InputKind::KeyBackspace;
          eng::E().InjectEvent({kind, 0, 0, 0, {}});
-         Avanzar(1, c.step);
+         Avanzar(1, c);
          return std::string();
        }},
       {"focus",
@@ -278,14 +275,14 @@ const std::vector<Comando>& Comandos() {
          const auto kind =
              v[0].texto == "lost" ? plat::InputKind::FocusLost : plat::InputKind::FocusGained;
          eng::E().InjectEvent({kind, 0, 0, 0, {}});
-         Avanzar(1, c.step);
+         Avanzar(1, c);
          return std::string();
        }},
       {"close",
        {},
        [](Contexto& c, const std::vector<Valor>&) {
          eng::E().InjectEvent({plat::InputKind::Quit, 0, 0, 0, {}});
-         Avanzar(1, c.step);
+         Avanzar(1, c);
          return std::string();
        }},
       {"screenshot",
@@ -379,7 +376,6 @@ std::string Cita(const std::string& linea) {
 
 int EjecutarGuion(std::istream& in, double step, std::ostream& out, const std::string& origen,
                   bool dibujar) {
-  g_dibujar = dibujar;
   std::string linea;
   int numero = 0;
   auto error = [&](const std::string& que) {

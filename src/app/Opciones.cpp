@@ -17,6 +17,13 @@ std::string CarpetaDelPrograma() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
+std::string CarpetaDeLosDatos() {
+  const fs::path bin = CarpetaDelPrograma();
+  std::error_code ec;
+  if (fs::exists(bin / "data" / "settings.toml", ec)) return bin.string();
+  return (bin / TP_DATA_FROM_BIN).lexically_normal().string();
+}
+
 bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
   toml::table t;
   try {
@@ -46,7 +53,8 @@ std::string LeerTamano(const std::string& v, int* w, int* h) {
 std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   CLI::App app{"Tres Picos: three peaks of cards, cleared stage after stage."};
   app.add_flag("--headless", o.headless, "Run the real scenes with no window or sound, reading commands");
-  app.add_option("--script", o.script, "Headless command file (default: standard input)");
+  app.add_option("--script", o.script,
+                 "Command file (headless: default standard input; with a window: drives it)");
   app.add_option("--step", o.step, "Headless frame step in seconds")->check(CLI::PositiveNumber);
   app.add_option("--data-dir", o.dataDir, "Folder of the saved profile (also TRESPICOS_DATA_DIR)");
   app.add_option("--lang", o.lang, "Language code instead of the system's, e.g. es, en");
@@ -73,16 +81,18 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   std::string showAd;
   app.add_option("--show-ad", showAd, "With --scene Anuncios: the advert to open once loaded")
       ->check(CLI::IsMember({"interstitial", "video"}));
+  bool version = false;
+  app.add_flag("--version", version, "Print the game's version and exit");
   try {
     app.parse(argc, argv);
     if (!size.empty()) {
       LeerTamano(size, &o.width, &o.height);
-      o.tamanoDado = true;
+      o.sizeAsked = true;
     }
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  const std::string carpeta = CarpetaDelPrograma();
+  const std::string carpeta = CarpetaDeLosDatos();
   o.ajustes.carpetaDatos = carpeta + "/data";
   o.ajustes.carpetaAssets = carpeta + "/assets";
   if (o.settingsFile.empty()) o.settingsFile = o.ajustes.carpetaDatos + "/settings.toml";
@@ -95,6 +105,11 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
       std::cerr << "trespicos: " << error << "\n";
       return 2;
     }
+  }
+  if (version) {
+    // The version lives in the settings file, so the flag reads it like a run would.
+    std::cout << "trespicos 1." << o.ajustes.version << "\n";
+    return 0;
   }
   if (reset) o.ajustes.reset = true;
   o.ajustes.anuncioMuestra = showAd;

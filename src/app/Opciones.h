@@ -19,7 +19,9 @@ struct Opciones {
   double after = 3;            // ... after this many seconds of game time
   std::optional<unsigned long long> seed;
   int width = 1280, height = 720;
-  bool tamanoDado = false;     // --size given: a headless run fits its scenes to it too
+  // --size given: it wins over the remembered window size, and a headless run
+  // fits its scenes to it too.
+  bool sizeAsked = false;
   Ajustes ajustes;
 };
 
@@ -34,3 +36,7 @@ std::string LeerTamano(const std::string& v, int* w, int* h);
 bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error);
 
 std::string CarpetaDelPrograma();
+
+// The folder holding data/ and assets/: beside the binary in the build tree; for an
+// installed game, <prefix>/share/trespicos found from the binary, so a moved prefix works.
+std::string CarpetaDeLosDatos();

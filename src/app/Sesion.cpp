@@ -22,13 +22,19 @@ Sesion::Sesion(const Opciones& o) {
     plat::NullOptions no;
     no.lang = o.lang;
     p_ = plat::CreateNullPlatform(no);
-    if (auto* v = dynamic_cast<plat::NullVideo*>(p_.video.get()); v && o.tamanoDado)
+    if (auto* v = dynamic_cast<plat::NullVideo*>(p_.video.get()); v && o.sizeAsked)
       v->SetWindowSize(o.width, o.height);
   } else {
     plat::SdlOptions so;
     so.width = o.width;
     so.height = o.height;
     so.lang = o.lang;
+    so.fontDir = o.ajustes.carpetaDatos + "/fonts";
+    so.iconFile = o.ajustes.carpetaAssets + "/art/icons/hicolor/64x64/apps/trespicos.png";
+    so.invisibleAllowed = !o.screenshot.empty();
+    // A screenshot is taken at its asked size and leaves the player's window as it was.
+    if (o.screenshot.empty()) so.placeFile = (fs::path(carpeta) / "ventana.toml").string();
+    so.sizeAsked = o.sizeAsked;
     so.vibrate = [this] {
       if (engine_) engine_->camera.Shake(0.25f, 0.08f);
     };
@@ -56,8 +62,13 @@ Sesion::Sesion(const Opciones& o) {
 
 Sesion::~Sesion() {
   engine_.reset();
-  // A records send still on its way (it holds its own HTTP client) gets the
-  // time-out's length to finish before the process ends.
+  // The window and the sound go first (with the adverts, which draw in the
+  // window): a records send still waiting for its answer must not hold a
+  // frozen window on screen. The send (it holds its own HTTP client) then
+  // gets the time-out's length to finish before the process ends.
+  p_.ads.reset();
+  p_.video.reset();
+  p_.audio.reset();
   Core::EsperarEnvios();
   Core::ResetClassState();
 }

@@ -91,6 +91,7 @@ void Core::Awake() {
 
 void Core::Start() {
   if (micursor) eng::E().services().video->SetCursor(micursor->texture, 0, 0);
+  if (micursorSobre) eng::E().services().video->SetTouchCursor(micursorSobre->texture, 0, 0);
 }
 
 // --- core services ----------------------------------------------------------------

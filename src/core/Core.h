@@ -40,6 +40,7 @@ class Core : public eng::Behaviour<Core> {
   std::string DirConex;   // the game's folder on the score server
   std::string DirRecord;  // the game's folder on the records page
   const eng::Sprite* micursor = nullptr;
+  const eng::Sprite* micursorSobre = nullptr;  // the pointer over what can be touched
   int32_t TipoJuego = 0;  // 0 classic, 1 fun, 2 extreme; written by the menu
 
   // --- settings of the build --------------------------------------------------

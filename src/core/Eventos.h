@@ -11,12 +11,6 @@ inline constexpr char Destuir[] = "Destuir";        // a card's ghost removes it
 inline constexpr char CabiarSpriteDelantero[] = "CabiarSpriteDelantero";  // the turn shows the face
 inline constexpr char Inicio[] = "Inicio";  // the win effect shows its world-record banner
 
-// The roulette's cards.
-inline constexpr char MostrarNumeros[] = "MostrarNumeros";          // the prize shows
-inline constexpr char PonerBocaArriba[] = "PonerBocaArriba";        // the turn shows the face
-inline constexpr char SetColiderSi[] = "SetColiderSi";              // the card takes touches
-inline constexpr char SetColiderNo[] = "SetColiderNo";              // it takes none
-inline constexpr char RuletaCerrarRuleta[] = "RuletaCerrarRuleta";  // the prize is paid
 // The main menu's clips.
 inline constexpr char IrJuego[] = "IrJuego";      // the menu has played out towards a game
 inline constexpr char CerrarApp[] = "CerrarApp";  // the menu has played out towards the exit
@@ -29,6 +23,12 @@ inline constexpr char PausaOff[] = "PausaOff";
 // A relay's two lists of actions.
 inline constexpr char UsarAccion[] = "UsarAccion";
 inline constexpr char UsarAccion2[] = "UsarAccion2";
+// The roulette's cards.
+inline constexpr char MostrarNumeros[] = "MostrarNumeros";          // the prize shows
+inline constexpr char PonerBocaArriba[] = "PonerBocaArriba";        // the turn shows the face
+inline constexpr char SetColiderSi[] = "SetColiderSi";              // the card takes touches
+inline constexpr char SetColiderNo[] = "SetColiderNo";              // it takes none
+inline constexpr char RuletaCerrarRuleta[] = "RuletaCerrarRuleta";  // the prize is paid
 
 }  // namespace evento
 
@@ -45,5 +45,9 @@ inline constexpr char Off[] = "Off";        // a banner leaves; the light darken
 inline constexpr char Fin[] = "Fin";        // the light's end-of-game fade; the roulette's close
 inline constexpr char Si[] = "Si";          // the picked roulette card turns and pays
 inline constexpr char No[] = "No";          // a roulette card not picked goes away
+// The menus: "On" is also a menu button's press and, as a bool, a panel
+// switcher's open frame; "Fin" also sends the menu's title and buttons away.
+inline constexpr char Juego[] = "Juego";  // the menu plays out towards a game
+inline constexpr char Salir[] = "Salir";  // the menu plays out towards the exit
 
 }  // namespace disparo

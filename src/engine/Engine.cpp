@@ -286,6 +286,7 @@ void Engine::Frame(float dt, bool render) {
     camera.shake = camera.shakeLeft > 0 ? Vec2{next(), next()} * camera.shakeAmp : Vec2{};
   }
   if (services_.audio) services_.audio->Update(dt_);
+  ShowPointerOver();
   if (render) Render();
 }
 
@@ -399,6 +400,11 @@ void Engine::PointerUp(int pointer, Vec2 design) {
     SendToObject(o, [](Component* c) { c->OnPointerClick(); });
 }
 
+void Engine::ShowPointerOver() {
+  if (services_.video && mouse_)
+    services_.video->SetPointerOverTouchable(HitTest(camera.DesignToWorld(*mouse_)) != nullptr);
+}
+
 void Engine::TapCollider(BoxCollider2D* c) {
   if (!c || !c->IsActiveAndEnabled() || HeldByAdvert()) return;
   constexpr int kTapPointer = 99;
@@ -445,6 +451,10 @@ void Engine::SetFocus(TextField* f) {
 
 void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
   for (auto& e : events) {
+    const bool mouse = e.pointer == 0 && (e.kind == plat::InputKind::PointerMove ||
+                                          e.kind == plat::InputKind::PointerDown ||
+                                          e.kind == plat::InputKind::PointerUp);
+    if (mouse) mouse_ = Vec2{e.x, e.y};
     switch (e.kind) {
       case plat::InputKind::PointerDown: PointerDown(e.pointer, {e.x, e.y}); break;
       case plat::InputKind::PointerUp: PointerUp(e.pointer, {e.x, e.y}); break;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -195,6 +196,9 @@ class Engine {
   void PointerDown(int pointer, Vec2 design);
   void PointerUp(int pointer, Vec2 design);
   BoxCollider2D* HitTest(Vec2 world) const;
+  // Tells the window whether the mouse rests on something that takes a touch, so the
+  // pointer can show it; cards move and open under a still mouse, so every frame.
+  void ShowPointerOver();
   void RunStarts();
   void RunUpdates();
   void RunRoutines();
@@ -225,6 +229,7 @@ class Engine {
   uint64_t nextId_ = 1;
   std::vector<plat::InputEvent> injected_;
   std::unordered_map<int, Handle<BoxCollider2D>> pressed_;
+  std::optional<Vec2> mouse_;  // design pixels, once the mouse has moved over the window
   TextField* focus_ = nullptr;
   uint64_t escapeFrame_ = 0;
   bool windowFocused_ = true;

@@ -73,7 +73,7 @@ class RefVisitor {
 
 // The clip events a component answers, listed once with what each does:
 //
-//   void Events(eng::EventList& e) override { e(kDestruir, [this] { Destruir(); }); }
+//   void Events(eng::EventList& e) override { e("Destruir", [this] { Destruir(); }); }
 //
 // The list runs the handler of the event being sent and tells the animator
 // whether anything answered it.

@@ -2,6 +2,7 @@
 
 #include "audio/Sonido.h"
 #include "core/Core.h"
+#include "core/Eventos.h"
 
 void BotonMenu::Start() { _anim = gameObject()->GetComponent<eng::Animator>(); }
 
@@ -9,7 +10,7 @@ void BotonMenu::Start() { _anim = gameObject()->GetComponent<eng::Animator>(); }
 // finger is by then.
 void BotonMenu::OnPointerUp() {
   if (!AccionableEnPausa && Core::core && Core::core->GetPausa()) return;
-  if (_anim) _anim->SetTrigger("On");
+  if (_anim) _anim->SetTrigger(disparo::On);
   Invoke([this] { FinUsado(); }, kEsperaAccion);
   if (OSonido) OSonido->PlayBotonClick();
 }

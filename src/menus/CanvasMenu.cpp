@@ -24,13 +24,13 @@ void CanvasMenu::ActivarCanvasNumero(int num) {
     return;
   if (num != -1 && NumCanvas == -1) {
     NumCanvas = num;
-    _anim->SetBool("On", true);
+    _anim->SetBool(disparo::On, true);
   } else if (num == NumCanvas) {
     NumCanvas = -1;
-    _anim->SetBool("On", false);
+    _anim->SetBool(disparo::On, false);
   } else {
     NumCanvas = num;
-    _anim->SetBool("On", false);
+    _anim->SetBool(disparo::On, false);
     // Already scheduled reopenings still run if the player taps again meanwhile.
     if (num != -1) Invoke([this] { ActivarAnimacion(); }, TimeEsperaAnimacion);
   }
@@ -39,17 +39,17 @@ void CanvasMenu::ActivarCanvasNumero(int num) {
 void CanvasMenu::ActivarCanvasVideo() {
   if (!_anim) return;
   NumCanvas = 1;
-  _anim->SetBool("On", false);
+  _anim->SetBool(disparo::On, false);
   Invoke([this] { ActivarAnimacion(); }, TimeEsperaAnimacion);
 }
 
 void CanvasMenu::DesactivarCanvasVideo() {
   if (!_anim) return;
   NumCanvas = -1;
-  _anim->SetBool("On", false);
+  _anim->SetBool(disparo::On, false);
 }
 
-void CanvasMenu::ActivarAnimacion() { _anim->SetBool("On", true); }
+void CanvasMenu::ActivarAnimacion() { _anim->SetBool(disparo::On, true); }
 
 void CanvasMenu::ActivarCanvasEspecifico() {
   if (NumCanvas >= 0 && static_cast<size_t>(NumCanvas) < SubCanvas.size() && SubCanvas[NumCanvas])

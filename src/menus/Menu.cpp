@@ -12,8 +12,8 @@ void Menu::Events(eng::EventList& e) {
 
 void Menu::Fin(const char* trigger) {
   if (_animMenu) _animMenu->SetTrigger(trigger);
-  if (_animBotMenu) _animBotMenu->SetTrigger("Fin");
-  if (_animTitulo) _animTitulo->SetTrigger("Fin");
+  if (_animBotMenu) _animBotMenu->SetTrigger(disparo::Fin);
+  if (_animTitulo) _animTitulo->SetTrigger(disparo::Fin);
 }
 
 // One choice per visit of the menu: a second tap while the menu plays out
@@ -22,7 +22,7 @@ void Menu::BotonIrJuego(int tipojuego) {
   if (!_usar) return;
   _usar = false;
   Core::core->TipoJuego = tipojuego;
-  Fin("Juego");
+  Fin(disparo::Juego);
 }
 
 // Not held by the one-shot: the records page can be opened at any time.
@@ -33,7 +33,7 @@ void Menu::BotonIrOnline() { Core::core->GetPaginaRecords(); }
 void Menu::BotonSalirApp() {
   if (!_usar) return;
   _usar = false;
-  Fin("Salir");
+  Fin(disparo::Salir);
   Core::core->CerrarApp();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include <stdexcept>
+
 #include "platform/curl/CurlHttp.h"
 #include "platform/null/NullAudio.h"
 #include "platform/null/NullDevice.h"
@@ -14,8 +16,19 @@ namespace plat {
 
 PlatformSet CreateSdlPlatform(const SdlOptions& options) {
   std::shared_ptr<SdlContext> sdl = SdlContext::Acquire();
+  if (!options.invisibleAllowed && SdlContext::FellBackOnInvisible())
+    throw std::runtime_error(
+        "no display to open the window on (no X11 or Wayland session); run it from a desktop, "
+        "or use --headless, or SDL_VIDEODRIVER=offscreen for a window nobody sees");
   PlatformSet set;
-  set.video = std::make_unique<SdlVideo>(sdl, SdlVideo::Options{options.width, options.height});
+  SdlVideo::Options video;
+  video.width = options.width;
+  video.height = options.height;
+  video.fontDir = options.fontDir;
+  video.iconFile = options.iconFile;
+  video.placeFile = options.placeFile;
+  video.sizeAsked = options.sizeAsked;
+  set.video = std::make_unique<SdlVideo>(sdl, video);
   set.audio = std::make_unique<OpenAlAudio>();
   set.device = std::make_unique<SdlDevice>(sdl, options.lang, options.vibrate);
   set.http = std::make_unique<CurlHttp>();

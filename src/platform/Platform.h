@@ -30,6 +30,13 @@ struct SdlOptions {
   int width = 1280, height = 720;  // window size
   std::string lang;                // locale code from --lang; empty: the system's
   std::function<void()> vibrate;   // when no controller can rumble (the app shakes the camera)
+  std::string fontDir;             // the data's fonts, used when the system has no fitting one
+  std::string iconFile;            // the window's icon (PNG)
+  std::string placeFile;           // the remembered window place (WindowPlace.h); empty: none
+  bool sizeAsked = false;          // width x height win over the remembered size
+  // SDL falls back on its offscreen driver when no display answers; a game in a window
+  // nobody sees is only wanted for screenshots (or when SDL_VIDEODRIVER asks for it).
+  bool invisibleAllowed = false;
 };
 
 struct NullOptions {
@@ -37,8 +44,9 @@ struct NullOptions {
 };
 
 // SDL window and input, OpenAL sound (silent when there is no output device),
-// SDL device services, libcurl HTTP. Throws std::runtime_error when SDL or the
-// window cannot start.
+// SDL device services, libcurl HTTP. Throws std::runtime_error when SDL, the window or
+// a text font cannot be had, or when only an invisible window could be opened and that
+// was not allowed.
 PlatformSet CreateSdlPlatform(const SdlOptions& options);
 
 // NullVideo, NullAudio and NullDevice; HTTP is still real (libcurl), since

@@ -82,13 +82,22 @@ class Video {
   virtual float MeasureText(const std::string& text, float sizePx, bool bold) = 0;
   virtual void EndFrame() = 0;
   virtual void PollEvents(std::vector<InputEvent>& out) = 0;
-  // Software pointer picture; -1 restores the system pointer.
+  // The pointer's picture (the system's own pointer made from it); -1 restores the
+  // system's usual pointer.
   virtual void SetCursor(TextureId tex, int hotX, int hotY) = 0;
+  // The picture the pointer takes over something that can be touched; -1: none.
+  virtual void SetTouchCursor(TextureId, int /*hotX*/, int /*hotY*/) {}
+  // Called every frame with whether the mouse is over something that can be touched.
+  virtual void SetPointerOverTouchable(bool) {}
   // Writes what the player sees now as a PNG; false on failure. Call it between
   // frames (after EndFrame): it writes the last completed frame.
   virtual bool SaveScreenshot(const std::string& path) = 0;
   // Real window size in pixels (the design size for the null backend).
   virtual void WindowSize(int* w, int* h) = 0;
+  // Frames a second the display shows; 60 when it cannot tell.
+  virtual int RefreshRate() { return 60; }
+  // False while the window is hidden or minimised: nothing drawn would be seen.
+  virtual bool Visible() { return true; }
   virtual void StartTextInput() = 0;
   virtual void StopTextInput() = 0;
 };

@@ -30,7 +30,7 @@ std::shared_ptr<const eng::AnimatorController> ControladorBoton() {
                               {BotonMenu::kEsperaAccion, {1, 1}}}});
     k->clips = {{"reposo", reposo}, {"pulsar", pulsar}};
     k->idle = "reposo";
-    k->triggers["On"] = "pulsar";
+    k->triggers[disparo::On] = "pulsar";
     return k;
   }();
   return c;
@@ -59,7 +59,7 @@ std::shared_ptr<const eng::AnimatorController> ControladorMarco(bool pausa) {
   if (pausa) cerrar.events.push_back({0.2f, evento::PausaOff});
   k->clips = {{"cerrado", cerrado}, {"abrir", abrir}, {"cerrar", cerrar}};
   k->idle = "cerrado";
-  k->bools["On"] = {"abrir", "cerrar"};
+  k->bools[disparo::On] = {"abrir", "cerrar"};
   return k;
 }
 

@@ -60,6 +60,10 @@ void ConstruirEscenaLoading() {
   GameObject* cartas = E().CreateObject("Cartas");
   cartas->localPosition = {0, -2.6f};
   for (int i = 0; i < 3; ++i) {
+    // Each card's shadow stays on the felt while the card hops above it.
+    GameObject* sombra = E().CreateObject("Sombra" + std::to_string(i), cartas);
+    sombra->localPosition = {(i - 1) * 1.25f + 0.05f, -0.08f};
+    Dibujo(sombra, "sombra", "UI", 0, 0.7f);
     GameObject* carta = E().CreateObject("Carta" + std::to_string(i), cartas);
     carta->localPosition = {(i - 1) * 1.25f, 0};
     Dibujo(carta, ("trasera_" + std::to_string(i)).c_str(), "UI", 1, 0.7f);

@@ -43,8 +43,8 @@ std::shared_ptr<eng::AnimatorController> ControladorMenu() {
               {"juego", salida("juego", evento::IrJuego)},
               {"salir", salida("salir", evento::CerrarApp)}};
   c->idle = "quieto";
-  c->triggers["Juego"] = "juego";
-  c->triggers["Salir"] = "salir";
+  c->triggers[disparo::Juego] = "juego";
+  c->triggers[disparo::Salir] = "salir";
   return c;
 }
 
@@ -66,7 +66,7 @@ std::shared_ptr<eng::AnimatorController> ControladorEntradaSalida(eng::Vec2 repo
   fuera.tracks.push_back({"", eng::Prop::Position, {{0, {hacia.x, hacia.y}}}});
   c->clips = {{"entrada", entrada}, {"fin", fin}, {"fuera", fuera}};
   c->idle = "entrada";
-  c->triggers["Fin"] = "fin";
+  c->triggers[disparo::Fin] = "fin";
   return c;
 }
 

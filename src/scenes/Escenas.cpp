@@ -33,6 +33,7 @@ Core* CrearCore() {
   core->DireccionWeb = a.direccionWeb;
   core->EsperaServidorMs = a.esperaServidorMs;
   core->micursor = eng::E().GetSprite("cursor");
+  core->micursorSobre = eng::E().GetSprite("cursor_sobre");
   core->TipoJuego = g_tipoInicial;
   eng::E().SetQuitHandler(CerrarVentana);
   return core;

@@ -122,9 +122,15 @@ Config LoadConfigFile(const std::string& path, Config base) {
     Read(path, "game", *t, "min_version", base.minVersion);
   }
   if (const toml::table* t = Section(path, root, "limits")) {
-    CheckKeys(path, "limits", *t, {"rate_limit", "rate_burst"});
+    CheckKeys(path, "limits", *t,
+              {"rate_limit", "rate_burst", "request_timeout", "idle_timeout", "max_header_bytes",
+               "max_headers"});
     Read(path, "limits", *t, "rate_limit", base.rateLimit);
     Read(path, "limits", *t, "rate_burst", base.rateBurst);
+    Read(path, "limits", *t, "request_timeout", base.requestTimeout);
+    Read(path, "limits", *t, "idle_timeout", base.idleTimeout);
+    Read(path, "limits", *t, "max_header_bytes", base.maxHeaderBytes);
+    Read(path, "limits", *t, "max_headers", base.maxHeaders);
   }
   if (const toml::table* t = Section(path, root, "privacy")) {
     CheckKeys(path, "privacy", *t, {"contact_email"});
@@ -153,6 +159,19 @@ void ValidateConfig(const Config& config) {
   }
   if (config.rateLimit > 0 && config.EffectiveBurst() < 1) {
     throw ConfigError("rate_burst must allow at least one request");
+  }
+  if (!(config.requestTimeout >= 0.1) || config.requestTimeout > 3600) {
+    throw ConfigError("request_timeout must be 0.1 to 3600 seconds");
+  }
+  if (!(config.idleTimeout >= 0.1) || config.idleTimeout > 3600) {
+    throw ConfigError("idle_timeout must be 0.1 to 3600 seconds");
+  }
+  // The game's longest request is about 2.3 KB; below 4 KB it could be refused.
+  if (config.maxHeaderBytes < 4096 || config.maxHeaderBytes > 1048576) {
+    throw ConfigError("max_header_bytes must be 4096 to 1048576");
+  }
+  if (config.maxHeaders < 8 || config.maxHeaders > 1000) {
+    throw ConfigError("max_headers must be 8 to 1000");
   }
   if (config.contactEmail.empty() ||
       config.contactEmail.find_first_of("\r\n") != std::string::npos) {

@@ -11,7 +11,7 @@ struct Config {
   // [server]
   std::string bind = "127.0.0.1";
   int port = 8480;   // 0 picks a free port
-  int threads = 64;  // request workers; each open connection holds one
+  int threads = 4;  // network threads; every connection is served by one of them
   // Peers whose X-Real-IP header names the real client (the TLS proxy in front of us).
   std::vector<std::string> trustedProxies;
 
@@ -27,6 +27,12 @@ struct Config {
   // [limits]
   double rateLimit = 20.0;  // requests per second per client address; 0 turns it off
   double rateBurst = 0.0;   // bucket size; 0 means twice the rate
+  // A client that has started a request has this long to send the whole of its headers.
+  double requestTimeout = 10.0;
+  // A kept-alive connection with no request under way is closed after this long.
+  double idleTimeout = 15.0;
+  int maxHeaderBytes = 8192;  // request line and headers together
+  int maxHeaders = 64;
 
   // [privacy]
   std::string contactEmail = "privacy@trespicos.example";

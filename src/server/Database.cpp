@@ -1,8 +1,15 @@
 #include "Database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
-#include <map>
+#include <chrono>
+#include <future>
+#include <limits>
+#include <unordered_map>
+
+#include "Log.h"
+#include "Names.h"
 
 namespace tpserver {
 
@@ -25,16 +32,17 @@ class Connection {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("query failed");
   }
 
-  // `sql` is one of the constants of this file; its text keys the cache.
+  // `sql` is one of the constants or literals of this file, never built at run time: its
+  // address keys the cache (comparing the texts cost more than running the statement).
   sqlite3_stmt* Prepare(std::string_view sql) {
-    auto found = statements_.find(sql);
+    auto found = statements_.find(sql.data());
     if (found != statements_.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                            &statement, nullptr) != SQLITE_OK) {
       Fail("prepare failed");
     }
-    statements_.emplace(sql, statement);
+    statements_.emplace(sql.data(), statement);
     return statement;
   }
 
@@ -42,7 +50,7 @@ class Connection {
 
  private:
   sqlite3* db_;
-  std::map<std::string_view, sqlite3_stmt*> statements_;
+  std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
 
 namespace {
@@ -71,9 +79,16 @@ CREATE TABLE IF NOT EXISTS installation (
 CREATE INDEX IF NOT EXISTS installation_classic ON installation (classic_score DESC);
 CREATE INDEX IF NOT EXISTS installation_fun ON installation (fun_score DESC);
 CREATE INDEX IF NOT EXISTS installation_extreme ON installation (extreme_score DESC);
+CREATE TABLE IF NOT EXISTS health (
+  id         INTEGER PRIMARY KEY CHECK (id = 1),
+  checked_at INTEGER NOT NULL,
+  checks     INTEGER NOT NULL
+);
 )sql";
 
-constexpr int kSchemaVersion = 1;
+// 1: the first schema. 2: the health row, and name keys that also fold compatibility forms,
+// drop invisible characters and compare confusable look-alikes.
+constexpr int kSchemaVersion = 2;
 
 // WAL size, in pages, at which the background thread copies the log back into the database.
 // The log only starts again from the top after a checkpoint that finished in a gap between
@@ -140,6 +155,11 @@ FROM installation WHERE id = ?1
 )sql";
 
 constexpr std::string_view kCount = "SELECT count(*) FROM installation";
+// The count changes the row every time: SQLite writes nothing for an update that leaves the
+// bytes as they were, which would make two checks within a second one check of the disk.
+constexpr std::string_view kHealthWrite =
+    "INSERT INTO health (id, checked_at, checks) VALUES (1, ?1, 1) "
+    "ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at, checks = checks + 1";
 constexpr std::string_view kPing = "SELECT 1 FROM installation LIMIT 1";
 
 // The figure columns in the order of kStoreFigures' parameters ?2.. and kFind's columns 1..
@@ -185,6 +205,8 @@ class Statement {
     while (Step()) {
     }
   }
+  // Ready to run again with new values.
+  void Reset() { sqlite3_reset(statement_); }
 
   int32_t Int(int column) const { return sqlite3_column_int(statement_, column); }
   bool IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
@@ -236,6 +258,40 @@ WorldRecords ReadWorldRecords(Connection& connection) {
   return records;
 }
 
+// Names registered under an older key are given today's key. Where two now look the same, the
+// one registered first keeps the key; the others keep their names on the page but no longer
+// hold them, so nobody new can take that look either. One transaction with the version bump:
+// a server stopped half-way leaves the file as it was.
+void MigrateNameKeys(Connection& connection) {
+  std::vector<std::pair<std::string, std::string>> rows;  // id, name
+  {
+    Statement named(connection,
+                    "SELECT id, name FROM installation WHERE name IS NOT NULL ORDER BY rowid");
+    while (named.Step()) rows.emplace_back(named.Text(0), named.Text(1));
+  }
+  connection.Exec("UPDATE installation SET name_key = NULL");
+  std::size_t released = 0;
+  for (const auto& [id, name] : rows) {
+    std::string key = NameKey(name);
+    {
+      Statement holder(connection, kFindNameHolder);
+      holder.Bind(1, key);
+      if (holder.Step()) {
+        ++released;
+        continue;
+      }
+    }
+    Statement update(connection, "UPDATE installation SET name_key = ?2 WHERE id = ?1");
+    update.Bind(1, id).Bind(2, key);
+    update.Run();
+  }
+  if (released > 0) {
+    LogLine(std::to_string(released) +
+            " stored names look like an earlier player's; they stay on the records page but no "
+            "longer hold their name");
+  }
+}
+
 }  // namespace
 
 int OnWalCommit(void* context, sqlite3* db, const char* schema, int pages) {
@@ -248,9 +304,18 @@ int OnWalCommit(void* context, sqlite3* db, const char* schema, int pages) {
 }
 
 Database::Database(std::string path, bool fullSync)
-    : path_(std::move(path)), fullSync_(fullSync), checkpointer_([this] { CheckpointLoop(); }) {}
+    : path_(std::move(path)),
+      fullSync_(fullSync),
+      writerThread_([this] { WriterLoop(); }),
+      checkpointer_([this] { CheckpointLoop(); }) {}
 
 Database::~Database() {
+  {
+    std::lock_guard lock(queueMutex_);
+    writerStopping_ = true;  // what is queued is still written
+  }
+  queueWanted_.notify_one();
+  writerThread_.join();
   {
     std::lock_guard lock(checkpointMutex_);
     stopping_ = true;
@@ -268,21 +333,25 @@ void Database::RequestCheckpoint() {
 }
 
 void Database::CheckpointLoop() {
-  std::unique_ptr<Connection> connection;
   std::unique_lock lock(checkpointMutex_);
   while (true) {
     checkpointWanted_.wait(lock, [this] { return checkpointDue_ || stopping_; });
     if (stopping_) return;
     checkpointDue_ = false;
     lock.unlock();
-    try {
-      if (!connection) connection = OpenConnection(false);
-      // PASSIVE never waits for readers or the writer; whatever it cannot copy now is copied
-      // next time.
-      sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                nullptr);
-    } catch (const DatabaseError&) {
-      connection.reset();  // the writer reports the trouble; try again next time
+    {
+      std::lock_guard connectionLock(checkpointConnectionMutex_);
+      try {
+        if (!checkpointConnection_ && ready_) checkpointConnection_ = OpenConnection(false);
+        // PASSIVE never waits for readers or the writer; whatever it cannot copy now is
+        // copied next time.
+        if (checkpointConnection_) {
+          sqlite3_wal_checkpoint_v2(checkpointConnection_->handle(), nullptr,
+                                    SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+      } catch (const DatabaseError&) {
+        checkpointConnection_.reset();  // the writer reports the trouble; try again next time
+      }
     }
     lock.lock();
   }
@@ -290,9 +359,9 @@ void Database::CheckpointLoop() {
 
 std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
   sqlite3* raw = nullptr;
-  int rc =
-      sqlite3_open_v2(path_.c_str(), &raw,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  if (setUp && !openedOnce_) flags |= SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     sqlite3_close(raw);
@@ -313,14 +382,19 @@ std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
     connection->Exec(fullSync_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     // A log that grew during a burst is cut back when it starts again from the top.
     connection->Exec("PRAGMA journal_size_limit=67108864");
+    Transaction transaction(*connection);
+    int version = 0;
     {
-      Statement version(*connection, "PRAGMA user_version");
-      if (version.Step() && version.Int(0) > kSchemaVersion) {
-        throw DatabaseError(path_ + " was written by a newer server");
-      }
+      Statement read(*connection, "PRAGMA user_version");
+      if (read.Step()) version = read.Int(0);
     }
+    if (version > kSchemaVersion) throw DatabaseError(path_ + " was written by a newer server");
     connection->Exec(kSchema);
-    connection->Exec("PRAGMA user_version=1");
+    if (version == 1) MigrateNameKeys(*connection);
+    if (version != kSchemaVersion) {
+      connection->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    }
+    transaction.Commit();
   } else {
     connection->Exec(fullSync_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
   }
@@ -333,12 +407,49 @@ void Database::Open() {
 }
 
 Connection& Database::Writer() {
+  if (writer_) CheckSameFile();
   if (!writer_) {
     writer_ = OpenConnection(true);
     sqlite3_wal_hook(writer_->handle(), OnWalCommit, this);  // replaces the inline autocheckpoint
+    struct stat file {};
+    if (::stat(path_.c_str(), &file) != 0) {
+      writer_.reset();
+      throw DatabaseError(path_ + " vanished while it was being opened");
+    }
+    identity_ = {static_cast<unsigned long long>(file.st_dev),
+                 static_cast<unsigned long long>(file.st_ino)};
+    openedOnce_ = true;
     ready_ = true;
   }
   return *writer_;
+}
+
+void Database::CheckSameFile() {
+  struct stat file {};
+  bool same = ::stat(path_.c_str(), &file) == 0 &&
+              static_cast<unsigned long long>(file.st_dev) == identity_.device &&
+              static_cast<unsigned long long>(file.st_ino) == identity_.inode;
+  if (same) return;
+  ForgetConnections();
+  throw DatabaseError(path_ + " was removed or replaced while open; nothing is written until "
+                      "a database is back at that path");
+}
+
+// SQLite leaves the log of a file that was moved or deleted where it was, and the next file
+// opened at the path would take that log for its own and be overwritten by it. So the writer
+// first copies the log into the file it belongs to (wherever it went) and empties it, and
+// every handle on the old file is closed before the path is opened again.
+void Database::ForgetConnections() {
+  std::lock_guard checkpointLock(checkpointConnectionMutex_);
+  if (writer_) {
+    sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                              nullptr);
+  }
+  writer_.reset();
+  checkpointConnection_.reset();
+  ++generation_;
+  std::lock_guard lock(readersMutex_);
+  idleReaders_.clear();
 }
 
 // A failed operation closes its connection: the next one starts from a fresh handle, which is
@@ -358,86 +469,209 @@ template <typename Fn>
 auto Database::WithReader(Fn&& fn) {
   if (!ready_) Open();
   std::unique_ptr<Connection> connection;
+  uint64_t generation = generation_;
   {
     std::lock_guard lock(readersMutex_);
-    if (!idleReaders_.empty()) {
-      connection = std::move(idleReaders_.back());
+    while (!idleReaders_.empty() && !connection) {
+      if (idleReaders_.back().first == generation) connection = std::move(idleReaders_.back().second);
       idleReaders_.pop_back();
     }
   }
   if (!connection) connection = OpenConnection(false);
   auto result = fn(*connection);  // on a throw the connection is dropped
   std::lock_guard lock(readersMutex_);
-  if (idleReaders_.size() < 8) idleReaders_.push_back(std::move(connection));
+  if (idleReaders_.size() < 8 && generation == generation_) {
+    idleReaders_.emplace_back(generation, std::move(connection));
+  }
   return result;
 }
 
-Database::ClaimResult Database::ClaimName(std::string_view id, std::string_view name,
-                                          std::string_view nameKey, int32_t version,
-                                          int32_t product) {
-  return WithWriter([&](Connection& connection) {
-    Transaction transaction(connection);
-    {
-      Statement holder(connection, kFindNameHolder);
-      holder.Bind(1, nameKey);
-      if (holder.Step() && holder.Text(0) != id) return ClaimResult::kTaken;
-    }
-    Statement claim(connection, kClaimName);
-    claim.Bind(1, id).Bind(2, name).Bind(3, nameKey).Bind(4, version).Bind(5, product);
-    claim.Run();
-    transaction.Commit();
-    return ClaimResult::kAccepted;
-  });
-}
-
-WorldRecords Database::StoreFigures(std::string_view id, const Figures& figures) {
-  PendingStore mine;
-  mine.id = id;
-  mine.figures = &figures;
-  std::unique_lock lock(queueMutex_);
-  queue_.push_back(&mine);
-  mine.wake.wait(lock, [&] { return mine.done || queue_.front() == &mine; });
-  if (!mine.done) {
-    // At the front: commit this send and every one queued so far, in one transaction.
-    constexpr std::size_t kMaxBatch = 256;
-    auto end = queue_.begin() + static_cast<std::ptrdiff_t>(std::min(queue_.size(), kMaxBatch));
-    std::vector<PendingStore*> batch(queue_.begin(), end);
-    lock.unlock();
-    CommitBatch(batch);
-    lock.lock();
-    for (PendingStore* pending : batch) {
-      queue_.pop_front();
-      pending->done = true;
-      if (pending != &mine) pending->wake.notify_one();
-    }
-    if (!queue_.empty()) queue_.front()->wake.notify_one();
+void Database::Enqueue(std::function<void()> job) {
+  {
+    std::lock_guard lock(queueMutex_);
+    jobs_.push_back(std::move(job));
   }
-  if (mine.error) std::rethrow_exception(mine.error);
-  return mine.result;
+  queueWanted_.notify_one();
 }
 
-void Database::CommitBatch(const std::vector<PendingStore*>& batch) {
+void Database::WriterLoop() {
+  std::vector<std::function<void()>> jobs;
+  std::unique_lock lock(queueMutex_);
+  while (true) {
+    queueWanted_.wait(lock, [this] {
+      return handedOver_ || !jobs_.empty() || (writerStopping_ && !committing_);
+    });
+    if (handedOver_) {
+      handedOver_ = false;  // committing_ stays set: this thread is the committer now
+      lock.unlock();
+      CommitQueued(std::numeric_limits<int>::max());
+      lock.lock();
+    } else if (!jobs_.empty()) {
+      jobs.swap(jobs_);
+      lock.unlock();
+      for (auto& job : jobs) job();
+      jobs.clear();
+      lock.lock();
+    } else {
+      return;  // stopping, and everything is written
+    }
+  }
+}
+
+void Database::CommitQueued(int rounds) {
+  std::vector<PendingStore> batch;
+  for (int round = 0;; ++round) {
+    {
+      std::lock_guard lock(queueMutex_);
+      if (stores_.empty()) {
+        committing_ = false;
+        if (writerStopping_) queueWanted_.notify_one();
+        return;
+      }
+      if (round == rounds) {
+        handedOver_ = true;
+        queueWanted_.notify_one();
+        return;
+      }
+      // Everything that queued while the last commit ran goes into this one.
+      batch.swap(stores_);
+    }
+    CommitBatch(batch);
+    batch.clear();
+  }
+}
+
+void Database::CommitBatch(std::vector<PendingStore>& batch) {
+  WorldRecords records;
+  std::exception_ptr error;
   try {
-    WorldRecords records = WithWriter([&](Connection& connection) {
+    records = WithWriter([&](Connection& connection) {
       Transaction transaction(connection);
-      for (const PendingStore* pending : batch) {
-        Statement store(connection, kStoreFigures);
-        store.Bind(1, pending->id);
-        for (int i = 0; i < kFigureCount; ++i) {
-          store.Bind(i + 2, pending->figures->*kFigureFields[i]);
-        }
-        store.Bind(kFigureCount + 2, pending->figures->language);
+      Statement store(connection, kStoreFigures);
+      for (const PendingStore& pending : batch) {
+        store.Bind(1, pending.id);
+        for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, pending.figures.*kFigureFields[i]);
+        store.Bind(kFigureCount + 2, pending.figures.language);
         store.Run();
+        store.Reset();
       }
       WorldRecords world = ReadWorldRecords(connection);
       transaction.Commit();
       return world;
     });
-    for (PendingStore* pending : batch) pending->result = records;
   } catch (...) {
     // Nothing of the batch was committed, so nobody in it may be told otherwise.
-    for (PendingStore* pending : batch) pending->error = std::current_exception();
+    error = std::current_exception();
   }
+  for (PendingStore& pending : batch) {
+    try {
+      pending.done(records, error);
+    } catch (const std::exception& e) {
+      LogLine(std::string("internal error: ") + e.what());
+    }
+  }
+}
+
+void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {
+  {
+    std::lock_guard lock(queueMutex_);
+    stores_.push_back({std::move(id), figures, std::move(done)});
+    if (committing_) return;  // the thread committing takes it with the next batch
+    committing_ = true;
+  }
+  // Nobody is committing: this thread does, at once, rather than wake the writer thread and
+  // wait for it to be scheduled. If sends keep queueing behind it, the writer thread takes over
+  // so that this thread can get back to its own work.
+  constexpr int kRoundsBeforeHandingOver = 2;
+  CommitQueued(kRoundsBeforeHandingOver);
+}
+
+WorldRecords Database::StoreFigures(std::string_view id, const Figures& figures) {
+  std::promise<WorldRecords> result;
+  StoreFiguresAsync(std::string(id), figures,
+                    [&result](const WorldRecords& records, std::exception_ptr error) {
+                      if (error) {
+                        result.set_exception(error);
+                      } else {
+                        result.set_value(records);
+                      }
+                    });
+  return result.get_future().get();
+}
+
+void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
+                              int32_t product, ClaimDone done) {
+  Enqueue([this, id = std::move(id), name = std::move(name), version, product,
+           done = std::move(done)] {
+    ClaimResult result = ClaimResult::kTaken;
+    std::exception_ptr error;
+    try {
+      std::string nameKey = NameKey(name);
+      result = WithWriter([&](Connection& connection) {
+        Transaction transaction(connection);
+        {
+          Statement holder(connection, kFindNameHolder);
+          holder.Bind(1, nameKey);
+          if (holder.Step() && holder.Text(0) != id) return ClaimResult::kTaken;
+        }
+        Statement claim(connection, kClaimName);
+        claim.Bind(1, id).Bind(2, name).Bind(3, nameKey).Bind(4, version).Bind(5, product);
+        claim.Run();
+        transaction.Commit();
+        return ClaimResult::kAccepted;
+      });
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done(result, error);
+  });
+}
+
+Database::ClaimResult Database::ClaimName(std::string_view id, std::string_view name,
+                                          int32_t version, int32_t product) {
+  std::promise<ClaimResult> result;
+  ClaimNameAsync(std::string(id), std::string(name), version, product,
+                 [&result](ClaimResult claim, std::exception_ptr error) {
+                   if (error) {
+                     result.set_exception(error);
+                   } else {
+                     result.set_value(claim);
+                   }
+                 });
+  return result.get_future().get();
+}
+
+void Database::CheckWritableAsync(WriteDone done) {
+  Enqueue([this, done = std::move(done)] {
+    std::exception_ptr error;
+    try {
+      WithWriter([](Connection& connection) {
+        Transaction transaction(connection);
+        Statement write(connection, kHealthWrite);
+        write.Bind(1, static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count()));
+        write.Run();
+        transaction.Commit();
+        return 0;
+      });
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done(error);
+  });
+}
+
+void Database::CheckWritable() {
+  std::promise<void> result;
+  CheckWritableAsync([&result](std::exception_ptr error) {
+    if (error) {
+      result.set_exception(error);
+    } else {
+      result.set_value();
+    }
+  });
+  result.get_future().get();
 }
 
 WorldRecords Database::GetWorldRecords() {

@@ -1,7 +1,8 @@
-// Every installation's figures in one SQLite file (WAL mode). One writer connection, taken
-// under a mutex so writers queue here instead of in SQLite's sleeping busy handler, and a small
-// pool of reader connections for the records page and health checks. WAL checkpoints, which
-// fsync, run on a thread of their own so that no request waits for the disk.
+// Every installation's figures in one SQLite file (WAL mode). One connection writes, one
+// thread at a time: writes queue here instead of in SQLite's sleeping busy handler, and sends
+// that queue up together share one transaction (group commit). Readers use a small pool of
+// connections of their own. WAL checkpoints, which fsync, run on another thread so that no
+// request waits for the disk.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -82,15 +84,28 @@ class Database {
   // database that was unusable at start is picked up once it is fixed. Throws DatabaseError.
   void Open();
 
+  // The asynchronous forms call `done` on the writer thread once the write is committed, or
+  // with the error that kept it out; the others wait for that.
   enum class ClaimResult { kAccepted, kTaken };
-  // Gives `name` to installation `id` unless another installation holds `nameKey`.
-  ClaimResult ClaimName(std::string_view id, std::string_view name, std::string_view nameKey,
-                        int32_t version, int32_t product);
+  using ClaimDone = std::function<void(ClaimResult, std::exception_ptr)>;
+  // Gives `name` to installation `id` unless another installation holds the name's key.
+  void ClaimNameAsync(std::string id, std::string name, int32_t version, int32_t product,
+                      ClaimDone done);
+  ClaimResult ClaimName(std::string_view id, std::string_view name, int32_t version,
+                        int32_t product);
 
-  // Merges `figures` into installation `id` and returns the world records including them.
-  // Returns once the merge is committed. Sends that arrive together share one transaction
-  // (group commit): a commit costs far more than an upsert.
+  // Merges `figures` into installation `id` and gives the world records including them. Sends
+  // that arrive together share one transaction (group commit): a commit costs far more than an
+  // upsert.
+  using StoreDone = std::function<void(const WorldRecords&, std::exception_ptr)>;
+  void StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done);
   WorldRecords StoreFigures(std::string_view id, const Figures& figures);
+
+  // A real small write (one row of its own), so that a full disk, a file gone or a database
+  // that refuses writes all show. `done` gets nullptr when the write was committed.
+  using WriteDone = std::function<void(std::exception_ptr)>;
+  void CheckWritableAsync(WriteDone done);
+  void CheckWritable();
 
   WorldRecords GetWorldRecords();
   // Best scores first; installations that never scored in `type` are left out. Equal scores
@@ -105,6 +120,10 @@ class Database {
  private:
   std::unique_ptr<Connection> OpenConnection(bool setUp);
   Connection& Writer();  // writerMutex_ held
+  // Throws DatabaseError when the file at path_ is no longer the one the connections have
+  // open (deleted, or another file moved over it): writes would go where nobody finds them.
+  void CheckSameFile();
+  void ForgetConnections();  // writerMutex_ held
   template <typename Fn>
   auto WithWriter(Fn&& fn);
   template <typename Fn>
@@ -115,17 +134,39 @@ class Database {
   std::mutex writerMutex_;
   std::unique_ptr<Connection> writer_;
   std::atomic<bool> ready_{false};  // the tables exist
-  struct PendingStore {
-    std::string_view id;
-    const Figures* figures = nullptr;
-    bool done = false;
-    WorldRecords result;
-    std::exception_ptr error;
-    std::condition_variable wake;
+  // Once the file has been opened, a missing file is trouble to report, never a reason to
+  // start an empty one.
+  bool openedOnce_ = false;
+  struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
   };
-  void CommitBatch(const std::vector<PendingStore*>& batch);
+  FileIdentity identity_;
+  // Bumped whenever the connections are dropped, so pooled ones from before are not reused.
+  std::atomic<uint64_t> generation_{0};
+
+  struct PendingStore {
+    std::string id;
+    Figures figures;
+    StoreDone done;
+  };
+  void WriterLoop();
+  // Commits what is queued, batch after batch, until the queue is empty or `rounds` batches
+  // are done; then hands the queue to the writer thread. Called by the one thread that set
+  // committing_.
+  void CommitQueued(int rounds);
+  void CommitBatch(std::vector<PendingStore>& batch);
+  void Enqueue(std::function<void()> job);
   std::mutex queueMutex_;
-  std::deque<PendingStore*> queue_;  // the front one commits for everybody queued behind it
+  std::condition_variable queueWanted_;
+  std::vector<PendingStore> stores_;
+  // One thread at a time commits sends: the one that found nobody committing, or the writer
+  // thread once it was handed the queue. Set whenever stores_ is not empty.
+  bool committing_ = false;
+  bool handedOver_ = false;
+  std::vector<std::function<void()>> jobs_;  // other writes, one transaction each
+  bool writerStopping_ = false;
+  std::thread writerThread_;
 
   friend int OnWalCommit(void*, sqlite3*, const char*, int);
   void RequestCheckpoint();
@@ -134,9 +175,11 @@ class Database {
   std::condition_variable checkpointWanted_;
   bool checkpointDue_ = false;
   bool stopping_ = false;
+  std::mutex checkpointConnectionMutex_;
+  std::unique_ptr<Connection> checkpointConnection_;
   std::thread checkpointer_;
   std::mutex readersMutex_;
-  std::vector<std::unique_ptr<Connection>> idleReaders_;
+  std::vector<std::pair<uint64_t, std::unique_ptr<Connection>>> idleReaders_;
 };
 
 }  // namespace tpserver

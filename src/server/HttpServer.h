@@ -1,4 +1,5 @@
-// The thin HTTP layer: cpp-httplib sockets and threads in front of Service.
+// The network layer in front of Service: HTTP/1.1 on a few event-loop threads. Boost.Asio and
+// Beast stay inside HttpServer.cpp, the only file that includes them.
 #pragma once
 
 #include <memory>
@@ -6,10 +7,6 @@
 
 #include "Config.h"
 #include "Service.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace tpserver {
 
@@ -25,16 +22,18 @@ class HttpServer {
   int Bind();
   // Serves until Stop; returns false when serving failed.
   bool Run();
-  // Safe from any thread.
+  // Safe from any thread, also before Run. Answers under way are finished and sent; idle
+  // connections and half-read requests are closed.
   void Stop();
 
   // "127.0.0.1:8480" or "[::1]:8480".
   std::string Endpoint() const;
 
+  struct Impl;
+
  private:
   Config config_;
-  Service& service_;
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<Impl> impl_;
   int port_ = 0;
 };
 

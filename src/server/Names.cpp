@@ -1,5 +1,13 @@
 #include "Names.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
+
+#include <memory>
+#include <stdexcept>
+
 namespace tpserver {
 namespace {
 
@@ -8,11 +16,55 @@ bool IsControl(char32_t c) {
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F;
 }
 
-// Spaces of every width and the characters that draw nothing.
+// Spaces of every width, the blank braille pattern, and every character Unicode says draws
+// nothing where it is not supported (soft hyphen, joiners, variation selectors, tags, Hangul
+// fillers, invisible operators...).
 bool IsBlank(char32_t c) {
   return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200D) || c == 0x202F ||
          c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF || c == 0x115F || c == 0x1160 ||
-         c == 0x3164 || c == 0xFFA0;
+         c == 0x3164 || c == 0xFFA0 || c == 0x2800 || u_isUWhiteSpace(static_cast<UChar32>(c)) ||
+         u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+struct SpoofCheckerDeleter {
+  void operator()(USpoofChecker* checker) const { uspoof_close(checker); }
+};
+
+// The form two names are compared in: compatibility forms and case folded and invisible
+// characters dropped (NFKC_Casefold), every run of blanks one space, none at either end, then
+// the confusable skeleton, in which letters that look alike in any script are one letter.
+std::string Skeleton(std::u32string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+  static const std::unique_ptr<USpoofChecker, SpoofCheckerDeleter> checker = [] {
+    UErrorCode openStatus = U_ZERO_ERROR;
+    USpoofChecker* opened = uspoof_open(&openStatus);
+    if (U_FAILURE(openStatus)) throw std::runtime_error("ICU spoof checker unavailable");
+    return std::unique_ptr<USpoofChecker, SpoofCheckerDeleter>(opened);
+  }();
+  if (U_FAILURE(status)) throw std::runtime_error("ICU NFKC_Casefold data unavailable");
+
+  icu::UnicodeString input = icu::UnicodeString::fromUTF32(
+      reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
+  icu::UnicodeString folded = fold->normalize(input, status);
+  icu::UnicodeString spaced;
+  bool pendingSpace = false;
+  for (int32_t i = 0; i < folded.length(); i = folded.moveIndex32(i, 1)) {
+    UChar32 c = folded.char32At(i);
+    if (IsBlank(static_cast<char32_t>(c))) {
+      pendingSpace = !spaced.isEmpty();
+      continue;
+    }
+    if (pendingSpace) spaced.append(static_cast<UChar>(' '));
+    pendingSpace = false;
+    spaced.append(c);
+  }
+  icu::UnicodeString skeleton;
+  uspoof_getSkeletonUnicodeString(checker.get(), 0, spaced, skeleton, &status);
+  if (U_FAILURE(status)) throw std::runtime_error("ICU skeleton failed");
+  std::string out;
+  skeleton.toUTF8String(out);
+  return out;
 }
 
 }  // namespace
@@ -106,39 +158,8 @@ const char* Describe(NameProblem problem) {
   return "unknown";
 }
 
-char32_t FoldCase(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 0x20;
-  if (c < 0xC0) return c;
-  if (c <= 0xDE) return c == 0xD7 ? c : c + 0x20;  // À..Þ except the multiplication sign
-  if (c == 0x178) return 0xFF;                     // Ÿ
-  if (c == 0x130) return 'i';                      // İ
-  if (c == 0x17F) return 's';                      // long s
-  if (c == 0x1E9E) return 0xDF;                    // capital sharp s
-  // Latin Extended-A pairs capital/small; the pairs start on even code points, except in
-  // Ĺ..ň and Ź..ž, which start on odd ones.
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c % 2 == 0 ? c + 1 : c;
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 1 ? c + 1 : c;
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;  // Greek
-  if (c == 0x386) return 0x3AC;
-  if (c >= 0x388 && c <= 0x38A) return c + 0x25;
-  if (c == 0x38C) return 0x3CC;
-  if (c == 0x38E || c == 0x38F) return c + 0x3F;
-  if (c == 0x3C2) return 0x3C3;                   // final sigma
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;  // Cyrillic
-  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-  return c;
-}
-
 std::string NameKey(std::string_view utf8) {
-  std::u32string text = DecodeUtf8(utf8).value_or(std::u32string());
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  std::u32string key;
-  key.reserve(end - begin);
-  for (std::size_t i = begin; i < end; ++i) key.push_back(FoldCase(text[i]));
-  return EncodeUtf8(key);
+  return Skeleton(DecodeUtf8(utf8).value_or(std::u32string()));
 }
 
 }  // namespace tpserver

@@ -16,7 +16,7 @@ enum class NameProblem {
   kTooShort,
   kTooLong,
   kControlCharacter,  // C0/C1 controls, line separators and bidirectional overrides
-  kBlank,             // nothing but spaces and invisible characters
+  kBlank,             // nothing but spaces and characters that draw nothing
 };
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -26,12 +26,13 @@ std::string EncodeUtf8(std::u32string_view text);
 NameProblem CheckName(std::string_view utf8);
 const char* Describe(NameProblem problem);
 
-// Simple lower-case folding for ASCII, the accented Latin letters (Latin-1 and Latin
-// Extended-A), Greek and Cyrillic capitals. Other code points are returned unchanged.
-char32_t FoldCase(char32_t c);
-
-// The key under which a name is unique: case folded, with leading and trailing blanks dropped
-// so that "Ana " cannot sit on the records page next to "Ana". `utf8` must pass CheckName.
+// The key under which a name is unique, so that no name can pass for another player's on the
+// records page: compatibility forms ("ª", full-width letters) and case folded, invisible
+// characters dropped, blanks collapsed and trimmed ("Ana " is "Ana"), and letters that look
+// alike compared as one (Unicode's confusable skeleton: Cyrillic "А" is Latin "A", "rn" is
+// "m"). Accents count: "José" and "Jose" differ, however the accent is encoded. `utf8` must
+// pass CheckName. The skeleton comes with ICU's data: stored keys are recomputed when the
+// schema changes, not when ICU does.
 std::string NameKey(std::string_view utf8);
 
 }  // namespace tpserver

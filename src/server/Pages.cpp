@@ -268,8 +268,9 @@ const std::vector<PolicySection> kEnglishPolicy = {
       "advert took you out of the game and how many rewarded videos you collected;</li>"
       "<li>the language of your device, as three letters of its English name (for example "
       "\"Spa\" for Spanish), and the version of the game.</li></ul>",
-      "Your network address is used only for a few seconds, in memory, to slow down anyone "
-      "flooding the server with requests. It is not stored with your figures."}},
+      "Your network address is kept in memory for at most a minute after your last request, to "
+      "slow down anyone flooding the server with requests. It is never written down or stored "
+      "with your figures."}},
     {"Why",
      {"The scores of everybody give the world records that the game shows you and the public "
       "records page. The stages, games played and advert counters tell us how the game is "
@@ -309,8 +310,9 @@ const std::vector<PolicySection> kSpanishPolicy = {
       "anuncio intersticial te sacó del juego y cuántos vídeos con premio cobraste;</li>"
       "<li>el idioma de tu dispositivo, como tres letras de su nombre en inglés (por ejemplo "
       "\"Spa\" para español), y la versión del juego.</li></ul>",
-      "Tu dirección de red solo se usa unos segundos, en memoria, para frenar a quien inunde el "
-      "servidor de peticiones. No se guarda junto a tus datos."}},
+      "Tu dirección de red se guarda en memoria como mucho un minuto después de tu última "
+      "petición, para frenar a quien inunde el servidor de peticiones. Nunca se anota ni se "
+      "guarda junto a tus datos."}},
     {"Para qué",
      {"Las puntuaciones de todos dan los récords mundiales que el juego te muestra y la página "
       "pública de récords. Las fases, las partidas y los contadores de publicidad nos dicen "

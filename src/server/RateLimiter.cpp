@@ -31,9 +31,17 @@ bool RateLimiter::Allow(std::string_view client, Clock::time_point now) {
 void RateLimiter::Sweep(Shard& shard, Clock::time_point now) {
   shard.sinceSweep = 0;
   std::erase_if(shard.buckets, [&](const auto& entry) {
+    if (now - entry.second.last >= kForgetAfter) return true;
     double elapsed = std::chrono::duration<double>(now - entry.second.last).count();
     return entry.second.tokens + elapsed * rate_ >= burst_;
   });
+}
+
+void RateLimiter::ForgetIdle(Clock::time_point now) {
+  for (Shard& shard : shards_) {
+    std::lock_guard lock(shard.mutex);
+    Sweep(shard, now);
+  }
 }
 
 std::size_t RateLimiter::TrackedClients() {

@@ -1,5 +1,6 @@
 // Per-client token buckets. Each address may send `burst` requests at once and then `rate`
-// per second; buckets that have filled up again are forgotten so the table stays small.
+// per second. A bucket that has filled up again is forgotten, and so is any address not seen
+// for kForgetAfter: the privacy pages promise that an address is kept only that long.
 #pragma once
 
 #include <array>
@@ -16,6 +17,8 @@ class RateLimiter {
  public:
   using Clock = std::chrono::steady_clock;
 
+  static constexpr std::chrono::seconds kForgetAfter{60};
+
   // rate 0 turns limiting off.
   RateLimiter(double rate, double burst);
 
@@ -24,6 +27,10 @@ class RateLimiter {
 
   bool enabled() const { return rate_ > 0; }
   std::size_t TrackedClients();
+
+  // Drops every address that needs no remembering at `now`. Called every few seconds, so an
+  // address is gone within kForgetAfter of its last request even when no other request comes.
+  void ForgetIdle(Clock::time_point now);
 
  private:
   struct Bucket {

@@ -1,6 +1,7 @@
 #include "Service.h"
 
 #include <array>
+#include <future>
 #include <optional>
 
 #include "Log.h"
@@ -36,6 +37,25 @@ Response Html(std::string body, Language language, const char* cacheControl) {
   response.headers.emplace_back("Content-Language", LanguageTag(language));
   response.headers.emplace_back("Cache-Control", cacheControl);
   return response;
+}
+
+// The log gets the reason; the client gets `status` and the game's "no connection" marker.
+Response DatabaseFailure(std::exception_ptr error, int status) {
+  std::string what = "unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  LogLine("database error: " + what);
+  return Text(status, std::string(kNoConnection));
+}
+
+Response Wait(const std::function<void(Service::Reply)>& start) {
+  std::promise<Response> answer;
+  start([&answer](Response response) { answer.set_value(std::move(response)); });
+  return answer.get_future().get();
 }
 
 Response Redirect(std::string location) {
@@ -146,65 +166,87 @@ Service::Service(const Config& config, Database& database)
       privacySpanish_(PrivacyPage(Language::kSpanish, config.contactEmail)),
       privacyEnglish_(PrivacyPage(Language::kEnglish, config.contactEmail)) {}
 
-Response Service::Handle(const Request& request) {
+void Service::Handle(const Request& request, Reply reply) {
   if (!limiter_.Allow(ClientKey(request.client))) {
     Response response = Text(429, "too many requests\n");
     response.headers.emplace_back("Retry-After", "1");
-    return response;
+    return reply(std::move(response));
   }
   const std::string_view path = request.path;
-  if (path == gamePath_) return GameRequest(request.query);
-  if (path == recordsPath_) return RecordsPage(request.acceptLanguage);
+  if (path == gamePath_ || path == "/healthz") {
+    // Both write; HEAD must not.
+    if (request.head) {
+      Response response = Text(405, "only GET\n");
+      response.headers.emplace_back("Allow", "GET");
+      return reply(std::move(response));
+    }
+    if (path == gamePath_) return GameRequest(request.query, std::move(reply));
+    return Health(std::move(reply));
+  }
+  if (path == recordsPath_) return reply(RecordsPage(request.acceptLanguage));
   if (path == kPrivacyPathSpanish) {
-    return Html(privacySpanish_, Language::kSpanish, "public, max-age=3600");
+    return reply(Html(privacySpanish_, Language::kSpanish, "public, max-age=3600"));
   }
   if (path == kPrivacyPathEnglish) {
-    return Html(privacyEnglish_, Language::kEnglish, "public, max-age=3600");
+    return reply(Html(privacyEnglish_, Language::kEnglish, "public, max-age=3600"));
   }
-  if (path == "/healthz") return Health();
   // The pages' addresses end in '/'; a link that lost it still finds them.
   for (std::string_view page :
        {std::string_view(recordsPath_), kPrivacyPathSpanish, kPrivacyPathEnglish}) {
     if (path.size() + 1 == page.size() && page.substr(0, path.size()) == path) {
-      return Redirect(std::string(page));
+      return reply(Redirect(std::string(page)));
     }
   }
-  return Text(404, "not found\n");
+  reply(Text(404, "not found\n"));
+}
+
+Response Service::Handle(const Request& request) {
+  return Wait([&](Reply reply) { Handle(request, std::move(reply)); });
 }
 
 Response Service::GameRequest(std::string_view query) {
-  if (query.size() > kMaxQueryLength) return BadRequest("query too long");
+  return Wait([&](Reply reply) { GameRequest(query, std::move(reply)); });
+}
+
+Response Service::Health() {
+  return Wait([&](Reply reply) { Health(std::move(reply)); });
+}
+
+void Service::Tidy(std::chrono::steady_clock::time_point now) { limiter_.ForgetIdle(now); }
+
+void Service::GameRequest(std::string_view query, Reply reply) {
+  if (query.size() > kMaxQueryLength) return reply(BadRequest("query too long"));
   Params params;
-  if (std::string reason = params.Parse(query); !reason.empty()) return BadRequest(reason);
+  if (std::string reason = params.Parse(query); !reason.empty()) return reply(BadRequest(reason));
 
   // The version comes first so that a game too old to speak today's query is still told to
   // update rather than refused.
   int32_t version = 0;
   if (std::string reason = ReadCount(params, "ver", version); !reason.empty()) {
-    return BadRequest(reason);
+    return reply(BadRequest(reason));
   }
-  if (version < config_.minVersion) return Text(200, std::string(kUpdate));
+  if (version < config_.minVersion) return reply(Text(200, std::string(kUpdate)));
 
   std::optional<std::string_view> kindText = params.Get("nno");
-  if (!kindText) return BadRequest("missing parameter nno");
-  if (*kindText != "0" && *kindText != "1") return BadRequest("nno must be 0 or 1");
+  if (!kindText) return reply(BadRequest("missing parameter nno"));
+  if (*kindText != "0" && *kindText != "1") return reply(BadRequest("nno must be 0 or 1"));
   const Kind kind = *kindText == "1" ? Kind::kName : Kind::kRecords;
   for (const QueryParam& param : params.all()) {
     bool known = kind == Kind::kName ? IsNameParam(param.key) : IsRecordsParam(param.key);
-    if (!known) return BadRequest("unknown parameter");
+    if (!known) return reply(BadRequest("unknown parameter"));
   }
 
   std::string_view id;
-  if (std::string reason = ReadId(params, id); !reason.empty()) return BadRequest(reason);
+  if (std::string reason = ReadId(params, id); !reason.empty()) return reply(BadRequest(reason));
   int32_t product = 0;
   if (std::string reason = ReadCount(params, "pro", product); !reason.empty()) {
-    return BadRequest(reason);
+    return reply(BadRequest(reason));
   }
 
   if (kind == Kind::kName) {
     std::optional<std::string_view> name = params.Get("nom");
-    if (!name) return BadRequest("missing parameter nom");
-    return NameRequest(version, id, *name, product);
+    if (!name) return reply(BadRequest("missing parameter nom"));
+    return NameRequest(version, id, *name, product, reply);
   }
 
   Figures figures;
@@ -212,40 +254,40 @@ Response Service::GameRequest(std::string_view query) {
   figures.product = product;
   for (const CountParam& param : kCountParams) {
     if (std::string reason = ReadCount(params, param.name, figures.*param.field); !reason.empty()) {
-      return BadRequest(reason);
+      return reply(BadRequest(reason));
     }
   }
   std::optional<std::string_view> language = params.Get("pais");
-  if (!language) return BadRequest("missing parameter pais");
-  if (!IsLanguageCode(*language)) return BadRequest("pais is not up to three letters");
+  if (!language) return reply(BadRequest("missing parameter pais"));
+  if (!IsLanguageCode(*language)) return reply(BadRequest("pais is not up to three letters"));
   figures.language = std::string(*language);
 
-  WorldRecords world;
-  try {
-    world = database_.StoreFigures(id, figures);
-  } catch (const std::exception& error) {
-    return DatabaseFailure(error, 503);
-  }
-  // The game reads the four numbers after the first '#'; the fourth game type is never played.
-  return Text(200, "ok#" + std::to_string(world.classic) + "#" + std::to_string(world.fun) + "#" +
-                       std::to_string(world.extreme) + "#0#");
+  database_.StoreFiguresAsync(
+      std::string(id), figures,
+      [reply = std::move(reply)](const WorldRecords& world, std::exception_ptr error) {
+        if (error) return reply(DatabaseFailure(error, 503));
+        // The game reads the four numbers after the first '#'; the fourth game type is never
+        // played.
+        reply(Text(200, "ok#" + std::to_string(world.classic) + "#" + std::to_string(world.fun) +
+                            "#" + std::to_string(world.extreme) + "#0#"));
+      });
 }
 
-Response Service::NameRequest(int32_t version, std::string_view id, std::string_view encodedName,
-                              int32_t product) {
+void Service::NameRequest(int32_t version, std::string_view id, std::string_view encodedName,
+                          int32_t product, Reply& reply) {
   std::optional<std::string> name = PercentDecode(encodedName);
-  if (!name) return BadRequest("nom is not percent-encoded");
+  if (!name) return reply(BadRequest("nom is not percent-encoded"));
   // A name the server will not keep gets the same answer as a taken one: the game then asks
   // for another name, which is what the player has to do either way.
-  if (CheckName(*name) != NameProblem::kNone) return Text(200, std::string(kNameTaken));
-  try {
-    Database::ClaimResult result = database_.ClaimName(id, *name, NameKey(*name), version, product);
-    return Text(
-        200, std::string(result == Database::ClaimResult::kAccepted ? kNameAccepted : kNameTaken));
-  } catch (const std::exception& error) {
-    // The game shows this answer to the player, and it only reads bodies of 2xx answers.
-    return DatabaseFailure(error, 200);
-  }
+  if (CheckName(*name) != NameProblem::kNone) return reply(Text(200, std::string(kNameTaken)));
+  database_.ClaimNameAsync(
+      std::string(id), std::move(*name), version, product,
+      [reply = std::move(reply)](Database::ClaimResult result, std::exception_ptr error) {
+        // The game shows this answer to the player, and it only reads bodies of 2xx answers.
+        if (error) return reply(DatabaseFailure(error, 200));
+        reply(Text(200, std::string(result == Database::ClaimResult::kAccepted ? kNameAccepted
+                                                                                : kNameTaken)));
+      });
 }
 
 Response Service::RecordsPage(std::string_view acceptLanguage) {
@@ -266,19 +308,18 @@ Response Service::RecordsPage(std::string_view acceptLanguage) {
   return response;
 }
 
-Response Service::Health() {
-  try {
-    database_.Ping();
-    return Text(200, "ok");
-  } catch (const std::exception& error) {
-    LogLine(std::string("health check failed: ") + error.what());
-    return Text(503, "database unavailable\n");
-  }
-}
-
-Response Service::DatabaseFailure(const std::exception& error, int status) {
-  LogLine(std::string("database error: ") + error.what());
-  return Text(status, std::string(kNoConnection));
+void Service::Health(Reply reply) {
+  database_.CheckWritableAsync([reply = std::move(reply)](std::exception_ptr error) {
+    if (!error) return reply(Text(200, "ok"));
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      LogLine(std::string("health check failed: ") + e.what());
+    } catch (...) {
+      LogLine("health check failed");
+    }
+    reply(Text(503, "database unavailable\n"));
+  });
 }
 
 }  // namespace tpserver

@@ -2,6 +2,8 @@
 // back what it returns, so tests and the fuzzer drive the same code as real players.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +20,7 @@ struct Request {
   std::string_view query;           // raw query, without the '?'
   std::string_view acceptLanguage;  // Accept-Language header, possibly empty
   std::string_view client;          // client address (after the trusted-proxy rule)
+  bool head = false;                // HEAD: answered as GET would be, but nothing is written
 };
 
 struct Response {
@@ -33,20 +36,29 @@ class Service {
  public:
   Service(const Config& config, Database& database);
 
+  // Answers that wait for the database arrive on its writer thread, after Handle has returned;
+  // the others before it returns. The request's views need not outlive the call. The forms
+  // that return a Response wait for it.
+  using Reply = std::function<void(Response)>;
+  void Handle(const Request& request, Reply reply);
   Response Handle(const Request& request);
 
   // The two game requests at /juegos/<dir_conex>/conexmovil.php, told apart by nno.
+  void GameRequest(std::string_view query, Reply reply);
   Response GameRequest(std::string_view query);
   Response RecordsPage(std::string_view acceptLanguage);
+  void Health(Reply reply);
   Response Health();
+
+  // Forgets what it no longer needs to remember about clients; call it every few seconds.
+  void Tidy(std::chrono::steady_clock::time_point now);
 
   const std::string& gamePath() const { return gamePath_; }
   const std::string& recordsPath() const { return recordsPath_; }
 
  private:
-  Response NameRequest(int32_t version, std::string_view id, std::string_view encodedName,
-                       int32_t product);
-  Response DatabaseFailure(const std::exception& error, int status);
+  void NameRequest(int32_t version, std::string_view id, std::string_view encodedName,
+                   int32_t product, Reply& reply);
 
   Config config_;
   Database& database_;

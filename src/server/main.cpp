@@ -31,6 +31,7 @@ sigset_t BlockStopSignals() {
 
 int main(int argc, char** argv) {
   CLI::App app{"Tres Picos score server", "trespicos-server"};
+  app.set_version_flag("--version", "trespicos-server " TPSERVER_VERSION);
   std::string configPath;
   tpserver::Config flags;
   app.add_option("--config", configPath, "TOML settings file; the flags below win over it")
@@ -46,6 +47,11 @@ int main(int argc, char** argv) {
       app.add_option("--min-version", flags.minVersion, "lowest game version still served (2)");
   auto* rateLimit = app.add_option("--rate-limit", flags.rateLimit,
                                    "requests per second per client address; 0 turns it off (20)");
+  auto* threads = app.add_option("--threads", flags.threads, "network threads (4)");
+  auto* requestTimeout = app.add_option("--request-timeout", flags.requestTimeout,
+                                        "seconds a client has to send a request's headers (10)");
+  auto* idleTimeout = app.add_option("--idle-timeout", flags.idleTimeout,
+                                     "seconds a kept-alive connection may wait idle (15)");
   CLI11_PARSE(app, argc, argv);
 
   tpserver::Config config;
@@ -58,6 +64,9 @@ int main(int argc, char** argv) {
     if (dirRecord->count()) config.dirRecord = flags.dirRecord;
     if (minVersion->count()) config.minVersion = flags.minVersion;
     if (rateLimit->count()) config.rateLimit = flags.rateLimit;
+    if (threads->count()) config.threads = flags.threads;
+    if (requestTimeout->count()) config.requestTimeout = flags.requestTimeout;
+    if (idleTimeout->count()) config.idleTimeout = flags.idleTimeout;
     tpserver::ValidateConfig(config);
   } catch (const tpserver::ConfigError& error) {
     tpserver::LogLine(std::string("configuration: ") + error.what());
@@ -65,6 +74,9 @@ int main(int argc, char** argv) {
   }
 
   sigset_t stopSignals = BlockStopSignals();
+  // A file grown past its size limit fails its write (and SQLite reports it) instead of
+  // killing the server.
+  signal(SIGXFSZ, SIG_IGN);
 
   tpserver::Database database(config.dbPath, config.fullSync);
   try {

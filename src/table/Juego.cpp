@@ -183,32 +183,12 @@ void Juego::CargarDatosCartas() {
   if (!errorDatos_.empty()) std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
 }
 
-void Juego::CargarTexto(const std::string& texto) {
-  _datosCartas.fill(std::nullopt);
-  errorDatos_.clear();
-  RecorrerPosCartas(texto, [&](int numLinea, std::string_view linea) {
-    std::string motivo;
-    if (!CargarDatoCartaLinea(std::string(linea), &motivo)) {
-      errorDatos_ = "the table layout \"poscartas\" is malformed at line " +
-                    std::to_string(numLinea) + ": " + motivo;
-      return false;
-    }
-    return true;
-  });
-  if (!errorDatos_.empty()) return;
-  for (int n = 0; n < 28; ++n) {
-    if (!_datosCartas[static_cast<size_t>(n)]) {
-      errorDatos_ = "the table layout \"poscartas\" defines no slot " + std::to_string(n);
-      return;
-    }
-  }
-}
+void Juego::CargarTexto(const std::string& texto) { errorDatos_ = LeerPosCartas(texto, _datosCartas); }
 
 bool Juego::CargarDatoCartaLinea(const std::string& s, std::string* error) {
   const auto l = LeerLineaCarta(s, error);
   if (!l) return false;
-  _datosCartas[static_cast<size_t>(l->slot)] =
-      DatoCarta(1.f, {l->x, l->y}, l->padre1, l->padre2, l->hijo1, l->hijo2);
+  _datosCartas[static_cast<size_t>(l->slot)] = ADatoCarta(*l);
   return true;
 }
 

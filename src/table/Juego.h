@@ -72,9 +72,6 @@ class Juego : public eng::Behaviour<Juego> {
   // Parses one slot line; false (with the reason) when it is malformed.
   bool CargarDatoCartaLinea(const std::string& s, std::string* error = nullptr);
   static std::optional<float> StrintAFloat(const std::string& ss);
-  // The layout from the text of "poscartas", as CargarDatosCartas reads it;
-  // says nothing (CargarDatosCartas logs what went wrong).
-  void CargarTexto(const std::string& texto);
   // Empty when the layout loaded whole; otherwise why the table cannot deal.
   const std::string& ErrorDatos() const { return errorDatos_; }
 
@@ -134,6 +131,8 @@ class Juego : public eng::Behaviour<Juego> {
   eng::Routine ContandoPuntos();
   eng::Routine Saliendo(bool win);
   eng::Routine EsperandoVideo();
+  // The layout from the text of "poscartas"; CargarDatosCartas logs what went wrong.
+  void CargarTexto(const std::string& texto);
   // The ad manager's rewarded video, and the continue panel of the switcher.
   bool VideoCargado() const;
   void MostrarVideo();

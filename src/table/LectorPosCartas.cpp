@@ -1,5 +1,7 @@
 #include "table/LectorPosCartas.h"
 
+#include <string>
+
 #include <cctype>
 #include <charconv>
 
@@ -76,4 +78,28 @@ std::optional<LineaCarta> LeerLineaCarta(std::string_view s, std::string* error)
     *enlaces[k] = *v;
   }
   return l;
+}
+
+DatoCarta ADatoCarta(const LineaCarta& l) {
+  return DatoCarta(1.f, {l.x, l.y}, l.padre1, l.padre2, l.hijo1, l.hijo2);
+}
+
+std::string LeerPosCartas(std::string_view texto, PosCartas& datos) {
+  datos.fill(std::nullopt);
+  std::string error;
+  RecorrerPosCartas(texto, [&](int numLinea, std::string_view linea) {
+    std::string motivo;
+    const auto l = LeerLineaCarta(linea, &motivo);
+    if (!l) {
+      error = "the table layout \"poscartas\" is malformed at line " + std::to_string(numLinea) +
+              ": " + motivo;
+      return false;
+    }
+    datos[static_cast<size_t>(l->slot)] = ADatoCarta(*l);
+    return true;
+  });
+  if (!error.empty()) return error;
+  for (size_t n = 0; n < datos.size(); ++n)
+    if (!datos[n]) return "the table layout \"poscartas\" defines no slot " + std::to_string(n);
+  return {};
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "table/DatoCarta.h"
 
 // The text form of the table layout "poscartas": lines holding "carta :" and
 // seven comma-ended fields (slot 0 to 27, x, y, parent1, parent2, child1,
@@ -17,6 +20,15 @@ struct LineaCarta {
 
 // Parses one slot line; nullopt with the reason when it is malformed.
 std::optional<LineaCarta> LeerLineaCarta(std::string_view s, std::string* error);
+
+// The graph the table deals on: each slot's place and links.
+using PosCartas = std::array<std::optional<DatoCarta>, 28>;
+DatoCarta ADatoCarta(const LineaCarta& l);
+
+// The whole layout text into `datos`: slot lines in order (a later line for a
+// slot wins), stopping at the first malformed one. Empty when every slot is
+// defined; otherwise why the table cannot deal.
+std::string LeerPosCartas(std::string_view texto, PosCartas& datos);
 
 // A decimal number in the "en-US" form whatever the device's language:
 // spaces around, a sign, a "." fraction, an exponent.

@@ -7,13 +7,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <fcntl.h>
+#include <signal.h>
 
+#include <chrono>
+#include <thread>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -150,28 +156,171 @@ TEST_F(Programa, TapOnCoveredCardIsIgnoredByItsCollider) {
   EXPECT_EQ(first, second) << "the covered card's disabled collider ignored the tap";
 }
 
+// A server on loopback that takes connections and never answers, until it
+// lets them go unanswered.
+class ServidorMudo {
+ public:
+  ServidorMudo() {
+    s_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    EXPECT_EQ(::bind(s_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    EXPECT_EQ(::listen(s_, 8), 0);
+    ::getsockname(s_, reinterpret_cast<sockaddr*>(&a), &len);
+    url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  }
+  ~ServidorMudo() { Soltar(); }
+  // The waiting connections are taken and closed: their requests fail now.
+  void Soltar() {
+    if (s_ < 0) return;
+    ::fcntl(s_, F_SETFL, O_NONBLOCK);
+    for (int c; (c = ::accept(s_, nullptr, nullptr)) >= 0;) ::close(c);
+    ::close(s_);
+    s_ = -1;
+  }
+  std::string url;
+
+ private:
+  int s_ = -1;
+};
+
 TEST_F(Programa, QuittingWhileARecordsSendWaitsNeitherCrashesNorHangs) {
-  // A server that takes the connection and never answers.
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(::listen(s, 8), 0);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  ServidorMudo mudo;
   // A short bound, so the exit waits for the send to give up rather than for its full default.
   std::ofstream(dir / "settings.toml") << "[direcciones]\nespera_ms = 300\n";
-  const auto t0 = std::chrono::steady_clock::now();
-  // The exit control ends the game, which starts the records send; then quit.
-  Salida r = Ejecutar("wait 6\ntap button Salir\nframes 2\nquit\n",
-                      "--scene Juego --server-url " + url + " --settings " +
-                          (dir / "settings.toml").string());
-  const auto took = std::chrono::steady_clock::now() - t0;
-  ::close(s);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_LT(took, std::chrono::seconds(30)) << "the send's time-out bounds the wait at exit";
+  // The exit control ends the game, which starts the records send; then the
+  // run ends, or the window's close button ends the game.
+  for (const char* fin : {"quit", "close"}) {
+    SCOPED_TRACE(fin);
+    const auto t0 = std::chrono::steady_clock::now();
+    // The exit control acts a quarter of a second after the tap.
+    Salida r = Ejecutar(std::string("wait 6\ntap button Salir\nwait 0.5\n") + fin + "\nstate\n",
+                        "--scene Juego --server-url " + mudo.url + " --settings " +
+                            (dir / "settings.toml").string());
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "nothing after the end";
+    EXPECT_LT(took, std::chrono::seconds(30)) << "the send's time-out bounds the wait at exit";
+  }
+}
+
+// An X server of the test's own, for a real window that other programs can
+// see come and go; no display when Xvfb or xwininfo is missing.
+class PantallaVirtual {
+ public:
+  PantallaVirtual() {
+    if (std::system("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null") != 0) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const int nulo = ::open("/dev/null", O_WRONLY);
+      ::dup2(nulo, STDOUT_FILENO);
+      ::dup2(nulo, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char numero[16] = {};
+    const ssize_t n = ::read(fds[0], numero, sizeof numero - 1);
+    ::close(fds[0]);
+    if (n <= 0) return;
+    // The number comes once the server listens; a loaded machine may still
+    // need a moment before it takes clients.
+    const std::string d = ":" + std::to_string(std::atoi(numero));
+    const std::string root = "xwininfo -display " + d + " -root >/dev/null 2>&1";
+    for (int i = 0; i < 200; ++i) {
+      if (std::system(root.c_str()) == 0) {
+        display = d;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~PantallaVirtual() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  bool HayVentana(const char* titulo) const {
+    const std::string cmd =
+        "xwininfo -display " + display + " -name '" + titulo + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+  }
+  std::string display;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// What one run of the game in a window showed: whether the window was seen,
+// and whether it was gone while the game still waited for its send.
+struct Cierre {
+  bool vista = false, cerradaAntes = false;
+  int status = 0;
+};
+
+Cierre CerrarConEnvioPendiente(const PantallaVirtual& x, const fs::path& dir) {
+  ServidorMudo mudo;
+  std::ofstream(dir / "script.txt") << "wait 6\ntap button Salir\nwait 1\nquit\n";
+  Cierre r;
+  const pid_t juego = ::fork();
+  if (juego < 0) return r;
+  if (juego == 0) {
+    ::setenv("DISPLAY", x.display.c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    // SDL's X11 driver leaves allocations of D-Bus and Xlib behind at exit;
+    // this run is about the window's order, and every other run checks leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    const int err = ::open((dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(err, STDERR_FILENO);
+    ::execl(TP_GAME, TP_GAME, "--data-dir", (dir / "data").c_str(), "--scene", "Juego", "--script",
+            (dir / "script.txt").c_str(), "--step", "0.1", "--server-url", mudo.url.c_str(),
+            "--size", "854", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (int i = 0; i < 3000; ++i) {
+    if (::waitpid(juego, &r.status, WNOHANG) == juego) return r;
+    if (x.HayVentana("Tres Picos")) {
+      r.vista = true;
+    } else if (r.vista) {
+      // The send waits up to 8 s; a game that closed its window only by
+      // exiting is gone well before half a second has passed.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      r.cerradaAntes = ::waitpid(juego, &r.status, WNOHANG) == 0;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  mudo.Soltar();  // the send fails now, and the game ends
+  ::waitpid(juego, &r.status, 0);
+  return r;
+}
+
+// A records send that waits for its answer at quit gets its bounded time, but
+// with the window already closed: the player never looks at a frozen game.
+TEST_F(Programa, QuittingClosesTheWindowBeforeARecordsSendEnds) {
+  Cierre r;
+  // The X server is shared with whatever else runs on the machine; a game
+  // that could not reach it at all is tried again on a fresh one.
+  for (int intento = 0; intento < 3; ++intento) {
+    PantallaVirtual x;
+    if (x.display.empty()) GTEST_SKIP() << "no Xvfb here";
+    r = CerrarConEnvioPendiente(x, dir);
+    const bool sinPantalla = !r.vista && WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1 &&
+                             Leer(dir / "err.txt").find("no window") != std::string::npos;
+    if (!sinPantalla) break;
+  }
+  EXPECT_TRUE(r.vista) << Leer(dir / "err.txt");
+  EXPECT_TRUE(r.cerradaAntes) << "the window stayed until the game ended";
+  EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << Leer(dir / "err.txt");
 }
 
 TEST_F(Programa, ScreenshotOfTheWindowUnderTheOffscreenDriver) {
@@ -259,5 +408,61 @@ TEST_F(Programa, TheRoadFromTheFirstSceneThroughTheContinueOffer) {
     }
   }
 }
+// What the program answers without a game: its version, and a clear no when it has
+// nowhere to show the window. Each runs without a display and without SDL_VIDEODRIVER.
+struct Respuesta {
+  const char* nombre;
+  std::string flags;  // "DIR/" stands for the test's folder
+  int status;
+  const char* out;  // the whole standard output
+  const char* err;  // a part of the game's one line on standard error; nullptr: no such line
+  const char* file = nullptr;  // in the test's folder: a file the run must write
+};
+
+std::ostream& operator<<(std::ostream& o, const Respuesta& r) { return o << r.flags; }
+
+class Respuestas : public Programa, public ::testing::WithParamInterface<Respuesta> {};
+
+TEST_P(Respuestas, OneLineAndTheRightStatus) {
+  const Respuesta& c = GetParam();
+  std::ofstream(dir / "otra.toml") << "[core]\nversion = 7\n";
+  std::string flags = c.flags;
+  if (auto at = flags.find("DIR/"); at != std::string::npos) flags.replace(at, 3, dir.string());
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null "
+                          "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " TP_GAME
+                          " --data-dir " + (dir / "data").string() + " " + flags + " >" +
+                          (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+  int status = std::system(cmd.c_str());
+  if (WIFEXITED(status)) status = WEXITSTATUS(status);
+  const std::string out = Leer(dir / "out.txt"), err = Leer(dir / "err.txt");
+  EXPECT_EQ(status, c.status) << err;
+  EXPECT_EQ(out, c.out);
+  if (c.file) {
+    EXPECT_GT(fs::exists(dir / c.file) ? fs::file_size(dir / c.file) : 0, 20000u);
+  }
+  if (!c.err) {
+    EXPECT_EQ(err.find("trespicos: "), std::string::npos) << err;
+    return;
+  }
+  // Libraries may grumble first (audio, Wayland); the game says it once, on the last line.
+  const size_t said = err.find("trespicos: ");
+  ASSERT_NE(said, std::string::npos) << err;
+  EXPECT_EQ(said, err.rfind("trespicos: ")) << err;
+  const std::string line = err.substr(said);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << err;
+  EXPECT_NE(line.find(c.err), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SinJuego, Respuestas,
+    ::testing::Values(
+        Respuesta{"Version", "--version", 0, "trespicos 1.2\n", nullptr},
+        Respuesta{"VersionDeOtrosAjustes", "--settings DIR/otra.toml --version", 0,
+                  "trespicos 1.7\n", nullptr},
+        Respuesta{"SinPantalla", "--tipo 1", 1, "", "no display"},
+        // A screenshot asks for a window nobody sees, so the offscreen driver may serve.
+        Respuesta{"CapturaSinPantalla", "--screenshot DIR/m.png --after 0.5", 0, "", nullptr,
+                  "m.png"}),
+    [](const ::testing::TestParamInfo<Respuesta>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

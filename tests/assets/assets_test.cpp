@@ -57,6 +57,7 @@ std::map<std::string, Size> expectedPictures() {
   m["boton"] = {3.2, 0.9};
   m["panel"] = {8, 5};
   m["cursor"] = {40, 40, true};
+  m["cursor_sobre"] = {40, 40, true};
   m["logo"] = {8, 3};
   m["ruleta"] = {17.5, 3.2};
   m["pausa"] = {0.8, 0.8};

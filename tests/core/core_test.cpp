@@ -874,11 +874,16 @@ TEST_F(CoreTest, LanguageAndCulture) {
   }
 }
 
-TEST_F(CoreTest, SoftwarePointer) {
-  eng::Sprite puntero;
+TEST_F(CoreTest, PointerPictures) {
+  eng::Sprite puntero, sobre;
   puntero.texture = 7;
-  Lanzar([&](Core& c) { c.micursor = &puntero; });
+  sobre.texture = 8;
+  Lanzar([&](Core& c) {
+    c.micursor = &puntero;
+    c.micursorSobre = &sobre;
+  });
   EXPECT_EQ(video_.Cursor(), 7);
+  EXPECT_EQ(video_.TouchCursor(), 8);
 
   video_.SetCursor(-1, 0, 0);
   Relanzar();

@@ -47,6 +47,8 @@ struct DrawRecorder : plat::Video {
   void EndFrame() override {}
   void PollEvents(std::vector<plat::InputEvent>&) override {}
   void SetCursor(plat::TextureId, int, int) override {}
+  void SetPointerOverTouchable(bool over) override { overTouchable.push_back(over); }
+  std::vector<bool> overTouchable;  // one report a frame
   bool SaveScreenshot(const std::string&) override { return false; }
   void WindowSize(int* w, int* h) override { *w = 854; *h = 480; }
   void StartTextInput() override {}
@@ -562,6 +564,29 @@ TEST_F(EngineTest, PressGoesToTopmostEnabledCollider) {
   g_log.clear();
   engine.TapAt(engine.camera.WorldToDesign({0.1f, 0}));
   EXPECT_EQ(g_log, (std::vector<std::string>{"high.Down", "high.Up", "high.Click"}));
+}
+
+TEST_F(EngineTest, PointerOverTouchableFollowsAStillMouseAndIgnoresFingers) {
+  GameObject* o = E().CreateObject("carta");
+  auto* col = o->AddComponent<eng::BoxCollider2D>();
+  Frames(1);
+  EXPECT_TRUE(video.overTouchable.empty()) << "no report before the mouse is seen";
+  const eng::Vec2 on = engine.camera.WorldToDesign({0.2f, 0.1f});
+  const eng::Vec2 off = engine.camera.WorldToDesign({3, 3});
+  engine.InjectEvent({plat::InputKind::PointerDown, off.x, off.y, 1, {}});  // a finger
+  Frames(1);
+  EXPECT_TRUE(video.overTouchable.empty()) << "fingers have no pointer to change";
+  engine.InjectEvent({plat::InputKind::PointerMove, on.x, on.y, 0, {}});
+  Frames(1);
+  col->enabled = false;  // the card is covered under the resting mouse
+  Frames(1);
+  col->enabled = true;
+  o->localPosition = {4, 4};  // the card flies away from under it
+  Frames(1);
+  const eng::Vec2 there = engine.camera.WorldToDesign({4.1f, 3.9f});
+  engine.InjectEvent({plat::InputKind::PointerMove, there.x, there.y, 0, {}});  // followed
+  Frames(1);
+  EXPECT_EQ(video.overTouchable, (std::vector<bool>{true, false, false, true}));
 }
 
 TEST_F(EngineTest, TapColliderRespectsDisabledCollider) {

@@ -3,6 +3,7 @@
 // choice, its panels, and the desktop's Esc, focus and close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "engine/Render.h"
 #include "menus/CanvasMenu.h"
 #include "menus/Menu.h"
+#include "platform/null/NullAudio.h"
 #include "platform/null/NullDevice.h"
 #include "table/Juego.h"
 
@@ -343,9 +345,16 @@ TEST_F(Recorrido, PanelsOpenCloseAndSwitchWithTheReopeningWait) {
 
 TEST_F(Recorrido, WhileAPanelIsUpTheMenusOwnButtonsRestAndThePanelButtonsWork) {
   AlMenu();
+  auto* audio = dynamic_cast<plat::NullAudio*>(E().services().audio);
+  ASSERT_NE(audio, nullptr);
+  auto sonidos = [audio](const char* clip) {
+    return std::count_if(audio->Plays().begin(), audio->Plays().end(),
+                         [clip](const auto& p) { return p.clip == clip; });
+  };
   Tocar("PanelOpciones");
   Frames(20);
   ASSERT_TRUE(Core::core->GetPausa());
+  EXPECT_EQ(sonidos("click"), 1);
   for (const char* boton : {"Clasico", "SalirApp"}) {
     SCOPED_TRACE(boton);
     Tocar(boton);
@@ -354,12 +363,17 @@ TEST_F(Recorrido, WhileAPanelIsUpTheMenusOwnButtonsRestAndThePanelButtonsWork) {
     EXPECT_EQ(anim->CurrentClip(), "reposo") << "no press animation";
     Frames(20);
     EXPECT_TRUE(E().FindComponents<Menu>().front()->Usable());
+    EXPECT_EQ(sonidos("click"), 1) << "no click either";
   }
   Tocar("CerrarPanel");
   Frames(16 + 14);
+  EXPECT_EQ(sonidos("click"), 2) << "the frame's close works while paused";
   EXPECT_EQ(Panel(), -1);
   EXPECT_FALSE(Core::core->GetPausa());
   Tocar("Clasico");
+  Frames(16);
+  EXPECT_EQ(sonidos("click"), 3);
+  EXPECT_EQ(sonidos("movmenu"), 1) << "the menu's exit plays its movement sound";
   EXPECT_GE(FramesHasta("Loading", 120), 0);
 }
 

@@ -27,7 +27,12 @@ TEST(Platform, SdlSetStartsAndStopsCleanlyTwice) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     int shakes = 0;
-    PlatformSet set = CreateSdlPlatform({640, 360, "es-MX", [&] { ++shakes; }});
+    SdlOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.lang = "es-MX";
+    options.vibrate = [&] { ++shakes; };
+    PlatformSet set = CreateSdlPlatform(options);
     int w = 0, h = 0;
     set.video->WindowSize(&w, &h);
     EXPECT_EQ(w, 640);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -102,7 +104,10 @@ class SdlVideoTest : public ::testing::TestWithParam<const char*> {
   }
 
   std::unique_ptr<SdlVideo> Open(int w, int h) {
-    return std::make_unique<SdlVideo>(SdlContext::Acquire(), SdlVideo::Options{w, h});
+    SdlVideo::Options options;
+    options.width = w;
+    options.height = h;
+    return std::make_unique<SdlVideo>(SdlContext::Acquire(), options);
   }
   TextureId Picture(SdlVideo& v, const std::string& name, Rgb left, Rgb right) {
     test::WritePng(dir.File(name), 16, 16, left, right);
@@ -255,6 +260,109 @@ TEST_P(SdlVideoTest, ScreenshotIsTheLastCompletedFrame) {
   ASSERT_TRUE(later.ok());
   EXPECT_TRUE(Near(later.At(100, 100), kBlue));
   EXPECT_FALSE(v->SaveScreenshot(dir.File("no/such/folder/x.png")));
+}
+
+// Pictures loaded together are decoded when a frame first draws them; one whose header
+// promises a picture that is not there is drawn as nothing, and the frame goes on.
+TEST_P(SdlVideoTest, PicturesAreDecodedWhenFirstDrawn) {
+  auto v = Open(427, 240);
+  test::WritePng(dir.File("red.png"), 16, 16, kRed);
+  test::WritePng(dir.File("whole.png"), 16, 16, kGreen);
+  {
+    std::ifstream whole(dir.File("whole.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    test::WriteBytes(dir.File("cut.png"), bytes.substr(0, 40));  // the header, then nothing
+  }
+  const auto loaded = v->LoadTextures({dir.File("red.png"), dir.File("cut.png")});
+  ASSERT_EQ(loaded.size(), 2u);
+  for (const auto& l : loaded) {
+    EXPECT_GE(l.id, 0);
+    EXPECT_EQ(l.widthPx, 16);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    auto shot = Frame(*v, kBlueClear, [&] {
+      v->DrawTexture(loaded[0].id, {200, 240, 100, 100, 0}, {});
+      v->DrawTexture(loaded[1].id, {600, 240, 100, 100, 0}, {});
+    });
+    EXPECT_TRUE(Near(shot->At(100, 120), kRed)) << "frame " << frame;
+    EXPECT_TRUE(Near(shot->At(300, 120), kBlue)) << "frame " << frame;
+  }
+  // The pointer is made outside any frame's draws: set before its picture was ever
+  // drawn, it is decoded at once, and the system's pointer stays visible either way.
+  const auto pointer = v->LoadTextures({dir.File("whole.png")});
+  v->SetCursor(pointer[0].id, 0, 0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "the system's pointer, never a drawn one";
+}
+
+// The window shows each frame as its screenshot does, however the frame gets there: drawn
+// whole, its unchanged start copied from the picture kept of it, or not drawn again.
+TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {
+  auto v = Open(427, 240);
+  const TextureId felt = Picture(*v, "felt.png", kGreen, kGreen);
+  const TextureId card = Picture(*v, "card.png", kRed, kRed);
+  const TextureId spark = Picture(*v, "spark.png", kWhite, kWhite);
+  struct Draw {
+    TextureId tex;
+    Quad q;
+    Rgba tint;
+  };
+  struct Step {
+    const char* name;
+    std::vector<Draw> draws;
+    Point sparkAt;  // design pixels where the blue spark must show; x < 0: none
+  };
+  const Draw table{felt, {427, 240, 854, 480, 0}, {}};
+  const Draw cardAt300{card, {300, 240, 100, 140, 0}, {}};
+  auto sparkAt = [&](float x, float y) { return Draw{spark, {x, y, 40, 40, 0}, {0, 0, 1, 1}}; };
+  const Step steps[] = {
+      {"felt, a card and a spark", {table, cardAt300, sparkAt(600, 100)}, {600, 100}},
+      {"the same again", {table, cardAt300, sparkAt(600, 100)}, {600, 100}},
+      {"the spark moves", {table, cardAt300, sparkAt(650, 120)}, {650, 120}},
+      {"and moves on", {table, cardAt300, sparkAt(700, 140)}, {700, 140}},
+      {"the card moves too", {table, {card, {320, 250, 100, 140, 0}, {}}, sparkAt(120, 60)},
+       {120, 60}},
+      {"the felt fades", {{felt, {427, 240, 854, 480, 0}, {1, 1, 1, 0.5f}}, cardAt300}, {-1, 0}},
+      {"nothing", {}, {-1, 0}},
+  };
+  SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(v->WindowId()));
+  ASSERT_NE(r, nullptr);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    auto shot = Frame(*v, kBlueClear, [&] {
+      for (const Draw& d : s.draws) v->DrawTexture(d.tex, d.q, d.tint);
+    });
+    std::vector<Uint8> px(427 * 240 * 4);
+    ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), 427 * 4), 0);
+    int differ = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 427; ++x) {
+        const Uint8* p = &px[static_cast<size_t>((y * 427 + x) * 4)];
+        if (!Near(Rgb{p[0], p[1], p[2]}, shot->At(x, y), 2)) ++differ;
+      }
+    EXPECT_EQ(differ, 0) << "pixels of the window unlike the screenshot";
+    if (s.sparkAt.x >= 0) {
+      const Rgb got = shot->At(static_cast<int>(s.sparkAt.x / 2), static_cast<int>(s.sparkAt.y / 2));
+      EXPECT_TRUE(Near(got, kBlue)) << Str(got);
+    }
+    if (s.sparkAt.x != 600 && !s.draws.empty()) {
+      EXPECT_FALSE(Near(shot->At(300, 50), kBlue)) << "no spark left behind where it was";
+    }
+  }
+}
+
+// The frame loop's pacing and its rest while the window cannot be seen.
+TEST_P(SdlVideoTest, KnowsWhenItCanBeSeen) {
+  auto v = Open(427, 240);
+  EXPECT_GT(v->RefreshRate(), 0);
+  EXPECT_TRUE(v->Visible());
+  SDL_Window* w = SDL_GetWindowFromID(v->WindowId());
+  SDL_HideWindow(w);
+  std::vector<InputEvent> events;
+  v->PollEvents(events);
+  EXPECT_FALSE(v->Visible());
+  SDL_ShowWindow(w);
+  v->PollEvents(events);
+  EXPECT_TRUE(v->Visible());
 }
 
 TEST_P(SdlVideoTest, TextSitsOnItsAnchor) {
@@ -422,6 +530,15 @@ TEST_P(SdlVideoTest, InputBecomesDesignPixelEvents) {
   key(SDLK_RETURN, 1);  // held: one submit only
   key(SDLK_ESCAPE, 0);
   key(SDLK_a, 0);  // letters come as text input
+  auto window = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    push(e);
+  };
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  window(SDL_WINDOWEVENT_MOVED);  // nothing the game needs
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
@@ -447,6 +564,8 @@ TEST_P(SdlVideoTest, InputBecomesDesignPixelEvents) {
       {InputKind::KeyBackspace, 0, 0, 0, ""},
       {InputKind::KeyEnter, 0, 0, 0, ""},
       {InputKind::KeyEscape, 0, 0, 0, ""},
+      {InputKind::FocusLost, 0, 0, 0, ""},
+      {InputKind::FocusGained, 0, 0, 0, ""},
       {InputKind::Quit, 0, 0, 0, ""},
   };
   ASSERT_EQ(got.size(), want.size());
@@ -471,19 +590,13 @@ TEST_P(SdlVideoTest, InterruptAsksToQuit) {
   EXPECT_EQ(events[0].kind, InputKind::Quit);
 }
 
-TEST_P(SdlVideoTest, TextInputAndPointerSwitches) {
+TEST_P(SdlVideoTest, TextInputSwitches) {
   auto v = Open(427, 240);
   EXPECT_FALSE(SDL_IsTextInputActive());  // off until a field asks for it
   v->StartTextInput();
   EXPECT_TRUE(SDL_IsTextInputActive());
   v->StopTextInput();
   EXPECT_FALSE(SDL_IsTextInputActive());
-
-  const TextureId cursor = Picture(*v, "cursor.png", kWhite, kWhite);
-  v->SetCursor(cursor, 2, 2);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-  v->SetCursor(-1, 0, 0);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 TEST_P(SdlVideoTest, UsesTheRendererAskedFor) {

@@ -105,8 +105,8 @@ TEST(Ruleta, PickedCardFliesToTheCentreTurnsAndPaysOnce) {
   e.Mostrar();
   CartaRuleta* elegida = e.Carta(0);
   const int ptos = elegida->Ptos(), fuegos = elegida->Fuegos();
-  std::vector<eng::GameObject*> objetos;
-  for (int i = 0; i < 7; ++i) objetos.push_back(e.Carta(i)->gameObject());
+  std::vector<uint64_t> objetos;
+  for (int i = 0; i < 7; ++i) objetos.push_back(e.Carta(i)->gameObject()->Id());
   e.audio.ClearPlays();
   e.Tocar(0);
   EXPECT_EQ(e.ruleta->Pinchada(), 0);
@@ -135,7 +135,7 @@ TEST(Ruleta, PickedCardFliesToTheCentreTurnsAndPaysOnce) {
   e.Segundos(1.5);
   EXPECT_EQ(e.puntos, std::vector<int>{ptos});
   EXPECT_FALSE(e.ruleta->gameObject()->ActiveSelf());
-  for (eng::GameObject* o : objetos) EXPECT_FALSE(E().Alive(o->Id()));
+  for (uint64_t id : objetos) EXPECT_FALSE(E().Alive(id));
   e.Segundos(3);
   EXPECT_EQ(e.puntos.size(), 1u);
   EXPECT_EQ(e.fuegos.size(), 1u);
@@ -145,6 +145,7 @@ TEST(Ruleta, PauseHoldsThePickedCardInFlight) {
   Escena e;
   e.Mostrar();
   CartaRuleta* elegida = e.Carta(6);
+  const int ptos = elegida->Ptos();
   e.Tocar(6);
   e.Frames(4);
   const eng::Vec2 antes = elegida->gameObject()->WorldPosition();
@@ -157,7 +158,7 @@ TEST(Ruleta, PauseHoldsThePickedCardInFlight) {
   e.FramesHastaLlegar(elegida);
   EXPECT_FLOAT_EQ(elegida->gameObject()->WorldPosition().x, 0);
   e.Segundos(3);
-  EXPECT_EQ(e.puntos, std::vector<int>{elegida->Ptos()});
+  EXPECT_EQ(e.puntos, std::vector<int>{ptos});
 }
 
 }  // namespace

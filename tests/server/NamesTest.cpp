@@ -38,6 +38,19 @@ TEST(CheckName, AppliesTheServerRules) {
       {"   ", NameProblem::kBlank},
       {"\xC2\xA0\xC2\xA0\xC2\xA0", NameProblem::kBlank},
       {" \xE2\x80\x8B ", NameProblem::kBlank},  // zero-width space between spaces
+      // Each of these draws nothing, three times over.
+      {"\xC2\xAD\xC2\xAD\xC2\xAD", NameProblem::kBlank},              // soft hyphen
+      {"\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80", NameProblem::kBlank},  // blank braille
+      {"\xCD\x8F\xCD\x8F\xCD\x8F", NameProblem::kBlank},              // grapheme joiner
+      {"\xEF\xB8\x8F\xEF\xB8\x8F\xEF\xB8\x8F", NameProblem::kBlank},  // variation selector
+      {"\xF3\xA0\x81\x81\xF3\xA0\x81\x82\xF3\xA0\x81\x83", NameProblem::kBlank},  // tags
+      {"\xE2\x81\xA2\xE2\x81\xA2\xE2\x81\xA2", NameProblem::kBlank},  // invisible times
+      {"\xE1\xA0\x8E\xE1\xA0\x8E\xE1\xA0\x8E", NameProblem::kBlank},  // Mongolian separator
+      {"\xD8\x9C\xD8\x9C\xD8\x9C", NameProblem::kBlank},              // Arabic letter mark
+      {"\xC2\xAD\xE2\xA0\x80 \xEF\xB8\x8F", NameProblem::kBlank},   // a mixture
+      {"\xC2\xAD"
+       "Ana",
+       NameProblem::kNone},  // with something visible the name stands
       {"\xFF\xFE"
        "abc",
        NameProblem::kNotUtf8},
@@ -56,7 +69,7 @@ TEST(CheckName, AppliesTheServerRules) {
   }
 }
 
-TEST(NameKey, IgnoresCaseOfAsciiAndAccentedLettersOnly) {
+TEST(NameKey, FoldsCaseInEveryScript) {
   const std::pair<std::string_view, std::string_view> same[] = {
       {"Ana", "ANA"},
       {"Jos\xC3\xA9", "JOS\xC3\x89"},              // José / JOSÉ
@@ -80,18 +93,40 @@ TEST(NameKey, IgnoresCaseOfAsciiAndAccentedLettersOnly) {
   }
   const std::pair<std::string_view, std::string_view> different[] = {
       {"Jos\xC3\xA9", "Jose"},  // accents are not case
+      {"Jos\xC3\xA8", "Jos\xC3\xA9"},
       {"Ana", "Anna"},
       {"A na", "Ana"},
+      {"\xE4\xB8\xAD\xE6\x96\x87\xE5\x90\x8D", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"},  // 中文名 / 中文字
+      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "\xF0\x9F\x98\x83\xF0\x9F\x98\x83\xF0\x9F\x98\x83"},
   };
   for (const auto& [a, b] : different) {
     EXPECT_NE(NameKey(a), NameKey(b)) << a << " / " << b;
   }
 }
 
-TEST(FoldCase, LeavesSmallLettersAndSymbolsAlone) {
-  for (char32_t c : {U'a', U'z', U'1', U'\u00D7', U'\u00DF', U'\u0131', U'\u0138', U'\u0149',
-                     U'\u4E2D', U'\U0001F600'}) {
-    EXPECT_EQ(FoldCase(c), c) << static_cast<uint32_t>(c);
+// Names that read the same on the records page are one name, however they were typed.
+TEST(NameKey, LookAlikesShareOneKey) {
+  const std::pair<std::string_view, std::string_view> same[] = {
+      {"Ana M\xC2\xAA", "Ana Ma"},                        // feminine ordinal
+      {"An\xE2\x80\x8B"
+       "a M\xC2\xAA",
+       "Ana M\xC2\xAA"},                                    // zero-width space inside
+      {"\xD0\x90na M\xC2\xAA", "Ana M\xC2\xAA"},          // Cyrillic capital A
+      {"Jose\xCC\x81", "Jos\xC3\xA9"},                     // combining acute / precomposed
+      {"\xEF\xBC\xA1\xEF\xBD\x8E\xEF\xBD\x81", "Ana"},  // full-width letters
+      {"An\xC2\xAD"
+       "a",
+       "Ana"},                                               // soft hyphen
+      {"A  na", "A na"},                                     // HTML shows one space either way
+      {"A\xC2\xA0na", "A na"},                               // no-break space
+      {"Carrnen", "Carmen"},                                 // "rn" reads as "m"
+      {"Paco1", "Pacol"},
+      {"Stra\xC3\x9F"
+       "e",
+       "STRASSE"},
+  };
+  for (const auto& [a, b] : same) {
+    EXPECT_EQ(NameKey(a), NameKey(b)) << a << " / " << b;
   }
 }
 

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -119,6 +122,63 @@ TEST_F(ProcessTest, SpeaksTheGameProtocolOverHttp) {
   EXPECT_EQ(Stored(db_, ana)->name,
             "Ana+Mar\xC3\xAD"
             "a G");
+}
+
+TEST_F(ProcessTest, PrintsItsVersion) {
+  FILE* output = popen(TRESPICOS_SERVER_BIN " --version", "r");
+  ASSERT_TRUE(output);
+  std::array<char, 256> text{};
+  std::size_t length = fread(text.data(), 1, text.size() - 1, output);
+  int status = pclose(output);
+  EXPECT_EQ(std::string(text.data(), length), "trespicos-server " TRESPICOS_SERVER_VERSION "\n");
+  EXPECT_TRUE(ExitedCleanly(status));
+}
+
+TEST_F(ProcessTest, HeadAnswersLikeGetButStoresNothing) {
+  ServerProcess server({"--db", db_});
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  auto client = Connect(server.port());
+  const std::string ana = MakeId(1);
+  for (const std::string& query : {RecordsQuery(ana, {1500}), NameQuery(ana, "Ana")}) {
+    auto head = client->Head(kGame + query);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 405);
+    EXPECT_EQ(head->get_header_value("Allow"), "GET");
+  }
+  auto getPage = client->Get("/records/trespicos/");
+  auto headPage = client->Head("/records/trespicos/");
+  ASSERT_TRUE(getPage && headPage);
+  EXPECT_EQ(headPage->status, 200);
+  EXPECT_EQ(headPage->get_header_value("Content-Length"), std::to_string(getPage->body.size()));
+  EXPECT_TRUE(headPage->body.empty());
+  client.reset();
+  EXPECT_TRUE(ExitedCleanly(server.Signal(SIGTERM)));
+  EXPECT_FALSE(Stored(db_, ana));
+}
+
+// A file-size limit of zero makes every write fail as a full disk would.
+TEST_F(ProcessTest, HealthSaysWhetherTheDatabaseCanBeWritten) {
+  ServerProcess server({"--db", db_});
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  auto client = Connect(server.port());
+  ASSERT_EQ(client->Get("/healthz")->status, 200);
+
+  rlimit full{0, RLIM_INFINITY};
+  ASSERT_EQ(prlimit(server.pid(), RLIMIT_FSIZE, &full, nullptr), 0);
+  auto health = client->Get("/healthz");
+  ASSERT_TRUE(health) << "still running";
+  EXPECT_EQ(health->status, 503);
+  auto records = client->Get(kGame + RecordsQuery(MakeId(2), {10}));
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->status, 503);
+
+  rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+  ASSERT_EQ(prlimit(server.pid(), RLIMIT_FSIZE, &room, nullptr), 0);
+  EXPECT_EQ(client->Get("/healthz")->status, 200);
+  EXPECT_EQ(client->Get(kGame + RecordsQuery(MakeId(2), {10}))->status, 200);
+  client.reset();
+  EXPECT_TRUE(ExitedCleanly(server.Signal(SIGTERM)));
+  EXPECT_NE(server.Stderr().find("health check failed"), std::string::npos) << server.Stderr();
 }
 
 TEST_F(ProcessTest, ServesWithAnUnusableDatabaseAndLogsWithoutQueries) {

@@ -41,6 +41,25 @@ TEST(RateLimiter, ForgetsClientsWhoseBucketsRefilled) {
   EXPECT_EQ(limiter.TrackedClients(), 2000u);
 }
 
+// A slow rate keeps a bucket from filling up again for a long time; the address is still
+// forgotten a minute after its last request, with no other request to trigger a sweep.
+TEST(RateLimiter, ForgetsAnAddressAMinuteAfterItsLastRequest) {
+  RateLimiter limiter(0.001, 2);
+  RateLimiter::Clock::time_point t0{};
+  limiter.Allow("1.2.3.4", t0);
+  limiter.Allow("5.6.7.8", t0 + std::chrono::seconds(30));
+  limiter.ForgetIdle(t0 + std::chrono::seconds(59));
+  EXPECT_EQ(limiter.TrackedClients(), 2u);
+  limiter.ForgetIdle(t0 + RateLimiter::kForgetAfter);
+  EXPECT_EQ(limiter.TrackedClients(), 1u);
+  limiter.ForgetIdle(t0 + std::chrono::seconds(30) + RateLimiter::kForgetAfter);
+  EXPECT_EQ(limiter.TrackedClients(), 0u);
+  // Coming back, it starts from a full bucket, as a new address would.
+  EXPECT_TRUE(limiter.Allow("1.2.3.4", t0 + std::chrono::seconds(200)));
+  EXPECT_TRUE(limiter.Allow("1.2.3.4", t0 + std::chrono::seconds(200)));
+  EXPECT_FALSE(limiter.Allow("1.2.3.4", t0 + std::chrono::seconds(200)));
+}
+
 TEST(ClientKey, GroupsAnIpv6NetworkAndUnmapsIpv4) {
   EXPECT_EQ(ClientKey("1.2.3.4"), "1.2.3.4");
   EXPECT_EQ(ClientKey("::ffff:1.2.3.4"), "1.2.3.4");

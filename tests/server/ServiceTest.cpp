@@ -62,6 +62,90 @@ TEST_F(ServiceTest, NameIsHeldByOneInstallationWhateverItsCase) {
   EXPECT_EQ(database().Find(kLuis)->name, "jos\xC3\xA9");
 }
 
+// Each pair: a name a player holds, and one that reads the same on the records page.
+TEST_F(ServiceTest, ANameThatLooksLikeAnotherPlayersIsTaken) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Ana M\xC2\xAA", "\xD0\x90na M\xC2\xAA"},  // Cyrillic A
+      {"Eva M\xC2\xAA", "Ev\xE2\x80\x8B"
+                        "a M\xC2\xAA"},            // zero-width space
+      {"Jos\xC3\xA9", "Jose\xCC\x81"},              // combining accent
+      {"Carmen", "Carrnen"},
+      {"Paco", "\xEF\xBC\xB0\xEF\xBD\x81\xEF\xBD\x83\xEF\xBD\x8F"},  // full-width
+  };
+  int n = 0;
+  for (const auto& [held, lookAlike] : cases) {
+    const std::string holder = MakeId(1000 + n);
+    const std::string other = MakeId(2000 + n);
+    ++n;
+    EXPECT_EQ(Game(NameQuery(holder, held)).body, "pjok") << tptest::EncodeName(held);
+    EXPECT_EQ(Game(NameQuery(other, lookAlike)).body, "pjya") << tptest::EncodeName(lookAlike);
+    EXPECT_FALSE(database().Find(other)) << tptest::EncodeName(lookAlike);
+    EXPECT_EQ(Game(NameQuery(holder, lookAlike)).body, "pjok") << "the holder may retype it";
+  }
+}
+
+TEST_F(ServiceTest, HeadStoresNothing) {
+  auto head = [&](std::string_view path, std::string_view query = "") {
+    return service().Handle({path, query, "", "127.0.0.1", true});
+  };
+  const std::string records = RecordsQuery(kAna, {500});
+  const std::string name = NameQuery(kLuis, "Luis");
+  for (const std::string* query : {&records, &name}) {
+    Response refused = head("/juegos/trespicos/conexmovil.php", *query);
+    EXPECT_EQ(refused.status, 405);
+    EXPECT_EQ(refused.headers.back(), (std::pair<std::string, std::string>{"Allow", "GET"}));
+  }
+  EXPECT_EQ(head("/healthz").status, 405) << "the health check writes";
+  EXPECT_EQ(database().CountInstallations(), 0u);
+  EXPECT_EQ(head("/records/trespicos/").status, 200) << "a page writes nothing";
+}
+
+TEST_F(ServiceTest, DatabaseRemovedWhileRunningWritesNothingUntilOneIsBack) {
+  ASSERT_EQ(Game(RecordsQuery(kAna, {100})).status, 200);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath_ + suffix);
+
+  for (int i = 0; i < 3; ++i) {
+    Response records = Game(RecordsQuery(kLuis, {200 + i}));
+    EXPECT_EQ(records.status, 503);
+    EXPECT_EQ(records.body, "noconex");
+    EXPECT_EQ(Game(NameQuery(kLuis, "Luis")).body, "noconex");
+    EXPECT_EQ(service().Health().status, 503);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dbPath_)) << "no empty database in its place";
+
+  // The operator puts a database back: it is used from the next request.
+  { Database restored(dbPath_, false); restored.Open(); }
+  EXPECT_EQ(Game(RecordsQuery(kLuis, {300})).body, "ok#300#0#0#0#");
+  EXPECT_EQ(service().Health().status, 200);
+  service_.reset();
+  database_.reset();
+  Database reread(dbPath_, false);
+  EXPECT_EQ(reread.Find(kLuis)->figures.classicScore, 300);
+  EXPECT_FALSE(reread.Find(kAna)) << "only what reached this file is in it";
+}
+
+TEST_F(ServiceTest, DatabaseReplacedWhileRunningIsNotWrittenBehindItsBack) {
+  ASSERT_EQ(Game(RecordsQuery(kAna, {100})).status, 200);
+  const std::string other = dir_.File("other.db");
+  {
+    Database replacement(other, false);
+    Figures figures;
+    figures.version = 2;
+    figures.classicScore = 50;
+    replacement.StoreFigures(kLuis, figures);
+  }
+  std::filesystem::rename(other, dbPath_);
+
+  // The send that finds the other file is refused; the next ones go to the file now there.
+  EXPECT_EQ(Game(RecordsQuery(kAna, {150})).status, 503);
+  EXPECT_EQ(Game(RecordsQuery(kAna, {200})).body, "ok#200#0#0#0#");
+  service_.reset();
+  database_.reset();
+  Database reread(dbPath_, false);
+  EXPECT_EQ(reread.Find(kLuis)->figures.classicScore, 50);
+  EXPECT_EQ(reread.Find(kAna)->figures.classicScore, 200);
+}
+
 TEST_F(ServiceTest, NameArrivesPercentEncodedWithPlusAsAPlus) {
   EXPECT_EQ(Game("ver=2&nus=" + kAna + "&nom=a+b%20c%26d%3D&pro=1&nno=1").body, "pjok");
   EXPECT_EQ(database().Find(kAna)->name, "a+b c&d=");
@@ -81,6 +165,9 @@ TEST_F(ServiceTest, NamesBreakingTheRulesAreRefusedAndNotStored) {
       "\xFF\xFE"
       "abc",
       "\xC3\xA9\xC3\xA9",
+      "\xC2\xAD\xC2\xAD\xC2\xAD",
+      "\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80",
+      "\xF3\xA0\x81\x81\xF3\xA0\x81\x82\xF3\xA0\x81\x83",
   };
   for (const std::string& name : names) {
     Response response = Game(NameQuery(kAna, name));

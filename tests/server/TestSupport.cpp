@@ -1,7 +1,11 @@
 #include "TestSupport.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -72,6 +77,77 @@ std::string MakeId(int n) {
     value /= 62;
   }
   return id;
+}
+
+RawConnection::RawConnection(int port) {
+  fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+RawConnection::~RawConnection() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool RawConnection::Send(std::string_view bytes) {
+  while (!bytes.empty() && fd_ >= 0) {
+    ssize_t n = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return fd_ >= 0;
+}
+
+namespace {
+
+// One read of what is there within `timeout`: >0 bytes read, 0 closed, -1 nothing yet.
+int ReadSome(int fd, std::string& out, std::chrono::steady_clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  if (left.count() < 0) return -1;
+  pollfd wanted{fd, POLLIN, 0};
+  if (poll(&wanted, 1, static_cast<int>(left.count())) <= 0) return -1;
+  char buffer[65536];
+  ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+  if (n <= 0) return 0;  // closed, or reset
+  out.append(buffer, static_cast<std::size_t>(n));
+  return 1;
+}
+
+}  // namespace
+
+std::string RawConnection::ReadUntil(std::string_view text, double seconds) {
+  std::string out;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  while (fd_ >= 0 && out.find(text) == std::string::npos) {
+    if (ReadSome(fd_, out, deadline) <= 0) break;
+  }
+  return out;
+}
+
+bool RawConnection::WaitClosed(double seconds, std::string* received) {
+  std::string out;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  int result = 1;
+  while (fd_ >= 0 && (result = ReadSome(fd_, out, deadline)) > 0) {
+  }
+  if (received) *received += out;
+  return result == 0;
+}
+
+long PeakResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
 }
 
 ServerProcess::ServerProcess(std::vector<std::string> args) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,29 @@ std::string RecordsQuery(const std::string& id, const Counts& counts, int versio
 
 // A fresh 15-character id from the game's alphabet, different for every `n`.
 std::string MakeId(int n);
+
+// A plain TCP connection to 127.0.0.1, for clients that do not behave like an HTTP library.
+class RawConnection {
+ public:
+  explicit RawConnection(int port);
+  ~RawConnection();
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool connected() const { return fd_ >= 0; }
+  // False once the server has closed or reset the connection.
+  bool Send(std::string_view bytes);
+  // Reads until `text` has arrived, the server closes, or `seconds` pass; returns what came.
+  std::string ReadUntil(std::string_view text, double seconds);
+  // Reads until the server closes (true) or `seconds` pass (false); what came is appended.
+  bool WaitClosed(double seconds, std::string* received = nullptr);
+
+ private:
+  int fd_ = -1;
+};
+
+// The peak resident memory of a process, in kilobytes (VmHWM); -1 when unknown.
+long PeakResidentKb(pid_t pid);
 
 // trespicos-server started with the given flags (plus --port 0 unless a port is given). The
 // start line on standard error gives the port; the rest of standard error is collected.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -393,6 +395,12 @@ TEST_F(StoreTest, AHealthyFileInPassingTroubleIsReadAndNeverTouched) {
     WriteProfile(path);
     const std::string before = ReadBytes(path);
     t.make(home, path);
+    auto listing = [&home] {
+      std::set<std::string> names;
+      for (auto& e : fs::directory_iterator(home)) names.insert(e.path().filename().string());
+      return names;
+    };
+    const std::set<std::string> found = listing();
     {
       ::testing::internal::CaptureStderr();
       SqliteStore s(path, std::chrono::milliseconds(300));
@@ -411,8 +419,7 @@ TEST_F(StoreTest, AHealthyFileInPassingTroubleIsReadAndNeverTouched) {
       EXPECT_EQ(s.GetString("nombre"), "Otro");
       EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     }
-    for (auto& e : fs::directory_iterator(home))
-      EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
+    EXPECT_EQ(listing(), found) << "nothing set aside, nothing left beside the file";
     EXPECT_EQ(ReadBytes(path), before) << "the file is as it was";
     t.undo(home, path);
 
@@ -422,6 +429,70 @@ TEST_F(StoreTest, AHealthyFileInPassingTroubleIsReadAndNeverTouched) {
     EXPECT_TRUE(again.Writable());
     ExpectProfile(again);
   }
+}
+
+TEST_F(StoreTest, AFullDiskWithNoProfileYetLeavesNothingBehind) {
+  if (!CarpetaProtegida::Montable()) GTEST_SKIP() << "no small file system can be mounted here";
+  CarpetaProtegida lleno(dir_ / "lleno", "256k");
+  FillDisk(lleno.Ruta());
+  ::testing::internal::CaptureStderr();
+  {
+    SqliteStore s((lleno.Ruta() / "profile.db").string(), std::chrono::milliseconds(200));
+    EXPECT_FALSE(s.Writable());
+    s.SetInt("version", 2);  // this run still has its values
+    EXPECT_EQ(s.GetInt("version"), 2);
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Lines(err), 1) << err;
+  EXPECT_NE(err.find("the disk is full"), std::string::npos) << err;
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(lleno.Ruta())) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"filler"});
+}
+
+// A file-size limit of zero fails every write that grows a file, as a full
+// disk or a spent quota does; unlike permissions it binds root too, so this
+// runs where no small file system can be mounted.
+TEST_F(StoreTest, AProgramThatMayNotGrowFilesPlaysOnTheStoredValues) {
+  WriteProfile(path_);
+  const std::string before = ReadBytes(path_);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(out[0]);
+    dup2(out[1], STDERR_FILENO);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    {
+      SqliteStore s(path_, std::chrono::milliseconds(200));
+      s.SetInt("record0-0", 9999);  // kept for this run only
+      std::fprintf(stderr, "writable=%d id=%s record=%d\n", s.Writable() ? 1 : 0,
+                   s.GetString("id").c_str(), s.GetInt("record0-0"));
+    }
+    _exit(0);
+  }
+  close(out[1]);
+  std::string err;
+  char buf[512];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+  EXPECT_EQ(Lines(err), 2) << err;
+  EXPECT_NE(err.find("changes will not be kept"), std::string::npos) << err;
+  EXPECT_NE(err.find("writable=0 id=Ab3dEf6hIj9lMn0 record=9999"), std::string::npos) << err;
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_TRUE(SetAsideFiles().empty());
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"profile.db"});
+  SqliteStore again(path_);
+  EXPECT_TRUE(again.Writable());
+  ExpectProfile(again);
 }
 
 TEST_F(StoreTest, ALockLetGoWithinTheWaitIsWaitedFor) {

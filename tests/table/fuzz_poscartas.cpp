@@ -1,43 +1,35 @@
-// Any bytes as a layout resource, through the table's own loader and the
-// walks play makes over the graph it builds: either the table refuses the
-// layout with a reason, or every link it holds names a slot, and walking it
-// never reads outside the table.
+// Any bytes as a layout resource, through the reader the table loads with and
+// on through the graph it builds: either the layout is refused with a reason,
+// or every slot is defined and every link names one, and walking the links the
+// way play does (a card's covering children, the parents it uncovers) never
+// reads outside the table.
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <vector>
 
-#include "engine/Engine.h"
-#include "table/Juego.h"
+#include "table/LectorPosCartas.h"
 
 namespace {
 
-Juego* Mesa() {
-  static eng::Engine engine{eng::Services{}};
-  static Juego* juego = [] {
-    eng::GameObject* o = engine.CreateObject("mesa");
-    o->SetActive(false);  // the loader alone: no scene, no deal
-    return o->AddComponent<Juego>();
-  }();
-  return juego;
+void Pisar(const PosCartas& datos, std::vector<int>& mesa, int32_t enlace) {
+  if (enlace == -1) return;
+  if (enlace < 0 || enlace > 27) __builtin_trap();
+  if (!datos[static_cast<size_t>(enlace)]) __builtin_trap();
+  mesa[static_cast<size_t>(enlace)] += 1;  // out of range: the address sanitizer says so
 }
-
-bool EsSlot(int32_t v) { return v >= -1 && v <= 27; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Juego* j = Mesa();
-  j->CargarTexto(std::string(reinterpret_cast<const char*>(data), size));
-  if (!j->ErrorDatos().empty()) return 0;
-  for (int zona = 0; zona < 28; ++zona) {
-    const auto& d = j->DatosCartas()[static_cast<size_t>(zona)];
-    if (!d) __builtin_trap();  // a layout taken whole defines every slot
-    for (int32_t v : d->GetPadres())
-      if (!EsSlot(v)) __builtin_trap();
-    for (int32_t v : d->GetHijos())
-      if (!EsSlot(v)) __builtin_trap();
-    j->CartaTieneHijos(zona);
-    j->CartaActualizarPadres(zona);
+  PosCartas datos;
+  const std::string error =
+      LeerPosCartas(std::string_view(reinterpret_cast<const char*>(data), size), datos);
+  if (!error.empty()) return 0;
+  std::vector<int> mesa(28);  // on the heap, exactly the table's slots
+  for (const auto& d : datos) {
+    if (!d) __builtin_trap();
+    for (int32_t h : d->GetHijos()) Pisar(datos, mesa, h);
+    for (int32_t p : d->GetPadres()) Pisar(datos, mesa, p);
   }
   return 0;
 }

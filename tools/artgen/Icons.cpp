@@ -599,7 +599,10 @@ void drawVeil(Canvas& c) {
   cairo_fill(cr);
 }
 
-void drawCursor(Canvas& c) {
+namespace {
+
+// The pointer's arrow, filled from `top` to `bottom`.
+void drawArrow(Canvas& c, Rgb top, Rgb bottom) {
   cairo_t* cr = c.cr();
   cairo_scale(cr, 1.0 / c.ppu(), 1.0 / c.ppu());  // this one is drawn in pixels
   cairo_move_to(cr, 2, 2);
@@ -614,8 +617,15 @@ void drawCursor(Canvas& c) {
   cairo_set_line_width(cr, 2.4);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke_preserve(cr);
-  fillLinear(cr, 0, 2, 0, 36, {{0, hex(0xffffff)}, {1, hex(0xdfe3ea)}});
+  fillLinear(cr, 0, 2, 0, 36, {{0, top}, {1, bottom}});
 }
+
+}  // namespace
+
+void drawCursor(Canvas& c) { drawArrow(c, hex(0xffffff), hex(0xdfe3ea)); }
+
+// Over something that takes a touch the arrow turns gold, the colour of the game's prizes.
+void drawCursorOver(Canvas& c) { drawArrow(c, kGoldLight, kGold); }
 
 void drawLogo(Canvas& c, const Font& font) {
   cairo_t* cr = c.cr();
@@ -726,6 +736,38 @@ void drawPause(Canvas& c) {
   cairo_set_line_width(cr, 0.09);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
+}
+
+void drawAppIcon(Canvas& c) {
+  cairo_t* cr = c.cr();
+  const double s = c.width();  // a square
+  cairo_scale(cr, s, s);       // drawn in a unit square, whatever the size
+  // A rounded tile of the classic felt, lit from above like the table.
+  const double m = 0.04;
+  roundedRect(cr, m, m, 1 - 2 * m, 1 - 2 * m, 0.2);
+  cairo_pattern_t* g = cairo_pattern_create_radial(0.5, 0.32, 0.05, 0.5, 0.5, 0.75);
+  addStop(g, 0, lighten(tableColour(0), 0.25));
+  addStop(g, 1, darken(tableColour(0), 0.35));
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  strokeInk(cr, 0.035);
+  // Three cards fanned into a peak: the backs of the fun and extreme tables behind a face-up
+  // card whose suit reads even at 16 pixels.
+  const double cw = 0.36, ch = 0.5;
+  miniCard(cr, 0.31, 0.56, cw, ch, -0.38, tableColour(1));
+  miniCard(cr, 0.69, 0.56, cw, ch, 0.38, tableColour(2));
+  cairo_save(cr);
+  cairo_translate(cr, 0.5, 0.47);
+  roundedRect(cr, -cw / 2, -ch / 2, cw, ch, cw * 0.12);
+  setColour(cr, hex(0xfbf7ec));
+  cairo_fill_preserve(cr);
+  strokeInk(cr, cw * 0.08);
+  suitPath(cr, Suit::Hearts, 0, 0.01, 0.28);
+  setColour(cr, suitColour(Suit::Hearts));
+  cairo_fill_preserve(cr);
+  strokeInk(cr, 0.015);
+  cairo_restore(cr);
 }
 
 }  // namespace artgen

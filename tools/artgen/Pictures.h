@@ -58,5 +58,8 @@ void drawField(Canvas& c);
 // The house adverts' pictures, into their own folder (the advertising network
 // reads them; the engine's manifest does not list them).
 void writeHouseAdverts(const std::filesystem::path& dir, const Font& font);
+void drawCursorOver(Canvas& c);  // the pointer over a card or button that can be touched
+// The application icon: a square, legible from 16 to 512 pixels.
+void drawAppIcon(Canvas& c);
 
 }  // namespace artgen

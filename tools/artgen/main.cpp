@@ -5,6 +5,7 @@
 // Writes one PNG per picture, manifest.txt ("name ppu" per line, pixels per world unit) and
 // contact.png, every picture at its in-game size on the felt, plus contact_table_<type>.png,
 // a mock of the table of each game type; the contact pictures are for judging the art by eye.
+// The application icon goes to icons/hicolor/ in its theme sizes.
 #include <cairo.h>
 
 #include <algorithm>
@@ -73,6 +74,7 @@ std::vector<Picture> catalogue(const Font& font) {
   list.push_back({"panel", 8, 5, kSharp, drawPanel});
   list.push_back({"cursor", 40, 40, kDesignPpu, drawCursor, true});
   list.push_back({"velo", 20, 12, 4, drawVeil});
+  list.push_back({"cursor_sobre", 40, 40, kDesignPpu, drawCursorOver, true});
   list.push_back({"logo", 8, 3, kSharp, [&font](Canvas& c) { drawLogo(c, font); }});
   list.push_back({"ruleta", 17.5, 3.2, 96, drawRouletteBand});
   list.push_back({"pausa", 0.8, 0.8, kSharp, drawPause});
@@ -225,6 +227,19 @@ void writeTablePreview(const std::filesystem::path& dir, int tipo) {
   cairo_surface_destroy(out);
 }
 
+// The application icon in the sizes a desktop's icon theme looks for, laid out as the
+// hicolor theme is (NxN/apps/trespicos.png), so installing copies the folder as it is.
+void writeAppIcons(const std::filesystem::path& hicolor) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    const std::string n = std::to_string(size);
+    const std::filesystem::path apps = hicolor / (n + "x" + n) / "apps";
+    std::filesystem::create_directories(apps);
+    artgen::Canvas c(1.0, 1.0, size);
+    artgen::drawAppIcon(c);
+    c.writePng((apps / "trespicos.png").string());
+  }
+}
+
 int run(const std::filesystem::path& dir, const std::string& fontPath) {
   std::filesystem::create_directories(dir);
   const Font font(fontPath);
@@ -250,6 +265,7 @@ int run(const std::filesystem::path& dir, const std::string& fontPath) {
   artgen::writeHouseAdverts(dir / "houseads", font);
   writeContactSheet(dir, list);
   for (int t = 0; t < 3; ++t) writeTablePreview(dir, t);
+  writeAppIcons(dir / "icons" / "hicolor");
   return 0;
 }
 

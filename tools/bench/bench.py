@@ -141,14 +141,13 @@ def first_content(build, env, data, shim):
         return (int(f.read()) - t0) / 1e6
 
 
-def peak_rss_anon(build, env, data):
-    """Peak RssAnon (kB) over a windowed game: start, the deal, a few seconds of the table."""
-    shot = os.path.join(data, "shot.png")
-    p = game(build, data, ["--size", "1280", "--tipo", "1", "--screenshot", shot,
-                           "--after", "7"], env)
+def peak_rss_anon(build, env, data, seconds=8):
+    """Peak RssAnon (MB) over a windowed game: start, the deal, a few seconds of the table."""
+    p = game(build, data, ["--size", "1280", "--tipo", "1"], env)
     peak = 0
     path = f"/proc/{p.pid}/status"
-    while p.poll() is None:
+    end = time.monotonic() + seconds
+    while p.poll() is None and time.monotonic() < end:
         try:
             with open(path) as f:
                 for line in f:
@@ -158,6 +157,7 @@ def peak_rss_anon(build, env, data):
         except OSError:
             break
         time.sleep(0.002)
+    stop(p)
     return peak / 1024
 
 

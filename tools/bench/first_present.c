@@ -6,9 +6,10 @@
  * process ends right after that frame.
  *
  * TP_BENCH_FIXED_STEP=1: the main thread's monotonic clock moves 1/60 s at each
- * frame shown and stands still in between, so the windowed game plays exactly
- * the same frames on every build and screenshots can be compared pixel by
- * pixel. Other threads (the GL driver's) keep the real clock. */
+ * frame (each time the game has read all pending events: once a frame, shown or
+ * not) and stands still in between, sleeps included, so the windowed game plays
+ * exactly the same frames on every build and screenshots can be compared pixel
+ * by pixel. Other threads (the GL driver's) keep the real clock. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -18,8 +19,9 @@
 #include <unistd.h>
 
 typedef struct SDL_Renderer SDL_Renderer;
+typedef union SDL_Event SDL_Event;
 
-static long long presents;
+static long long frames;
 
 static int FixedStep(void) {
   static int fixed = -1;
@@ -31,10 +33,18 @@ int clock_gettime(clockid_t id, struct timespec* ts) {
   static int (*real)(clockid_t, struct timespec*);
   if (!real) real = (int (*)(clockid_t, struct timespec*))dlsym(RTLD_NEXT, "clock_gettime");
   if (id != CLOCK_MONOTONIC || !FixedStep()) return real(id, ts);
-  const long long ns = 1000000000LL + presents * 1000000000LL / 60;
+  const long long ns = 1000000000LL + frames * 1000000000LL / 60;
   ts->tv_sec = ns / 1000000000LL;
   ts->tv_nsec = ns % 1000000000LL;
   return 0;
+}
+
+int SDL_PollEvent(SDL_Event* e) {
+  static int (*real)(SDL_Event*);
+  if (!real) real = (int (*)(SDL_Event*))dlsym(RTLD_NEXT, "SDL_PollEvent");
+  const int got = real(e);
+  if (!got && FixedStep()) ++frames;
+  return got;
 }
 
 void SDL_RenderPresent(SDL_Renderer* r) {
@@ -42,7 +52,6 @@ void SDL_RenderPresent(SDL_Renderer* r) {
   static int shown;
   if (!real) real = (void (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
   real(r);
-  ++presents;
   if (shown++) return;
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -30,6 +30,8 @@ class NullVideo final : public Video {
   void EndFrame() override;
   void PollEvents(std::vector<InputEvent>& out) override;
   void SetCursor(TextureId tex, int hotX, int hotY) override;
+  void SetTouchCursor(TextureId tex, int, int) override { touchCursor_ = tex; }
+  void SetPointerOverTouchable(bool over) override { overTouchable_ = over; }
   bool SaveScreenshot(const std::string& path) override;  // always false: no pixels
   void WindowSize(int* w, int* h) override;
   void StartTextInput() override { textInput_ = true; }
@@ -40,6 +42,8 @@ class NullVideo final : public Video {
   const DrawCounts& Counts() const { return counts_; }
   bool TextInputActive() const { return textInput_; }
   TextureId Cursor() const { return cursor_; }
+  TextureId TouchCursor() const { return touchCursor_; }
+  bool PointerOverTouchable() const { return overTouchable_; }
 
  private:
   struct Texture {
@@ -52,6 +56,8 @@ class NullVideo final : public Video {
   bool textInput_ = false;
   TextureId cursor_ = -1;
   int width_ = 854, height_ = 480;
+  TextureId touchCursor_ = -1;
+  bool overTouchable_ = false;
 };
 
 // Width and height from a PNG's IHDR chunk; false when the file is not a PNG.

@@ -26,6 +26,15 @@ std::shared_ptr<SdlContext> SdlContext::Acquire() {
   return made;
 }
 
+bool SdlContext::FellBackOnInvisible() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !asked || name != asked;
+}
+
 SdlContext::~SdlContext() {
   IMG_Quit();
   SDL_Quit();

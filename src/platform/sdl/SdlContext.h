@@ -12,6 +12,9 @@ class SdlContext {
  public:
   // Throws std::runtime_error with SDL's message when SDL cannot start.
   static std::shared_ptr<SdlContext> Acquire();
+  // True when SDL settled on a video driver that shows nothing (offscreen, dummy) without
+  // SDL_VIDEODRIVER asking for it: what SDL does when no display answers.
+  static bool FellBackOnInvisible();
   ~SdlContext();
   SdlContext(const SdlContext&) = delete;
   SdlContext& operator=(const SdlContext&) = delete;

@@ -8,13 +8,16 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/Text.h"
+#include "platform/sdl/FontLookup.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/SdlContext.h"
 
@@ -22,23 +25,27 @@ namespace plat {
 
 namespace {
 
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr size_t kFontCacheEntries = 48;
 constexpr int kMaxFingers = 10;
 
-struct TextureDeleter {
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 struct FontDeleter {
   void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
-using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+// Shared: a frame's list of draws holds its textures until the frame after it is shown,
+// even when the text cache lets one go meanwhile.
+using TexturePtr = std::shared_ptr<SDL_Texture>;
+TexturePtr OwnTexture(SDL_Texture* t) {
+  return t ? TexturePtr(t, SDL_DestroyTexture) : TexturePtr();
+}
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+struct CursorDeleter {
+  void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+using CursorPtr = std::unique_ptr<SDL_Cursor, CursorDeleter>;
 
 Uint8 ToByte(float f) { return static_cast<Uint8>(std::clamp(std::lround(f * 255.0f), 0L, 255L)); }
 
@@ -47,10 +54,71 @@ void Tint(SDL_Texture* t, Rgba c) {
   SDL_SetTextureAlphaMod(t, ToByte(c.a));
 }
 
-std::vector<char> ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// In one read: a font is a few hundred kilobytes.
+std::vector<char> ReadFile(const std::string& path) {
+  std::vector<char> data;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return data;
+  const std::streamsize size = in.tellg();
+  if (size <= 0) return data;
+  data.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(data.data(), size)) data.clear();
+  return data;
 }
+
+// The size of a PNG picture from its header; false when the file is not one.
+bool PngSize(const std::string& path, int* w, int* h) {
+  unsigned char head[24];
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  auto be = [&](int at) {
+    return static_cast<int>(static_cast<uint32_t>(head[at]) << 24 | head[at + 1] << 16 |
+                            head[at + 2] << 8 | head[at + 3]);
+  };
+  *w = be(16);
+  *h = be(20);
+  return *w > 0 && *h > 0;
+}
+
+// Whether every pixel is fully opaque, so the picture can be drawn without blending.
+bool Opaque(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (f->Amask == 0 && f->palette == nullptr) return true;
+  if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) return false;
+  }
+  return true;
+}
+
+// One draw of a frame, kept until the frame ends: the frame is compared with the one
+// on the window to skip showing it again, and replayed into a picture for a screenshot.
+struct DrawCmd {
+  TexturePtr tex;       // null until the picture `id` is decoded, at the frame's end
+  TextureId id = -1;    // -1 for a text
+  SDL_FRect dst{};
+  double angle = 0;     // degrees, clockwise
+  SDL_FPoint pivot{};   // what it turns about, from dst's corner
+  int flip = SDL_FLIP_NONE;
+  SDL_Color color{255, 255, 255, 255};
+  bool opaque = false;  // an opaque picture at full alpha: drawn without blending
+
+  bool operator==(const DrawCmd& o) const {
+    return tex == o.tex && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+           dst.h == o.dst.h && angle == o.angle && pivot.x == o.pivot.x &&
+           pivot.y == o.pivot.y && flip == o.flip && color.r == o.color.r &&
+           color.g == o.color.g && color.b == o.color.b && color.a == o.color.a &&
+           opaque == o.opaque;
+  }
+};
+
+SDL_Color ToColor(Rgba c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 // Straight-alpha "over" of two white coverage pictures: only alpha matters.
 void CompositeOver(SDL_Surface* dst, SDL_Surface* src, int x0, int y0) {
@@ -118,43 +186,150 @@ struct SdlVideo::Impl {
   SDL_Renderer* renderer = nullptr;
   bool software = false;
   bool ttfStarted = false;
+  TextFonts fontFiles;
   std::vector<char> fontData[2];  // regular, bold
   bool fontMissingLogged = false;
 
-  TexturePtr frame;  // the frame being drawn, output size
+  // Frames are drawn straight to the window. The draws of the frame being made, and of
+  // the one the window shows: a frame equal to the one shown is not drawn again.
+  std::vector<DrawCmd> cmds, shown;
+  Rgba clearColor, shownClear;
+  Rgba frameClear;
   int frameW = 0, frameH = 0;
+  int shownW = 0, shownH = 0;
   bool inFrame = false;
   bool drewFrame = false;
+  bool redraw = true;  // the window lost what it showed (exposed, resized, restored)
+  bool batch = false;  // draws of one picture in a row go to the driver as one
   Letterbox lb = Letterbox::Fit(854, 480);
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
 
+  // A picture is decoded the first time a frame draws it, so a scene costs the memory of
+  // what it shows (one game type's felt and back, not all three).
   struct LoadedTexture {
     TexturePtr tex;
     int w = 0, h = 0;
+    bool opaque = false;
+    std::string path;     // where to decode it from, until it is
+    bool queued = false;  // drawn this frame, waiting for its pixels
+    bool failed = false;  // could not be decoded: drawn as nothing
   };
+  std::vector<TextureId> pending;
   std::vector<LoadedTexture> textures;
   LruCache<long long, FontPtr> fonts{kFontCacheEntries};
   LruCache<TextKey, TextImage, TextKeyHash> texts{kTextCacheEntries};
 
-  TextureId cursor = -1;
-  int cursorHotX = 0, cursorHotY = 0;
+  // The system pointer, made from our pictures: the plain one and the one over what can
+  // be touched (null: the plain one serves).
+  CursorPtr cursor, touchCursor;
+  bool overTouchable = false;
+  bool cursorFailLogged = false;
   std::vector<std::optional<SDL_FingerID>> fingers =
       std::vector<std::optional<SDL_FingerID>>(kMaxFingers);
 
+  std::string placeFile;
+  WindowPlace place;  // kept up to date while windowed: fullscreen hides the windowed frame
+
+  bool IsFullscreen() const {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+  void TrackWindowed() {
+    if (!window || IsFullscreen()) return;
+    SDL_GetWindowPosition(window, &place.windowed.x, &place.windowed.y);
+    SDL_GetWindowSize(window, &place.windowed.w, &place.windowed.h);
+    place.positioned = true;
+  }
+  void SavePlace() {
+    if (placeFile.empty()) return;
+    TrackWindowed();
+    place.fullscreen = IsFullscreen();
+    if (!SaveWindowPlace(placeFile, place))
+      std::fprintf(stderr, "video: cannot write the window's place to %s\n", placeFile.c_str());
+  }
+
   ~Impl() {
+    if (window) SavePlace();
+    if (cursor || touchCursor) SDL_SetCursor(SDL_GetDefaultCursor());
     // Every texture belongs to the renderer: release them first.
+    cmds.clear();
+    shown.clear();
+    stillCmds.clear();
+    still.reset();
     texts.Clear();
     fonts.Clear();
     textures.clear();
-    frame.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (ttfStarted) TTF_Quit();  // counted: another window keeps it going
   }
 
+  LoadedTexture* Entry(TextureId id) {
+    if (id < 0 || id >= static_cast<TextureId>(textures.size())) return nullptr;
+    LoadedTexture& t = textures[static_cast<size_t>(id)];
+    return t.failed ? nullptr : &t;
+  }
   const LoadedTexture* Texture(TextureId id) const {
     if (id < 0 || id >= static_cast<TextureId>(textures.size())) return nullptr;
     const LoadedTexture& t = textures[static_cast<size_t>(id)];
     return t.tex ? &t : nullptr;
+  }
+
+  // PNG decoding is most of a cold start; it is safe off the main thread,
+  // uploading to the renderer is not.
+  static std::vector<SurfacePtr> Decode(const std::vector<std::string>& paths) {
+    std::vector<SurfacePtr> surfaces(paths.size());
+    const size_t hilos = std::clamp<size_t>(
+        std::min<size_t>(std::thread::hardware_concurrency(), paths.size()), 1, 8);
+    if (hilos == 1) {
+      for (size_t i = 0; i < paths.size(); ++i) surfaces[i].reset(IMG_Load(paths[i].c_str()));
+      return surfaces;
+    }
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < hilos; ++t)
+      pool.emplace_back([&] {
+        for (size_t i; (i = next.fetch_add(1)) < paths.size();)
+          surfaces[i].reset(IMG_Load(paths[i].c_str()));
+        // SDL keeps an error text per thread; a thread SDL did not start must free its own.
+        SDL_TLSCleanup();
+      });
+    for (auto& th : pool) th.join();
+    return surfaces;
+  }
+
+  // Decodes the pictures first drawn this frame, all at once, and gives the frame's
+  // draws their textures; draws of a picture that cannot be read are dropped.
+  void Resolve(std::vector<DrawCmd>& list) {
+    if (!pending.empty()) {
+      std::vector<std::string> paths;
+      for (TextureId id : pending) paths.push_back(textures[static_cast<size_t>(id)].path);
+      std::vector<SurfacePtr> surfaces = Decode(paths);
+      for (size_t i = 0; i < pending.size(); ++i) {
+        LoadedTexture& t = textures[static_cast<size_t>(pending[i])];
+        t.queued = false;
+        if (SDL_Surface* sf = surfaces[i].get()) {
+          t.tex = Upload(sf);
+          t.opaque = Opaque(sf);
+        }
+        surfaces[i].reset();  // the texture has the pixels now
+        if (!t.tex) {
+          t.failed = true;
+          std::fprintf(stderr, "video: cannot read picture \"%s\": %s\n", t.path.c_str(),
+                       IMG_GetError());
+        }
+        t.path.clear();
+        t.path.shrink_to_fit();
+      }
+      pending.clear();
+    }
+    for (DrawCmd& c : list) {
+      if (c.tex || c.id < 0) continue;
+      const LoadedTexture& t = textures[static_cast<size_t>(c.id)];
+      c.tex = t.tex;
+      c.opaque = t.opaque && c.color.a == 255;
+    }
+    std::erase_if(list, [](const DrawCmd& c) { return !c.tex; });
   }
 
   void OutputSize(int* w, int* h) const {
@@ -164,8 +339,8 @@ struct SdlVideo::Impl {
   bool FontsAvailable() {
     if (!fontData[0].empty() && !fontData[1].empty()) return true;
     if (!fontMissingLogged)
-      std::fprintf(stderr, "video: fonts %s and %s not found; texts are not drawn\n", kRegularFont,
-                   kBoldFont);
+      std::fprintf(stderr, "video: fonts %s and %s cannot be read; texts are not drawn\n",
+                   fontFiles.regular.c_str(), fontFiles.bold.c_str());
     fontMissingLogged = true;
     return false;
   }
@@ -207,7 +382,7 @@ struct SdlVideo::Impl {
   }
 
   TexturePtr Upload(SDL_Surface* s) {
-    TexturePtr t(SDL_CreateTextureFromSurface(renderer, s));
+    TexturePtr t = OwnTexture(SDL_CreateTextureFromSurface(renderer, s));
     if (t) {
       SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
@@ -279,19 +454,205 @@ struct SdlVideo::Impl {
     return -1;
   }
 
-  void DrawCursor() {
-    const LoadedTexture* t = Texture(cursor);
-    if (!t || SDL_GetMouseFocus() != window) return;
-    int mx = 0, my = 0, winW = 0, winH = 0, outW = 0, outH = 0;
-    SDL_GetMouseState(&mx, &my);
-    SDL_GetWindowSize(window, &winW, &winH);
-    OutputSize(&outW, &outH);
-    if (winW <= 0 || winH <= 0) return;
-    const float sx = static_cast<float>(outW) / winW, sy = static_cast<float>(outH) / winH;
-    const SDL_FRect dst{mx * sx - cursorHotX * lb.scale, my * sy - cursorHotY * lb.scale,
-                        t->w * lb.scale, t->h * lb.scale};
+  // A system pointer from a loaded picture: its pixels are read back through a target
+  // of its size, as textures keep no copy of them.
+  CursorPtr MakeCursor(TextureId id, int hotX, int hotY) {
+    // The pointer is made outside the frame's list: its picture is needed now.
+    if (LoadedTexture* e = Entry(id); e && !e->tex && !e->queued) {
+      e->queued = true;
+      pending.push_back(id);
+      std::vector<DrawCmd> none;
+      Resolve(none);
+    }
+    const LoadedTexture* t = Texture(id);
+    if (!t) return nullptr;
+    TexturePtr target = OwnTexture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_TARGET, t->w, t->h));
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, t->w, t->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!target || !pixels) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, target.get());
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(t->tex.get(), SDL_BLENDMODE_NONE);  // the alpha as it is
     Tint(t->tex.get(), Rgba{});
-    SDL_RenderCopyF(renderer, t->tex.get(), nullptr, &dst);
+    SDL_RenderCopy(renderer, t->tex.get(), nullptr, nullptr);
+    SDL_SetTextureBlendMode(t->tex.get(), SDL_BLENDMODE_BLEND);
+    const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                          pixels->pixels, pixels->pitch);
+    SDL_SetRenderTarget(renderer, before);
+    if (read != 0) return nullptr;
+    CursorPtr c(SDL_CreateColorCursor(pixels.get(), hotX, hotY));
+    // The offscreen driver has no pointers at all: said once, not for every picture.
+    if (!c && !cursorFailLogged)
+      std::fprintf(stderr, "video: the system pointer stays (%s)\n", SDL_GetError());
+    cursorFailLogged = cursorFailLogged || !c;
+    return c;
+  }
+
+  void ShowCursor() {
+    SDL_Cursor* want = overTouchable && touchCursor ? touchCursor.get() : cursor.get();
+    SDL_Cursor* c = want ? want : SDL_GetDefaultCursor();
+    if (SDL_GetCursor() != c) SDL_SetCursor(c);
+  }
+
+
+  void Add(const TexturePtr& tex, const SDL_FRect& dst, double angle, SDL_FPoint pivot, int flip,
+           Rgba tint, bool opaqueTexture) {
+    DrawCmd c;
+    c.tex = tex;
+    c.dst = dst;
+    c.angle = angle;
+    c.pivot = pivot;
+    c.flip = flip;
+    c.color = ToColor(tint);
+    c.opaque = opaqueTexture && c.color.a == 255;
+    cmds.push_back(std::move(c));
+  }
+
+  // The two triangles of one draw, turned and mirrored as SDL_RenderCopyEx would.
+  void AddQuad(const DrawCmd& c) {
+    const float rad = static_cast<float>(c.angle * M_PI / 180.0);
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float px = c.dst.x + c.pivot.x, py = c.dst.y + c.pivot.y;
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (c.flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (c.flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    const int base = static_cast<int>(vertices.size());
+    const float xs[2] = {c.dst.x - px, c.dst.x + c.dst.w - px};
+    const float ys[2] = {c.dst.y - py, c.dst.y + c.dst.h - py};
+    const float us[2] = {u0, u1}, vs[2] = {v0, v1};
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i)
+        vertices.push_back({{px + xs[i] * cs - ys[j] * sn, py + xs[i] * sn + ys[j] * cs},
+                            c.color,
+                            {us[i], vs[j]}});
+    for (int k : {0, 1, 2, 1, 2, 3}) indices.push_back(base + k);
+  }
+
+  void DrawOne(const DrawCmd& c) {
+    SDL_Texture* t = c.tex.get();
+    SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(t, c.color.a);
+    SDL_RenderCopyExF(renderer, t, nullptr, &c.dst, c.angle, &c.pivot,
+                      static_cast<SDL_RendererFlip>(c.flip));
+  }
+
+  SDL_Rect Area() const { return {lb.offsetX, lb.offsetY, lb.width, lb.height}; }
+
+  // Black bars, then the clear colour inside the design area unless the first draw (an
+  // opaque full-screen picture, the felt) paints every pixel of it anyway.
+  void Background(const std::vector<DrawCmd>& list, Rgba clear) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    // Everything of the frame stays inside the design area; the bars stay black.
+    const SDL_Rect area = Area();
+    SDL_RenderSetClipRect(renderer, &area);
+    const bool covered = !list.empty() && list.front().opaque && list.front().angle == 0 &&
+                         list.front().dst.x <= area.x && list.front().dst.y <= area.y &&
+                         list.front().dst.x + list.front().dst.w >= area.x + area.w &&
+                         list.front().dst.y + list.front().dst.h >= area.y + area.h;
+    if (!covered) {
+      SDL_SetRenderDrawColor(renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+      SDL_RenderFillRect(renderer, &area);
+    }
+  }
+
+  void Draws(const std::vector<DrawCmd>& list, size_t from) {
+    for (size_t i = from; i < list.size();) {
+      size_t j = i + 1;
+      if (batch)
+        while (j < list.size() && list[j].tex == list[i].tex && list[j].opaque == list[i].opaque)
+          ++j;
+      if (j - i == 1) {
+        DrawOne(list[i]);
+      } else {
+        vertices.clear();
+        indices.clear();
+        for (size_t k = i; k < j; ++k) AddQuad(list[k]);
+        SDL_Texture* t = list[i].tex.get();
+        SDL_SetTextureBlendMode(t, list[i].opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_RenderGeometry(renderer, t, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+      }
+      i = j;
+    }
+  }
+
+  // Sends a whole frame to the renderer's current target.
+  void Issue(const std::vector<DrawCmd>& list, Rgba clear) {
+    Background(list, clear);
+    Draws(list, 0);
+  }
+
+  // The still part of the picture. The draws at the start of a frame that are the same as
+  // the last frame's (the felt, the light, the cards at rest) are kept drawn in a picture
+  // of the window's size; a frame that starts with them copies that picture, pixel for
+  // pixel, and draws only what follows. The picture is made again when they change.
+  TexturePtr still;
+  std::vector<DrawCmd> stillCmds;
+  Rgba stillClear;
+  int stillW = 0, stillH = 0;
+  int growFrames = 0;  // frames in a row whose unchanged start is longer than the picture's
+  static constexpr size_t kMinStill = 2;
+  static constexpr int kGrowAfter = 8;
+
+  static size_t CommonStart(const std::vector<DrawCmd>& a, const std::vector<DrawCmd>& b) {
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+  }
+
+  bool StillFits(const std::vector<DrawCmd>& list) const {
+    return still && !stillCmds.empty() && stillW == frameW && stillH == frameH &&
+           std::memcmp(&stillClear, &frameClear, sizeof(Rgba)) == 0 &&
+           CommonStart(list, stillCmds) == stillCmds.size();
+  }
+
+  bool MakeStill(const std::vector<DrawCmd>& list, size_t count) {
+    if (!still || stillW != frameW || stillH != frameH) {
+      still = OwnTexture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, frameW, frameH));
+      if (!still) return false;
+      SDL_SetTextureBlendMode(still.get(), SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(still.get(), SDL_ScaleModeNearest);
+      stillW = frameW;
+      stillH = frameH;
+    }
+    stillCmds.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
+    stillClear = frameClear;
+    if (SDL_SetRenderTarget(renderer, still.get()) != 0) {
+      still.reset();
+      return false;
+    }
+    Issue(stillCmds, stillClear);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return true;
+  }
+
+  // Draws `list` on the window, through the still picture where it can.
+  void DrawFrame(const std::vector<DrawCmd>& list, const std::vector<DrawCmd>& previous) {
+    const size_t unchanged = CommonStart(list, previous);
+    bool fits = StillFits(list);
+    growFrames = fits && unchanged > stillCmds.size() ? growFrames + 1 : 0;
+    if ((!fits && unchanged >= kMinStill) || growFrames >= kGrowAfter) {
+      growFrames = 0;
+      fits = MakeStill(list, unchanged);
+    }
+    if (!fits) {
+      stillCmds.clear();
+      Issue(list, frameClear);
+      return;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderCopy(renderer, still.get(), nullptr, nullptr);
+    const SDL_Rect area = Area();
+    SDL_RenderSetClipRect(renderer, &area);
+    Draws(list, stillCmds.size());
   }
 };
 
@@ -299,16 +660,49 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
     : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.sdl = std::move(sdl);
+  m.fontFiles = FindTextFonts(options.fontDir);  // before the window: no flash on failure
   // Linear filtering for every texture made from here on: art is drawn scaled.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  m.window = SDL_CreateWindow("Tres Picos", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              options.width > 0 ? options.width : 1280,
-                              options.height > 0 ? options.height : 720,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  m.place.windowed.w = options.width > 0 ? options.width : 1280;
+  m.place.windowed.h = options.height > 0 ? options.height : 720;
+  m.placeFile = options.placeFile;
+  if (!m.placeFile.empty())
+    if (std::optional<WindowPlace> saved = LoadWindowPlace(m.placeFile)) {
+      if (options.sizeAsked) {
+        saved->windowed.w = m.place.windowed.w;
+        saved->windowed.h = m.place.windowed.h;
+      }
+      std::vector<Rect> displays;
+      for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+      }
+      m.place = ChooseWindowPlace(*saved, displays);
+    }
+  const int x = m.place.positioned ? m.place.windowed.x : SDL_WINDOWPOS_CENTERED;
+  const int y = m.place.positioned ? m.place.windowed.y : SDL_WINDOWPOS_CENTERED;
+  // Made once with what the renderer needs: a GL renderer given a plain window would
+  // destroy it and make it again, which shows on screen and costs the start time.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool gl = !driver || std::string_view(driver).starts_with("opengl");
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (m.place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  auto make = [&](Uint32 extra) {
+    return SDL_CreateWindow("Tres Picos", x, y, m.place.windowed.w, m.place.windowed.h,
+                            flags | extra);
+  };
+  if (gl) m.window = make(SDL_WINDOW_OPENGL);
+  if (!m.window) m.window = make(0);
   if (!m.window)
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(m.window, 320, 180);
+  if (!options.iconFile.empty()) {
+    if (SurfacePtr icon{IMG_Load(options.iconFile.c_str())})
+      SDL_SetWindowIcon(m.window, icon.get());
+    else
+      std::fprintf(stderr, "video: no window icon (%s)\n", IMG_GetError());
+  }
   m.renderer = SDL_CreateRenderer(
       m.window, -1,
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -323,14 +717,17 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
     m.software = true;
+  // A GPU (or GL driver) pays per call, so runs of one picture go as one list of triangles;
+  // SDL's software renderer draws those slower than single copies.
+  m.batch = !m.software;
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);  // only opaque fills are drawn
 
   if (TTF_Init() == 0)
     m.ttfStarted = true;
   else
     std::fprintf(stderr, "video: SDL_ttf failed to start: %s\n", TTF_GetError());
-  m.fontData[0] = ReadFile(kRegularFont);
-  m.fontData[1] = ReadFile(kBoldFont);
+  m.fontData[0] = ReadFile(m.fontFiles.regular);
+  m.fontData[1] = ReadFile(m.fontFiles.bold);
   // SDL starts with text input on; the game turns it on only for a focused field.
   SDL_StopTextInput();
 }
@@ -347,79 +744,58 @@ TextureId SdlVideo::LoadTexture(const std::string& path, int* widthPx, int* heig
   }
   if (widthPx) *widthPx = s->w;
   if (heightPx) *heightPx = s->h;
-  m.textures.push_back({std::move(t), s->w, s->h});
+  Impl::LoadedTexture loaded;
+  loaded.tex = std::move(t);
+  loaded.w = s->w;
+  loaded.h = s->h;
+  loaded.opaque = Opaque(s.get());
+  m.textures.push_back(std::move(loaded));
   return static_cast<TextureId>(m.textures.size() - 1);
 }
 
 std::vector<Video::Loaded> SdlVideo::LoadTextures(const std::vector<std::string>& paths) {
   Impl& m = *impl_;
-  // PNG decoding is most of a cold start; it is safe off the main thread,
-  // uploading to the renderer is not.
-  std::vector<SurfacePtr> surfaces(paths.size());
-  const size_t hilos = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-  std::atomic<size_t> next{0};
-  std::vector<std::thread> pool;
-  for (size_t t = 0; t < hilos; ++t)
-    pool.emplace_back([&] {
-      for (size_t i; (i = next.fetch_add(1)) < paths.size();) surfaces[i].reset(IMG_Load(paths[i].c_str()));
-      // SDL keeps an error text per thread; a thread SDL did not start must free its own.
-      SDL_TLSCleanup();
-    });
-  for (auto& th : pool) th.join();
+  // Only the size now, from the PNG header; the pixels when a frame first draws it.
   std::vector<Loaded> out(paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
-    TexturePtr t = surfaces[i] ? m.Upload(surfaces[i].get()) : nullptr;
-    if (!t) {
-      std::fprintf(stderr, "video: cannot read picture \"%s\"\n", paths[i].c_str());
+    int w = 0, h = 0;
+    if (!PngSize(paths[i], &w, &h)) {
+      out[i].id = LoadTexture(paths[i], &out[i].widthPx, &out[i].heightPx);
       continue;
     }
-    out[i] = {static_cast<TextureId>(m.textures.size()), surfaces[i]->w, surfaces[i]->h};
-    m.textures.push_back({std::move(t), surfaces[i]->w, surfaces[i]->h});
+    Impl::LoadedTexture t;
+    t.w = w;
+    t.h = h;
+    t.path = paths[i];
+    out[i] = {static_cast<TextureId>(m.textures.size()), w, h};
+    m.textures.push_back(std::move(t));
   }
   return out;
 }
 
 void SdlVideo::BeginFrame(Rgba clear) {
   Impl& m = *impl_;
-  int w = 0, h = 0;
-  m.OutputSize(&w, &h);
-  if (w != m.frameW || h != m.frameH || !m.frame) {
-    m.frame.reset();
-    m.frameW = w;
-    m.frameH = h;
-    if (w > 0 && h > 0) {
-      m.frame.reset(
-          SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-      if (!m.frame)
-        std::fprintf(stderr, "video: no off-screen frame (%s); screenshots fail\n", SDL_GetError());
-      else
-        SDL_SetTextureBlendMode(m.frame.get(), SDL_BLENDMODE_NONE);
-    }
-  }
-  m.lb = Letterbox::Fit(w, h);
-  SDL_SetRenderTarget(m.renderer, m.frame.get());
-  SDL_RenderSetClipRect(m.renderer, nullptr);
-  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m.renderer);
-  // Everything of the frame stays inside the design area; the bars stay black.
-  const SDL_Rect area{m.lb.offsetX, m.lb.offsetY, m.lb.width, m.lb.height};
-  SDL_RenderSetClipRect(m.renderer, &area);
-  SDL_SetRenderDrawColor(m.renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
-  SDL_RenderFillRect(m.renderer, &area);
+  m.OutputSize(&m.frameW, &m.frameH);
+  m.lb = Letterbox::Fit(m.frameW, m.frameH);
+  m.frameClear = clear;
+  m.cmds.clear();
   m.inFrame = true;
 }
 
 void SdlVideo::DrawTexture(TextureId tex, const Quad& q, Rgba tint) {
   Impl& m = *impl_;
-  const Impl::LoadedTexture* t = m.Texture(tex);
+  Impl::LoadedTexture* t = m.Entry(tex);
   if (!t || !m.inFrame) return;
+  if (!t->tex && !t->queued) {
+    t->queued = true;
+    m.pending.push_back(tex);
+  }
   const Point c = m.lb.ToOutput({q.cx, q.cy});
   const float w = std::fabs(q.w) * m.lb.scale, h = std::fabs(q.h) * m.lb.scale;
   const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
   const int flip = (q.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.h < 0 ? SDL_FLIP_VERTICAL : 0);
-  Tint(t->tex.get(), tint);
-  SDL_RenderCopyExF(m.renderer, t->tex.get(), nullptr, &dst, q.rotationDeg, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  m.Add(t->tex, dst, q.rotationDeg, {w / 2, h / 2}, flip, tint, t->opaque);
+  m.cmds.back().id = tex;
 }
 
 void SdlVideo::DrawText(const TextRun& run) {
@@ -442,14 +818,8 @@ void SdlVideo::DrawText(const TextRun& run) {
   if (run.align == TextAlign::Right) x = a.x - w + pad;
   const SDL_FRect dst{x, a.y - h / 2, w, h};
   const SDL_FPoint pivot{a.x - dst.x, a.y - dst.y};  // rotate about the anchor
-  if (img->outline) {
-    Tint(img->outline.get(), run.outline);
-    SDL_RenderCopyExF(m.renderer, img->outline.get(), nullptr, &dst, run.rotationDeg, &pivot,
-                      SDL_FLIP_NONE);
-  }
-  Tint(img->fill.get(), run.color);
-  SDL_RenderCopyExF(m.renderer, img->fill.get(), nullptr, &dst, run.rotationDeg, &pivot,
-                    SDL_FLIP_NONE);
+  if (img->outline) m.Add(img->outline, dst, run.rotationDeg, pivot, SDL_FLIP_NONE, run.outline, false);
+  m.Add(img->fill, dst, run.rotationDeg, pivot, SDL_FLIP_NONE, run.color, false);
 }
 
 float SdlVideo::MeasureText(const std::string& text, float sizePx, bool bold) {
@@ -484,12 +854,23 @@ void SdlVideo::EndFrame() {
   Impl& m = *impl_;
   if (!m.inFrame) return;
   m.inFrame = false;
-  SDL_SetRenderTarget(m.renderer, nullptr);
-  SDL_RenderSetClipRect(m.renderer, nullptr);
-  if (m.frame) SDL_RenderCopy(m.renderer, m.frame.get(), nullptr, nullptr);
-  m.DrawCursor();
-  SDL_RenderPresent(m.renderer);
+  m.Resolve(m.cmds);
+  // The pointer is the system's: moving it changes nothing drawn here.
+  const bool same = !m.redraw && m.drewFrame && m.cmds == m.shown && m.frameW == m.shownW &&
+                    m.frameH == m.shownH &&
+                    std::memcmp(&m.frameClear, &m.shownClear, sizeof(Rgba)) == 0;
+  std::swap(m.cmds, m.shown);  // cmds holds the frame before until it is drawn
+  m.shownW = m.frameW;
+  m.shownH = m.frameH;
+  m.shownClear = m.frameClear;
   m.drewFrame = true;
+  // The window still shows this very picture: nothing to draw.
+  if (same) return;
+  m.redraw = false;
+  m.DrawFrame(m.shown, m.cmds);
+  SDL_RenderSetClipRect(m.renderer, nullptr);
+  SDL_RenderPresent(m.renderer);
+  m.cmds.clear();
 }
 
 void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
@@ -540,6 +921,14 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
         break;
       }
       case SDL_WINDOWEVENT:
+        // What the window showed may be gone: the next frame is drawn even if unchanged.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          m.redraw = true;
+        if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          m.TrackWindowed();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
           ev.kind = InputKind::FocusLost;
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -553,6 +942,12 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
         break;
       case SDL_KEYDOWN: {
         const SDL_Keycode key = e.key.keysym.sym;
+        const bool altEnter =
+            (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDLK_F11 || altEnter) {
+          if (!e.key.repeat) SetFullscreen(!m.IsFullscreen());
+          continue;
+        }
         if (key == SDLK_BACKSPACE) {
           ev.kind = InputKind::KeyBackspace;  // held down, it keeps deleting
         } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !e.key.repeat) {
@@ -581,24 +976,52 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
 
 void SdlVideo::SetCursor(TextureId tex, int hotX, int hotY) {
   Impl& m = *impl_;
-  m.cursor = m.Texture(tex) ? tex : -1;
-  m.cursorHotX = hotX;
-  m.cursorHotY = hotY;
-  SDL_ShowCursor(m.cursor >= 0 ? SDL_DISABLE : SDL_ENABLE);
+  CursorPtr made = m.MakeCursor(tex, hotX, hotY);
+  SDL_SetCursor(SDL_GetDefaultCursor());  // never free the pointer in use
+  m.cursor = std::move(made);
+  m.ShowCursor();
+}
+
+void SdlVideo::SetTouchCursor(TextureId tex, int hotX, int hotY) {
+  Impl& m = *impl_;
+  CursorPtr made = m.MakeCursor(tex, hotX, hotY);
+  SDL_SetCursor(SDL_GetDefaultCursor());
+  m.touchCursor = std::move(made);
+  m.ShowCursor();
+}
+
+void SdlVideo::SetPointerOverTouchable(bool over) {
+  impl_->overTouchable = over;
+  impl_->ShowCursor();
 }
 
 bool SdlVideo::SaveScreenshot(const std::string& path) {
   Impl& m = *impl_;
-  if (!m.frame || (!m.drewFrame && !m.inFrame)) {
+  // Between frames, the frame shown; during one, what it has drawn so far.
+  if (m.inFrame) m.Resolve(m.cmds);
+  const std::vector<DrawCmd>& list = m.inFrame ? m.cmds : m.shown;
+  const int w = m.inFrame ? m.frameW : m.shownW, h = m.inFrame ? m.frameH : m.shownH;
+  if ((!m.drewFrame && !m.inFrame) || w <= 0 || h <= 0) {
     std::fprintf(stderr, "video: no frame to save as \"%s\"\n", path.c_str());
     return false;
   }
-  SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, m.frameW, m.frameH, 24, SDL_PIXELFORMAT_RGB24));
-  if (!shot) return false;
-  if (!m.inFrame) SDL_SetRenderTarget(m.renderer, m.frame.get());
+  // The window's own pixels are gone once shown: the frame is drawn again into a picture.
+  TexturePtr target = OwnTexture(
+      SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24));
+  if (!target || !shot || SDL_SetRenderTarget(m.renderer, target.get()) != 0) {
+    std::fprintf(stderr, "video: cannot save screenshot \"%s\": %s\n", path.c_str(),
+                 SDL_GetError());
+    return false;
+  }
+  const Letterbox frameLb = m.lb;
+  m.lb = Letterbox::Fit(w, h);
+  m.Issue(list, m.inFrame ? m.frameClear : m.shownClear);
+  m.lb = frameLb;
   const int read =
       SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch);
-  if (!m.inFrame) SDL_SetRenderTarget(m.renderer, nullptr);
+  SDL_SetRenderTarget(m.renderer, nullptr);
+  SDL_RenderSetClipRect(m.renderer, nullptr);
   if (read != 0 || IMG_SavePNG(shot.get(), path.c_str()) != 0) {
     std::fprintf(stderr, "video: cannot save screenshot \"%s\": %s\n", path.c_str(),
                  SDL_GetError());
@@ -614,11 +1037,52 @@ void SdlVideo::WindowSize(int* w, int* h) {
   if (h) *h = hh;
 }
 
+int SdlVideo::RefreshRate() {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}
+
+bool SdlVideo::Visible() {
+  const Uint32 f = SDL_GetWindowFlags(impl_->window);
+  return (f & SDL_WINDOW_SHOWN) && !(f & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
 void SdlVideo::StartTextInput() { SDL_StartTextInput(); }
 void SdlVideo::StopTextInput() { SDL_StopTextInput(); }
 
 Letterbox SdlVideo::OutputLetterbox() const { return impl_->lb; }
 size_t SdlVideo::CachedTexts() const { return impl_->texts.Size(); }
 bool SdlVideo::SoftwareRendering() const { return impl_->software; }
+uint32_t SdlVideo::WindowId() const { return SDL_GetWindowID(impl_->window); }
+
+bool SdlVideo::Fullscreen() const { return impl_->IsFullscreen(); }
+
+void SdlVideo::SetFullscreen(bool on) {
+  Impl& m = *impl_;
+  if (on == m.IsFullscreen()) return;
+  if (on) m.TrackWindowed();  // the frame to come back to
+  if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::fprintf(stderr, "video: cannot switch fullscreen: %s\n", SDL_GetError());
+    return;
+  }
+  // Saved now, with the frame from before fullscreen: the window manager may take a moment
+  // to give the window its old size back.
+  m.place.fullscreen = on;
+  if (!m.placeFile.empty() && !SaveWindowPlace(m.placeFile, m.place))
+    std::fprintf(stderr, "video: cannot write the window's place to %s\n", m.placeFile.c_str());
+}
+
+WindowPlace SdlVideo::Place() const {
+  Impl& m = *impl_;
+  m.TrackWindowed();
+  WindowPlace p = m.place;
+  p.fullscreen = m.IsFullscreen();
+  return p;
+}
 
 }  // namespace plat

@@ -2,25 +2,31 @@
 // screen letterboxed (black bars) at the window's real pixel resolution, so
 // art and text stay sharp on 1080p and HiDPI screens.
 //
-// Frames are drawn into an off-screen picture of the output size, then copied
-// to the window. SaveScreenshot reads that picture back, so it may be called at
-// any time after EndFrame and writes exactly the last completed frame (without
-// the software pointer, like a system pointer). Called between BeginFrame and
-// EndFrame it writes what has been drawn so far; before the first frame it fails.
+// A frame's draws are collected and sent to the window when it ends, straight
+// to the window: a frame equal to the one shown is not drawn again, the draws
+// at its start that did not change since the last frame (the felt, the light,
+// cards at rest) come from one picture kept of them, opaque pictures are drawn
+// without blending, and draws of one picture in a row go to the driver as one
+// list of triangles. SaveScreenshot draws the last completed frame again into
+// an off-screen picture and reads it back, so it may be called at any time
+// after EndFrame (without the pointer, which is the system's). Called
+// between BeginFrame and EndFrame it writes what has been drawn so far; before
+// the first frame it fails.
 //
-// Text is rendered with DejaVu Sans (Bold) at its real output size. Rendered
-// texts are cached by (text, rendered size, outline width, bold, alignment):
-// white pictures tinted when drawn, so colour and fading never make new ones.
-// The cache keeps the 256 most recently drawn texts, so a counter that changes
-// every frame does not grow it.
+// Text is rendered with DejaVu Sans (Bold), found through fontconfig, at its real output size.
+// Rendered texts are cached by (text, rendered size, outline width, bold, alignment): white
+// pictures tinted when drawn, so colour and fading never make new ones. The cache keeps the 256
+// most recently drawn texts, so a counter that changes every frame does not grow it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Letterbox.h"
 #include "platform/Video.h"
+#include "platform/WindowPlace.h"
 
 namespace plat {
 
@@ -32,8 +38,15 @@ class SdlVideo final : public Video {
 
   struct Options {
     int width = 1280, height = 720;  // window size in screen coordinates
+    std::string fontDir;             // the data's fonts, when the system has none (FontLookup.h)
+    std::string iconFile;            // PNG of the window's icon; empty: none
+    // The window's remembered place (WindowPlace.h), read at start and written at the end
+    // and on every fullscreen switch; empty: none. `width` x `height` wins over its size
+    // when `sizeAsked`.
+    std::string placeFile;
+    bool sizeAsked = false;
   };
-  // Throws std::runtime_error when no window or renderer can be made.
+  // Throws std::runtime_error when no window, renderer or text font can be had.
   SdlVideo(std::shared_ptr<SdlContext> sdl, Options options);
   ~SdlVideo() override;
   SdlVideo(const SdlVideo&) = delete;
@@ -50,11 +63,15 @@ class SdlVideo final : public Video {
   float MeasureText(const std::string& text, float sizePx, bool bold) override;
   void EndFrame() override;
   void PollEvents(std::vector<InputEvent>& out) override;
-  // The picture is drawn at its pixel size in design pixels, its hot spot
-  // (picture pixels) on the mouse, whenever the mouse is over the window.
+  // The system's own pointer, made from the picture at its pixel size, hot spot in
+  // picture pixels; nothing of it is drawn into the frames.
   void SetCursor(TextureId tex, int hotX, int hotY) override;
+  void SetTouchCursor(TextureId tex, int hotX, int hotY) override;
+  void SetPointerOverTouchable(bool over) override;
   bool SaveScreenshot(const std::string& path) override;
   void WindowSize(int* w, int* h) override;
+  int RefreshRate() override;
+  bool Visible() override;
   void StartTextInput() override;
   void StopTextInput() override;
 
@@ -62,6 +79,13 @@ class SdlVideo final : public Video {
   Letterbox OutputLetterbox() const;
   size_t CachedTexts() const;
   bool SoftwareRendering() const;
+  // F11 and Alt+Enter switch borderless fullscreen on the window's display; they never
+  // reach the game as keys.
+  bool Fullscreen() const;
+  void SetFullscreen(bool on);
+  // The window's place as it would be remembered now.
+  WindowPlace Place() const;
+  uint32_t WindowId() const;  // SDL's id of the window, for tests that read it back
 
  private:
   struct Impl;

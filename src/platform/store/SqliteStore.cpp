@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -82,7 +83,6 @@ std::string Timestamp() {
   std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
   return buf;
 }
-
 
 constexpr int kBusyWaitMs = 100;
 constexpr auto kRetryEvery = std::chrono::milliseconds(50);
@@ -169,6 +169,23 @@ std::string UriPath(const std::string& path) {
 SqliteStore::SqliteStore(std::string path, std::chrono::milliseconds openWait)
     : path_(std::move(path)) {
   const auto deadline = std::chrono::steady_clock::now() + openWait;
+  // What was there before the attempts, so that a launch that cannot write
+  // leaves the folder as it found it.
+  std::set<std::string> before;
+  for (const char* file : {"", "-wal", "-shm"}) {
+    std::error_code ec;
+    if (std::filesystem::exists(path_ + file, ec)) before.insert(file);
+  }
+  auto tidy = [&] {
+    for (const char* file : {"", "-wal", "-shm"}) {
+      std::error_code ec;
+      const std::string made = path_ + file;
+      // The database itself only when it was made empty just now.
+      if (!before.count(file) && std::filesystem::exists(made, ec) &&
+          (*file || std::filesystem::file_size(made, ec) == 0))
+        std::filesystem::remove(made, ec);
+    }
+  };
   std::string why;
   Outcome o = OpenWritable(&why);
   // A lock or a full disk may be gone in a moment; the file itself is fine.
@@ -186,8 +203,15 @@ SqliteStore::SqliteStore(std::string path, std::chrono::milliseconds openWait)
   }
   if (o == Outcome::kLater)
     why += ", still after " + std::to_string(openWait.count()) + " ms";
+  // The attempts may have made a file on a full disk, or a log or a
+  // shared-memory file beside a file nobody else had open; they go (a
+  // shared-memory file made for a read-only database is read-only too, and
+  // would keep the next launch from writing once the file is writable).
+  tidy();
   std::string whyCopy;
-  if (OpenCopy(&whyCopy)) {
+  const bool copied = OpenCopy(&whyCopy);
+  tidy();
+  if (copied) {
     std::fprintf(stderr,
                  "store: %s cannot be written (%s); playing on the values it holds, "
                  "changes will not be kept\n",

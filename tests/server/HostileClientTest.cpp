@@ -1,0 +1,204 @@
+// Clients that are slow, greedy or malformed on purpose, against the real binary reached
+// directly (no proxy in front): each must be cut off while everybody else is served.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "Database.h"
+#include "TestSupport.h"
+
+namespace tpserver {
+namespace {
+
+using tptest::MakeId;
+using tptest::NameQuery;
+using tptest::RawConnection;
+using tptest::RecordsQuery;
+using tptest::ServerProcess;
+
+const std::string kGame = "/juegos/trespicos/conexmovil.php?";
+
+class HostileClientTest : public ::testing::Test {
+ protected:
+  // Short limits keep the test short; the defaults are longer.
+  std::vector<std::string> Flags() {
+    return {"--db", db_, "--rate-limit", "0", "--request-timeout", "1", "--idle-timeout", "1"};
+  }
+
+  // One game's send from a well-behaved player, on a connection of its own.
+  static bool PlayerIsServed(int port, int n) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_url_encode(false);
+    client.set_connection_timeout(2, 0);
+    client.set_read_timeout(2, 0);
+    auto result = client.Get(kGame + RecordsQuery(MakeId(n), {n}));
+    return result && result->status == 200 && result->body.rfind("ok#", 0) == 0;
+  }
+
+  static std::vector<std::unique_ptr<RawConnection>> Open(int port, int count) {
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int i = 0; i < count; ++i) {
+      connections.push_back(std::make_unique<RawConnection>(port));
+      EXPECT_TRUE(connections.back()->connected());
+    }
+    return connections;
+  }
+
+  // How many of `connections` the server has not closed within `seconds` from now.
+  static int StillOpenAfter(std::vector<std::unique_ptr<RawConnection>>& connections,
+                            double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int open = 0;
+    for (auto& connection : connections) {
+      std::chrono::duration<double> left = deadline - std::chrono::steady_clock::now();
+      if (!connection->WaitClosed(std::max(0.0, left.count()))) ++open;
+    }
+    return open;
+  }
+
+  tptest::TempDir dir_;
+  std::string db_ = dir_.File("scores.db");
+};
+
+// More dripping clients than the server has threads.
+constexpr int kCrowd = 100;
+
+TEST_F(HostileClientTest, HeadersDrippedLineByLineAreCutOffWhileOthersAreServed) {
+  ServerProcess server(Flags());
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  auto slow = Open(server.port(), kCrowd);
+  for (auto& connection : slow) connection->Send("GET /healthz HTTP/1.1\r\nHost: x\r\n");
+  std::atomic<bool> stop = false;
+  std::thread dripper([&] {
+    while (!stop) {
+      for (auto& connection : slow) connection->Send("X-Drip: 1\r\n");
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(PlayerIsServed(server.port(), i)) << i;
+  // None of them stopped dripping, and each was closed once its time for a request was up.
+  EXPECT_EQ(StillOpenAfter(slow, 5), 0);
+  stop = true;
+  dripper.join();
+}
+
+TEST_F(HostileClientTest, KeptAliveClientsDoNotLockOthersOutAndIdleOnesAreClosed) {
+  ServerProcess server(Flags());
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  std::vector<std::unique_ptr<RawConnection>> hogs(kCrowd);
+  std::atomic<bool> stop = false;
+  std::atomic<int> answers = 0;
+  std::thread hogging([&] {
+    while (!stop) {
+      for (auto& hog : hogs) {
+        if (!hog) hog = std::make_unique<RawConnection>(server.port());
+        hog->Send("GET /hog HTTP/1.1\r\nHost: x\r\n\r\n");
+        if (hog->ReadUntil("not found\n", 2).find("not found\n") != std::string::npos) ++answers;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  });
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(PlayerIsServed(server.port(), i)) << i;
+  stop = true;
+  hogging.join();
+  EXPECT_GE(answers, kCrowd) << "the kept-alive clients were served too";
+  // Now silent, every one of them is closed after the idle time.
+  EXPECT_EQ(StillOpenAfter(hogs, 5), 0);
+}
+
+TEST_F(HostileClientTest, HeadersPastTheLimitsAreRefusedWithoutHoldingMemory) {
+  ServerProcess server(Flags());
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  const long baseline = tptest::PeakResidentKb(server.pid());
+  struct Case {
+    const char* what;
+    std::string line;
+    int lines;
+  };
+  const Case cases[] = {
+      {"200 headers", "X-Many: 1\r\n", 200},
+      {"one header of 64 KB", "X-Big: " + std::string(65536, 'a') + "\r\n", 1},
+      {"a million headers", "X-Flood: 1\r\n", 1000000},
+  };
+  for (const Case& c : cases) {
+    // Four at once, each sending until it has its answer.
+    std::vector<std::thread> senders;
+    std::atomic<int> refused = 0;
+    for (int k = 0; k < 4; ++k) {
+      senders.emplace_back([&] {
+        RawConnection connection(server.port());
+        connection.Send("GET /healthz HTTP/1.1\r\nHost: x\r\n");
+        std::string chunk;
+        std::string answer;
+        for (int sent = 0; sent < c.lines && answer.empty();) {
+          chunk.clear();
+          for (; sent < c.lines && chunk.size() < 65536; ++sent) chunk += c.line;
+          if (!connection.Send(chunk)) break;
+          answer = connection.ReadUntil("\r\n\r\n", 0);
+        }
+        connection.Send("\r\n");
+        answer += connection.ReadUntil("\r\n\r\n", 5);
+        if (answer.rfind("HTTP/1.1 431", 0) == 0) ++refused;
+      });
+    }
+    for (std::thread& sender : senders) sender.join();
+    EXPECT_EQ(refused, 4) << c.what;
+  }
+  EXPECT_TRUE(PlayerIsServed(server.port(), 1));
+  // Reading headers holds a few kilobytes per connection, whatever is sent.
+  EXPECT_LT(tptest::PeakResidentKb(server.pid()) - baseline, 32 * 1024) << "kB more at the peak";
+}
+
+// A GET's body would sit on the connection and be read as the next request: a request
+// hidden there must never run, whichever way the body comes.
+TEST_F(HostileClientTest, AGetWithABodyIsRefusedAndTheBodyNeverRuns) {
+  ServerProcess server(Flags());
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  struct Case {
+    const char* what;
+    bool chunked;
+    bool laterSegment;
+  };
+  const Case cases[] = {
+      {"body in a later segment", false, true},
+      {"body in the same segment", false, false},
+      {"chunked body", true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = MakeId(500 + n++);
+    const std::string hidden =
+        "GET " + kGame + NameQuery(id, "Smuggled") + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::string head = "GET /records/trespicos/ HTTP/1.1\r\nHost: x\r\n";
+    std::string body;
+    if (c.chunked) {
+      char size[16];
+      std::snprintf(size, sizeof size, "%zx", hidden.size());
+      head += "Transfer-Encoding: chunked\r\n\r\n";
+      body = size + ("\r\n" + hidden + "\r\n0\r\n\r\n");
+    } else {
+      head += "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n";
+      body = hidden;
+    }
+    RawConnection connection(server.port());
+    if (c.laterSegment) {
+      connection.Send(head);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      connection.Send(body);
+    } else {
+      connection.Send(head + body);
+    }
+    std::string received;
+    EXPECT_TRUE(connection.WaitClosed(5, &received)) << c.what;
+    EXPECT_EQ(received.rfind("HTTP/1.1 400", 0), 0u) << c.what << ": " << received;
+    EXPECT_EQ(received.find("HTTP/1.1", 1), std::string::npos) << c.what << ": one answer only";
+    EXPECT_FALSE(Database(db_, false).Find(id)) << c.what << ": the hidden claim ran";
+  }
+  EXPECT_TRUE(PlayerIsServed(server.port(), 1));
+}
+
+}  // namespace
+}  // namespace tpserver
