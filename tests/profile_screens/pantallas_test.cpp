@@ -440,7 +440,14 @@ TEST_F(NombreEnServidor, NoServerGivesOkAndKeepsTheFormerName) {
   servidor.reset();
   Lanzar("Menu", "en-US", base);
   Core::DatosNombre = "Al";  // a former, short name stays
-  Escribir("Ana");
+  Abrir("PanelOpciones");
+  auto* video = dynamic_cast<plat::NullVideo*>(E().services().video);
+  Guion("type Ana\n");
+  const uint64_t antes = video->Counts().frames;
+  Guion("key enter\n");
+  // The script's frames draw nothing headless: the one drawn is the wait's,
+  // before the request holds the game.
+  EXPECT_EQ(video->Counts().frames, antes + 1);
   EXPECT_EQ(Texto("TxtAviso"), "ok");
   EXPECT_EQ(Core::DatosNombre, "Al");
   EXPECT_TRUE(Activo("EjePedirNombre"));
