@@ -470,7 +470,10 @@ TEST_F(NombreEnServidor, BadTypingIsRefusedOnTheDeviceAndNeverSent) {
     fs::remove_all(dir / "data");
     Lanzar("Menu", "en-US", servidor->Base());
     Abrir("PanelOpciones");
-    E().SetFocus(E().FindComponents<eng::TextField>().front());
+    // A press on the field gives it the typing, as a finger or the mouse would.
+    eng::TextField* campo = E().FindComponents<eng::TextField>().front();
+    E().TapAt(E().camera.WorldToDesign(campo->gameObject()->WorldPosition()));
+    ASSERT_EQ(E().Focus(), campo);
     // A paste arrives as one piece of text, as the window delivers it.
     E().InjectEvent({plat::InputKind::TextInput, 0, 0, 0, c.pegado});
     Frames(1);
