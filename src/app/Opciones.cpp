@@ -46,7 +46,12 @@ std::string LeerTamano(const std::string& v, int* w, int* h) {
     if (dst) *dst = n;
     return true;
   };
-  if (x == std::string::npos) return lado(v, w) ? std::string() : fuera;
+  if (x == std::string::npos) {
+    // A width alone keeps the 16:9 shape.
+    if (!lado(v, w)) return fuera;
+    if (w && h) *h = *w * 9 / 16;
+    return std::string();
+  }
   return lado(v.substr(0, x), w) && lado(v.substr(x + 1), h) ? std::string() : fuera;
 }
 
@@ -75,7 +80,7 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   app.add_option("--web-url", web, "Maker's web address (records page)");
   std::string size;
   app.add_option("--size", size,
-                 "Window size in pixels, WIDTHxHEIGHT (or WIDTH alone: the height stays 720); "
+                 "Window size in pixels, WIDTHxHEIGHT (or WIDTH alone: 16:9); "
                  "headless runs fit their scenes to it too")
       ->check([](const std::string& v) { return LeerTamano(v, nullptr, nullptr); });
   std::string showAd;
@@ -124,7 +129,6 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   if (*seedOpt) o.seed = seed;
   // A game type only means something on the table.
   if (*tipoOpt && !*sceneOpt) o.scene = "Juego";
-  o.height = o.width * 9 / 16;
   if (o.dataDir.empty())
     if (const char* env = std::getenv("TRESPICOS_DATA_DIR")) o.dataDir = env;
   return std::nullopt;
