@@ -6,15 +6,15 @@
 namespace {
 
 constexpr int kUmbrales[Logros::kColumnas][Logros::kFilas] = {
-    {10000, 5000, 1000, 500, 50},          // games, classic
-    {120000, 100000, 80000, 50000, 20000}, // best score, classic
-    {25, 20, 15, 10, 5},                   // highest stage, classic
-    {10000, 5000, 1000, 500, 50},          // games, fun
-    {120000, 100000, 80000, 50000, 20000}, // best score, fun
-    {20, 15, 10, 6, 3},                    // highest stage, fun
-    {10000, 5000, 1000, 500, 50},          // games, extreme
-    {20000, 18000, 16000, 14000, 12000},   // best score, extreme
-    {720, 600, 500, 400, 200},             // best combo, extreme
+    {10000, 5000, 1000, 500, 50},           // games, classic
+    {120000, 100000, 80000, 50000, 20000},  // best score, classic
+    {25, 20, 15, 10, 5},                    // highest stage, classic
+    {10000, 5000, 1000, 500, 50},           // games, fun
+    {120000, 100000, 80000, 50000, 20000},  // best score, fun
+    {20, 15, 10, 6, 3},                     // highest stage, fun
+    {10000, 5000, 1000, 500, 50},           // games, extreme
+    {20000, 18000, 16000, 14000, 12000},    // best score, extreme
+    {720, 600, 500, 400, 200},              // best combo, extreme
 };
 
 struct Descripcion {
@@ -38,15 +38,24 @@ constexpr Descripcion kDescripciones[Logros::kColumnas] = {
 
 int Progreso(const Core& core, int columna) {
   switch (columna) {
-    case 0: return core.DatosGetPartidas(0);
-    case 1: return core.DatosGetRecord(0);
-    case 2: return core.DatosGetJuegoLevel(0);
-    case 3: return core.DatosGetPartidas(1);
-    case 4: return core.DatosGetRecord(1);
-    case 5: return core.DatosGetJuegoLevel(1);
-    case 6: return core.DatosGetPartidas(2);
-    case 7: return core.DatosGetRecord(2);
-    default: return core.DatosGetCombo();
+    case 0:
+      return core.DatosGetPartidas(0);
+    case 1:
+      return core.DatosGetRecord(0);
+    case 2:
+      return core.DatosGetJuegoLevel(0);
+    case 3:
+      return core.DatosGetPartidas(1);
+    case 4:
+      return core.DatosGetRecord(1);
+    case 5:
+      return core.DatosGetJuegoLevel(1);
+    case 6:
+      return core.DatosGetPartidas(2);
+    case 7:
+      return core.DatosGetRecord(2);
+    default:
+      return core.DatosGetCombo();
   }
 }
 
@@ -78,16 +87,18 @@ void Logros::Start() {
       const std::string umbral = std::to_string(numero[id]);
       const std::string leyenda =
           es ? d.esAntes + umbral + d.esDespues : d.enAntes + umbral + d.enDespues;
-      m->Inicio(numero[id], SprLogros[id],
-                [this](const std::string& l, const std::string& s) { AjustarLeyenda(l, s); },
-                leyenda, std::to_string(progreso) + "/" + umbral);
+      m->Inicio(
+          numero[id], SprLogros[id],
+          [this](const std::string& l, const std::string& s) { AjustarLeyenda(l, s); }, leyenda,
+          std::to_string(progreso) + "/" + umbral);
       m->SetActivo(progreso >= numero[id]);
       medallas_.push_back(m);
     }
   }
   if (Titulo) Titulo->text = es ? "Logros" : "Medals";
   if (Leyenda)
-    Leyenda->text = es ? "Pulsa un logro para\nsaber como obtenerlo" : "Press a medal to know\nhow to get it";
+    Leyenda->text =
+        es ? "Pulsa un logro para\nsaber como obtenerlo" : "Press a medal to know\nhow to get it";
 }
 
 void Logros::AjustarLeyenda(const std::string& leyenda, const std::string& stats) {

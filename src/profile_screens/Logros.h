@@ -17,8 +17,8 @@ class Logros : public eng::Behaviour<Logros> {
   static constexpr int kColumnas = 9, kFilas = 5, kMedallas = kColumnas * kFilas;
 
   // --- settings of the scene ---------------------------------------------------
-  BotonLogro* OBotonLogro = nullptr;      // copied 45 times
-  eng::GameObject* EjeLogro = nullptr;    // the medals' positions are local to it
+  BotonLogro* OBotonLogro = nullptr;    // copied 45 times
+  eng::GameObject* EjeLogro = nullptr;  // the medals' positions are local to it
   eng::TextLabel* Titulo = nullptr;
   eng::TextLabel* Leyenda = nullptr;
   eng::TextLabel* Stats = nullptr;

@@ -37,7 +37,8 @@ void Opciones::References(eng::RefVisitor& v) {
 
 void Opciones::Start() {
   if (TxtNombre && Core::core) TxtNombre->text = Core::core->DatosGetNombre();
-  if (_campo) _campo->placeholder = Core::idiomaspa ? "Introduce tu nombre..." : "Input your name...";
+  if (_campo)
+    _campo->placeholder = Core::idiomaspa ? "Introduce tu nombre..." : "Input your name...";
   Poner(TxtInputNombre, "Introduce tu nombre...", "Input your name...");
   Poner(TxtTitulo, "Opciones", "Options");
   Poner(TxtMusica, "música", "music");
@@ -102,7 +103,9 @@ void Opciones::Rechazado(eng::TextField::Refusal por) {
 
 void Opciones::EnviarNombre() {
   if (!Core::core) return;
-  const std::string nombre = _campo ? _campo->text : TxtNombreEntrante ? TxtNombreEntrante->text : "";
+  const std::string nombre = _campo              ? _campo->text
+                             : TxtNombreEntrante ? TxtNombreEntrante->text
+                                                 : "";
   // Whatever reached the field, a name with a control character or broken
   // UTF-8 goes neither to the server nor to the profile.
   if (!eng::ValidUtf8(nombre) || eng::HasControlCharacter(nombre)) {

@@ -34,8 +34,8 @@ eng::TextLabel* Etiqueta(GameObject* parent, const std::string& nombre, eng::Vec
 
 // A switch: a menu button whose own picture is invisible (it only gives the
 // collider its size), with its on and off pictures as children.
-BotonMenu* Interruptor(GameObject* parent, const std::string& nombre, eng::Vec2 pos,
-                       Sonido* sonido, std::array<GameObject*, 2>& onoff) {
+BotonMenu* Interruptor(GameObject* parent, const std::string& nombre, eng::Vec2 pos, Sonido* sonido,
+                       std::array<GameObject*, 2>& onoff) {
   EstiloBoton e;
   e.sprite = "interruptor_on";
   e.tinte = {1, 1, 1, 0};
@@ -144,7 +144,8 @@ Records* ConstruirRecords(GameObject* panel) {
                   tipos[t].en, "UI", kOrden + 2);
     r->TxtRecords[static_cast<size_t>(t)] =
         Etiqueta(panel, "TxtRecords" + n, {xMio, y}, 0.5f, eng::Color::White());
-    r->TxtWRecords[static_cast<size_t>(t)] = Etiqueta(panel, "TxtWRecords" + n, {xMundo, y}, 0.5f, kOro);
+    r->TxtWRecords[static_cast<size_t>(t)] =
+        Etiqueta(panel, "TxtWRecords" + n, {xMundo, y}, 0.5f, kOro);
   }
   return r;
 }

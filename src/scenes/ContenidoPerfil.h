@@ -17,8 +17,8 @@ class Opciones;
 
 // Where an options screen lays out its three switches inside its panel.
 struct FilaInterruptores {
-  float y = 0;      // the switches' row; their labels sit below it
-  float paso = 3;   // from one switch to the next
+  float y = 0;     // the switches' row; their labels sit below it
+  float paso = 3;  // from one switch to the next
 };
 
 // The options screen in `panel`. With `esMenuPPal` it carries the name entry

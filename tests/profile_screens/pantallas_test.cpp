@@ -103,7 +103,11 @@ class Pantallas : public ::testing::Test {
   }
   // The tint of medal `id`'s picture, and the one an earned or unearned medal has.
   eng::Color Color(int id) const {
-    return Tablero()->Medallas()[static_cast<size_t>(id)]->gameObject()->GetComponent<eng::SpriteRenderer>()->color;
+    return Tablero()
+        ->Medallas()[static_cast<size_t>(id)]
+        ->gameObject()
+        ->GetComponent<eng::SpriteRenderer>()
+        ->color;
   }
   static eng::Color Look(bool ganada) {
     return ganada ? eng::Color{1, 1, 1, 1} : eng::Color{0.3f, 0.3f, 0.3f, 1};
@@ -146,7 +150,10 @@ TEST_F(Pantallas, ChampionSignNeedsANameAndAHeldPositiveWorldRecord) {
     const char* sign;  // "es", "en" or nullptr
   };
   const Caso casos[] = {
-      {"a one-character name never shows it", "en-US", {"A", {900, 900, 900}, {100, 100, 100}}, nullptr},
+      {"a one-character name never shows it",
+       "en-US",
+       {"A", {900, 900, 900}, {100, 100, 100}},
+       nullptr},
       {"no name, no sign", "en-US", {"", {900, 900, 900}, {100, 100, 100}}, nullptr},
       {"a tie in fun holds the record", "en-US", {"Ana", {0, 700, 0}, {800, 700, 800}}, "en"},
       {"world records of 0 make no champion", "en-US", {"Ana", {10, 20, 30}, {0, 0, 0}}, nullptr},
@@ -189,8 +196,11 @@ TEST_F(Pantallas, MedalsAreEarnedAtTheirThresholdAndReadTheirProgressWhenPressed
       {"progress equal to the threshold earns", cincuenta, {4}, 4, "50/50"},
       {"one short leaves the column dark", cuarentaNueve, {}, 4, "49/50"},
       {"a combo of 500 earns 42 to 44", combo, {42, 43, 44}, 41, "500/600"},
-      {"beyond the threshold is shown unchanged", varios,
-       {6, 7, 8, 9, 12, 13, 14, 25, 26, 27, 28, 29, 34, 35, 36, 37, 38, 39}, 34, "60/50"},
+      {"beyond the threshold is shown unchanged",
+       varios,
+       {6, 7, 8, 9, 12, 13, 14, 25, 26, 27, 28, 29, 34, 35, 36, 37, 38, 39},
+       34,
+       "60/50"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
@@ -202,8 +212,7 @@ TEST_F(Pantallas, MedalsAreEarnedAtTheirThresholdAndReadTheirProgressWhenPressed
     ASSERT_EQ(l->Medallas().size(), 45u);
     std::string flags = "\"medals\":[";
     for (int id = 0; id < 45; ++id) {
-      const bool ganada =
-          std::find(c.ganadas.begin(), c.ganadas.end(), id) != c.ganadas.end();
+      const bool ganada = std::find(c.ganadas.begin(), c.ganadas.end(), id) != c.ganadas.end();
       EXPECT_EQ(l->Medallas()[static_cast<size_t>(id)]->Activo(), ganada) << "medal " << id;
       EXPECT_EQ(Color(id), Look(ganada)) << "medal " << id;
       flags += std::string(id ? "," : "") + (ganada ? "true" : "false");
@@ -229,13 +238,14 @@ TEST_F(Pantallas, MedalTextsInBothLanguages) {
   const Caso casos[] = {
       {"es-ES", 5, "Logros", "Pulsa un logro para\nsaber como obtenerlo",
        "Gana 120000 ptos\nen modo classic", "120.000"},
-      {"en-US", 10, "Medals", "Press a medal to know\nhow to get it", "Reach stage 25\nin classic mode", "25"},
-      {"en-US", 40, "Medals", "Press a medal to know\nhow to get it", "Get a combo of\n 720 in extreme mode",
-       "720"},
+      {"en-US", 10, "Medals", "Press a medal to know\nhow to get it",
+       "Reach stage 25\nin classic mode", "25"},
+      {"en-US", 40, "Medals", "Press a medal to know\nhow to get it",
+       "Get a combo of\n 720 in extreme mode", "720"},
       {"es-ES", 44, "Logros", "Pulsa un logro para\nsaber como obtenerlo",
        "Consigue un combo de\n200 en modo extreme", "200"},
-      {"en-US", 30, "Medals", "Press a medal to know\nhow to get it", "Play 10000 times\nin extreme mode",
-       "10,000"},
+      {"en-US", 30, "Medals", "Press a medal to know\nhow to get it",
+       "Play 10000 times\nin extreme mode", "10,000"},
       {"es-ES", 29, "Logros", "Pulsa un logro para\nsaber como obtenerlo",
        "Alcanza la fase 3\nen modo fun", "3"},
   };
@@ -269,7 +279,8 @@ TEST_F(Pantallas, MedalBoardLiesAtItsPlacesInsideTheFrame) {
   const float medioAncho = r->sprite->WorldWidth() * r->size.x / 2;
   const float medioAlto = r->sprite->WorldHeight() * r->size.y / 2;
   for (const BotonLogro* m : ms) {
-    for (eng::Vec2 p : {m->gameObject()->WorldPosition(), m->_texto->gameObject()->WorldPosition()}) {
+    for (eng::Vec2 p :
+         {m->gameObject()->WorldPosition(), m->_texto->gameObject()->WorldPosition()}) {
       const eng::Vec2 d = p - marco->WorldPosition();
       EXPECT_LT(std::abs(d.x), medioAncho - 0.3f);
       EXPECT_LT(std::abs(d.y), medioAlto - 0.1f);
@@ -286,8 +297,8 @@ TEST_F(Pantallas, NameEntryIsOfferedInTheMainMenuOnlyWhileNoNameOfThreeIsStored)
     bool entrada;
   };
   const Caso casos[] = {
-      {"Menu", "", true},        {"Menu", "Al", true},     {"Menu", "Ana", false},
-      {"Menu", "Peña", false},   {"Juego", "", false},     {"Juego", "Ana", false},
+      {"Menu", "", true},      {"Menu", "Al", true}, {"Menu", "Ana", false},
+      {"Menu", "Peña", false}, {"Juego", "", false}, {"Juego", "Ana", false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.escena) + " with \"" + c.nombre + "\"");
@@ -382,8 +393,8 @@ TEST_F(NombreEnServidor, NamesAreCheckedOnTheDeviceThenByTheServer) {
     const char* texto;
     const char* como;
     const char* aviso;
-    const char* campo;        // what the field shows afterwards
-    const char* guardado;     // the stored name afterwards
+    const char* campo;     // what the field shows afterwards
+    const char* guardado;  // the stored name afterwards
   };
   const Caso casos[] = {
       {"three characters are sent", "en-US", "Ana", "key enter", "", "Ana", "Ana"},
@@ -406,7 +417,8 @@ TEST_F(NombreEnServidor, NamesAreCheckedOnTheDeviceThenByTheServer) {
     Escribir(c.texto, c.como);
     EXPECT_EQ(Texto("TxtAviso").value_or(""), c.aviso);
     EXPECT_EQ(Core::DatosNombre, c.guardado);
-    EXPECT_EQ(sesion->store().GetString("nombre"), c.guardado) << "stored before the screen says so";
+    EXPECT_EQ(sesion->store().GetString("nombre"), c.guardado)
+        << "stored before the screen says so";
     const bool aceptado = *c.guardado != 0;
     EXPECT_EQ(Activo("EjePedirNombre"), !aceptado);
     if (aceptado) {
@@ -429,8 +441,9 @@ TEST_F(NombreEnServidor, ATakenNameIsRefusedAndLeavesTheStoredNameAlone) {
   EXPECT_EQ(Core::DatosNombre, "");
   EXPECT_EQ(sesion->store().GetString("nombre"), "");
   EXPECT_TRUE(Activo("EjePedirNombre")) << "open for another try";
-  Guion("key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\ntype Rocío\n"
-        "key enter\nwait 0.2\n");
+  Guion(
+      "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\ntype Rocío\n"
+      "key enter\nwait 0.2\n");
   EXPECT_EQ(Core::DatosNombre, "Rocío");
 }
 
@@ -493,8 +506,12 @@ TEST_F(Pantallas, FittingFollowsTheScreensShapeUpTo185) {
     float res2, desviox;
   };
   const Caso casos[] = {
-      {854, 480, 1, 1},          {1920, 1080, 0.99922f, 1},      {800, 480, 0.93677f, 1},
-      {1024, 768, 0.74941f, 1},  {2340, 1080, 1.03981f, 1.17117f}, {888, 480, 1.03981f, 1},
+      {854, 480, 1, 1},
+      {1920, 1080, 0.99922f, 1},
+      {800, 480, 0.93677f, 1},
+      {1024, 768, 0.74941f, 1},
+      {2340, 1080, 1.03981f, 1.17117f},
+      {888, 480, 1.03981f, 1},
       {2560, 1080, 1.03981f, 1.28128f},
   };
   for (const Caso& c : casos) {
@@ -543,6 +560,16 @@ TEST_F(Pantallas, VersionLabelAndItsShadowsShowTheVersionOneStepApart) {
     EXPECT_EQ(s->sortingOrder, v->Orden - 1);
     EXPECT_EQ(s->sortingLayer, v->Capa);
   }
+  // One with no shadows still labels its text.
+  eng::GameObject* o = E().CreateObject("OtraVersion");
+  auto* sola = o->AddComponent<Version>();
+  sola->_txtVersion = o->AddComponent<eng::TextLabel>();
+  sola->Orden = 3;
+  sola->Capa = "Hud";
+  Frames(1);
+  EXPECT_EQ(sola->_txtVersion->text, v->_txtVersion->text);
+  EXPECT_EQ(sola->_txtVersion->sortingOrder, 3);
+  EXPECT_EQ(sola->_txtVersion->sortingLayer, "Hud");
 }
 
 }  // namespace

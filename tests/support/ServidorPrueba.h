@@ -22,8 +22,8 @@ class Servidor {
       dup2(err[1], STDERR_FILENO);
       close(err[0]);
       close(err[1]);
-      execl(programa, programa, "--port", "0", "--db", db.c_str(), "--rate-limit",
-            "0", static_cast<char*>(nullptr));
+      execl(programa, programa, "--port", "0", "--db", db.c_str(), "--rate-limit", "0",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     close(err[1]);
@@ -59,4 +59,3 @@ class Servidor {
   int port_ = 0;
   std::thread lector_;
 };
-

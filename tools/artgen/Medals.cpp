@@ -133,10 +133,18 @@ void drawMedal(Canvas& c, int column, int row) {
   const double s = r * 1.15;
   const double iy = cy - r * 0.08;
   switch (column % 3 == 0 ? 0 : column == 8 ? 3 : column % 3) {
-    case 0: cardsIcon(cr, cx, iy, s); break;
-    case 1: starIcon(cr, cx, iy, s); break;
-    case 2: peakIcon(cr, cx, iy, s); break;
-    default: boltIcon(cr, cx, iy, s); break;
+    case 0:
+      cardsIcon(cr, cx, iy, s);
+      break;
+    case 1:
+      starIcon(cr, cx, iy, s);
+      break;
+    case 2:
+      peakIcon(cr, cx, iy, s);
+      break;
+    default:
+      boltIcon(cr, cx, iy, s);
+      break;
   }
   // The tier's stars along the bottom of the face.
   const double sr = r * 0.12, step = sr * 1.9;
