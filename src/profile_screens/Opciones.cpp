@@ -1,5 +1,7 @@
 #include "profile_screens/Opciones.h"
 
+#include <cmath>
+
 #include "audio/Sonido.h"
 #include "core/Core.h"
 
@@ -33,6 +35,26 @@ void Opciones::References(eng::RefVisitor& v) {
   v("fxonoff", fxonoff);
   v("vibraronoff", vibraronoff);
   v.Optional("_campo", _campo);
+  v.Optional("_caret", _caret);
+}
+
+void Opciones::Update() {
+  if (!_caret || !_campo || !TxtNombreEntrante) return;
+  const bool escribe = eng::E().Focus() == _campo;
+  // On for half a second, off for half, in real time: the panel pauses the game.
+  const bool visible = escribe && std::fmod(eng::E().Now(), 1.0) < 0.5;
+  _caret->color.a = visible ? 1.f : 0.f;
+  if (!visible) return;
+  // After the typed text, or before the hint while nothing is typed.
+  const bool vacio = _campo->text.empty();
+  const eng::TextLabel* junto = vacio && TxtInputNombre ? TxtInputNombre : TxtNombreEntrante;
+  float ancho = 0;
+  if (auto* video = eng::E().services().video) {
+    const float ppu = eng::E().camera.PixelsPerUnit();
+    const float px = junto->size * junto->gameObject()->WorldScale().y * ppu;
+    ancho = video->MeasureText(junto->text, px, junto->bold) / ppu;
+  }
+  _caret->gameObject()->localPosition = {vacio ? -ancho / 2 - 0.08f : ancho / 2 + 0.06f, 0};
 }
 
 void Opciones::Start() {

@@ -37,12 +37,15 @@ class Opciones : public eng::Behaviour<Opciones> {
   bool EsMenuPPal = false;
   // The name field whose typed text TxtNombreEntrante shows.
   eng::TextField* _campo = nullptr;
+  // A blinking bar after the typed text while the field takes the typing.
+  eng::TextLabel* _caret = nullptr;
 
   // The most a name field holds, in characters: room to type past the
   // longest name, so that the screen can say it is too long.
   static constexpr size_t kCapacidad = 32;
 
   void Start() override;
+  void Update() override;
   void References(eng::RefVisitor& v) override;
 
   void SetMusica();

@@ -87,10 +87,10 @@ perfil::Opciones* ConstruirOpciones(GameObject* panel, Sonido* sonido, bool esMe
   const auto* marco = panel->Parent()->GetComponent<eng::SpriteRenderer>();
   const float alto = marco && marco->sprite ? marco->sprite->WorldHeight() * marco->size.y : 5;
   op->TxtTitulo = Etiqueta(panel, "TxtTitulo", {0, alto / 2 - 0.6f}, 0.55f, kOro);
-  op->TxtNombre = Etiqueta(panel, "TxtNombre", {0, fila.y - 1.75f}, 0.5f, kOro);
+  op->TxtNombre = Etiqueta(panel, "TxtNombre", {0, fila.y - 2.0f}, 0.5f, kOro);
 
   GameObject* eje = E().CreateObject("EjePedirNombre", panel);
-  eje->localPosition = {0, fila.y - 3.0f};
+  eje->localPosition = {0, fila.y - 3.5f};
   op->EjePedirNombre = eje;
   GameObject* campo = E().CreateObject("CampoNombre", eje);
   campo->localPosition = {-1.2f, 0};
@@ -103,6 +103,10 @@ perfil::Opciones* ConstruirOpciones(GameObject* panel, Sonido* sonido, bool esMe
   op->TxtNombreEntrante = Etiqueta(campo, "TxtNombreEntrante", {0, 0}, 0.4f, eng::Color::White());
   op->TxtInputNombre = Etiqueta(campo, "TxtInputNombre", {0, 0}, 0.36f, kGris);
   op->TxtInputNombre->bold = false;
+  op->_caret = Etiqueta(campo, "CaretNombre", {0, 0}, 0.42f, eng::Color::White());
+  op->_caret->text = "|";
+  op->_caret->bold = false;
+  op->_caret->color.a = 0;
   field->label = op->TxtNombreEntrante;
   field->placeholderLabel = op->TxtInputNombre;
   field->onSubmit = [op](const std::string&) { op->EnviarNombre(); };

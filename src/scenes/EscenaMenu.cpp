@@ -113,7 +113,7 @@ void ConstruirEscenaMenu() {
   // medal board is the largest panel. It fits a 4:3 screen unstretched.
   constexpr eng::Vec2 kMarco{12.8f, 8.0f};
   CanvasMenu* canvas = ConstruirCanvasMenu(nullptr, {0, 0.95f}, kMarco, true);
-  ConstruirOpciones(AgregarPanel(canvas, "Opciones"), sonido, true, {1.85f, 3.6f});
+  ConstruirOpciones(AgregarPanel(canvas, "Opciones"), sonido, true, {1.6f, 3.6f});
   ConstruirRecords(AgregarPanel(canvas, "Records", "RÉCORDS", "RECORDS"));
   ConstruirLogros(AgregarPanel(canvas, "Logros"), kMarco.y);
   EstiloBoton cerrar;
