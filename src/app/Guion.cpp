@@ -18,6 +18,8 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "menus/BotonMenu.h"
+#include "profile_screens/BotonLogro.h"
+#include "profile_screens/Logros.h"
 #include "roulette/Ruleta.h"
 #include "table/Juego.h"
 
@@ -247,12 +249,16 @@ const std::vector<Comando>& Comandos() {
        [](Contexto&, const std::vector<Valor>& v) {
          // The adverts' controls belong to the advertising network, not to a scene.
          if (auto* ads = eng::E().services().ads; ads && ads->Tap(v[0].texto)) return std::string();
-         eng::GameObject* o = eng::E().FindObject(v[0].texto);
-         auto* col = o ? o->GetComponent<eng::BoxCollider2D>() : nullptr;
-         if (!col || !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))
-           return "no active button named \"" + v[0].texto + "\"";
-         TocarEn(o->LocalToWorld(col->offset));
-         return std::string();
+         // The first active button of that name: other objects may share it
+         // (the music's source and the music switch are both "Musica").
+         for (auto* col : eng::E().FindComponents<eng::BoxCollider2D>()) {
+           eng::GameObject* o = col->gameObject();
+           if (o->name != v[0].texto || !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))
+             continue;
+           TocarEn(o->LocalToWorld(col->offset));
+           return std::string();
+         }
+         return "no active button named \"" + v[0].texto + "\"";
        }},
       {"type",
        {{.nombre = "TEXT", .tipo = T::Texto}},
@@ -274,6 +280,17 @@ const std::vector<Comando>& Comandos() {
          if (ruletas.empty()) return std::string("tap roulette needs the roulette on screen");
          if (CartaRuleta* c = ruletas.front()->Cartas()[static_cast<size_t>(v[0].entero)])
            TocarEn(c->gameObject()->WorldPosition());
+         return std::string();
+       }},
+      {"tap medal",
+       {{.nombre = "N", .tipo = T::Entero, .hasta = Logros::kMedallas - 1}},
+       [](Contexto&, const std::vector<Valor>& v) {
+         auto boards = eng::E().FindComponents<Logros>();
+         if (boards.empty() || boards.front()->Medallas().empty())
+           return std::string("tap medal needs the medals panel on screen");
+         eng::GameObject* m = boards.front()->Medallas()[static_cast<size_t>(v[0].entero)]->gameObject();
+         auto* col = m->GetComponent<eng::BoxCollider2D>();
+         TocarEn(m->LocalToWorld(col ? col->offset : eng::Vec2{}));
          return std::string();
        }},
       {"key",

@@ -16,6 +16,7 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "platform/Letterbox.h"
 
 namespace eng {
 
@@ -27,13 +28,13 @@ constexpr float kMaxFrame = 1.f / 3.f;
 Vec2 Camera::WorldToDesign(Vec2 w) const {
   const float ppu = PixelsPerUnit();
   Vec2 c = position + shake;
-  return {kDesignW / 2 + (w.x - c.x) * ppu, kDesignH / 2 - (w.y - c.y) * ppu};
+  return {designW / 2 + (w.x - c.x) * ppu, kDesignH / 2 - (w.y - c.y) * ppu};
 }
 
 Vec2 Camera::DesignToWorld(Vec2 d) const {
   const float ppu = PixelsPerUnit();
   Vec2 c = position + shake;
-  return {c.x + (d.x - kDesignW / 2) / ppu, c.y - (d.y - kDesignH / 2) / ppu};
+  return {c.x + (d.x - designW / 2) / ppu, c.y - (d.y - kDesignH / 2) / ppu};
 }
 
 Engine::Engine(Services services) : services_(services) {
@@ -252,6 +253,7 @@ void Engine::Frame(float dt, bool render) {
   std::vector<plat::InputEvent> events = std::move(injected_);
   injected_.clear();
   if (services_.video) services_.video->PollEvents(events);
+  FitCameraToWindow();
   if (services_.ads && services_.ads->Step(dt, events)) {
     for (auto& e : events)
       if (e.kind == plat::InputKind::Quit) {
@@ -431,6 +433,13 @@ void Engine::TapAt(Vec2 design) {
   }
   PointerDown(kTapPointer, design);
   PointerUp(kTapPointer, design);
+}
+
+void Engine::FitCameraToWindow() {
+  if (!services_.video) return;
+  int w = 0, h = 0;
+  services_.video->WindowSize(&w, &h);
+  camera.designW = plat::DesignWidthFor(w, h);
 }
 
 void Engine::SetFocus(TextField* f) {

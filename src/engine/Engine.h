@@ -53,8 +53,9 @@ struct Services {
   plat::Ads* ads = nullptr;  // the advertising network; none: no adverts
 };
 
-// Orthographic camera: 10 world units high on the 854x480 design screen,
-// origin at the centre.
+// Orthographic camera: 10 world units high, origin at the centre. The design
+// screen is 480 design pixels high and `designW` wide: the window's shape
+// (at least 4:3), so the visible width follows the window.
 struct Camera {
   Vec2 position;
   float halfHeight = 5;
@@ -64,6 +65,8 @@ struct Camera {
   float shakeLeft = 0, shakeAmp = 0;
   uint32_t shakeSeed = 12345;  // its own numbers: the game's random source stays untouched
   static constexpr float kDesignW = 854, kDesignH = 480;
+  float designW = kDesignW;
+  float HalfWidth() const { return designW / PixelsPerUnit() / 2; }  // world units
   float PixelsPerUnit() const { return kDesignH / (2 * halfHeight); }
   Vec2 WorldToDesign(Vec2 w) const;
   Vec2 DesignToWorld(Vec2 d) const;
@@ -165,6 +168,8 @@ class Engine {
 
   // --- drawing -------------------------------------------------------------
   Camera camera;
+  // The camera's visible width from the window's shape; every frame does it first.
+  void FitCameraToWindow();
   plat::Rgba clearColor{0.02f, 0.05f, 0.03f, 1};
   void SetSortingLayers(std::vector<std::string> names);
   int LayerIndex(const std::string& name) const;

@@ -31,14 +31,21 @@ class Button : public Behaviour<Button> {
   void Tint(Color c);
 };
 
-// Needs a BoxCollider2D; shows its text (or the placeholder) on `label`.
+// Needs a BoxCollider2D; shows its text (or the placeholder) on `label`, or
+// the placeholder on a label of its own when `placeholderLabel` is set.
 class TextField : public Behaviour<TextField> {
  public:
+  // Why a piece of typed or pasted text was turned away whole.
+  enum class Refusal { ControlCharacter, InvalidUtf8, Full };
+
   std::string text;
   std::string placeholder;
   size_t maxLength = 15;  // characters (code points)
   TextLabel* label = nullptr;
+  TextLabel* placeholderLabel = nullptr;
   std::function<void(const std::string&)> onSubmit;
+  // A paste or a keystroke is taken whole or not at all; this hears the refusals.
+  std::function<void(Refusal)> onRefuse;
 
   void Start() override;
   void OnPointerClick() override;
@@ -48,9 +55,19 @@ class TextField : public Behaviour<TextField> {
   void Backspace();
   void Submit();
   void Refresh();
-  void References(RefVisitor& v) override { v.Optional("label", label); }
+  void References(RefVisitor& v) override {
+    v.Optional("label", label);
+    v.Optional("placeholderLabel", placeholderLabel);
+  }
 };
 
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+bool ValidUtf8(const std::string& s);
+// Any C0 or C1 control character, or DEL (tabs and line breaks included).
+bool HasControlCharacter(const std::string& utf8);
+// Length in UTF-16 code units, as a phone's text field counts it.
+size_t Utf16Length(const std::string& utf8);
 size_t Utf8Length(const std::string& s);
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "menus/HabitosEscritorio.h"
 #include "scenes/Contenido.h"
 #include "scenes/ContenidoMenus.h"
+#include "scenes/ContenidoPerfil.h"
 #include "scenes/Piezas.h"
 #include "table/FocoMesa.h"
 #include "table/Juego.h"
@@ -30,9 +31,11 @@ CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido) {
   GameObject* pausa = AgregarPanel(canvas, "PanelPausa", "Pausa", "Paused");
   EstiloBoton estilo;
   estilo.letra = 0.4f;
-  BotonMenu* reanudar = ConstruirBotonMenu(pausa, "Reanudar", {0, 0.2f}, estilo, sonido, "Continuar",
+  // The switches only: the name is entered in the main menu.
+  ConstruirOpciones(pausa, sonido, false, {1.05f, 2.4f});
+  BotonMenu* reanudar = ConstruirBotonMenu(pausa, "Reanudar", {0, -0.75f}, estilo, sonido, "Continuar",
                                            "Resume");
-  BotonMenu* abandonar = ConstruirBotonMenu(pausa, "Abandonar", {0, -1.15f}, estilo, sonido,
+  BotonMenu* abandonar = ConstruirBotonMenu(pausa, "Abandonar", {0, -1.8f}, estilo, sonido,
                                             "Abandonar", "Abandon");
   // Both work while paused, which they end: the frame's closing clears the pause.
   reanudar->AccionableEnPausa = true;

@@ -319,12 +319,12 @@ TEST_F(Recorrido, PanelsOpenCloseAndSwitchWithTheReopeningWait) {
   Frames(15 + 13);  // the button's quarter second, then the 0.2 s of the closing frame
   EXPECT_EQ(Panel(), 2);
   EXPECT_FALSE(Texto("TituloRecords"));
-  EXPECT_FALSE(Texto("TituloLogros"));
+  EXPECT_FALSE(Texto("Titulo"));
   EXPECT_FALSE(Core::core->GetPausa());
   Frames(3);
-  EXPECT_FALSE(Texto("TituloLogros")) << "not before 0.3 s";
+  EXPECT_FALSE(Texto("Titulo")) << "not before 0.3 s";
   Frames(3);
-  EXPECT_EQ(Texto("TituloLogros"), "MEDALS");
+  EXPECT_EQ(Texto("Titulo"), "Medals");
   EXPECT_TRUE(Core::core->GetPausa());
 
   // Its own button closes it.
@@ -332,14 +332,14 @@ TEST_F(Recorrido, PanelsOpenCloseAndSwitchWithTheReopeningWait) {
   Frames(16);
   EXPECT_EQ(Panel(), -1);
   Frames(14);
-  EXPECT_FALSE(Texto("TituloLogros"));
+  EXPECT_FALSE(Texto("Titulo"));
   EXPECT_FALSE(Core::core->GetPausa());
 
   // The state line reports the panel and the texts on screen.
   Tocar("PanelOpciones");
   const std::string estado = Guion("wait 0.5\nstate\n");
   EXPECT_NE(estado.find("\"panel\":0"), std::string::npos) << estado;
-  EXPECT_NE(estado.find("\"TituloOpciones\":\"OPTIONS\""), std::string::npos) << estado;
+  EXPECT_NE(estado.find("\"TxtTitulo\":\"Options\""), std::string::npos) << estado;
   EXPECT_EQ(estado.find("TituloRecords"), std::string::npos) << estado;
 }
 

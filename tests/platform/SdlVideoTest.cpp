@@ -232,7 +232,7 @@ TEST_P(SdlVideoTest, LetterboxBarsStayBlack) {
   ASSERT_EQ(shot->w(), 400);
   ASSERT_EQ(shot->h(), 400);
   const Letterbox lb = v->OutputLetterbox();
-  EXPECT_EQ(lb.offsetY, 87);
+  EXPECT_EQ(lb.offsetY, 50);  // a square window keeps the 4:3 width
   auto at = [&](float dx, float dy) {
     const Point o = lb.ToOutput({dx, dy});
     return shot->At(static_cast<int>(o.x), static_cast<int>(o.y));

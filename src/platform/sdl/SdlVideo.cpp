@@ -954,6 +954,16 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
           if (!e.key.repeat) SetFullscreen(!m.IsFullscreen());
           continue;
         }
+        if (key == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && !e.key.repeat &&
+            SDL_IsTextInputActive()) {
+          // A paste arrives as one piece of typed text; the field judges it whole.
+          char* clip = SDL_GetClipboardText();
+          ev.kind = InputKind::TextInput;
+          ev.text = clip ? clip : "";
+          SDL_free(clip);
+          if (ev.text.empty()) continue;
+          break;
+        }
         if (auto k = FromKey(key, e.key.repeat != 0)) {
           ev = std::move(*k);
           break;
