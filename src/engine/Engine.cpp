@@ -615,12 +615,13 @@ void Engine::DrawHighlight() {
   BoxCollider2D* col = highlightShown_ ? highlighted_.Get() : nullptr;
   const Sprite* corner = col ? GetSprite("foco") : nullptr;
   if (!corner || corner->texture < 0) return;
-  // Four corner brackets just outside the collider, breathing slowly.
+  // Four corner brackets just outside the collider. They stand still: a frame
+  // that changes nothing is not drawn again, and an idle table stays idle.
   const float ppu = camera.PixelsPerUnit();
   const Vec2 c = camera.WorldToDesign(col->WorldCentre());
   const Vec2 half = col->WorldSize() * (ppu / 2);
   const float w = corner->WorldWidth() * ppu, h = corner->WorldHeight() * ppu;
-  const float out = 0.04f * ppu + 0.06f * ppu * (0.5f + 0.5f * std::sin(static_cast<float>(now_) * 5));
+  const float out = 0.07f * ppu;
   for (int sx : {-1, 1})
     for (int sy : {-1, 1}) {
       plat::Quad q;

@@ -775,7 +775,7 @@ void drawAppIcon(Canvas& c) {
 void drawFocusCorner(Canvas& c) {
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height();
-  const double m = 0.03, t = 0.11;  // margin for the outline, thickness of an arm
+  const double m = 0.03, t = 0.14;  // margin for the outline, thickness of an arm
   cairo_move_to(cr, m, m);
   cairo_line_to(cr, w - m, m);
   cairo_line_to(cr, w - m, m + t);

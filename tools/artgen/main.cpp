@@ -78,7 +78,7 @@ std::vector<Picture> catalogue(const Font& font) {
   list.push_back({"logo", 8, 3, kSharp, [&font](Canvas& c) { drawLogo(c, font); }});
   list.push_back({"ruleta", 17.5, 3.2, 96, drawRouletteBand});
   list.push_back({"pausa", 0.8, 0.8, kSharp, drawPause});
-  list.push_back({"foco", 0.45, 0.45, kSharp, drawFocusCorner});
+  list.push_back({"foco", 0.5, 0.5, kSharp, drawFocusCorner});
   for (int m = 0; m < 45; ++m) {
     char name[16];
     std::snprintf(name, sizeof name, "logro_%02d", m);
