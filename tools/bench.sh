@@ -6,7 +6,8 @@
 #   tools/bench.sh [--old REV | --old-build DIR] [--runs N] [--frames N] [--only LIST]
 #
 # REV defaults to 1ba9cb3, the revision before the performance work. Needs Xvfb,
-# Mesa (software GL), ImageMagick, a C compiler and libX11 headers; see tools/deps.sh.
+# Mesa (software GL), ImageMagick, python3, a C compiler and libX11 headers:
+# TP_BENCH_DEPS=1 tools/deps.sh installs them.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

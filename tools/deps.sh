@@ -16,5 +16,6 @@ $SUDO apt-get install -y --no-install-recommends \
   fonts-dejavu-core \
   libfontconfig-dev dpkg-dev desktop-file-utils appstream curl xvfb x11-utils
 if [ "${TP_BENCH_DEPS:-0}" = 1 ]; then
-  $SUDO apt-get install -y --no-install-recommends wrk nginx-light
+  $SUDO apt-get install -y --no-install-recommends wrk nginx-light \
+    xvfb libgl1-mesa-dri imagemagick python3 libx11-dev
 fi

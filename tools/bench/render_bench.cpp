@@ -26,10 +26,13 @@ double Seconds(clockid_t clock) {
 struct Serie {
   std::vector<double> ms;
   void Add(double seconds) { ms.push_back(seconds * 1000); }
+  // The mean too: a driver that queues frames does their work in a later one.
   void Print(const char* what) {
     std::sort(ms.begin(), ms.end());
-    std::printf("  %-44s median %7.2f ms, p99 %7.2f ms\n", what, ms[ms.size() / 2],
-                ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]);
+    double sum = 0;
+    for (double v : ms) sum += v;
+    std::printf("  %-44s median %7.2f ms, p99 %7.2f ms, mean %7.2f ms\n", what, ms[ms.size() / 2],
+                ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], sum / static_cast<double>(ms.size()));
   }
 };
 }  // namespace

@@ -541,19 +541,22 @@ struct SdlVideo::Impl {
 
   SDL_Rect Area() const { return {lb.offsetX, lb.offsetY, lb.width, lb.height}; }
 
-  // Black bars, then the clear colour inside the design area unless the first draw (an
+  // Black bars, then the clear colour inside the design area, unless the first draw (an
   // opaque full-screen picture, the felt) paints every pixel of it anyway.
   void Background(const std::vector<DrawCmd>& list, Rgba clear) {
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    // Everything of the frame stays inside the design area; the bars stay black.
     const SDL_Rect area = Area();
-    SDL_RenderSetClipRect(renderer, &area);
     const bool covered = !list.empty() && list.front().opaque && list.front().angle == 0 &&
                          list.front().dst.x <= area.x && list.front().dst.y <= area.y &&
                          list.front().dst.x + list.front().dst.w >= area.x + area.w &&
                          list.front().dst.y + list.front().dst.h >= area.y + area.h;
+    // Black bars, where the window's shape leaves any.
+    if (!covered || area.x > 0 || area.y > 0 || area.w < frameW || area.h < frameH) {
+      SDL_RenderSetClipRect(renderer, nullptr);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+    }
+    // Everything of the frame stays inside the design area; the bars stay black.
+    SDL_RenderSetClipRect(renderer, &area);
     if (!covered) {
       SDL_SetRenderDrawColor(renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
       SDL_RenderFillRect(renderer, &area);
