@@ -81,6 +81,8 @@ class Busqueda {
  public:
   Busqueda(const Grafo& g, const Etapa& e) : g_(g), e_(e) {
     combos_ = reglas::HayCombos(e.tipoJuego);
+    for (size_t s = 0; s < 28; ++s)
+      if (e.mesa[s] % 2) impares_ |= 1u << s;
     int32_t t = e.ptosTorre;
     for (int k = 0; k < 4; ++k) {
       torre_[k] = t = reglas::SiguienteTorre(t);
@@ -98,7 +100,6 @@ class Busqueda {
     const int torres = std::popcount(tomadas & kPicos);
     int32_t mejor = 0;
     int8_t jugada = kSinJugada;
-    const int restantes = 28 - std::popcount(tomadas);
     // Table cards first, the peak tops before the rest: the good lines come
     // early and the bound closes more of the others.
     for (int orden = 0; orden < 2; ++orden)
@@ -117,13 +118,13 @@ class Busqueda {
           }
         }
         const int32_t umbral = std::max(alfa, mejor);
-        if (gano + Cota(restantes - 1, c, torres + reglas::EsPicoSuperior(s), pos) <= umbral)
+        if (gano + Cota(nuevas, e_.mesa[s], c, torres + reglas::EsPicoSuperior(s), pos) <= umbral)
           continue;
         v = gano + Valor(nuevas, pos, e_.mesa[s], c, umbral - gano);
         if (v > mejor) mejor = v, jugada = static_cast<int8_t>(s);
       }
     if (pos < static_cast<int>(e_.mazo.size()) &&
-        Cota(restantes, 0, torres, pos + 1) > std::max(alfa, mejor)) {
+        Cota(tomadas, e_.mazo[static_cast<size_t>(pos)], 0, torres, pos + 1) > std::max(alfa, mejor)) {
       const int32_t v = Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, std::max(alfa, mejor));
       if (v > mejor || jugada == kSinJugada) mejor = v, jugada = kJugadaMazo;
     }
@@ -175,18 +176,29 @@ class Busqueda {
            reglas::BonusMazo(static_cast<int32_t>(e_.mazo.size()) - pos) + e_.bonusTiempo;
   }
   // No line from here earns more: every card left played in one run, every
-  // tower left taken, the stage cleared with the stock as it stands.
-  int32_t Cota(int restantes, int combo, int torres, int pos) const {
+  // tower left taken. A play always changes the top's parity, so a run holds
+  // as many cards of one parity as of the other, give or take one, and a
+  // clear needs a draw for each run beyond what that allows. Those draws cost
+  // their stock bonus, and may be more than the stock holds: then no line
+  // from here clears the stage.
+  int32_t Cota(uint32_t tomadas, int top, int combo, int torres, int pos) const {
+    const uint32_t quedan = ~tomadas & kTodas;
+    const int restantes = std::popcount(quedan);
+    const int otra = std::popcount(quedan & (top % 2 ? ~impares_ : impares_));  // first card of a run
+    const int misma = restantes - otra;
+    const int draws = otra >= misma ? std::max(0, otra - misma - 1) : misma - otra;
     int32_t c = reglas::kPtosCarta * restantes;
     if (combos_)
       for (int k = 1; k <= restantes; ++k) c += reglas::BonusCombo(combo + k);
     for (int t = torres; t < reglas::kTorres; ++t) c += torre_[t - torresAntes_];
-    return c + Cierre(pos);
+    if (pos + draws > static_cast<int>(e_.mazo.size())) return c;
+    return c + Cierre(pos + draws);
   }
 
   const Grafo& g_;
   const Etapa& e_;
   bool combos_ = false;
+  uint32_t impares_ = 0;  // bit s set: slot s holds an odd value
   int torresAntes_ = 0;
   std::array<int32_t, 4> torre_{};  // torre_[k]: the (k+1)-th tower taken from the given position
   Memo memo_;

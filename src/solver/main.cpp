@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the deal");
   auto* desdeOpt = app.add_option("--from", desde, "First seed of a run: prints its figures, not a line");
   app.add_option("--to", hasta, "Last seed of a run");
+  bool cada = false;
+  app.add_flag("--each", cada, "In a run, also one line per seed: seed, clearable, best score, milliseconds");
   app.add_option("--data", datos, "Folder holding the table layout \"poscartas\"");
   CLI11_PARSE(app, argc, argv);
   if (*seedOpt && *desdeOpt) {
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     const auto a = std::chrono::steady_clock::now();
     const solver::Solucion s = solver::Resolver(g, e);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+    if (cada) std::printf("seed %llu %d %d %.3f\n", k, s.limpiable ? 1 : 0, s.puntos, ms.back());
     limpias += s.limpiable;
     puntos += s.puntos;
     estados += static_cast<long long>(s.estados);
