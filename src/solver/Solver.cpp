@@ -29,53 +29,61 @@ constexpr int32_t kLimpia = 1 << 24;
 constexpr int8_t kSinJugada = -2;
 constexpr int8_t kJugadaMazo = -1;
 
-// Positions already valued: open addressing on the packed position.
+// Positions already valued: open addressing on the packed position. One
+// table per thread serves solve after solve: a generation stamp frees it
+// without clearing it, and it keeps the size the largest solve needed.
 class Memo {
  public:
   struct Entrada {
-    uint64_t clave = 0;  // the position + 1; 0 = free
+    uint64_t clave = 0;
     int32_t valor = 0;
+    uint16_t gen = 0;    // the solve that wrote it; another's is free
     int8_t jugada = kSinJugada;
     bool exacto = true;  // false: the value is only an upper bound
   };
 
   void Limpiar() {
-    if (tabla_.size() != kInicial) tabla_.assign(kInicial, Entrada{});
-    else std::fill(tabla_.begin(), tabla_.end(), Entrada{});
+    if (++gen_ == 0) {  // the stamps wrapped: clear for real once
+      std::fill(tabla_.begin(), tabla_.end(), Entrada{});
+      gen_ = 1;
+    }
     usadas_ = 0;
   }
   const Entrada* Buscar(uint64_t clave) const {
-    const uint64_t k = clave + 1;
-    for (size_t i = Hueco(k);; i = (i + 1) & (tabla_.size() - 1)) {
-      if (tabla_[i].clave == k) return &tabla_[i];
-      if (tabla_[i].clave == 0) return nullptr;
+    for (size_t i = Hueco(clave);; i = (i + 1) & (tabla_.size() - 1)) {
+      if (tabla_[i].gen != gen_) return nullptr;
+      if (tabla_[i].clave == clave) return &tabla_[i];
     }
   }
   void Poner(uint64_t clave, int32_t valor, int8_t jugada, bool exacto) {
     if (2 * (usadas_ + 1) > tabla_.size()) Crecer();
-    const uint64_t k = clave + 1;
-    size_t i = Hueco(k);
-    while (tabla_[i].clave != 0 && tabla_[i].clave != k) i = (i + 1) & (tabla_.size() - 1);
-    if (tabla_[i].clave == 0) ++usadas_;
-    tabla_[i] = {k, valor, jugada, exacto};
+    size_t i = Hueco(clave);
+    while (tabla_[i].gen == gen_ && tabla_[i].clave != clave) i = (i + 1) & (tabla_.size() - 1);
+    if (tabla_[i].gen != gen_) ++usadas_;
+    tabla_[i] = {clave, valor, gen_, jugada, exacto};
   }
-  size_t Usadas() const { return usadas_; }
 
  private:
-  static constexpr size_t kInicial = 1 << 14;
+  static constexpr size_t kInicial = 1 << 16;
   size_t Hueco(uint64_t k) const {
-    return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 20) & (tabla_.size() - 1);
+    return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 24) & (tabla_.size() - 1);
   }
   void Crecer() {
     std::vector<Entrada> vieja = std::move(tabla_);
     tabla_.assign(vieja.size() * 2, Entrada{});
     usadas_ = 0;
     for (const Entrada& e : vieja)
-      if (e.clave) Poner(e.clave - 1, e.valor, e.jugada, e.exacto);
+      if (e.gen == gen_) Poner(e.clave, e.valor, e.jugada, e.exacto);
   }
   std::vector<Entrada> tabla_ = std::vector<Entrada>(kInicial);
   size_t usadas_ = 0;
+  uint16_t gen_ = 0;
 };
+
+Memo& MemoDelHilo() {
+  thread_local Memo m;
+  return m;
+}
 
 class Busqueda {
  public:
@@ -201,7 +209,7 @@ class Busqueda {
   uint32_t impares_ = 0;  // bit s set: slot s holds an odd value
   int torresAntes_ = 0;
   std::array<int32_t, 4> torre_{};  // torre_[k]: the (k+1)-th tower taken from the given position
-  Memo memo_;
+  Memo& memo_ = MemoDelHilo();
   uint64_t estados_ = 0;
 };
 
