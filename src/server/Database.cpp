@@ -116,13 +116,10 @@ VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)
 ON CONFLICT (id) DO UPDATE SET
   version = max(version, excluded.version),
   product = max(product, excluded.product),
-  classic_score = max(classic_score, excluded.classic_score),
   classic_stage = max(classic_stage, excluded.classic_stage),
   classic_games = max(classic_games, excluded.classic_games),
-  fun_score = max(fun_score, excluded.fun_score),
   fun_stage = max(fun_stage, excluded.fun_stage),
   fun_games = max(fun_games, excluded.fun_games),
-  extreme_score = max(extreme_score, excluded.extreme_score),
   extreme_games = max(extreme_games, excluded.extreme_games),
   extreme_combo = max(extreme_combo, excluded.extreme_combo),
   banner_opens = max(banner_opens, excluded.banner_opens),
@@ -130,6 +127,17 @@ ON CONFLICT (id) DO UPDATE SET
   videos = max(videos, excluded.videos),
   language = excluded.language
 )sql";
+
+// The three scores have indexes, and an update that sets an indexed column rewrites its index
+// entry even when the value stays: three more pages for the commit to log per send. Scores
+// rarely rise, so each is set on its own, only when it does.
+constexpr std::string_view kRaiseScore[] = {
+    "UPDATE installation SET classic_score = ?2 WHERE id = ?1 AND classic_score < ?2",
+    "UPDATE installation SET fun_score = ?2 WHERE id = ?1 AND fun_score < ?2",
+    "UPDATE installation SET extreme_score = ?2 WHERE id = ?1 AND extreme_score < ?2",
+};
+constexpr int32_t Figures::*kScoreFields[] = {&Figures::classicScore, &Figures::funScore,
+                                             &Figures::extremeScore};
 
 constexpr std::string_view kWorldRecords = R"sql(
 SELECT (SELECT max(classic_score) FROM installation),
@@ -291,6 +299,9 @@ void MigrateNameKeys(Connection& connection) {
             "longer hold their name");
   }
 }
+
+// Set on the threads of an event loop; see DeferCommitsOnThisThread.
+thread_local Database::Deferrer commitDeferrer;
 
 }  // namespace
 
@@ -548,12 +559,21 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
     records = WithWriter([&](Connection& connection) {
       Transaction transaction(connection);
       Statement store(connection, kStoreFigures);
+      Statement raiseClassic(connection, kRaiseScore[0]);
+      Statement raiseFun(connection, kRaiseScore[1]);
+      Statement raiseExtreme(connection, kRaiseScore[2]);
+      Statement* raise[] = {&raiseClassic, &raiseFun, &raiseExtreme};
       for (const PendingStore& pending : batch) {
         store.Bind(1, pending.id);
         for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, pending.figures.*kFigureFields[i]);
         store.Bind(kFigureCount + 2, pending.figures.language);
         store.Run();
         store.Reset();
+        for (int i = 0; i < 3; ++i) {
+          raise[i]->Bind(1, pending.id).Bind(2, pending.figures.*kScoreFields[i]);
+          raise[i]->Run();
+          raise[i]->Reset();
+        }
       }
       WorldRecords world = ReadWorldRecords(connection);
       transaction.Commit();
@@ -583,8 +603,14 @@ void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDo
   // wait for it to be scheduled. If sends keep queueing behind it, the writer thread takes over
   // so that this thread can get back to its own work.
   constexpr int kRoundsBeforeHandingOver = 2;
-  CommitQueued(kRoundsBeforeHandingOver);
+  if (commitDeferrer) {
+    commitDeferrer([this] { CommitQueued(kRoundsBeforeHandingOver); });
+  } else {
+    CommitQueued(kRoundsBeforeHandingOver);
+  }
 }
+
+void Database::DeferCommitsOnThisThread(Deferrer defer) { commitDeferrer = std::move(defer); }
 
 WorldRecords Database::StoreFigures(std::string_view id, const Figures& figures) {
   std::promise<WorldRecords> result;

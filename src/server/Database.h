@@ -117,6 +117,12 @@ class Database {
   // Throws DatabaseError unless the database answers a query.
   void Ping();
 
+  // A commit that a send on this thread would start at once is handed to `defer` instead,
+  // to run soon on this same thread. An event loop passes one that queues it behind the
+  // requests it has already read, so that they share the commit.
+  using Deferrer = std::function<void(std::function<void()>)>;
+  static void DeferCommitsOnThisThread(Deferrer defer);
+
  private:
   std::unique_ptr<Connection> OpenConnection(bool setUp);
   Connection& Writer();  // writerMutex_ held

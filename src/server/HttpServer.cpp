@@ -429,7 +429,11 @@ bool HttpServer::Run() {
   }
   for (auto& worker : impl_->workers) {
     Worker* w = worker.get();
-    w->thread = std::thread([w] { w->io.run(); });
+    w->thread = std::thread([w] {
+      Database::DeferCommitsOnThisThread(
+          [w](std::function<void()> commit) { asio::post(w->io, std::move(commit)); });
+      w->io.run();
+    });
   }
   for (auto& worker : impl_->workers) worker->thread.join();
   return true;

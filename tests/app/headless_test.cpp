@@ -267,7 +267,8 @@ struct Cierre {
 
 Cierre CerrarConEnvioPendiente(const PantallaVirtual& x, const fs::path& dir) {
   ServidorMudo mudo;
-  std::ofstream(dir / "script.txt") << "wait 6\ntap button Salir\nwait 1\nquit\n";
+  // The window stays up a real second or two, so a poller on a busy machine sees it.
+  std::ofstream(dir / "script.txt") << "wait 6\ntap button Salir\nwait 1\nsleep 2\nquit\n";
   Cierre r;
   const pid_t juego = ::fork();
   if (juego < 0) return r;

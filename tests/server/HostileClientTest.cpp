@@ -90,17 +90,27 @@ TEST_F(HostileClientTest, KeptAliveClientsDoNotLockOthersOutAndIdleOnesAreClosed
   ASSERT_GT(server.port(), 0) << server.Stderr();
   std::vector<std::unique_ptr<RawConnection>> hogs(kCrowd);
   std::atomic<bool> stop = false;
+  std::atomic<bool> allIn = false;
   std::atomic<int> answers = 0;
+  // Every connection sends a request at least every second or so, well inside any idle
+  // time-out, and reads its answer within that second if one comes.
   std::thread hogging([&] {
-    while (!stop) {
+    do {
       for (auto& hog : hogs) {
         if (!hog) hog = std::make_unique<RawConnection>(server.port());
         hog->Send("GET /hog HTTP/1.1\r\nHost: x\r\n\r\n");
-        if (hog->ReadUntil("not found\n", 2).find("not found\n") != std::string::npos) ++answers;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      for (auto& hog : hogs) {
+        std::chrono::duration<double> left = deadline - std::chrono::steady_clock::now();
+        std::string answer = hog->ReadUntil("not found\n", std::max(0.0, left.count()));
+        if (answer.find("not found\n") != std::string::npos) ++answers;
+      }
+      allIn = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } while (!stop);
   });
+  while (!allIn) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(PlayerIsServed(server.port(), i)) << i;
   stop = true;
   hogging.join();
