@@ -27,3 +27,9 @@ if [[ -x $repo/bench/server/run.sh && " $* " != *" --only "* ]]; then
   cmake --build "$build" -j8 --target trespicos-server >/dev/null
   "$repo/bench/server/run.sh" "$build/src/server/trespicos-server"
 fi
+
+if [[ -x $repo/bench/server/pg.sh && " $* " != *" --only "* ]]; then
+  echo
+  echo "score server on PostgreSQL:"
+  "$repo/bench/server/pg.sh" "$build/src/server/trespicos-server"
+fi

@@ -11,7 +11,7 @@ $SUDO apt-get install -y --no-install-recommends \
   clang libclang-rt-14-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libopenal1 \
   libcairo2-dev libfreetype-dev libsqlite3-dev libcurl4-openssl-dev \
-  libcpp-httplib-dev libtomlplusplus-dev libcli11-dev libboost1.81-dev libicu-dev \
+  libcpp-httplib-dev libpq-dev postgresql libtomlplusplus-dev libcli11-dev libboost1.81-dev libicu-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   fonts-dejavu-core \
   libfontconfig-dev dpkg-dev desktop-file-utils appstream curl xvfb x11-utils

@@ -16,7 +16,9 @@ struct Config {
   std::vector<std::string> trustedProxies;
 
   // [database]
+  // A SQLite file, or a PostgreSQL connection URI (postgresql://user@host/dbname).
   std::string dbPath = "trespicos-scores.db";
+  int dbPool = 8;  // PostgreSQL: connections (and writer threads) of this server
   bool fullSync = false;  // fsync every commit; "normal" already survives a crashed process
 
   // [game]

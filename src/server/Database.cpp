@@ -128,6 +128,16 @@ ON CONFLICT (id) DO UPDATE SET
   language = excluded.language
 )sql";
 
+// A copied name takes its key only where nobody else holds it; otherwise it stays on the page
+// without holding its look, as names do after a change of the key.
+constexpr std::string_view kImportName = R"sql(
+UPDATE installation SET name = ?2,
+  name_key = CASE WHEN NULLIF(?3, '') IS NULL THEN NULL
+                  WHEN EXISTS (SELECT 1 FROM installation WHERE name_key = ?3 AND id <> ?1)
+                  THEN NULL ELSE ?3 END
+WHERE id = ?1
+)sql";
+
 // The three scores have indexes, and an update that sets an indexed column rewrites its index
 // entry even when the value stays: three more pages for the commit to log per send. Scores
 // rarely rise, so each is set on its own, only when it does.
@@ -170,14 +180,6 @@ constexpr std::string_view kHealthWrite =
     "ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at, checks = checks + 1";
 constexpr std::string_view kPing = "SELECT 1 FROM installation LIMIT 1";
 
-// The figure columns in the order of kStoreFigures' parameters ?2.. and kFind's columns 1..
-constexpr int32_t Figures::*kFigureFields[] = {
-    &Figures::version,       &Figures::product,      &Figures::classicScore, &Figures::classicStage,
-    &Figures::classicGames,  &Figures::funScore,     &Figures::funStage,     &Figures::funGames,
-    &Figures::extremeScore,  &Figures::extremeGames, &Figures::extremeCombo, &Figures::bannerOpens,
-    &Figures::interstitials, &Figures::videos,
-};
-constexpr int kFigureCount = static_cast<int>(std::size(kFigureFields));
 
 // Runs a statement to completion and leaves it reset and unbound for the next use, also when
 // something throws in between.
@@ -255,6 +257,36 @@ class Transaction {
   bool done_ = false;
 };
 
+// Merges one installation's figures: the upsert, then each score where it rises.
+class FigureWriter {
+ public:
+  explicit FigureWriter(Connection& connection)
+      : store_(connection, kStoreFigures),
+        raiseClassic_(connection, kRaiseScore[0]),
+        raiseFun_(connection, kRaiseScore[1]),
+        raiseExtreme_(connection, kRaiseScore[2]) {}
+
+  void Write(std::string_view id, const Figures& figures) {
+    store_.Bind(1, id);
+    for (int i = 0; i < kFigureCount; ++i) store_.Bind(i + 2, figures.*kFigureFields[i]);
+    store_.Bind(kFigureCount + 2, figures.language);
+    store_.Run();
+    store_.Reset();
+    Statement* raise[] = {&raiseClassic_, &raiseFun_, &raiseExtreme_};
+    for (int i = 0; i < 3; ++i) {
+      raise[i]->Bind(1, id).Bind(2, figures.*kScoreFields[i]);
+      raise[i]->Run();
+      raise[i]->Reset();
+    }
+  }
+
+ private:
+  Statement store_;
+  Statement raiseClassic_;
+  Statement raiseFun_;
+  Statement raiseExtreme_;
+};
+
 WorldRecords ReadWorldRecords(Connection& connection) {
   Statement statement(connection, kWorldRecords);
   WorldRecords records;
@@ -299,9 +331,6 @@ void MigrateNameKeys(Connection& connection) {
             "longer hold their name");
   }
 }
-
-// Set on the threads of an event loop; see DeferCommitsOnThisThread.
-thread_local Database::Deferrer commitDeferrer;
 
 }  // namespace
 
@@ -558,23 +587,8 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
   try {
     records = WithWriter([&](Connection& connection) {
       Transaction transaction(connection);
-      Statement store(connection, kStoreFigures);
-      Statement raiseClassic(connection, kRaiseScore[0]);
-      Statement raiseFun(connection, kRaiseScore[1]);
-      Statement raiseExtreme(connection, kRaiseScore[2]);
-      Statement* raise[] = {&raiseClassic, &raiseFun, &raiseExtreme};
-      for (const PendingStore& pending : batch) {
-        store.Bind(1, pending.id);
-        for (int i = 0; i < kFigureCount; ++i) store.Bind(i + 2, pending.figures.*kFigureFields[i]);
-        store.Bind(kFigureCount + 2, pending.figures.language);
-        store.Run();
-        store.Reset();
-        for (int i = 0; i < 3; ++i) {
-          raise[i]->Bind(1, pending.id).Bind(2, pending.figures.*kScoreFields[i]);
-          raise[i]->Run();
-          raise[i]->Reset();
-        }
-      }
+      FigureWriter store(connection);
+      for (const PendingStore& pending : batch) store.Write(pending.id, pending.figures);
       WorldRecords world = ReadWorldRecords(connection);
       transaction.Commit();
       return world;
@@ -603,26 +617,11 @@ void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDo
   // wait for it to be scheduled. If sends keep queueing behind it, the writer thread takes over
   // so that this thread can get back to its own work.
   constexpr int kRoundsBeforeHandingOver = 2;
-  if (commitDeferrer) {
-    commitDeferrer([this] { CommitQueued(kRoundsBeforeHandingOver); });
+  if (const Deferrer& defer = CommitDeferrer()) {
+    defer([this] { CommitQueued(kRoundsBeforeHandingOver); });
   } else {
     CommitQueued(kRoundsBeforeHandingOver);
   }
-}
-
-void Database::DeferCommitsOnThisThread(Deferrer defer) { commitDeferrer = std::move(defer); }
-
-WorldRecords Database::StoreFigures(std::string_view id, const Figures& figures) {
-  std::promise<WorldRecords> result;
-  StoreFiguresAsync(std::string(id), figures,
-                    [&result](const WorldRecords& records, std::exception_ptr error) {
-                      if (error) {
-                        result.set_exception(error);
-                      } else {
-                        result.set_value(records);
-                      }
-                    });
-  return result.get_future().get();
 }
 
 void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
@@ -653,20 +652,6 @@ void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
   });
 }
 
-Database::ClaimResult Database::ClaimName(std::string_view id, std::string_view name,
-                                          int32_t version, int32_t product) {
-  std::promise<ClaimResult> result;
-  ClaimNameAsync(std::string(id), std::string(name), version, product,
-                 [&result](ClaimResult claim, std::exception_ptr error) {
-                   if (error) {
-                     result.set_exception(error);
-                   } else {
-                     result.set_value(claim);
-                   }
-                 });
-  return result.get_future().get();
-}
-
 void Database::CheckWritableAsync(WriteDone done) {
   Enqueue([this, done = std::move(done)] {
     std::exception_ptr error;
@@ -686,18 +671,6 @@ void Database::CheckWritableAsync(WriteDone done) {
     }
     done(error);
   });
-}
-
-void Database::CheckWritable() {
-  std::promise<void> result;
-  CheckWritableAsync([&result](std::exception_ptr error) {
-    if (error) {
-      result.set_exception(error);
-    } else {
-      result.set_value();
-    }
-  });
-  result.get_future().get();
 }
 
 WorldRecords Database::GetWorldRecords() {
@@ -741,6 +714,44 @@ void Database::Ping() {
   WithReader([](Connection& connection) {
     Statement ping(connection, kPing);
     ping.Step();
+    return 0;
+  });
+}
+
+void Database::ForEachInstallation(
+    const std::function<void(const StoredInstallation&)>& visit) {
+  WithReader([&](Connection& connection) {
+    Statement all(connection, R"sql(
+SELECT id, name, name_key, version, product,
+  classic_score, classic_stage, classic_games, fun_score, fun_stage, fun_games,
+  extreme_score, extreme_games, extreme_combo, banner_opens, interstitials, videos, language
+FROM installation ORDER BY rowid
+)sql");
+    StoredInstallation row;
+    while (all.Step()) {
+      row.id = all.Text(0);
+      row.name = all.Text(1);
+      row.nameKey = all.Text(2);
+      for (int i = 0; i < kFigureCount; ++i) row.figures.*kFigureFields[i] = all.Int(i + 3);
+      row.figures.language = all.Text(kFigureCount + 3);
+      visit(row);
+    }
+    return 0;
+  });
+}
+
+void Database::Import(const std::vector<StoredInstallation>& rows) {
+  WithWriter([&](Connection& connection) {
+    Transaction transaction(connection);
+    FigureWriter store(connection);
+    for (const StoredInstallation& row : rows) {
+      store.Write(row.id, row.figures);
+      if (row.name.empty()) continue;
+      Statement name(connection, kImportName);
+      name.Bind(1, row.id).Bind(2, row.name).Bind(3, row.nameKey);
+      name.Run();
+    }
+    transaction.Commit();
     return 0;
   });
 }

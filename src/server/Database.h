@@ -20,108 +20,41 @@
 #include <thread>
 #include <vector>
 
+#include "Store.h"
+
 struct sqlite3;
 
 namespace tpserver {
 
-enum class GameType { kClassic = 0, kFun = 1, kExtreme = 2 };
-
-// One installation's numbers as the game reports them. Every number only ever rises on the
-// server: sends may arrive out of order, so each is merged as the larger of stored and received.
-struct Figures {
-  int32_t version = 0;
-  int32_t product = 0;
-  int32_t classicScore = 0;
-  int32_t classicStage = 0;
-  int32_t classicGames = 0;
-  int32_t funScore = 0;
-  int32_t funStage = 0;
-  int32_t funGames = 0;
-  int32_t extremeScore = 0;
-  int32_t extremeGames = 0;
-  int32_t extremeCombo = 0;
-  int32_t bannerOpens = 0;
-  int32_t interstitials = 0;
-  int32_t videos = 0;
-  std::string language;  // the last one sent
-
-  bool operator==(const Figures&) const = default;
-};
-
-struct WorldRecords {
-  int32_t classic = 0;
-  int32_t fun = 0;
-  int32_t extreme = 0;
-};
-
-struct Installation {
-  std::string name;  // empty when none was registered
-  Figures figures;
-};
-
-struct LeaderboardRow {
-  std::string name;  // empty when none was registered
-  int32_t score = 0;
-};
-
-class DatabaseError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class Connection;
 
-class Database {
+class Database : public Store {
  public:
   Database(std::string path, bool fullSync);
-  ~Database();
+  ~Database() override;
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
   const std::string& path() const { return path_; }
 
-  // Opens the file and sets up the tables. Every other call also opens on demand, so a
-  // database that was unusable at start is picked up once it is fixed. Throws DatabaseError.
-  void Open();
-
-  // The asynchronous forms call `done` on the writer thread once the write is committed, or
-  // with the error that kept it out; the others wait for that.
-  enum class ClaimResult { kAccepted, kTaken };
-  using ClaimDone = std::function<void(ClaimResult, std::exception_ptr)>;
-  // Gives `name` to installation `id` unless another installation holds the name's key.
+  // A database that was unusable at start is picked up once it is fixed: every call opens
+  // on demand. The asynchronous forms call `done` on the writer thread.
+  void Open() override;
+  // Sends that arrive together share one transaction (group commit): a commit costs far more
+  // than an upsert.
+  void StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) override;
   void ClaimNameAsync(std::string id, std::string name, int32_t version, int32_t product,
-                      ClaimDone done);
-  ClaimResult ClaimName(std::string_view id, std::string_view name, int32_t version,
-                        int32_t product);
-
-  // Merges `figures` into installation `id` and gives the world records including them. Sends
-  // that arrive together share one transaction (group commit): a commit costs far more than an
-  // upsert.
-  using StoreDone = std::function<void(const WorldRecords&, std::exception_ptr)>;
-  void StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done);
-  WorldRecords StoreFigures(std::string_view id, const Figures& figures);
-
-  // A real small write (one row of its own), so that a full disk, a file gone or a database
-  // that refuses writes all show. `done` gets nullptr when the write was committed.
-  using WriteDone = std::function<void(std::exception_ptr)>;
-  void CheckWritableAsync(WriteDone done);
-  void CheckWritable();
-
-  WorldRecords GetWorldRecords();
-  // Best scores first; installations that never scored in `type` are left out. Equal scores
-  // keep the order in which the installations first reached the server.
-  std::vector<LeaderboardRow> Top(GameType type, int limit);
-  std::optional<Installation> Find(std::string_view id);
-  std::size_t CountInstallations();
-
-  // Throws DatabaseError unless the database answers a query.
-  void Ping();
-
-  // A commit that a send on this thread would start at once is handed to `defer` instead,
-  // to run soon on this same thread. An event loop passes one that queues it behind the
-  // requests it has already read, so that they share the commit.
-  using Deferrer = std::function<void(std::function<void()>)>;
-  static void DeferCommitsOnThisThread(Deferrer defer);
+                      ClaimDone done) override;
+  // Writes one row of its own, so that a full disk, a file gone or a database that refuses
+  // writes all show.
+  void CheckWritableAsync(WriteDone done) override;
+  WorldRecords GetWorldRecords() override;
+  std::vector<LeaderboardRow> Top(GameType type, int limit) override;
+  std::optional<Installation> Find(std::string_view id) override;
+  std::size_t CountInstallations() override;
+  void Ping() override;
+  void ForEachInstallation(const std::function<void(const StoredInstallation&)>& visit) override;
+  void Import(const std::vector<StoredInstallation>& rows) override;
 
  private:
   std::unique_ptr<Connection> OpenConnection(bool setUp);

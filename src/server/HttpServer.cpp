@@ -430,7 +430,7 @@ bool HttpServer::Run() {
   for (auto& worker : impl_->workers) {
     Worker* w = worker.get();
     w->thread = std::thread([w] {
-      Database::DeferCommitsOnThisThread(
+      Store::DeferCommitsOnThisThread(
           [w](std::function<void()> commit) { asio::post(w->io, std::move(commit)); });
       w->io.run();
     });

@@ -157,7 +157,7 @@ std::string ReadId(const Params& params, std::string_view& out) {
 
 }  // namespace
 
-Service::Service(const Config& config, Database& database)
+Service::Service(const Config& config, Store& database)
     : config_(config),
       database_(database),
       limiter_(config.rateLimit, config.EffectiveBurst()),
@@ -282,10 +282,10 @@ void Service::NameRequest(int32_t version, std::string_view id, std::string_view
   if (CheckName(*name) != NameProblem::kNone) return reply(Text(200, std::string(kNameTaken)));
   database_.ClaimNameAsync(
       std::string(id), std::move(*name), version, product,
-      [reply = std::move(reply)](Database::ClaimResult result, std::exception_ptr error) {
+      [reply = std::move(reply)](Store::ClaimResult result, std::exception_ptr error) {
         // The game shows this answer to the player, and it only reads bodies of 2xx answers.
         if (error) return reply(DatabaseFailure(error, 200));
-        reply(Text(200, std::string(result == Database::ClaimResult::kAccepted ? kNameAccepted
+        reply(Text(200, std::string(result == Store::ClaimResult::kAccepted ? kNameAccepted
                                                                                 : kNameTaken)));
       });
 }

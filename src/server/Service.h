@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Config.h"
-#include "Database.h"
+#include "Store.h"
 #include "RateLimiter.h"
 
 namespace tpserver {
@@ -34,7 +34,7 @@ inline constexpr std::size_t kMaxQueryLength = 2048;
 
 class Service {
  public:
-  Service(const Config& config, Database& database);
+  Service(const Config& config, Store& database);
 
   // Answers that wait for the database arrive on its writer thread, after Handle has returned;
   // the others before it returns. The request's views need not outlive the call. The forms
@@ -61,7 +61,7 @@ class Service {
                    int32_t product, Reply& reply);
 
   Config config_;
-  Database& database_;
+  Store& database_;
   RateLimiter limiter_;
   std::string gamePath_;
   std::string recordsPath_;

@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "Config.h"
-#include "Database.h"
 #include "HttpServer.h"
 #include "Log.h"
 #include "Service.h"
+#include "Store.h"
 
 namespace {
 
@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   auto* bind = app.add_option("--bind", flags.bind, "address to listen on (127.0.0.1)");
   auto* port = app.add_option("--port", flags.port, "port to listen on; 0 picks a free one (8480)");
-  auto* db = app.add_option("--db", flags.dbPath, "SQLite database file");
+  auto* db = app.add_option("--db", flags.dbPath,
+                            "SQLite database file, or postgresql://user@host/dbname");
+  auto* dbPool = app.add_option("--db-pool", flags.dbPool, "PostgreSQL connections (8)");
   auto* dirConex = app.add_option("--dir-conex", flags.dirConex,
                                   "game folder: /juegos/<dir>/conexmovil.php (trespicos)");
   auto* dirRecord = app.add_option("--dir-record", flags.dirRecord,
@@ -52,7 +54,30 @@ int main(int argc, char** argv) {
                                         "seconds a client has to send a request's headers (10)");
   auto* idleTimeout = app.add_option("--idle-timeout", flags.idleTimeout,
                                      "seconds a kept-alive connection may wait idle (15)");
+  std::string migrateFrom;
+  std::string migrateTo;
+  CLI::App* migrate = app.add_subcommand(
+      "migrate", "copy every installation, name and figure from one store into another");
+  migrate->add_option("--from", migrateFrom, "store to read (a SQLite file)")->required();
+  migrate->add_option("--to", migrateTo, "store to merge into (postgresql://...)")->required();
   CLI11_PARSE(app, argc, argv);
+
+  if (*migrate) {
+    try {
+      auto from = tpserver::MakeStore(migrateFrom, false, 1);
+      auto to = tpserver::MakeStore(migrateTo, false, 1);
+      from->Open();
+      to->Open();
+      std::size_t copied = tpserver::CopyStore(*from, *to);
+      tpserver::LogLine("copied " + std::to_string(copied) + " installations from " +
+                        tpserver::RedactLocation(migrateFrom) + " to " +
+                        tpserver::RedactLocation(migrateTo));
+      return 0;
+    } catch (const std::exception& error) {
+      tpserver::LogLine(std::string("migrate: ") + error.what());
+      return 1;
+    }
+  }
 
   tpserver::Config config;
   try {
@@ -60,6 +85,7 @@ int main(int argc, char** argv) {
     if (bind->count()) config.bind = flags.bind;
     if (port->count()) config.port = flags.port;
     if (db->count()) config.dbPath = flags.dbPath;
+    if (dbPool->count()) config.dbPool = flags.dbPool;
     if (dirConex->count()) config.dirConex = flags.dirConex;
     if (dirRecord->count()) config.dirRecord = flags.dirRecord;
     if (minVersion->count()) config.minVersion = flags.minVersion;
@@ -78,15 +104,16 @@ int main(int argc, char** argv) {
   // killing the server.
   signal(SIGXFSZ, SIG_IGN);
 
-  tpserver::Database database(config.dbPath, config.fullSync);
+  std::unique_ptr<tpserver::Store> database =
+      tpserver::MakeStore(config.dbPath, config.fullSync, config.dbPool);
   try {
-    database.Open();
+    database->Open();
   } catch (const tpserver::DatabaseError& error) {
     // Keep serving: the game is told "noconex", /healthz reports it, and the next request
     // tries the file again.
     tpserver::LogLine(std::string("database unavailable: ") + error.what());
   }
-  tpserver::Service service(config, database);
+  tpserver::Service service(config, *database);
   tpserver::HttpServer server(config, service);
   try {
     server.Bind();
@@ -94,7 +121,8 @@ int main(int argc, char** argv) {
     tpserver::LogLine(error.what());
     return 1;
   }
-  tpserver::LogLine("listening on " + server.Endpoint() + " (db " + config.dbPath + ")");
+  tpserver::LogLine("listening on " + server.Endpoint() + " (db " +
+                    tpserver::RedactLocation(config.dbPath) + ")");
 
   std::atomic<bool> stopping = false;
   std::atomic<bool> ended = false;

@@ -28,6 +28,7 @@ trusted_proxies = ["127.0.0.1", "::1"]
 [database]
 path = "/var/lib/x.db"
 synchronous = "full"
+pool = 3
 [game]
 dir_conex = "tp"
 dir_record = "tpr"
@@ -44,6 +45,7 @@ contact_email = "who@example.org"
   EXPECT_EQ(config.trustedProxies, (std::vector<std::string>{"127.0.0.1", "::1"}));
   EXPECT_EQ(config.dbPath, "/var/lib/x.db");
   EXPECT_TRUE(config.fullSync);
+  EXPECT_EQ(config.dbPool, 3);
   EXPECT_EQ(config.dirConex, "tp");
   EXPECT_EQ(config.dirRecord, "tpr");
   EXPECT_EQ(config.minVersion, 3);
@@ -106,6 +108,7 @@ TEST(ValidateConfig, RejectsValuesThatCannotWork) {
       with([](Config& c) { c.rateLimit = 0.2; }),  // a bucket of 0.4 never lets one through
       with([](Config& c) { c.contactEmail = "a@b\nX-Evil: 1"; }),
       with([](Config& c) { c.dbPath = ""; }),
+      with([](Config& c) { c.dbPool = 0; }),
   };
   for (const Config& config : bad) EXPECT_THROW(ValidateConfig(config), ConfigError);
   EXPECT_NO_THROW(ValidateConfig(with([](Config& c) { c.rateLimit = 0; })));

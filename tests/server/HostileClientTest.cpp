@@ -7,7 +7,8 @@
 #include <atomic>
 #include <thread>
 
-#include "Database.h"
+#include "PgCluster.h"
+#include "Store.h"
 #include "TestSupport.h"
 
 namespace tpserver {
@@ -21,7 +22,7 @@ using tptest::ServerProcess;
 
 const std::string kGame = "/juegos/trespicos/conexmovil.php?";
 
-class HostileClientTest : public ::testing::Test {
+class HostileClientFixture : public tptest::StoreTest {
  protected:
   // Short limits keep the test short; the defaults are longer.
   std::vector<std::string> Flags() {
@@ -58,15 +59,15 @@ class HostileClientTest : public ::testing::Test {
     }
     return open;
   }
-
-  tptest::TempDir dir_;
-  std::string db_ = dir_.File("scores.db");
 };
+
+using HostileClientTest = tptest::OnEachBackend<HostileClientFixture>;
+INSTANTIATE_TEST_SUITE_P(Stores, HostileClientTest, tptest::AllBackends(), tptest::BackendName);
 
 // More dripping clients than the server has threads.
 constexpr int kCrowd = 100;
 
-TEST_F(HostileClientTest, HeadersDrippedLineByLineAreCutOffWhileOthersAreServed) {
+TEST_P(HostileClientTest, HeadersDrippedLineByLineAreCutOffWhileOthersAreServed) {
   ServerProcess server(Flags());
   ASSERT_GT(server.port(), 0) << server.Stderr();
   auto slow = Open(server.port(), kCrowd);
@@ -85,7 +86,7 @@ TEST_F(HostileClientTest, HeadersDrippedLineByLineAreCutOffWhileOthersAreServed)
   dripper.join();
 }
 
-TEST_F(HostileClientTest, KeptAliveClientsDoNotLockOthersOutAndIdleOnesAreClosed) {
+TEST_P(HostileClientTest, KeptAliveClientsDoNotLockOthersOutAndIdleOnesAreClosed) {
   ServerProcess server(Flags());
   ASSERT_GT(server.port(), 0) << server.Stderr();
   std::vector<std::unique_ptr<RawConnection>> hogs(kCrowd);
@@ -119,7 +120,7 @@ TEST_F(HostileClientTest, KeptAliveClientsDoNotLockOthersOutAndIdleOnesAreClosed
   EXPECT_EQ(StillOpenAfter(hogs, 5), 0);
 }
 
-TEST_F(HostileClientTest, HeadersPastTheLimitsAreRefusedWithoutHoldingMemory) {
+TEST_P(HostileClientTest, HeadersPastTheLimitsAreRefusedWithoutHoldingMemory) {
   ServerProcess server(Flags());
   ASSERT_GT(server.port(), 0) << server.Stderr();
   const long baseline = tptest::PeakResidentKb(server.pid());
@@ -164,7 +165,7 @@ TEST_F(HostileClientTest, HeadersPastTheLimitsAreRefusedWithoutHoldingMemory) {
 
 // A GET's body would sit on the connection and be read as the next request: a request
 // hidden there must never run, whichever way the body comes.
-TEST_F(HostileClientTest, AGetWithABodyIsRefusedAndTheBodyNeverRuns) {
+TEST_P(HostileClientTest, AGetWithABodyIsRefusedAndTheBodyNeverRuns) {
   ServerProcess server(Flags());
   ASSERT_GT(server.port(), 0) << server.Stderr();
   struct Case {
@@ -205,7 +206,7 @@ TEST_F(HostileClientTest, AGetWithABodyIsRefusedAndTheBodyNeverRuns) {
     EXPECT_TRUE(connection.WaitClosed(5, &received)) << c.what;
     EXPECT_EQ(received.rfind("HTTP/1.1 400", 0), 0u) << c.what << ": " << received;
     EXPECT_EQ(received.find("HTTP/1.1", 1), std::string::npos) << c.what << ": one answer only";
-    EXPECT_FALSE(Database(db_, false).Find(id)) << c.what << ": the hidden claim ran";
+    EXPECT_FALSE(MakeStore(db_, false, 1)->Find(id)) << c.what << ": the hidden claim ran";
   }
   EXPECT_TRUE(PlayerIsServed(server.port(), 1));
 }

@@ -14,7 +14,8 @@
 #include <regex>
 #include <thread>
 
-#include "Database.h"
+#include "PgCluster.h"
+#include "Store.h"
 #include "TestSupport.h"
 
 namespace tpserver {
@@ -41,10 +42,9 @@ bool ExitedCleanly(int status) {
   return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Reads the figures back from the file, with no server running.
-std::optional<Installation> Stored(const std::string& dbPath, const std::string& id) {
-  Database database(dbPath, false);
-  return database.Find(id);
+// Reads the figures back from the store, with no server of its own.
+std::optional<Installation> Stored(const std::string& db, const std::string& id) {
+  return MakeStore(db, false, 1)->Find(id);
 }
 
 Counts Max(const Counts& a, const Counts& b) {
@@ -59,11 +59,10 @@ Counts CountsOf(const Figures& f) {
           f.extremeCombo, f.bannerOpens,  f.interstitials, f.videos};
 }
 
-class ProcessTest : public ::testing::Test {
- protected:
-  tptest::TempDir dir_;
-  std::string db_ = dir_.File("scores.db");
-};
+using ProcessTest = tptest::StoreTest;
+// What must hold whichever store the server uses.
+using StoreProcessTest = tptest::OnEachBackend<tptest::StoreTest>;
+INSTANTIATE_TEST_SUITE_P(Stores, StoreProcessTest, tptest::AllBackends(), tptest::BackendName);
 
 TEST_F(ProcessTest, PrintsItsAddressAndStopsCleanlyOnEitherSignal) {
   for (int signal : {SIGTERM, SIGINT}) {
@@ -81,7 +80,7 @@ TEST_F(ProcessTest, PrintsItsAddressAndStopsCleanlyOnEitherSignal) {
   }
 }
 
-TEST_F(ProcessTest, SpeaksTheGameProtocolOverHttp) {
+TEST_P(StoreProcessTest, SpeaksTheGameProtocolOverHttp) {
   ServerProcess server({"--db", db_});
   ASSERT_GT(server.port(), 0) << server.Stderr();
   auto client = Connect(server.port());
@@ -134,7 +133,7 @@ TEST_F(ProcessTest, PrintsItsVersion) {
   EXPECT_TRUE(ExitedCleanly(status));
 }
 
-TEST_F(ProcessTest, HeadAnswersLikeGetButStoresNothing) {
+TEST_P(StoreProcessTest, HeadAnswersLikeGetButStoresNothing) {
   ServerProcess server({"--db", db_});
   ASSERT_GT(server.port(), 0) << server.Stderr();
   auto client = Connect(server.port());
@@ -238,7 +237,7 @@ TEST_F(ProcessTest, RefusesToStartWithABadConfigFile) {
 
 // Eight players at once, each with an id of its own and one id they all share, sending
 // figures in a scrambled order: every id ends with the largest value sent for each figure.
-TEST_F(ProcessTest, ConcurrentSendsLoseNoFigure) {
+TEST_P(StoreProcessTest, ConcurrentSendsLoseNoFigure) {
   ServerProcess server({"--db", db_, "--rate-limit", "0"});
   ASSERT_GT(server.port(), 0) << server.Stderr();
   constexpr int kThreads = 8;
@@ -297,7 +296,7 @@ TEST_F(ProcessTest, ConcurrentSendsLoseNoFigure) {
 
 // SIGKILL in the middle of a stream of sends: after a restart on the same file, every figure
 // the server had answered 200 for is there.
-TEST_F(ProcessTest, KilledMidLoadKeepsEveryAcknowledgedFigure) {
+TEST_P(StoreProcessTest, KilledMidLoadKeepsEveryAcknowledgedFigure) {
   constexpr int kThreads = 4;
   std::vector<int32_t> acknowledged(kThreads, 0);
   std::vector<int32_t> attempted(kThreads, 0);

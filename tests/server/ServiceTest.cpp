@@ -1,8 +1,10 @@
-// The protocol and the pages, driven in-process against a real SQLite file.
+// The protocol and the pages, driven in-process against a real store of each kind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "Database.h"
+#include "PgCluster.h"
 #include "Service.h"
 #include "TestSupport.h"
 
@@ -17,18 +19,18 @@ using tptest::RecordsQuery;
 const std::string kAna = "AnaAnaAnaAnaAn1";
 const std::string kLuis = "LuisLuisLuisLu2";
 
-class ServiceTest : public ::testing::Test {
+class StoreFixture : public tptest::StoreTest {
  protected:
-  ServiceTest() { config_.rateLimit = 0; }
+  StoreFixture() { config_.rateLimit = 0; }
 
   Service& service() {
     if (!service_) {
-      database_ = std::make_unique<Database>(dbPath_, false);
+      database_ = MakeStore(db_, false, 4);
       service_ = std::make_unique<Service>(config_, *database_);
     }
     return *service_;
   }
-  Database& database() {
+  Store& database() {
     service();
     return *database_;
   }
@@ -40,14 +42,19 @@ class ServiceTest : public ::testing::Test {
     return response.body;
   }
 
-  tptest::TempDir dir_;
-  std::string dbPath_ = dir_.File("scores.db");
   Config config_;
-  std::unique_ptr<Database> database_;
+  std::unique_ptr<Store> database_;
   std::unique_ptr<Service> service_;
 };
 
-TEST_F(ServiceTest, NameIsHeldByOneInstallationWhateverItsCase) {
+// What a SQLite file alone can go through.
+using SqliteServiceTest = StoreFixture;
+
+using ServiceTest = tptest::OnEachBackend<StoreFixture>;
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServiceTest, tptest::AllBackends(), tptest::BackendName);
+
+TEST_P(ServiceTest, NameIsHeldByOneInstallationWhateverItsCase) {
   EXPECT_EQ(Game(NameQuery(kAna, "Jos\xC3\xA9")).body, "pjok");
   EXPECT_EQ(Game(NameQuery(kAna, "Jos\xC3\xA9")).body, "pjok") << "again for the same one";
   EXPECT_EQ(Game(NameQuery(kLuis, "JOS\xC3\x89")).body, "pjya");
@@ -63,7 +70,7 @@ TEST_F(ServiceTest, NameIsHeldByOneInstallationWhateverItsCase) {
 }
 
 // Each pair: a name a player holds, and one that reads the same on the records page.
-TEST_F(ServiceTest, ANameThatLooksLikeAnotherPlayersIsTaken) {
+TEST_P(ServiceTest, ANameThatLooksLikeAnotherPlayersIsTaken) {
   const std::pair<std::string, std::string> cases[] = {
       {"Ana M\xC2\xAA", "\xD0\x90na M\xC2\xAA"},  // Cyrillic A
       {"Eva M\xC2\xAA", "Ev\xE2\x80\x8B"
@@ -84,7 +91,7 @@ TEST_F(ServiceTest, ANameThatLooksLikeAnotherPlayersIsTaken) {
   }
 }
 
-TEST_F(ServiceTest, HeadStoresNothing) {
+TEST_P(ServiceTest, HeadStoresNothing) {
   auto head = [&](std::string_view path, std::string_view query = "") {
     return service().Handle({path, query, "", "127.0.0.1", true});
   };
@@ -100,9 +107,9 @@ TEST_F(ServiceTest, HeadStoresNothing) {
   EXPECT_EQ(head("/records/trespicos/").status, 200) << "a page writes nothing";
 }
 
-TEST_F(ServiceTest, DatabaseRemovedWhileRunningWritesNothingUntilOneIsBack) {
+TEST_F(SqliteServiceTest, DatabaseRemovedWhileRunningWritesNothingUntilOneIsBack) {
   ASSERT_EQ(Game(RecordsQuery(kAna, {100})).status, 200);
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dbPath_ + suffix);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db_ + suffix);
 
   for (int i = 0; i < 3; ++i) {
     Response records = Game(RecordsQuery(kLuis, {200 + i}));
@@ -111,20 +118,20 @@ TEST_F(ServiceTest, DatabaseRemovedWhileRunningWritesNothingUntilOneIsBack) {
     EXPECT_EQ(Game(NameQuery(kLuis, "Luis")).body, "noconex");
     EXPECT_EQ(service().Health().status, 503);
   }
-  EXPECT_FALSE(std::filesystem::exists(dbPath_)) << "no empty database in its place";
+  EXPECT_FALSE(std::filesystem::exists(db_)) << "no empty database in its place";
 
   // The operator puts a database back: it is used from the next request.
-  { Database restored(dbPath_, false); restored.Open(); }
+  { Database restored(db_, false); restored.Open(); }
   EXPECT_EQ(Game(RecordsQuery(kLuis, {300})).body, "ok#300#0#0#0#");
   EXPECT_EQ(service().Health().status, 200);
   service_.reset();
   database_.reset();
-  Database reread(dbPath_, false);
+  Database reread(db_, false);
   EXPECT_EQ(reread.Find(kLuis)->figures.classicScore, 300);
   EXPECT_FALSE(reread.Find(kAna)) << "only what reached this file is in it";
 }
 
-TEST_F(ServiceTest, DatabaseReplacedWhileRunningIsNotWrittenBehindItsBack) {
+TEST_F(SqliteServiceTest, DatabaseReplacedWhileRunningIsNotWrittenBehindItsBack) {
   ASSERT_EQ(Game(RecordsQuery(kAna, {100})).status, 200);
   const std::string other = dir_.File("other.db");
   {
@@ -134,24 +141,24 @@ TEST_F(ServiceTest, DatabaseReplacedWhileRunningIsNotWrittenBehindItsBack) {
     figures.classicScore = 50;
     replacement.StoreFigures(kLuis, figures);
   }
-  std::filesystem::rename(other, dbPath_);
+  std::filesystem::rename(other, db_);
 
   // The send that finds the other file is refused; the next ones go to the file now there.
   EXPECT_EQ(Game(RecordsQuery(kAna, {150})).status, 503);
   EXPECT_EQ(Game(RecordsQuery(kAna, {200})).body, "ok#200#0#0#0#");
   service_.reset();
   database_.reset();
-  Database reread(dbPath_, false);
+  Database reread(db_, false);
   EXPECT_EQ(reread.Find(kLuis)->figures.classicScore, 50);
   EXPECT_EQ(reread.Find(kAna)->figures.classicScore, 200);
 }
 
-TEST_F(ServiceTest, NameArrivesPercentEncodedWithPlusAsAPlus) {
+TEST_P(ServiceTest, NameArrivesPercentEncodedWithPlusAsAPlus) {
   EXPECT_EQ(Game("ver=2&nus=" + kAna + "&nom=a+b%20c%26d%3D&pro=1&nno=1").body, "pjok");
   EXPECT_EQ(database().Find(kAna)->name, "a+b c&d=");
 }
 
-TEST_F(ServiceTest, NamesBreakingTheRulesAreRefusedAndNotStored) {
+TEST_P(ServiceTest, NamesBreakingTheRulesAreRefusedAndNotStored) {
   const std::string names[] = {
       "ab",
       "1234567890123456",
@@ -180,7 +187,7 @@ TEST_F(ServiceTest, NamesBreakingTheRulesAreRefusedAndNotStored) {
   EXPECT_EQ(Game(NameQuery(kLuis, "\xC3\xB1" + std::string(14, 'x'))).body, "pjok");
 }
 
-TEST_F(ServiceTest, OldGamesAreToldToUpdateAndNothingIsStored) {
+TEST_P(ServiceTest, OldGamesAreToldToUpdateAndNothingIsStored) {
   config_.minVersion = 3;
   EXPECT_EQ(Game(NameQuery(kAna, "Ana", 2)).body, "actualiza");
   EXPECT_EQ(Game(RecordsQuery(kAna, {100}, 2)).body, "actualiza");
@@ -190,8 +197,8 @@ TEST_F(ServiceTest, OldGamesAreToldToUpdateAndNothingIsStored) {
   EXPECT_EQ(Game(RecordsQuery(kAna, {100}, 4)).body, "ok#100#0#0#0#");
 }
 
-TEST_F(ServiceTest, UnusableDatabaseGivesNoconexAndRecoversOnceFixed) {
-  dbPath_ = dir_.File("missing/scores.db");
+TEST_F(SqliteServiceTest, UnusableDatabaseGivesNoconexAndRecoversOnceFixed) {
+  db_ = dir_.File("missing/scores.db");
   Response name = Game(NameQuery(kAna, "Ana"));
   EXPECT_EQ(name.status, 200) << "the game only shows bodies of 2xx answers";
   EXPECT_EQ(name.body, "noconex");
@@ -206,7 +213,7 @@ TEST_F(ServiceTest, UnusableDatabaseGivesNoconexAndRecoversOnceFixed) {
   EXPECT_EQ(service().Health().status, 200);
 }
 
-TEST_F(ServiceTest, FiguresMergeAsTheMaximumWhateverTheOrder) {
+TEST_P(ServiceTest, FiguresMergeAsTheMaximumWhateverTheOrder) {
   //                  crec cfas cpar frec ffas fpar erec epar ecom bann inte vide
   const Counts newer = {900, 7, 12, 300, 4, 6, 5000, 3, 9, 1, 2, 3};
   const Counts older = {800, 8, 11, 310, 3, 5, 4000, 4, 8, 0, 5, 2};
@@ -235,7 +242,7 @@ TEST_F(ServiceTest, FiguresMergeAsTheMaximumWhateverTheOrder) {
   EXPECT_EQ(stored->name, "");
 }
 
-TEST_F(ServiceTest, WorldRecordsAreTheBestOfAnyInstallation) {
+TEST_P(ServiceTest, WorldRecordsAreTheBestOfAnyInstallation) {
   EXPECT_EQ(Game(RecordsQuery(kAna, {1500, 0, 0, 200, 0, 0, 20400})).body, "ok#1500#200#20400#0#");
   EXPECT_EQ(Game(RecordsQuery(kLuis, {1000, 0, 0, 980})).body, "ok#1500#980#20400#0#");
   EXPECT_EQ(Game(RecordsQuery(MakeId(3), {2147483647})).body, "ok#2147483647#980#20400#0#");
@@ -246,7 +253,7 @@ TEST_F(ServiceTest, WorldRecordsAreTheBestOfAnyInstallation) {
 }
 
 // Every way a query can be wrong, each answered 400 with a one-line reason and nothing stored.
-TEST_F(ServiceTest, BadInputIsRefusedAndStoresNothing) {
+TEST_P(ServiceTest, BadInputIsRefusedAndStoresNothing) {
   const std::string good = RecordsQuery(kAna, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   const std::string goodName = NameQuery(kAna, "Ana");
   auto without = [](const std::string& query, const std::string& key) {
@@ -313,11 +320,11 @@ TEST_F(ServiceTest, BadInputIsRefusedAndStoresNothing) {
   EXPECT_EQ(Game(goodName).body, "pjok");
 }
 
-TEST_F(ServiceTest, ParameterOrderDoesNotMatter) {
+TEST_P(ServiceTest, ParameterOrderDoesNotMatter) {
   EXPECT_EQ(Game("nno=1&nom=Ana&pro=1&nus=" + kAna + "&ver=2").body, "pjok");
 }
 
-TEST_F(ServiceTest, RecordsPageEscapesNamesAndShowsTheTopTwenty) {
+TEST_P(ServiceTest, RecordsPageEscapesNamesAndShowsTheTopTwenty) {
   ASSERT_EQ(Game(NameQuery(kAna, "<script>x")).body, "pjok");
   ASSERT_EQ(Game(RecordsQuery(kAna, {1234567})).status, 200);
   for (int i = 0; i < 25; ++i) {
@@ -349,7 +356,7 @@ TEST_F(ServiceTest, RecordsPageEscapesNamesAndShowsTheTopTwenty) {
   EXPECT_NE(spanish.find("/politicas/politica-privacidad-aplicaciones/"), std::string::npos);
 }
 
-TEST_F(ServiceTest, RoutesEachAddress) {
+TEST_P(ServiceTest, RoutesEachAddress) {
   config_.dirConex = "tp2";
   config_.dirRecord = "tpr";
   auto get = [&](std::string_view path, std::string_view query = "") {
@@ -371,7 +378,7 @@ TEST_F(ServiceTest, RoutesEachAddress) {
   EXPECT_EQ(get("/records/").status, 404);
 }
 
-TEST_F(ServiceTest, ClientsOverTheRateGet429) {
+TEST_P(ServiceTest, ClientsOverTheRateGet429) {
   config_.rateLimit = 1;
   config_.rateBurst = 2;
   Request fromAna{"/healthz", "", "", "203.0.113.7"};
