@@ -22,6 +22,7 @@
 #include "profile_screens/Logros.h"
 #include "roulette/Ruleta.h"
 #include "table/Juego.h"
+#include "app/Resolver.h"
 
 namespace {
 
@@ -331,6 +332,15 @@ const std::vector<Comando>& Comandos() {
          if (!c.dibujar) return std::string("screenshot needs a window (run without --headless)");
          if (!eng::E().services().video->SaveScreenshot(v[0].texto))
            return std::string("could not write the screenshot");
+         return std::string();
+       }},
+      {"solve",
+       {},
+       [](Contexto& c, const std::vector<Valor>&) {
+         Juego* j = MesaActual();
+         if (!j || j->GetFase() != static_cast<int>(TipoFase::Juego))
+           return std::string("solve needs a table in play");
+         c.out << ResolverMesa(*j) << std::flush;
          return std::string();
        }},
       {"state",

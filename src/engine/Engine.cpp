@@ -40,6 +40,7 @@ Vec2 Camera::DesignToWorld(Vec2 d) const {
 Engine::Engine(Services services) : services_(services) {
   std::random_device os;
   rng_ = SeededFrom([&os] { return static_cast<uint32_t>(os()); });
+  reparto_ = SeededFrom([&os] { return static_cast<uint32_t>(os()); });
   g_engine = this;
 }
 

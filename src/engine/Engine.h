@@ -189,7 +189,14 @@ class Engine {
   // A given seed makes a run repeatable, the installation id made at first
   // launch included. Without one the source is seeded from the operating
   // system (SeededFrom), so that ids of different machines do not meet.
-  void Seed(uint64_t seed) { rng_.seed(seed); }
+  // The deals draw from a source of their own, seeded with the same seed, so
+  // a seed deals the same cards whatever else drew before (an installation
+  // id made at first launch, a sound's pitch).
+  void Seed(uint64_t seed) {
+    rng_.seed(seed);
+    reparto_.seed(seed);
+  }
+  std::mt19937_64& FuenteReparto() { return reparto_; }
   // A generator whose whole state comes from `entropy`, 32 bits a call.
   static std::mt19937_64 SeededFrom(const std::function<uint32_t()>& entropy);
   int RandomRange(int lo, int hiExclusive);          // uniform, upper bound excluded
@@ -275,6 +282,7 @@ class Engine {
   std::unordered_map<std::string, AudioClip> clips_;
   mutable std::unordered_map<std::string, bool> missingLogged_;
   std::mt19937_64 rng_;
+  std::mt19937_64 reparto_;
 };
 
 inline Engine& E() { return Engine::Get(); }
