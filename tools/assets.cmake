@@ -17,7 +17,8 @@ add_executable(tp_artgen
   ${_tp_tools}/artgen/Cards.cpp
   ${_tp_tools}/artgen/Table.cpp
   ${_tp_tools}/artgen/Icons.cpp
-  ${_tp_tools}/artgen/Adverts.cpp)
+  ${_tp_tools}/artgen/Adverts.cpp
+  ${_tp_tools}/artgen/Medals.cpp)
 target_compile_features(tp_artgen PRIVATE cxx_std_20)
 target_link_libraries(tp_artgen PRIVATE PkgConfig::CAIRO PkgConfig::CAIRO_FT)
 

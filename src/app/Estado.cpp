@@ -11,6 +11,10 @@
 #include "roulette/Ruleta.h"
 #include "engine/Render.h"
 #include "menus/CanvasMenu.h"
+#include "menus/Resolucion.h"
+#include "profile_screens/BotonLogro.h"
+#include "profile_screens/Logros.h"
+#include "profile_screens/WChampion.h"
 #include "platform/null/NullDevice.h"
 #include "table/Juego.h"
 
@@ -129,6 +133,39 @@ void Anuncios(Json& j) {
   j.End();
 }
 
+// The medal board's earned flags by id, the world-champion sign's language
+// and the screen fitting in use; each null where the scene has none.
+void Perfil(Json& j) {
+  j.Key("medals");
+  auto boards = eng::E().FindComponents<Logros>();
+  if (boards.empty() || boards.front()->Medallas().empty()) {
+    j.Null();
+  } else {
+    j.BeginArray();
+    for (const BotonLogro* m : boards.front()->Medallas()) j.Bool(m->Activo());
+    j.EndArray();
+  }
+  j.Key("champion");
+  auto signs = eng::E().FindComponents<WChampion>(true);
+  const WChampion* w = signs.empty() ? nullptr : signs.front();
+  if (w && w->_espa && w->_espa->ActiveInHierarchy())
+    j.Str("es");
+  else if (w && w->_ing && w->_ing->ActiveInHierarchy())
+    j.Str("en");
+  else
+    j.Null();
+  j.Key("fit");
+  auto fits = eng::E().FindComponents<Resolucion>();
+  if (fits.empty()) {
+    j.Null();
+  } else {
+    j.Begin();
+    j.Key("res2").Num(fits.front()->GetRes());
+    j.Key("desviox").Num(fits.front()->GetDesvio());
+    j.End();
+  }
+}
+
 }  // namespace
 
 std::string EstadoJson() {
@@ -152,6 +189,11 @@ std::string EstadoJson() {
     }
   j.End();
   auto canvas = eng::E().FindComponents<CanvasMenu>();
+  j.Key("focus");
+  if (auto f = eng::E().Highlighted())
+    j.Str(f->name);
+  else
+    j.Null();
   j.Key("panel").Int(canvas.empty() ? -1 : canvas.front()->NumCanvas);
   Textos(j);
   j.Key("opened").BeginArray();
@@ -159,6 +201,7 @@ std::string EstadoJson() {
     for (const std::string& url : d->OpenedUrls()) j.Str(url);
   j.EndArray();
   Anuncios(j);
+  Perfil(j);
   auto mesas = eng::E().FindComponents<Juego>();
   if (!mesas.empty()) Mesa(j, *mesas.front());
   auto ruletas = eng::E().FindComponents<Ruleta>(true);

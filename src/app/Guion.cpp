@@ -18,8 +18,11 @@
 #include "engine/Physics.h"
 #include "engine/UI.h"
 #include "menus/BotonMenu.h"
+#include "profile_screens/BotonLogro.h"
+#include "profile_screens/Logros.h"
 #include "roulette/Ruleta.h"
 #include "table/Juego.h"
+#include "app/Resolver.h"
 
 namespace {
 
@@ -152,6 +155,40 @@ eng::Vec2 EnMesa(const Juego& j, eng::Vec2 p) {
   return j._ejeJuego ? j._ejeJuego->LocalToWorld(p) : p;
 }
 
+// What the window makes of a key and of a controller's button, by the names
+// the commands take (the window's own mapping is in the SDL backend).
+plat::InputEvent Navegar(plat::Nav n) {
+  plat::InputEvent e;
+  e.kind = plat::InputKind::Navigate;
+  e.nav = n;
+  return e;
+}
+plat::InputEvent Tecla(plat::InputKind k) {
+  plat::InputEvent e;
+  e.kind = k;
+  return e;
+}
+plat::InputEvent Direccion(const std::string& n) {
+  return Navegar(n == "left"    ? plat::Nav::Left
+                 : n == "right" ? plat::Nav::Right
+                 : n == "up"    ? plat::Nav::Up
+                                : plat::Nav::Down);
+}
+plat::InputEvent EventoTecla(const std::string& n) {
+  if (n == "enter") return Tecla(plat::InputKind::KeyEnter);
+  if (n == "escape") return Tecla(plat::InputKind::KeyEscape);
+  if (n == "backspace") return Tecla(plat::InputKind::KeyBackspace);
+  if (n == "space") return Navegar(plat::Nav::Press);
+  if (n == "d") return Navegar(plat::Nav::Draw);
+  return Direccion(n);
+}
+plat::InputEvent EventoMando(const std::string& n) {
+  if (n == "a") return Navegar(plat::Nav::Press);
+  if (n == "b") return Tecla(plat::InputKind::KeyEscape);
+  if (n == "start") return Navegar(plat::Nav::Pause);
+  return Direccion(n);
+}
+
 using T = Argumento::Tipo;
 
 // Every command, with its arguments and their ranges. A new command is one
@@ -213,12 +250,16 @@ const std::vector<Comando>& Comandos() {
        [](Contexto&, const std::vector<Valor>& v) {
          // The adverts' controls belong to the advertising network, not to a scene.
          if (auto* ads = eng::E().services().ads; ads && ads->Tap(v[0].texto)) return std::string();
-         eng::GameObject* o = eng::E().FindObject(v[0].texto);
-         auto* col = o ? o->GetComponent<eng::BoxCollider2D>() : nullptr;
-         if (!col || !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))
-           return "no active button named \"" + v[0].texto + "\"";
-         TocarEn(o->LocalToWorld(col->offset));
-         return std::string();
+         // The first active button of that name: other objects may share it
+         // (the music's source and the music switch are both "Musica").
+         for (auto* col : eng::E().FindComponents<eng::BoxCollider2D>()) {
+           eng::GameObject* o = col->gameObject();
+           if (o->name != v[0].texto || !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))
+             continue;
+           TocarEn(o->LocalToWorld(col->offset));
+           return std::string();
+         }
+         return "no active button named \"" + v[0].texto + "\"";
        }},
       {"type",
        {{.nombre = "TEXT", .tipo = T::Texto}},
@@ -242,13 +283,30 @@ const std::vector<Comando>& Comandos() {
            TocarEn(c->gameObject()->WorldPosition());
          return std::string();
        }},
+      {"tap medal",
+       {{.nombre = "N", .tipo = T::Entero, .hasta = Logros::kMedallas - 1}},
+       [](Contexto&, const std::vector<Valor>& v) {
+         auto boards = eng::E().FindComponents<Logros>();
+         if (boards.empty() || boards.front()->Medallas().empty())
+           return std::string("tap medal needs the medals panel on screen");
+         eng::GameObject* m = boards.front()->Medallas()[static_cast<size_t>(v[0].entero)]->gameObject();
+         auto* col = m->GetComponent<eng::BoxCollider2D>();
+         TocarEn(m->LocalToWorld(col ? col->offset : eng::Vec2{}));
+         return std::string();
+       }},
       {"key",
-       {{.nombre = "NAME", .tipo = T::Palabra, .opciones = "escape|enter|backspace"}},
+       {{.nombre = "NAME",
+         .tipo = T::Palabra,
+         .opciones = "left|right|up|down|enter|space|escape|backspace|d"}},
        [](Contexto& c, const std::vector<Valor>& v) {
-         const auto kind = v[0].texto == "escape"  ? plat::InputKind::KeyEscape
-                           : v[0].texto == "enter" ? plat::InputKind::KeyEnter
-                                                   : plat::InputKind::KeyBackspace;
-         eng::E().InjectEvent({kind, 0, 0, 0, {}});
+         eng::E().InjectEvent(EventoTecla(v[0].texto));
+         Avanzar(1, c);
+         return std::string();
+       }},
+      {"pad",
+       {{.nombre = "NAME", .tipo = T::Palabra, .opciones = "up|down|left|right|a|b|start"}},
+       [](Contexto& c, const std::vector<Valor>& v) {
+         eng::E().InjectEvent(EventoMando(v[0].texto));
          Avanzar(1, c);
          return std::string();
        }},
@@ -274,6 +332,15 @@ const std::vector<Comando>& Comandos() {
          if (!c.dibujar) return std::string("screenshot needs a window (run without --headless)");
          if (!eng::E().services().video->SaveScreenshot(v[0].texto))
            return std::string("could not write the screenshot");
+         return std::string();
+       }},
+      {"solve",
+       {},
+       [](Contexto& c, const std::vector<Valor>&) {
+         Juego* j = MesaActual();
+         if (!j || j->GetFase() != static_cast<int>(TipoFase::Juego))
+           return std::string("solve needs a table in play");
+         c.out << ResolverMesa(*j) << std::flush;
          return std::string();
        }},
       {"state",

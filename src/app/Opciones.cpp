@@ -35,6 +35,26 @@ bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
   return ajustes::Leer(t, path, a, error);
 }
 
+std::string LeerTamano(const std::string& v, int* w, int* h) {
+  const std::string fuera = "a size is WIDTHxHEIGHT or WIDTH, each from 320 to 7680 pixels";
+  const size_t x = v.find('x');
+  auto lado = [&](const std::string& s, int* dst) {
+    if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    const int n = std::stoi(s);
+    if (n < 320 || n > 7680) return false;
+    if (dst) *dst = n;
+    return true;
+  };
+  if (x == std::string::npos) {
+    // A width alone keeps the 16:9 shape.
+    if (!lado(v, w)) return fuera;
+    if (w && h) *h = *w * 9 / 16;
+    return std::string();
+  }
+  return lado(v.substr(0, x), w) && lado(v.substr(x + 1), h) ? std::string() : fuera;
+}
+
 std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   CLI::App app{"Tres Picos: three peaks of cards, cleared stage after stage."};
   app.add_flag("--headless", o.headless, "Run the real scenes with no window or sound, reading commands");
@@ -58,15 +78,22 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   std::string server, web;
   app.add_option("--server-url", server, "Score server base address");
   app.add_option("--web-url", web, "Maker's web address (records page)");
+  std::string size;
+  app.add_option("--size", size,
+                 "Window size in pixels, WIDTHxHEIGHT (or WIDTH alone: 16:9); "
+                 "headless runs fit their scenes to it too")
+      ->check([](const std::string& v) { return LeerTamano(v, nullptr, nullptr); });
   std::string showAd;
   app.add_option("--show-ad", showAd, "With --scene Anuncios: the advert to open once loaded")
       ->check(CLI::IsMember({"interstitial", "video"}));
-  auto* size =
-      app.add_option("--size", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));
   bool version = false;
   app.add_flag("--version", version, "Print the game's version and exit");
   try {
     app.parse(argc, argv);
+    if (!size.empty()) {
+      LeerTamano(size, &o.width, &o.height);
+      o.sizeAsked = true;
+    }
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
@@ -102,8 +129,6 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   if (*seedOpt) o.seed = seed;
   // A game type only means something on the table.
   if (*tipoOpt && !*sceneOpt) o.scene = "Juego";
-  o.height = o.width * 9 / 16;
-  o.sizeAsked = size->count() > 0;
   if (o.dataDir.empty())
     if (const char* env = std::getenv("TRESPICOS_DATA_DIR")) o.dataDir = env;
   return std::nullopt;

@@ -19,13 +19,18 @@ struct Opciones {
   double after = 3;            // ... after this many seconds of game time
   std::optional<unsigned long long> seed;
   int width = 1280, height = 720;
-  bool sizeAsked = false;  // --size given: it wins over the remembered window size
+  // --size given: it wins over the remembered window size, and a headless run
+  // fits its scenes to it too.
+  bool sizeAsked = false;
   Ajustes ajustes;
 };
 
 // Parses argv and the settings file. On --help or a bad flag, prints and
 // returns the exit code to use; otherwise nullopt.
 std::optional<int> LeerOpciones(int argc, char** argv, Opciones& out);
+
+// "WIDTHxHEIGHT" or "WIDTH" into `w` (and `h`); empty when it reads, else why not.
+std::string LeerTamano(const std::string& v, int* w, int* h);
 
 // Reads a settings TOML file into `a`; false with a message on a bad file.
 bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error);

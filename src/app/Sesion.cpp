@@ -6,6 +6,7 @@
 #include "core/Core.h"
 #include "platform/DataDir.h"
 #include "platform/houseads/HouseAds.h"
+#include "platform/null/NullVideo.h"
 #include "scenes/Escenas.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +22,8 @@ Sesion::Sesion(const Opciones& o) {
     plat::NullOptions no;
     no.lang = o.lang;
     p_ = plat::CreateNullPlatform(no);
+    if (auto* v = dynamic_cast<plat::NullVideo*>(p_.video.get()); v && o.sizeAsked)
+      v->SetWindowSize(o.width, o.height);
   } else {
     plat::SdlOptions so;
     so.width = o.width;

@@ -1,5 +1,7 @@
 #include "clock/Reloj.h"
 
+#include "clock/CuentaReloj.h"
+
 #include <algorithm>
 #include <string>
 
@@ -56,12 +58,7 @@ void Reloj::SetReloj(int stage, int timepremio) {
   if (_tipoJuego == 0) return;
   HurryReset();
   _stage = stage;
-  if (_tipoJuego == 1) {
-    // Five seconds less every stage, never below 40.
-    _timeIni = std::max(static_cast<float>(125 - 5 * stage), 40.f);
-  } else if (_tipoJuego == 2) {
-    _timeIni = static_cast<float>(timepremio + 60);
-  }
+  _timeIni = cuenta_reloj::TiempoStage(_tipoJuego, stage, timepremio, _timeIni);
   _time = _timeIni;
   _percentTime = kEscalaBarraLlena / _timeIni;
   ActualizarReloj();
@@ -142,14 +139,13 @@ void Reloj::ContarPuntos() { StartRoutine(ContandoPuntos()); }
 // 1.25 seconds of the clock per step, 0.03 s apart, each worth 0.05 of the
 // rate; a chime every fourth step. Not held by the pause.
 eng::Routine Reloj::ContandoPuntos() {
-  int32_t plus = ExPtos;
-  if (_tipoJuego == 1) plus = FuPtos * (2 * _stage + 1);
+  const int32_t paso = cuenta_reloj::PuntosPaso(_tipoJuego, _stage);
   int32_t pcombo = 0;
-  const float tt = 0.05f;
+  const float tt = cuenta_reloj::kTt;
   const float timeespera = 0.03f;
   while (_time > 0) {
     _time += tt * -25;
-    if (_sumarPuntos) _sumarPuntos(static_cast<int32_t>(tt * static_cast<float>(plus)));
+    if (_sumarPuntos) _sumarPuntos(paso);
     ActualizarReloj();
     pcombo += 1;
     if (pcombo == 4) {

@@ -56,6 +56,4 @@ class Reloj : public eng::Behaviour<Reloj> {
   float _percentTime = 0;  // bar scale per second left
   bool _relojOn = false;
   bool _hurryOn = false;
-  static constexpr int32_t FuPtos = 111;    // time-bonus base in fun
-  static constexpr int32_t ExPtos = 15301;  // time-bonus base in extreme
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "platform/Letterbox.h"
 
 namespace eng {
 
@@ -26,18 +28,19 @@ constexpr float kMaxFrame = 1.f / 3.f;
 Vec2 Camera::WorldToDesign(Vec2 w) const {
   const float ppu = PixelsPerUnit();
   Vec2 c = position + shake;
-  return {kDesignW / 2 + (w.x - c.x) * ppu, kDesignH / 2 - (w.y - c.y) * ppu};
+  return {designW / 2 + (w.x - c.x) * ppu, kDesignH / 2 - (w.y - c.y) * ppu};
 }
 
 Vec2 Camera::DesignToWorld(Vec2 d) const {
   const float ppu = PixelsPerUnit();
   Vec2 c = position + shake;
-  return {c.x + (d.x - kDesignW / 2) / ppu, c.y - (d.y - kDesignH / 2) / ppu};
+  return {c.x + (d.x - designW / 2) / ppu, c.y - (d.y - kDesignH / 2) / ppu};
 }
 
 Engine::Engine(Services services) : services_(services) {
   std::random_device os;
   rng_ = SeededFrom([&os] { return static_cast<uint32_t>(os()); });
+  reparto_ = SeededFrom([&os] { return static_cast<uint32_t>(os()); });
   g_engine = this;
 }
 
@@ -210,6 +213,8 @@ void Engine::DoSceneLoad() {
   sceneName_ = name;
   focus_ = nullptr;
   pressed_.clear();
+  focusSource_ = nullptr;
+  drawTarget_ = nullptr;
   ++building_;
   scenes_[name]();
   --building_;
@@ -252,6 +257,7 @@ void Engine::Frame(float dt, bool render) {
   std::vector<plat::InputEvent> events = std::move(injected_);
   injected_.clear();
   if (services_.video) services_.video->PollEvents(events);
+  FitCameraToWindow();
   if (services_.ads && services_.ads->Step(dt, events)) {
     for (auto& e : events)
       if (e.kind == plat::InputKind::Quit) {
@@ -287,6 +293,7 @@ void Engine::Frame(float dt, bool render) {
     camera.shake = camera.shakeLeft > 0 ? Vec2{next(), next()} * camera.shakeAmp : Vec2{};
   }
   if (services_.audio) services_.audio->Update(dt_);
+  KeepHighlight();
   ShowPointerOver();
   if (render) Render();
 }
@@ -432,6 +439,13 @@ void Engine::TapAt(Vec2 design) {
   PointerUp(kTapPointer, design);
 }
 
+void Engine::FitCameraToWindow() {
+  if (!services_.video) return;
+  int w = 0, h = 0;
+  services_.video->WindowSize(&w, &h);
+  camera.designW = plat::DesignWidthFor(w, h);
+}
+
 void Engine::SetFocus(TextField* f) {
   if (focus_ == f) return;
   focus_ = f;
@@ -449,6 +463,9 @@ void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
                                           e.kind == plat::InputKind::PointerDown ||
                                           e.kind == plat::InputKind::PointerUp);
     if (mouse) mouse_ = Vec2{e.x, e.y};
+    // The mouse or a finger takes over: the highlight waits for the next key.
+    if (e.kind == plat::InputKind::PointerMove || e.kind == plat::InputKind::PointerDown)
+      highlightShown_ = false;
     switch (e.kind) {
       case plat::InputKind::PointerDown: PointerDown(e.pointer, {e.x, e.y}); break;
       case plat::InputKind::PointerUp: PointerUp(e.pointer, {e.x, e.y}); break;
@@ -460,8 +477,12 @@ void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
         if (focus_) focus_->Backspace();
         break;
       case plat::InputKind::KeyEnter:
-        if (focus_) focus_->Submit();
+        if (focus_)
+          focus_->Submit();
+        else
+          Navigate(plat::Nav::Press);
         break;
+      case plat::InputKind::Navigate: Navigate(e.nav); break;
       case plat::InputKind::KeyEscape:
         // A text field being typed into takes the key to end the typing.
         if (focus_)
@@ -487,6 +508,133 @@ void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
       }
     }
   }
+}
+
+// --- keyboard and pad highlight ----------------------------------------------
+
+std::vector<FocusTarget> Engine::FocusTargets() const {
+  std::vector<FocusTarget> out;
+  if (focusSource_) focusSource_(out);
+  for (Component* c : components_) {
+    auto* col = dynamic_cast<BoxCollider2D*>(c);
+    if (!col || !col->IsActiveAndEnabled()) continue;
+    bool pressable = false;
+    for (auto& other : col->gameObject()->Components())
+      pressable = pressable || (other->IsActiveAndEnabled() && other->TakesPresses());
+    if (!pressable) continue;
+    const Vec2 at = col->WorldCentre();
+    // Shrunk to nothing or off the screen (a closed panel's), or under a panel
+    // or a veil: nothing a finger could touch.
+    const Vec2 size = col->WorldSize(), d = camera.WorldToDesign(at);
+    if (size.x < 1e-3f || size.y < 1e-3f) continue;
+    if (d.x < 0 || d.y < 0 || d.x > Camera::kDesignW || d.y > Camera::kDesignH) continue;
+    if (HitTest(at) != col) continue;
+    if (std::any_of(out.begin(), out.end(), [col](const FocusTarget& t) { return t.collider == col; }))
+      continue;
+    // Objects of one name (the roulette's cards) are told apart by their order: "CartaRuleta 2".
+    std::string name = col->gameObject()->name;
+    const auto same = std::count_if(out.begin(), out.end(), [&](const FocusTarget& t) {
+      return t.name == name || t.name.rfind(name + " ", 0) == 0;
+    });
+    if (same > 0) name += " " + std::to_string(same + 1);
+    out.push_back({col, std::move(name), -1, at});
+  }
+  return out;
+}
+
+std::optional<FocusTarget> Engine::Highlighted() const {
+  BoxCollider2D* col = highlighted_.Get();
+  if (!highlightShown_ || !col) return std::nullopt;
+  for (FocusTarget& t : FocusTargets())
+    if (t.collider == col) return t;
+  return std::nullopt;
+}
+
+void Engine::Navigate(plat::Nav nav) {
+  // Keys typed into a text field are the field's.
+  if (focus_ || nav == plat::Nav::None) return;
+  if (nav == plat::Nav::Pause) {
+    pauseFrame_ = frames_;
+    return;
+  }
+  if (nav == plat::Nav::Draw) {
+    if (drawTarget_)
+      if (BoxCollider2D* c = drawTarget_()) PressAt(c);
+    return;
+  }
+  const std::vector<FocusTarget> targets = FocusTargets();
+  if (targets.empty()) return;
+  size_t cur = HighlightIn(targets);
+  if (!highlightShown_ || cur == targets.size()) {
+    // The first key shows the highlight where it was, or on the first target; it moves nothing.
+    if (cur == targets.size()) cur = 0;
+    highlightShown_ = true;
+  } else if (nav == plat::Nav::Press) {
+    PressAt(targets[cur].collider);
+  } else {
+    cur = NextFocus(targets, cur, nav);
+  }
+  RestHighlightOn(targets[cur]);
+}
+
+void Engine::PressAt(const BoxCollider2D* c) {
+  if (pressFrame_ == frames_) return;
+  pressFrame_ = frames_;
+  TapAt(camera.WorldToDesign(c->WorldCentre()));
+}
+
+size_t Engine::HighlightIn(const std::vector<FocusTarget>& targets) const {
+  if (highlightName_.empty()) return targets.size();
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (targets[i].collider == highlighted_.Get()) return i;
+  // The same place under a new collider (the stock's next card).
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (targets[i].name == highlightName_) return i;
+  size_t best = targets.size();
+  float bestD = 0;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Vec2 d = targets[i].at - highlightAt_;
+    if (best == targets.size() || d.x * d.x + d.y * d.y < bestD) {
+      best = i;
+      bestD = d.x * d.x + d.y * d.y;
+    }
+  }
+  return best;
+}
+
+void Engine::RestHighlightOn(const FocusTarget& t) {
+  highlighted_ = t.collider;
+  highlightAt_ = t.at;
+  highlightName_ = t.name;
+}
+
+void Engine::KeepHighlight() {
+  if (!highlightShown_) return;
+  const std::vector<FocusTarget> targets = FocusTargets();
+  const size_t i = HighlightIn(targets);
+  if (i < targets.size()) RestHighlightOn(targets[i]);
+}
+
+void Engine::DrawHighlight() {
+  BoxCollider2D* col = highlightShown_ ? highlighted_.Get() : nullptr;
+  const Sprite* corner = col ? GetSprite("foco") : nullptr;
+  if (!corner || corner->texture < 0) return;
+  // Four corner brackets just outside the collider. They stand still: a frame
+  // that changes nothing is not drawn again, and an idle table stays idle.
+  const float ppu = camera.PixelsPerUnit();
+  const Vec2 c = camera.WorldToDesign(col->WorldCentre());
+  const Vec2 half = col->WorldSize() * (ppu / 2);
+  const float w = corner->WorldWidth() * ppu, h = corner->WorldHeight() * ppu;
+  const float out = 0.07f * ppu;
+  for (int sx : {-1, 1})
+    for (int sy : {-1, 1}) {
+      plat::Quad q;
+      q.cx = c.x + sx * (half.x + out - w / 2);
+      q.cy = c.y + sy * (half.y + out - h / 2);
+      q.w = sx < 0 ? w : -w;  // the picture is the top-left corner
+      q.h = sy < 0 ? h : -h;
+      services_.video->DrawTexture(corner->texture, q, {1, 1, 1, 1});
+    }
 }
 
 // --- drawing -----------------------------------------------------------------
@@ -523,6 +671,7 @@ void Engine::Render() {
   lastDrawCount_ = keyed.size();
   services_.video->BeginFrame(clearColor);
   for (auto& k : keyed) std::get<3>(k)->Draw(camera);
+  DrawHighlight();
   if (services_.ads) services_.ads->Draw(*services_.video);  // the banner lies over the game
   services_.video->EndFrame();
 }

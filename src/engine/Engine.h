@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Focus.h"
 #include "engine/Object.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -52,8 +53,9 @@ struct Services {
   plat::Ads* ads = nullptr;  // the advertising network; none: no adverts
 };
 
-// Orthographic camera: 10 world units high on the 854x480 design screen,
-// origin at the centre.
+// Orthographic camera: 10 world units high, origin at the centre. The design
+// screen is 480 design pixels high and `designW` wide: the window's shape
+// (at least 4:3), so the visible width follows the window.
 struct Camera {
   Vec2 position;
   float halfHeight = 5;
@@ -63,6 +65,8 @@ struct Camera {
   float shakeLeft = 0, shakeAmp = 0;
   uint32_t shakeSeed = 12345;  // its own numbers: the game's random source stays untouched
   static constexpr float kDesignW = 854, kDesignH = 480;
+  float designW = kDesignW;
+  float HalfWidth() const { return designW / PixelsPerUnit() / 2; }  // world units
   float PixelsPerUnit() const { return kDesignH / (2 * halfHeight); }
   Vec2 WorldToDesign(Vec2 w) const;
   Vec2 DesignToWorld(Vec2 d) const;
@@ -146,11 +150,26 @@ class Engine {
   // Esc (or a phone's back key) arrived this frame and no text field took it.
   bool EscapePressed() const { return escapeFrame_ == frames_ && frames_ != 0; }
   bool WindowFocused() const { return windowFocused_; }
+  // --- keyboard and pad highlight --------------------------------------------
+  // What the highlight can rest on besides the scene's buttons (the table's
+  // cards and stock, in its rows); set by the scene builder, cleared with the scene.
+  void SetFocusSource(std::function<void(std::vector<FocusTarget>&)> s) { focusSource_ = std::move(s); }
+  // What the draw key presses (the stock's top card); nullptr: nothing now.
+  void SetDrawTarget(std::function<BoxCollider2D*()> d) { drawTarget_ = std::move(d); }
+  // Everything the highlight can rest on now: the source's, then every
+  // pressable collider that lies on top at its centre, in creation order.
+  std::vector<FocusTarget> FocusTargets() const;
+  // Where the highlight rests; nullopt while it is hidden (the mouse moved).
+  std::optional<FocusTarget> Highlighted() const;
+  // The pad's Start arrived this frame.
+  bool PausePressed() const { return pauseFrame_ == frames_ && frames_ != 0; }
   // What the window's close button does; unset, the frame loop just ends.
   void SetQuitHandler(std::function<void()> h) { quitHandler_ = std::move(h); }
 
   // --- drawing -------------------------------------------------------------
   Camera camera;
+  // The camera's visible width from the window's shape; every frame does it first.
+  void FitCameraToWindow();
   plat::Rgba clearColor{0.02f, 0.05f, 0.03f, 1};
   void SetSortingLayers(std::vector<std::string> names);
   int LayerIndex(const std::string& name) const;
@@ -170,7 +189,14 @@ class Engine {
   // A given seed makes a run repeatable, the installation id made at first
   // launch included. Without one the source is seeded from the operating
   // system (SeededFrom), so that ids of different machines do not meet.
-  void Seed(uint64_t seed) { rng_.seed(seed); }
+  // The deals draw from a source of their own, seeded with the same seed, so
+  // a seed deals the same cards whatever else drew before (an installation
+  // id made at first launch, a sound's pitch).
+  void Seed(uint64_t seed) {
+    rng_.seed(seed);
+    reparto_.seed(seed);
+  }
+  std::mt19937_64& FuenteReparto() { return reparto_; }
   // A generator whose whole state comes from `entropy`, 32 bits a call.
   static std::mt19937_64 SeededFrom(const std::function<uint32_t()>& entropy);
   int RandomRange(int lo, int hiExclusive);          // uniform, upper bound excluded
@@ -188,6 +214,18 @@ class Engine {
   void Register(Component* c);
   void Awaken(Component* c);
   void DispatchInput(std::vector<plat::InputEvent>& events);
+  void Navigate(plat::Nav nav);
+  // A finger's press and release at the centre of `c`, at most one a frame.
+  void PressAt(const BoxCollider2D* c);
+  // Keeps a shown highlight on something that is still there: on what it
+  // rested on, else on the target nearest to where it was.
+  void KeepHighlight();
+  // Where the highlight rests among `targets`: on its collider, else on a
+  // target of the same name, else on the nearest to where it was; the size
+  // when it never rested anywhere.
+  size_t HighlightIn(const std::vector<FocusTarget>& targets) const;
+  void RestHighlightOn(const FocusTarget& t);
+  void DrawHighlight();
   void PointerDown(int pointer, Vec2 design);
   void PointerUp(int pointer, Vec2 design);
   BoxCollider2D* HitTest(Vec2 world) const;
@@ -226,6 +264,14 @@ class Engine {
   std::unordered_map<int, Handle<BoxCollider2D>> pressed_;
   std::optional<Vec2> mouse_;  // design pixels, once the mouse has moved over the window
   TextField* focus_ = nullptr;
+  std::function<void(std::vector<FocusTarget>&)> focusSource_;
+  std::function<BoxCollider2D*()> drawTarget_;
+  Handle<BoxCollider2D> highlighted_;
+  Vec2 highlightAt_;  // world position it last rested on
+  std::string highlightName_;
+  bool highlightShown_ = false;
+  uint64_t pressFrame_ = 0;
+  uint64_t pauseFrame_ = 0;
   uint64_t escapeFrame_ = 0;
   bool windowFocused_ = true;
   std::function<void()> quitHandler_;
@@ -236,6 +282,7 @@ class Engine {
   std::unordered_map<std::string, AudioClip> clips_;
   mutable std::unordered_map<std::string, bool> missingLogged_;
   std::mt19937_64 rng_;
+  std::mt19937_64 reparto_;
 };
 
 inline Engine& E() { return Engine::Get(); }

@@ -118,6 +118,8 @@ class Component {
   virtual void OnPointerDown() {}
   virtual void OnPointerUp() {}
   virtual void OnPointerClick() {}
+  // Reacts to a press on its collider: the keyboard and pad highlight can rest on it.
+  virtual bool TakesPresses() const { return false; }
   // The window lost (false) or regained (true) the focus; sent to every active component.
   virtual void OnApplicationFocus(bool /*focused*/) {}
   // A clip event of an animator on this object, by operation name. By

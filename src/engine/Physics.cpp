@@ -5,11 +5,15 @@
 namespace eng {
 
 bool BoxCollider2D::Contains(Vec2 world) const {
-  const GameObject* o = gameObject();
-  const Vec2 s = o->WorldScale();
-  const Vec2 centre = o->LocalToWorld(offset);
-  const float hw = std::fabs(size.x * s.x) / 2, hh = std::fabs(size.y * s.y) / 2;
-  return std::fabs(world.x - centre.x) <= hw && std::fabs(world.y - centre.y) <= hh;
+  const Vec2 centre = WorldCentre(), half = WorldSize() * 0.5f;
+  return std::fabs(world.x - centre.x) <= half.x && std::fabs(world.y - centre.y) <= half.y;
+}
+
+Vec2 BoxCollider2D::WorldCentre() const { return gameObject()->LocalToWorld(offset); }
+
+Vec2 BoxCollider2D::WorldSize() const {
+  const Vec2 s = gameObject()->WorldScale();
+  return {std::fabs(size.x * s.x), std::fabs(size.y * s.y)};
 }
 
 }  // namespace eng

@@ -12,6 +12,8 @@ class BoxCollider2D : public Behaviour<BoxCollider2D> {
   Vec2 size{1, 1};
   Vec2 offset;
   bool Contains(Vec2 world) const;
+  Vec2 WorldCentre() const;
+  Vec2 WorldSize() const;  // always positive
 };
 
 }  // namespace eng

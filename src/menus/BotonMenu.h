@@ -22,6 +22,8 @@ class BotonMenu : public eng::Behaviour<BotonMenu> {
 
   void Start() override;
   void OnPointerUp() override;
+  // At rest while the game is paused (behind an open panel), unless it works then.
+  bool TakesPresses() const override { return AccionableEnPausa || !eng::E().Paused(); }
   void References(eng::RefVisitor& v) override { v.Optional("OSonido", OSonido); }
 
  protected:

@@ -11,8 +11,9 @@ Letterbox Letterbox::Fit(int outW, int outH) {
     lb.scale = 0;
     return lb;
   }
-  lb.scale = std::min(outW / kDesignW, outH / kDesignH);
-  lb.width = std::min(outW, static_cast<int>(std::lround(kDesignW * lb.scale)));
+  lb.designW = DesignWidthFor(outW, outH);
+  lb.scale = std::min(outW / lb.designW, outH / kDesignH);
+  lb.width = std::min(outW, static_cast<int>(std::lround(lb.designW * lb.scale)));
   lb.height = std::min(outH, static_cast<int>(std::lround(kDesignH * lb.scale)));
   // Whole-pixel offsets keep the bars' edges and the art on the pixel grid.
   lb.offsetX = (outW - lb.width) / 2;

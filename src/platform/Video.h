@@ -47,6 +47,20 @@ enum class InputKind : uint8_t {
   Quit,          // the window's close button
   FocusLost,     // the window lost the keyboard focus (minimised, another window on top)
   FocusGained,
+  Navigate,      // a key or a pad's button that moves or presses the highlight: nav says which
+};
+
+// What a key or a game controller's button asks of the highlight. The window
+// turns its own keys and buttons into these; an unknown one is dropped there.
+enum class Nav : uint8_t {
+  None,
+  Left,
+  Right,
+  Up,
+  Down,
+  Press,  // Space (Enter arrives as KeyEnter), the pad's A
+  Draw,   // the draw key: the stock, from anywhere
+  Pause,  // the pad's Start
 };
 
 struct InputEvent {
@@ -54,6 +68,7 @@ struct InputEvent {
   float x = 0, y = 0;  // design pixels (pointer events)
   int pointer = 0;     // 0 = mouse, 1.. = fingers
   std::string text;
+  Nav nav = Nav::None;  // Navigate events
 };
 
 class Video {

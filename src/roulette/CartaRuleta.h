@@ -43,6 +43,7 @@ class CartaRuleta : public eng::Behaviour<CartaRuleta> {
   int32_t Fuegos() const { return _fuegos; }
 
   void OnPointerDown() override;
+  bool TakesPresses() const override { return true; }
   void Events(eng::EventList& e) override;
   void References(eng::RefVisitor& v) override;
 

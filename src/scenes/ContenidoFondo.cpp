@@ -8,6 +8,7 @@
 #include "engine/Animator.h"
 #include "engine/Render.h"
 #include "fx/Fondo.h"
+#include "menus/Resolucion.h"
 #include "scenes/Contenido.h"
 
 using eng::E;
@@ -59,6 +60,8 @@ std::shared_ptr<eng::AnimatorController> ControladorLuz() {
 
 Fondo* ConstruirFondo(GameObject* parent, bool esJuego) {
   GameObject* raiz = E().CreateObject("Fondo", parent);
+  // The felt covers the whole window, however wide.
+  raiz->AddComponent<Resolucion>()->Cubrir = true;
   auto* fondo = raiz->AddComponent<Fondo>();
   for (int t = 0; t < 3; ++t) {
     fondo->SFondos[static_cast<size_t>(t)] = E().GetSprite("fondo_" + std::to_string(t));

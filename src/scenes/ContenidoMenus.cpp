@@ -117,8 +117,11 @@ CanvasMenu* ConstruirCanvasMenu(GameObject* parent, eng::Vec2 centro, eng::Vec2 
                     tamMarco.y / dibujo->sprite->WorldHeight()};
   // The panel picture is a little see-through; a second layer makes the frame
   // solid so what lies behind does not show through its contents.
-  auto* respaldo = Dibujo(E().CreateObject("Respaldo", marco), "panel", "UI", orden);
-  respaldo->size = dibujo->size;
+  // Two backing layers: with one, a bright title behind still showed faintly.
+  for (int capa = 0; capa < 2; ++capa) {
+    auto* respaldo = Dibujo(E().CreateObject("Respaldo", marco), "panel", "UI", orden);
+    respaldo->size = dibujo->size;
+  }
   return canvas;
 }
 

@@ -7,7 +7,9 @@
 #include "menus/HabitosEscritorio.h"
 #include "scenes/Contenido.h"
 #include "scenes/ContenidoMenus.h"
+#include "scenes/ContenidoPerfil.h"
 #include "scenes/Piezas.h"
+#include "table/FocoMesa.h"
 #include "table/Juego.h"
 
 using eng::E;
@@ -29,9 +31,11 @@ CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido) {
   GameObject* pausa = AgregarPanel(canvas, "PanelPausa", "Pausa", "Paused");
   EstiloBoton estilo;
   estilo.letra = 0.4f;
-  BotonMenu* reanudar = ConstruirBotonMenu(pausa, "Reanudar", {0, 0.2f}, estilo, sonido, "Continuar",
+  // The switches only: the name is entered in the main menu.
+  ConstruirOpciones(pausa, sonido, false, {1.05f, 2.4f});
+  BotonMenu* reanudar = ConstruirBotonMenu(pausa, "Reanudar", {0, -0.75f}, estilo, sonido, "Continuar",
                                            "Resume");
-  BotonMenu* abandonar = ConstruirBotonMenu(pausa, "Abandonar", {0, -1.15f}, estilo, sonido,
+  BotonMenu* abandonar = ConstruirBotonMenu(pausa, "Abandonar", {0, -1.8f}, estilo, sonido,
                                             "Abandonar", "Abandon");
   // Both work while paused, which they end: the frame's closing clears the pause.
   reanudar->AccionableEnPausa = true;
@@ -62,4 +66,14 @@ void ConstruirControlesMesa(Juego* juego, CanvasMenu* canvas, Sonido* sonido) {
   habitos->_canvas = canvas;
   habitos->AlEscape = [juego] { juego->AbrirPausa(); };
   habitos->AlPerderFoco = [juego] { juego->AbrirPausa(); };
+  habitos->AlPausa = [juego] { juego->AbrirPausa(); };
+
+  eng::Handle<Juego> mesa(juego);
+  E().SetFocusSource([mesa](std::vector<eng::FocusTarget>& out) {
+    if (Juego* j = mesa.Get()) ObjetivosMesa(*j, out);
+  });
+  E().SetDrawTarget([mesa]() -> eng::BoxCollider2D* {
+    Juego* j = mesa.Get();
+    return j ? MazoParaRobar(*j) : nullptr;
+  });
 }

@@ -12,6 +12,7 @@
 #include "fx/Hud.h"
 #include "scenes/Ajustes.h"
 #include "scenes/Contenido.h"
+#include "scenes/ContenidoPerfil.h"
 #include "scenes/ContenidoCartas.h"
 #include "scenes/ContenidoMesa.h"
 #include "scenes/ContenidoRuleta.h"
@@ -54,6 +55,11 @@ void ConstruirEscenaJuego() {
 
   auto* juego = E().CreateObject("Juego")->AddComponent<Juego>();
   eng::GameObject* mesa = E().CreateObject("Mesa");
+  // The layout, the HUD, the clock, the roulette and the corner controls are
+  // laid out on the design width; they follow the screen's.
+  Ajuste(mesa);
+  eng::GameObject* ajuste = E().CreateObject("Ajuste");
+  Ajuste(ajuste);
   auto* animMesa = mesa->AddComponent<eng::Animator>();
   animMesa->controller = ControladorMesa();
   eng::GameObject* eje = E().CreateObject("EjeJuego", mesa);
@@ -64,14 +70,16 @@ void ConstruirEscenaJuego() {
   Carta* plantilla = ConstruirPlantillaCarta(plantillas, fantasma);
   plantilla->_alTocar = [juego](int zona, int numero) { juego->CartaSeleccionar(zona, numero); };
 
-  Hud* hud = ConstruirHud(nullptr);
-  Reloj* reloj = ConstruirReloj(nullptr, sonido);
+  Hud* hud = ConstruirHud(ajuste);
+  Reloj* reloj = ConstruirReloj(ajuste, sonido);
   reloj->_finTiempo = [juego] { juego->IrGameOver(); };
   reloj->_sumarPuntos = [juego](int ptos) { juego->RelojAddPuntos(ptos); };
   ControlFx* fx = ConstruirControlFx(nullptr, sonido);
   CanvasMenu* canvas = ConstruirCanvasJuego(juego, sonido);
   ConstruirControlesMesa(juego, canvas, sonido);
-  Ruleta* ruleta = ConstruirRuleta(nullptr, graf, sonido);
+  for (const char* control : {"Pausa", "Salir"})
+    if (eng::GameObject* o = E().FindObject(control)) o->SetParent(ajuste);
+  Ruleta* ruleta = ConstruirRuleta(ajuste, graf, sonido);
   ruleta->_alFuegos = [juego](int numfuegos) { juego->RuletaFuegos(numfuegos); };
   ruleta->_alPagar = [juego](int ptos) { juego->RuletaPuntos(ptos); };
 

@@ -12,6 +12,7 @@
 #include "scenes/Ajustes.h"
 #include "scenes/Contenido.h"
 #include "scenes/ContenidoMenus.h"
+#include "scenes/ContenidoPerfil.h"
 #include "scenes/Escenas.h"
 #include "scenes/Piezas.h"
 
@@ -86,14 +87,18 @@ void ConstruirEscenaMenu() {
   auto* dibujoVelo = Dibujo(velo, "velo", "UI", 100);
   dibujoVelo->color = {0.01f, 0.02f, 0.015f, 0};
 
-  GameObject* titulo = E().CreateObject("Titulo");
+  GameObject* titulo = E().CreateObject("Logo");
   titulo->localPosition = {0, kYTitulo};
   Dibujo(titulo, "logo", "UI", 1, 1.1f);
   auto* animTitulo = titulo->AddComponent<eng::Animator>();
   animTitulo->controller =
       ControladorEntradaSalida({0, kYTitulo}, {0, kYTitulo + 6}, {0, kYTitulo + 7});
 
+  ConstruirWChampion(titulo, {0, -1.77f});
+
   GameObject* grupo = E().CreateObject("BotonesMenu");
+  // The row of buttons spans the design width: it follows the screen's.
+  Ajuste(grupo);
   auto* animBotones = grupo->AddComponent<eng::Animator>();
   animBotones->controller = ControladorEntradaSalida({0, 0}, {0, -7}, {0, -9});
 
@@ -104,15 +109,19 @@ void ConstruirEscenaMenu() {
 
   // The panels pause the game while they are up, so the menu's own buttons
   // behind the frame rest; the panel buttons and the frame's close work on.
-  CanvasMenu* canvas = ConstruirCanvasMenu(nullptr, {0, 0.75f}, {11, 6.6f}, true);
-  AgregarPanel(canvas, "Opciones", "OPCIONES", "OPTIONS");
-  AgregarPanel(canvas, "Records", "RÉCORDS", "RECORDS");
-  AgregarPanel(canvas, "Logros", "LOGROS", "MEDALS");
+  // The frame is as big as the row of panel buttons below it allows: the
+  // medal board is the largest panel. It fits a 4:3 screen unstretched.
+  constexpr eng::Vec2 kMarco{12.8f, 8.0f};
+  CanvasMenu* canvas = ConstruirCanvasMenu(nullptr, {0, 0.95f}, kMarco, true);
+  ConstruirOpciones(AgregarPanel(canvas, "Opciones"), sonido, true, {1.6f, 3.6f});
+  ConstruirRecords(AgregarPanel(canvas, "Records", "RÉCORDS", "RECORDS"));
+  ConstruirLogros(AgregarPanel(canvas, "Logros"), kMarco.y);
   EstiloBoton cerrar;
   cerrar.sprite = "salir";
   cerrar.orden = 45;
   BotonMenu* botonCerrar =
-      ConstruirBotonMenu(MarcoDe(canvas), "CerrarPanel", {4.95f, 2.75f}, cerrar, sonido);
+      ConstruirBotonMenu(MarcoDe(canvas), "CerrarPanel", {kMarco.x / 2 - 0.5f, kMarco.y / 2 - 0.5f},
+                         cerrar, sonido);
   botonCerrar->AccionableEnPausa = true;
   botonCerrar->AccionPinchado.push_back([canvas] { canvas->ActivarCanvasNumero(-1); });
 
@@ -166,6 +175,10 @@ void ConstruirEscenaMenu() {
   grupo->Find("SalirApp")->GetComponent<BotonMenu>()->AccionPinchado.push_back([menu] {
     menu->BotonSalirApp();
   });
+
+  GameObject* version = E().CreateObject("EjeVersion");
+  Ajuste(version);
+  ConstruirVersion(version, {-8.45f, 4.62f});
 
   auto* habitos = E().CreateObject("Habitos")->AddComponent<HabitosEscritorio>();
   habitos->_canvas = canvas;

@@ -18,12 +18,8 @@
 #include "menus/CanvasMenu.h"
 #include "roulette/Ruleta.h"
 #include "table/LectorPosCartas.h"
-
-namespace {
-
-bool EsPicoSuperior(int zona) { return zona == 0 || zona == 1 || zona == 2; }
-
-}  // namespace
+#include "table/Reglas.h"
+#include "table/Reparto.h"
 
 // --- scene start and dealing -------------------------------------------------
 
@@ -60,9 +56,7 @@ void Juego::Preparacion() {
 }
 
 void Juego::CrearMasterCartas() {
-  _masterCartas.clear();
-  for (int i = 0; i < 60; ++i)
-    _masterCartas.push_back({static_cast<float>(i % 10 + 1), static_cast<float>(i % 40)});
+  _masterCartas = reparto::MasterCartas();
 }
 
 bool Juego::PuedeRepartir() {
@@ -78,7 +72,7 @@ void Juego::IrReparto() {
   _viejoStage = _stage;
   _viejoNumRuleta = _numRuleta;
   _viejoPtos = _ptos;
-  _ptosTorre = 250;
+  _ptosTorre = reglas::kPtosTorreBase;
   _torres = 0;
   _numRuleta += 1;
   _fase = TipoFase::Reparto;
@@ -109,11 +103,7 @@ void Juego::LimpiezaCartas() {
 }
 
 void Juego::Barajado() {
-  for (size_t i = 0; i < _masterCartas.size(); ++i)
-    for (int k = 0; k < 3; ++k) {
-      const int r = eng::E().RandomRange(0, 60);
-      std::swap(_masterCartas[i], _masterCartas[static_cast<size_t>(r)]);
-    }
+  reparto::Barajar(_masterCartas, eng::E().FuenteReparto());
 }
 
 void Juego::CrearCartas() {
@@ -218,7 +208,7 @@ void Juego::CartaSeleccionar(int zona, int numero) {
 
 bool Juego::CartaExitosa(int zona, int numero) {
   const int v = _cPoza[0]->GetNumero();
-  if (numero != v + 1 && numero != v - 1) return false;
+  if (!reglas::Encaja(numero, v)) return false;
   Carta* c = _cJuego[static_cast<size_t>(zona)];
   _ptos += _ptosNormal;
   _controlFx->CrearFx20(c->gameObject()->WorldPosition(), _ptosNormal);
@@ -230,27 +220,26 @@ bool Juego::CartaExitosa(int zona, int numero) {
 }
 
 void Juego::Torre(int zona) {
-  if (EsPicoSuperior(zona)) {
+  if (reglas::EsPicoSuperior(zona)) {
     _torres += 1;
-    _ptosTorre = 2 * _ptosTorre;
+    _ptosTorre = reglas::SiguienteTorre(_ptosTorre);
     _ptos += _ptosTorre;
     _controlFx->CrearFxTorre(_datosCartas[static_cast<size_t>(zona)]->GetPos(), _ptosTorre);
     _fondo->AnimacionLuz();
   }
-  if (_torres >= 3) {
+  if (_torres >= reglas::kTorres) {
     if (_perfect) {
       _controlFx->CrearPerfect();
-      _ptos += 1000;
+      _ptos += reglas::kBonusPerfect;
     }
     IrPuntos();
   }
 }
 
 void Juego::Combo() {
-  if (_tipoJuego == 0) return;
+  if (!reglas::HayCombos(_tipoJuego)) return;
   _combo += 1;
-  if (_combo >= 4) {
-    const int bonus = 30 * (_combo - 3);
+  if (const int bonus = reglas::BonusCombo(_combo); bonus > 0) {
     _controlFx->CrearCombo(bonus);
     _ptos += bonus;
     _fondo->AnimacionLuz();
@@ -286,7 +275,7 @@ bool Juego::HayOpciones() const {
   if (!_cMazo.empty()) return true;
   const int v = _cPoza[0] ? _cPoza[0]->GetNumero() : -100;
   for (Carta* c : _cJuego)
-    if (c && c->EsPinchable() && (c->GetNumero() == v + 1 || c->GetNumero() == v - 1)) return true;
+    if (c && c->EsPinchable() && reglas::Encaja(c->GetNumero(), v)) return true;
   return false;
 }
 

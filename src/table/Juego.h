@@ -12,6 +12,7 @@
 #include "table/Carta.h"
 #include "table/DatoCarta.h"
 #include "table/GrafBarajas.h"
+#include "table/Reglas.h"
 
 class Sonido;
 class Hud;
@@ -163,9 +164,9 @@ class Juego : public eng::Behaviour<Juego> {
   int32_t _zMazo = -5;
   int32_t _zPoza = 28;
   int32_t _torres = 0;
-  int32_t _ptosNormal = 21;
-  int32_t _ptosCCartas = 30;
-  int32_t _ptosTorre = 250;
+  int32_t _ptosNormal = reglas::kPtosCarta;
+  int32_t _ptosCCartas = reglas::kPtosCartaMazo;
+  int32_t _ptosTorre = reglas::kPtosTorreBase;
   std::array<Carta*, 28> _cJuego{};
   std::array<Carta*, 4> _cPoza{};
   std::deque<Carta*> _cMazo;

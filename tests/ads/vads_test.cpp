@@ -85,6 +85,44 @@ class Anuncios : public ::testing::Test {
   std::unique_ptr<MotorNulo> motor;
 };
 
+// Keys and a pad reach the full-screen advert's close control: the first key
+// makes it current, a press then closes, as a finger on it would.
+TEST_F(Anuncios, KeysAndThePadCloseTheFullScreenAdvert) {
+  struct Caso {
+    const char* nombre;
+    plat::InputEvent primero, segundo;
+  };
+  auto nav = [](plat::Nav n) {
+    plat::InputEvent e;
+    e.kind = plat::InputKind::Navigate;
+    e.nav = n;
+    return e;
+  };
+  plat::InputEvent enter;
+  enter.kind = plat::InputKind::KeyEnter;
+  const std::vector<Caso> casos = {
+      {"an arrow, then Enter", nav(plat::Nav::Right), enter},
+      {"A twice", nav(plat::Nav::Press), nav(plat::Nav::Press)},
+      {"Enter twice", enter, enter},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    motor.reset();  // a fresh launch each: the interstitials have a budget
+    red.reset();
+    Arrancar();
+    Cargar();
+    ASSERT_TRUE(v().MostrarIntersticial());
+    Frames(1);
+    ASSERT_EQ(red->Showing(), FullScreenAd::Interstitial);
+    E().InjectEvent(c.primero);
+    Frames(1);
+    EXPECT_EQ(red->Showing(), FullScreenAd::Interstitial) << "the first key only shows where a press goes";
+    E().InjectEvent(c.segundo);
+    Frames(1);
+    EXPECT_EQ(red->Showing(), FullScreenAd::None);
+  }
+}
+
 TEST_F(Anuncios, BannerIsRequestedOnceAndStaysThroughLaterRequestsAndScenes) {
   Arrancar();
   ASSERT_NE(VAds::vads, nullptr);

@@ -366,7 +366,7 @@ TEST_F(Programa, ARunTheGameEndsExitsCleanlyAndPrintsNothingMore) {
 }
 
 TEST_F(Programa, KeyAndFocusCommandsNameTheirMistakes) {
-  for (const char* linea : {"key space\n", "key\n", "focus away\n", "close now\n"}) {
+  for (const char* linea : {"key tab\n", "key\n", "pad x\n", "pad\n", "focus away\n", "close now\n"}) {
     SCOPED_TRACE(linea);
     Salida r = Ejecutar(linea, "");
     EXPECT_EQ(r.status, 2);
@@ -465,5 +465,34 @@ INSTANTIATE_TEST_SUITE_P(
         Respuesta{"CapturaSinPantalla", "--screenshot DIR/m.png --after 0.5", 0, "", nullptr,
                   "m.png"}),
     [](const ::testing::TestParamInfo<Respuesta>& i) { return std::string(i.param.nombre); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(Programa, SizeFlagShapesTheHeadlessScreenToo) {
+  struct Caso {
+    const char* size;
+    const char* fit;
+  };
+  const Caso casos[] = {
+      {"", "\"fit\":{\"res2\":1.0000,\"desviox\":1.0000}"},  // the design size
+      {"--size 1024x768", "\"fit\":{\"res2\":0.7494,\"desviox\":1.0000}"},
+      {"--size 2340x1080", "\"fit\":{\"res2\":1.0398,\"desviox\":1.1712}"},
+      {"--size 1024", "\"fit\":{\"res2\":0.9992,\"desviox\":1.0000}"},  // a width alone: 16:9
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.size);
+    Salida r = Ejecutar("state\n", std::string("--scene Menu ") + c.size);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.fit), std::string::npos) << r.out;
+  }
+  for (const char* malo : {"--size 100x100", "--size 1024x", "--size x768", "--size 1024x768x2"}) {
+    SCOPED_TRACE(malo);
+    Salida r = Ejecutar("state\n", malo);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("WIDTHxHEIGHT"), std::string::npos) << r.err;
+  }
+}
 
 }  // namespace

@@ -61,7 +61,12 @@ std::map<std::string, Size> expectedPictures() {
   m["logo"] = {8, 3};
   m["ruleta"] = {17.5, 3.2};
   m["pausa"] = {0.8, 0.8};
+  m["foco"] = {0.5, 0.5};
   m["velo"] = {20, 12};
+  for (int id = 0; id < 45; ++id) m[(id < 10 ? "logro_0" : "logro_") + std::to_string(id)] = {1.2, 1.2};
+  m["interruptor_on"] = {1.5, 0.75};
+  m["interruptor_off"] = {1.5, 0.75};
+  m["campo"] = {6, 0.8};
   return m;
 }
 

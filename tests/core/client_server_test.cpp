@@ -21,60 +21,11 @@
 #include "platform/null/NullDevice.h"
 #include "platform/null/NullVideo.h"
 #include "platform/store/SqliteStore.h"
+#include "ServidorPrueba.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// trespicos-server on a free port; its standard error is drained so it never
-// blocks on a full pipe.
-class Servidor {
- public:
-  explicit Servidor(const std::string& db) {
-    int err[2];
-    if (pipe(err) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(err[1], STDERR_FILENO);
-      close(err[0]);
-      close(err[1]);
-      execl(TRESPICOS_SERVER, TRESPICOS_SERVER, "--port", "0", "--db", db.c_str(), "--rate-limit",
-            "0", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(err[1]);
-    FILE* in = fdopen(err[0], "r");
-    char line[512];
-    const std::string marca = "listening on 127.0.0.1:";
-    while (std::fgets(line, sizeof line, in)) {
-      const std::string s = line;
-      if (auto p = s.find(marca); p != std::string::npos) {
-        port_ = std::stoi(s.substr(p + marca.size()));
-        break;
-      }
-    }
-    lector_ = std::thread([in] {
-      char buf[512];
-      while (std::fgets(buf, sizeof buf, in)) {
-      }
-      std::fclose(in);
-    });
-  }
-  ~Servidor() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (lector_.joinable()) lector_.join();
-  }
-  int port() const { return port_; }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-  std::thread lector_;
-};
 
 class ClientServerTest : public ::testing::Test {
  protected:
@@ -83,7 +34,7 @@ class ClientServerTest : public ::testing::Test {
     std::string tmpl = (fs::path(::testing::TempDir()) / "client-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
-    servidor_ = std::make_unique<Servidor>((dir_ / "server.db").string());
+    servidor_ = std::make_unique<Servidor>(TRESPICOS_SERVER, (dir_ / "server.db").string());
     ASSERT_GT(servidor_->port(), 0) << "the server did not say where it listens";
   }
   void TearDown() override {

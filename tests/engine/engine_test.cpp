@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "engine/Animator.h"
@@ -647,23 +648,74 @@ TEST_F(EngineTest, TapColliderRespectsDisabledCollider) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(EngineTest, TextFieldTakesTypedTextUpToItsLength) {
+TEST_F(EngineTest, TextFieldTakesTypedTextWholeOrNotAtAll) {
   GameObject* o = E().CreateObject("field");
   o->AddComponent<eng::BoxCollider2D>();
   auto* label = o->AddComponent<eng::TextLabel>();
+  auto* hint = E().CreateObject("hint", o)->AddComponent<eng::TextLabel>();
   auto* f = o->AddComponent<eng::TextField>();
   f->label = label;
+  f->placeholderLabel = hint;
+  f->placeholder = "name...";
   f->maxLength = 5;
+  std::vector<eng::TextField::Refusal> refused;
+  f->onRefuse = [&](eng::TextField::Refusal r) { refused.push_back(r); };
   Frames(1);
+  EXPECT_EQ(hint->text, "name...");
+  EXPECT_EQ(label->text, "");
   engine.TapCollider(o->GetComponent<eng::BoxCollider2D>());
-  engine.InjectEvent({plat::InputKind::TextInput, 0, 0, 0, "Peña\x01xyz"});
+  using R = eng::TextField::Refusal;
+  // Each piece arrives as one typed or pasted text, on top of what is there.
+  struct Case {
+    const char* piece;
+    const char* after;
+    std::optional<R> refusal;
+  };
+  const Case cases[] = {
+      {"Peña", "Peña", std::nullopt},
+      {"x\x01", "Peña", R::ControlCharacter},   // a control character spoils the whole paste
+      {"\xC3", "Peña", R::InvalidUtf8},         // a lead byte with no continuation
+      {"\xC0\xAF", "Peña", R::InvalidUtf8},     // an overlong '/'
+      {"\xED\xA0\x80", "Peña", R::InvalidUtf8}, // a lone surrogate
+      {"\xC2\x85", "Peña", R::ControlCharacter}, // C1 next line
+      {"yz", "Peña", R::Full},                  // six characters would not fit
+      {"€", "Peña€", std::nullopt},              // the fifth character, three bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piece);
+    refused.clear();
+    engine.InjectEvent({plat::InputKind::TextInput, 0, 0, 0, c.piece});
+    Frames(1);
+    EXPECT_EQ(f->text, c.after);
+    EXPECT_EQ(label->text, c.after);
+    EXPECT_EQ(hint->text, "");
+    if (c.refusal)
+      EXPECT_EQ(refused, std::vector<R>{*c.refusal});
+    else
+      EXPECT_TRUE(refused.empty());
+  }
+  // Backspace takes a whole character, however many bytes it has.
+  for (int i = 0; i < 3; ++i) engine.InjectEvent({plat::InputKind::KeyBackspace, 0, 0, 0, {}});
   Frames(1);
-  EXPECT_EQ(f->text, "Peñax");
+  EXPECT_EQ(f->text, "Pe");
   engine.InjectEvent({plat::InputKind::KeyBackspace, 0, 0, 0, {}});
   engine.InjectEvent({plat::InputKind::KeyBackspace, 0, 0, 0, {}});
   Frames(1);
-  EXPECT_EQ(f->text, "Peñ");
-  EXPECT_EQ(label->text, "Peñ");
+  EXPECT_EQ(hint->text, "name...") << "the hint comes back on an empty field";
+}
+
+TEST(Utf8, LengthsInCodePointsAndUtf16Units) {
+  struct Case {
+    const char* s;
+    size_t codePoints, utf16;
+  };
+  const Case cases[] = {{"abc", 3, 3}, {"Peña", 4, 4}, {"\xF0\x9F\x82\xA1", 1, 2}, {"", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.s);
+    EXPECT_TRUE(eng::ValidUtf8(c.s));
+    EXPECT_EQ(eng::Utf8Length(c.s), c.codePoints);
+    EXPECT_EQ(eng::Utf16Length(c.s), c.utf16);
+  }
 }
 
 TEST_F(EngineTest, RandomRangesKeepTheirBounds) {

@@ -319,12 +319,12 @@ TEST_F(Recorrido, PanelsOpenCloseAndSwitchWithTheReopeningWait) {
   Frames(15 + 13);  // the button's quarter second, then the 0.2 s of the closing frame
   EXPECT_EQ(Panel(), 2);
   EXPECT_FALSE(Texto("TituloRecords"));
-  EXPECT_FALSE(Texto("TituloLogros"));
+  EXPECT_FALSE(Texto("Titulo"));
   EXPECT_FALSE(Core::core->GetPausa());
   Frames(3);
-  EXPECT_FALSE(Texto("TituloLogros")) << "not before 0.3 s";
+  EXPECT_FALSE(Texto("Titulo")) << "not before 0.3 s";
   Frames(3);
-  EXPECT_EQ(Texto("TituloLogros"), "MEDALS");
+  EXPECT_EQ(Texto("Titulo"), "Medals");
   EXPECT_TRUE(Core::core->GetPausa());
 
   // Its own button closes it.
@@ -332,14 +332,14 @@ TEST_F(Recorrido, PanelsOpenCloseAndSwitchWithTheReopeningWait) {
   Frames(16);
   EXPECT_EQ(Panel(), -1);
   Frames(14);
-  EXPECT_FALSE(Texto("TituloLogros"));
+  EXPECT_FALSE(Texto("Titulo"));
   EXPECT_FALSE(Core::core->GetPausa());
 
   // The state line reports the panel and the texts on screen.
   Tocar("PanelOpciones");
   const std::string estado = Guion("wait 0.5\nstate\n");
   EXPECT_NE(estado.find("\"panel\":0"), std::string::npos) << estado;
-  EXPECT_NE(estado.find("\"TituloOpciones\":\"OPTIONS\""), std::string::npos) << estado;
+  EXPECT_NE(estado.find("\"TxtTitulo\":\"Options\""), std::string::npos) << estado;
   EXPECT_EQ(estado.find("TituloRecords"), std::string::npos) << estado;
 }
 
@@ -395,6 +395,60 @@ TEST_F(Recorrido, EscapeClosesTheOpenPanelOrElseLeavesLikeTheExitButton) {
   EXPECT_EQ(E().FindObject("Menu")->GetComponent<eng::Animator>()->CurrentClip(), "salir");
   Esperar(5.1);
   EXPECT_TRUE(Salio());
+}
+
+// --- keyboard and pad ------------------------------------------------------------
+
+std::string Foco() {
+  auto f = E().Highlighted();
+  return f ? f->name : "";
+}
+
+TEST_F(Recorrido, KeysAndThePadWorkTheConsentAndTheMenuLikeFingers) {
+  Lanzar();
+  Frames(1);
+  EXPECT_EQ(Foco(), "");
+  Guion("key right\n");
+  EXPECT_EQ(Foco(), "Acepto") << "the first key shows the highlight on the first button";
+  Guion("key left\n");
+  EXPECT_EQ(Foco(), "Politicas");
+  Guion("key left\n");
+  EXPECT_EQ(Foco(), "NoAcepto");
+  Guion("key right\nkey right\nkey space\n");
+  ASSERT_GE(FramesHasta("Menu"), 0) << "Space on the highlight accepted";
+  EXPECT_EQ(Consentimiento(), 1);
+  Frames(40);
+
+  // In the menu each way of pressing opens the highlighted panel, and each way
+  // back closes it.
+  struct Caso {
+    std::string pulsar, volver;
+  };
+  const std::vector<Caso> casos = {
+      {"key enter", "key escape"}, {"key space", "pad b"}, {"pad a", "key escape"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.pulsar);
+    for (int i = 0; i < 12 && Foco() != "PanelRecords"; ++i)
+      Guion(Foco() == "Clasico" || Foco() == "Fun" || Foco() == "Extremo" || Foco().empty()
+                ? "pad down\n"
+                : "key left\n");
+    for (int i = 0; i < 6 && Foco() != "PanelRecords"; ++i) Guion("key right\n");
+    ASSERT_EQ(Foco(), "PanelRecords");
+    Guion(c.pulsar + "\nwait 0.5\n");
+    EXPECT_EQ(Panel(), 1);
+    Guion("key up\n");
+    EXPECT_EQ(Foco(), "CerrarPanel") << "the open panel's close control is reachable";
+    Guion(c.volver + "\nwait 0.5\n");
+    EXPECT_EQ(Panel(), -1);
+    EXPECT_NE(Foco(), "CerrarPanel") << "nothing of the closed panel keeps the highlight";
+  }
+  Guion("pad start\n");
+  EXPECT_EQ(Panel(), -1) << "Start pauses a table, not the menu";
+  EXPECT_TRUE(E().FindComponents<Menu>().front()->Usable());
+  Guion("pad up\npad up\n");
+  EXPECT_TRUE(Foco() == "Clasico" || Foco() == "Fun" || Foco() == "Extremo") << Foco();
+  Guion("key enter\n");
+  EXPECT_GE(FramesHasta("Loading", 120), 0);
 }
 
 TEST_F(Recorrido, LosingTheFocusInTheMenuChangesNothing) {

@@ -5,18 +5,21 @@
 namespace plat {
 namespace {
 
-TEST(Letterbox, FitsTheDesignShape) {
+TEST(Letterbox, CoversEveryShapeFromFourThirdsUp) {
   struct Case {
     int outW, outH;
     int offX, offY, w, h;
+    float designW;
   };
   const Case cases[] = {
-      {854, 480, 0, 0, 854, 480},      // the design size itself
-      {1708, 960, 0, 0, 1708, 960},    // exactly twice
-      {1920, 1080, 0, 0, 1920, 1079},  // 16:9 is a hair taller than 854:480
-      {800, 800, 0, 175, 800, 450},    // square: bars above and below
-      {2000, 480, 573, 0, 854, 480},   // very wide: bars left and right
-      {640, 1136, 0, 388, 640, 360},   // a phone held upright
+      {854, 480, 0, 0, 854, 480, 854},         // the design size itself
+      {1708, 960, 0, 0, 1708, 960, 854},       // exactly twice
+      {1920, 1080, 0, 0, 1920, 1080, 853.3f},  // 16:9 is a hair narrower than 854:480
+      {1024, 768, 0, 0, 1024, 768, 640},       // 4:3: the whole window, narrower design
+      {2340, 1080, 0, 0, 2340, 1080, 1040},    // a long phone: the whole window
+      {2000, 480, 0, 0, 2000, 480, 2000},      // very wide: no bars either
+      {800, 800, 0, 100, 800, 600, 640},       // square: held at 4:3, bars above and below
+      {640, 1136, 0, 328, 640, 480, 640},      // a phone held upright
   };
   for (const Case& c : cases) {
     const Letterbox lb = Letterbox::Fit(c.outW, c.outH);
@@ -25,7 +28,8 @@ TEST(Letterbox, FitsTheDesignShape) {
     EXPECT_EQ(lb.offsetY, c.offY);
     EXPECT_EQ(lb.width, c.w);
     EXPECT_EQ(lb.height, c.h);
-    EXPECT_NEAR(lb.scale * Letterbox::kDesignW, c.w, 1.0f);
+    EXPECT_NEAR(lb.designW, c.designW, 0.1f);
+    EXPECT_NEAR(lb.scale * lb.designW, c.w, 1.0f);
     EXPECT_NEAR(lb.scale * Letterbox::kDesignH, c.h, 1.0f);
   }
 }
@@ -37,13 +41,13 @@ TEST(Letterbox, MapsBothWays) {
   };
   const Probe probes[] = {
       {1920, 1080, {0, 0}, {0, 0}},
-      {1920, 1080, {854, 480}, {1920, 1079.2f}},
-      {1920, 1080, {427, 240}, {960, 539.6f}},
-      {800, 800, {0, 0}, {0, 175}},
-      {800, 800, {427, 240}, {400, 399.8f}},
-      {800, 800, {854, 480}, {800, 624.7f}},
-      {800, 800, {427, -100}, {400, 81.3f}},  // above the design: in the top bar
-      {2000, 480, {100, 50}, {673, 50}},
+      {1920, 1080, {853.33f, 480}, {1920, 1080}},
+      {1920, 1080, {426.67f, 240}, {960, 540}},
+      {800, 800, {0, 0}, {0, 100}},
+      {800, 800, {320, 240}, {400, 400}},
+      {800, 800, {640, 480}, {800, 700}},
+      {800, 800, {320, -50}, {400, 37.5f}},  // above the design: in the top bar
+      {2000, 480, {100, 50}, {100, 50}},
   };
   for (const Probe& p : probes) {
     const Letterbox lb = Letterbox::Fit(p.outW, p.outH);

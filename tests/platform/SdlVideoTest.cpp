@@ -14,6 +14,7 @@
 
 #include "TestFiles.h"
 #include "platform/sdl/SdlContext.h"
+#include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlVideo.h"
 
 namespace plat {
@@ -231,7 +232,7 @@ TEST_P(SdlVideoTest, LetterboxBarsStayBlack) {
   ASSERT_EQ(shot->w(), 400);
   ASSERT_EQ(shot->h(), 400);
   const Letterbox lb = v->OutputLetterbox();
-  EXPECT_EQ(lb.offsetY, 87);
+  EXPECT_EQ(lb.offsetY, 50);  // a square window keeps the 4:3 width
   auto at = [&](float dx, float dy) {
     const Point o = lb.ToOutput({dx, dy});
     return shot->At(static_cast<int>(o.x), static_cast<int>(o.y));
@@ -479,6 +480,15 @@ TEST_P(SdlVideoTest, TextCacheStaysBounded) {
   EXPECT_EQ(fresh->CachedTexts(), 1u);
 }
 
+// A key stroke for SDL's queue; `repeat` as the system's key repeat marks it.
+void PushKey(SDL_Keycode k, Uint8 repeat) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = k;
+  e.key.repeat = repeat;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
 TEST_P(SdlVideoTest, InputBecomesDesignPixelEvents) {
   auto v = Open(427, 240);
   std::vector<InputEvent> drained;
@@ -503,13 +513,7 @@ TEST_P(SdlVideoTest, InputBecomesDesignPixelEvents) {
     e.tfinger.y = y;
     push(e);
   };
-  auto key = [&](SDL_Keycode k, Uint8 repeat) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = k;
-    e.key.repeat = repeat;
-    push(e);
-  };
+  auto key = PushKey;
   mouse(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, 200, 100);
   mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, SDL_BUTTON_LEFT, 5, 5);  // SDL's copy of a touch
   mouse(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_RIGHT, 5, 5);
@@ -577,6 +581,97 @@ TEST_P(SdlVideoTest, InputBecomesDesignPixelEvents) {
     EXPECT_EQ(got[i].pointer, want[i].pointer);
     EXPECT_EQ(got[i].text, want[i].text);
   }
+}
+
+// The keys and a controller's buttons and stick the game plays with; the rest
+// makes no event. Held moves repeat, a held press does not.
+TEST_P(SdlVideoTest, KeysAndPadBecomeNavigation) {
+  auto v = Open(427, 240);
+  std::vector<InputEvent> drained;
+  v->PollEvents(drained);
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+  auto key = PushKey;
+  auto button = [&](Uint32 type, Uint8 b) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = b;
+    push(e);
+  };
+  auto axis = [&](Uint8 a, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = a;
+    e.caxis.value = value;
+    push(e);
+  };
+  key(SDLK_LEFT, 0);
+  key(SDLK_LEFT, 1);  // held: the system's repeat moves again
+  key(SDLK_RIGHT, 0);
+  key(SDLK_UP, 0);
+  key(SDLK_DOWN, 0);
+  key(SDLK_SPACE, 0);
+  key(SDLK_SPACE, 1);  // held: one press only
+  key(SDLK_d, 0);
+  key(SDLK_d, 1);
+  key(SDLK_q, 0);   // unknown keys: nothing
+  key(SDLK_F1, 0);
+  key(SDLK_TAB, 0);
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
+  button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_UP);
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X);  // unknown: nothing
+  button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE);
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);  // leans right: one move
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 25000);  // still leaning: nothing more
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 12000);  // in the dead zone: still the same lean
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 0);      // back: the lean is over
+  axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);  // up
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  axis(SDL_CONTROLLER_AXIS_RIGHTX, 32000);  // the right stick moves nothing
+  axis(SDL_CONTROLLER_AXIS_LEFTX, -20000);  // left
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+
+  std::vector<InputEvent> got;
+  v->PollEvents(got);
+  using K = InputKind;
+  const std::vector<std::pair<InputKind, Nav>> want = {
+      {K::Navigate, Nav::Left},  {K::Navigate, Nav::Left},  {K::Navigate, Nav::Right},
+      {K::Navigate, Nav::Up},    {K::Navigate, Nav::Down},  {K::Navigate, Nav::Press},
+      {K::Navigate, Nav::Draw},  {K::Navigate, Nav::Up},    {K::Navigate, Nav::Press},
+      {K::KeyEscape, Nav::None}, {K::Navigate, Nav::Pause}, {K::Navigate, Nav::Right},
+      {K::Navigate, Nav::Up},    {K::Navigate, Nav::Left},
+  };
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].kind, want[i].first);
+    EXPECT_EQ(got[i].nav, want[i].second);
+  }
+}
+
+// A direction held on the pad repeats after a pause, once a poll at most.
+TEST(Pads, HeldDirectionRepeats) {
+  Pads pads;
+  std::vector<InputEvent> out;
+  SDL_Event down{};
+  down.type = SDL_CONTROLLERBUTTONDOWN;
+  down.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+  pads.Handle(down, 1000, out);
+  ASSERT_EQ(out.size(), 1u);
+  pads.Repeat(1000 + Pads::kFirstRepeatMs - 1, out);
+  EXPECT_EQ(out.size(), 1u) << "no repeat before the first pause is over";
+  pads.Repeat(1000 + Pads::kFirstRepeatMs, out);
+  EXPECT_EQ(out.size(), 2u);
+  pads.Repeat(1000 + Pads::kFirstRepeatMs + 10 * Pads::kRepeatMs, out);
+  EXPECT_EQ(out.size(), 3u) << "a late poll makes one move, not a burst";
+  for (const InputEvent& e : out) EXPECT_EQ(e.nav, Nav::Down);
+  SDL_Event up = down;
+  up.type = SDL_CONTROLLERBUTTONUP;
+  pads.Handle(up, 5000, out);
+  pads.Repeat(9000, out);
+  EXPECT_EQ(out.size(), 3u) << "released: no more moves";
 }
 
 TEST_P(SdlVideoTest, InterruptAsksToQuit) {

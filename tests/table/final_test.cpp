@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MesaJugada.h"
+#include "app/Estado.h"
 #include "app/Guion.h"
 #include "clock/Reloj.h"
 #include "fx/ControlFx.h"
@@ -300,6 +301,54 @@ TEST_F(Final, HeadlessCommandsTapTheRouletteAndStateShowsIt) {
   EXPECT_NE(despues.find(slots + "],\"picked\":4}"), std::string::npos) << despues;
   EXPECT_NE(fin.find("\"roulette\":null"), std::string::npos) << fin;
   EXPECT_NE(fin.find("\"phase\":1"), std::string::npos) << "the next stage is dealt";
+}
+
+}  // namespace
+
+namespace {
+
+// The roulette's seven cards take the keyboard's highlight; a press picks the
+// highlighted one, as a finger's tap on it does.
+TEST_F(Final, TheKeysPickARouletteCard) {
+  Jugar(0, 61);
+  for (int s = 0; s < 2; ++s) {
+    j->BotonIrPuntos();
+    Hasta([&] { return !Fase(j, TipoFase::Puntos); });
+    if (s == 0) Hasta([&] { return EnJuego(); });
+  }
+  ASSERT_TRUE(RuletaVisible());
+  Esperar(0.5);
+  auto nav = [](plat::Nav n) {
+    plat::InputEvent e;
+    e.kind = plat::InputKind::Navigate;
+    e.nav = n;
+    E().InjectEvent(e);
+    E().Frame(1.f / 60, false);
+  };
+  auto foco = [] {
+    auto f = E().Highlighted();
+    return f ? f->name : std::string();
+  };
+  nav(plat::Nav::Right);
+  EXPECT_EQ(foco(), "Pausa") << "the first key shows the scene's first target";
+  nav(plat::Nav::Down);
+  ASSERT_EQ(foco().rfind("CartaRuleta", 0), 0u) << foco();
+  std::set<std::string> vistas;
+  for (int i = 0; i < 8; ++i) nav(plat::Nav::Left);
+  for (int i = 0; i < 6; ++i) {
+    vistas.insert(foco());
+    nav(plat::Nav::Right);
+  }
+  vistas.insert(foco());
+  EXPECT_EQ(vistas.size(), 7u) << "left to right over all seven cards";
+  const eng::BoxCollider2D* elegida = E().Highlighted()->collider;
+  int slot = -1;
+  for (int i = 0; i < 7; ++i)
+    if (ruleta()->Cartas()[static_cast<size_t>(i)]->gameObject() == elegida->gameObject()) slot = i;
+  ASSERT_EQ(slot, 6) << "the rightmost after the walk";
+  nav(plat::Nav::Press);
+  const std::string estado = EstadoJson();
+  EXPECT_NE(estado.find("\"picked\":6"), std::string::npos) << estado;
 }
 
 }  // namespace

@@ -147,6 +147,24 @@ TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
     bool continua;
   };
   auto aceptar = [this] { Tocar("VideoSi"); };
+  // The offer's buttons by the pad: the highlight walked onto `boton`, then A.
+  auto porMando = [this](const std::string& boton) {
+    auto pulsar = [this](plat::Nav n) {
+      plat::InputEvent e;
+      e.kind = plat::InputKind::Navigate;
+      e.nav = n;
+      E().InjectEvent(e);
+      Frames(1);
+    };
+    auto foco = [] {
+      auto f = E().Highlighted();
+      return f ? f->name : std::string();
+    };
+    for (int i = 0; i < 10 && foco() != boton; ++i)
+      pulsar(foco() == "VideoSi" ? plat::Nav::Right : foco() == "VideoNo" ? plat::Nav::Left : plat::Nav::Down);
+    ASSERT_EQ(foco(), boton);
+    pulsar(plat::Nav::Press);
+  };
   const std::vector<Case> casos{
       {"accepted and watched", true, "none",
        [=, this] { aceptar(), Esperar(6); }, true},
@@ -159,6 +177,8 @@ TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
        false},
       {"accepted, fails to show", true, "show", [=, this] { aceptar(), Esperar(2); }, false},
       {"declined", true, "none", [this] { Tocar("VideoNo"), Esperar(1); }, false},
+      {"accepted with the pad", true, "none", [=, this] { porMando("VideoSi"), Esperar(6); }, true},
+      {"declined with the pad", true, "none", [=, this] { porMando("VideoNo"), Esperar(1); }, false},
       {"no video loaded", true, "load", {}, false},
       {"no ad manager", false, "none", {}, false},
   };
@@ -186,7 +206,7 @@ TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
     EXPECT_EQ(Panel(), 1);
     k.responder();
     EXPECT_EQ(Panel(), -1);
-    EXPECT_EQ(Core::DatosVideo, videos + (k.que == std::string("declined") ? 0 : 1))
+    EXPECT_EQ(Core::DatosVideo, videos + (std::string(k.que).rfind("declined", 0) == 0 ? 0 : 1))
         << "one video counted per accepted offer";
     if (!k.continua) {
       // Recorded as the game stood when the lost stage was dealt.

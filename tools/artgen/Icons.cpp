@@ -770,4 +770,21 @@ void drawAppIcon(Canvas& c) {
   cairo_restore(cr);
 }
 
+// One corner of the keyboard and pad highlight, the top-left one; the game
+// mirrors it into the other three around what is highlighted.
+void drawFocusCorner(Canvas& c) {
+  cairo_t* cr = c.cr();
+  const double w = c.width(), h = c.height();
+  const double m = 0.03, t = 0.14;  // margin for the outline, thickness of an arm
+  cairo_move_to(cr, m, m);
+  cairo_line_to(cr, w - m, m);
+  cairo_line_to(cr, w - m, m + t);
+  cairo_line_to(cr, m + t, m + t);
+  cairo_line_to(cr, m + t, h - m);
+  cairo_line_to(cr, m, h - m);
+  cairo_close_path(cr);
+  fillLinear(cr, 0, 0, w, h, {{0, kGoldLight}, {0.5, kGold}, {1, kGoldDeep}}, true);
+  strokeInk(cr, 0.03);
+}
+
 }  // namespace artgen

@@ -50,6 +50,11 @@ void drawVeil(Canvas& c);
 void drawLogo(Canvas& c, const Font& font);
 void drawRouletteBand(Canvas& c);
 void drawPause(Canvas& c);
+void drawFocusCorner(Canvas& c);  // a corner of the keyboard and pad highlight
+// Medal id 5 x column + row: column 0..8 (statistic and game type), row 0 (hardest) to 4.
+void drawMedal(Canvas& c, int column, int row);
+void drawSwitch(Canvas& c, bool on);
+void drawField(Canvas& c);
 
 // The house adverts' pictures, into their own folder (the advertising network
 // reads them; the engine's manifest does not list them).

@@ -78,6 +78,15 @@ std::vector<Picture> catalogue(const Font& font) {
   list.push_back({"logo", 8, 3, kSharp, [&font](Canvas& c) { drawLogo(c, font); }});
   list.push_back({"ruleta", 17.5, 3.2, 96, drawRouletteBand});
   list.push_back({"pausa", 0.8, 0.8, kSharp, drawPause});
+  list.push_back({"foco", 0.5, 0.5, kSharp, drawFocusCorner});
+  for (int m = 0; m < 45; ++m) {
+    char name[16];
+    std::snprintf(name, sizeof name, "logro_%02d", m);
+    list.push_back({name, 1.2, 1.2, kSharp, [m](Canvas& c) { drawMedal(c, m / 5, m % 5); }});
+  }
+  list.push_back({"interruptor_on", 1.5, 0.75, kSharp, [](Canvas& c) { drawSwitch(c, true); }});
+  list.push_back({"interruptor_off", 1.5, 0.75, kSharp, [](Canvas& c) { drawSwitch(c, false); }});
+  list.push_back({"campo", 6, 0.8, kSharp, drawField});
   return list;
 }
 

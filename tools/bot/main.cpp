@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
         if (jd.tipo == Jugada::Robar) s.engine().TapCollider(j->Mazo().front()->_col);
       }
     }
+    // Extreme is one stage: cleared, it ends the game with its three towers taken.
+    if (j->GetFase() == static_cast<int>(TipoFase::GOver) && j->Torres() >= 3) ++limpias;
     std::printf("seed %3d: stage %2d, %2d cleared, score %7d\n", seed, j->Stage(), limpias, j->Ptos());
     ++partidas;
     etapasLimpias += limpias;

@@ -192,6 +192,7 @@ void HouseAds::ShowFullScreen(const std::shared_ptr<Slot>& slot) {
 void HouseAds::CloseFullScreen() {
   std::shared_ptr<Slot> slot = std::move(fullScreen_);
   fullScreen_.reset();
+  closeHighlighted_ = false;
   if (!slot) return;
   slot->state = Slot::State::Done;
   Queue(slot, [](Slot& s) {
@@ -282,7 +283,7 @@ namespace {
 bool Toque(InputKind k) {
   return k == InputKind::PointerDown || k == InputKind::PointerUp || k == InputKind::PointerMove ||
          k == InputKind::TextInput || k == InputKind::KeyBackspace || k == InputKind::KeyEnter ||
-         k == InputKind::KeyEscape;
+         k == InputKind::KeyEscape || k == InputKind::Navigate;
 }
 }  // namespace
 
@@ -296,6 +297,17 @@ bool HouseAds::Step(float dt, std::vector<InputEvent>& events) {
       if (e.kind == InputKind::PointerDown) Press(e.x, e.y);
       if (e.kind == InputKind::PointerUp) Release(e.x, e.y);
       if (e.kind == InputKind::KeyEscape) CloseFullScreen();  // a phone's back key
+      if (e.kind == InputKind::PointerMove || e.kind == InputKind::PointerDown)
+        closeHighlighted_ = false;
+      // The close control is the advert's one button for the keys and a pad: the
+      // first key highlights it, a press then closes.
+      const bool press = e.kind == InputKind::KeyEnter ||
+                         (e.kind == InputKind::Navigate && e.nav == Nav::Press);
+      const bool move = e.kind == InputKind::Navigate && e.nav >= Nav::Left && e.nav <= Nav::Down;
+      if (fullScreen_ && press && closeHighlighted_)
+        Tap("CerrarAnuncio");
+      else if (fullScreen_ && (press || move))
+        closeHighlighted_ = true;
       if (e.kind == InputKind::Quit)
         kept.push_back(std::move(e));
       else if (!Toque(e.kind))
@@ -483,6 +495,14 @@ void HouseAds::DrawFullScreen(Video& video) {
   video.DrawTexture(Picture(video, "anuncio_cerrar"),
                     {kClose.x + kClose.w / 2, kClose.y + kClose.h / 2, kClose.w, kClose.h, 0},
                     {1, 1, 1, 1});
+  if (closeHighlighted_) {
+    // A gold ring round the close control: where a key's press goes.
+    const TextureId white = Picture(video, "anuncio_blanco");
+    const float cx = kClose.x + kClose.w / 2, cy = kClose.y + kClose.h / 2, r = kClose.w / 2 + 5;
+    for (const Quad& q : {Quad{cx, cy - r, 2 * r, 3, 0}, Quad{cx, cy + r, 2 * r, 3, 0},
+                          Quad{cx - r, cy, 3, 2 * r, 0}, Quad{cx + r, cy, 3, 2 * r, 0}})
+      video.DrawTexture(white, q, kGold);
+  }
   if (!isVideo) {
     TextRun tag = Line(es ? "Anuncio" : "Ad", 14, 18, 12);
     tag.align = TextAlign::Left;

@@ -107,6 +107,7 @@ class HouseAds final : public Ads {
   int shownCreative_ = 0;
   float shownSeconds_ = 0;  // how long the full-screen advert has been up
   bool pressedClose_ = false, pressedBody_ = false, pressedBanner_ = false;
+  bool closeHighlighted_ = false;  // a key or a pad's button has made the close control current
   struct Loaded {
     std::string name;
     TextureId id = -1;

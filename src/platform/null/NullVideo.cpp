@@ -80,8 +80,8 @@ void NullVideo::SetCursor(TextureId tex, int, int) { cursor_ = tex; }
 bool NullVideo::SaveScreenshot(const std::string&) { return false; }
 
 void NullVideo::WindowSize(int* w, int* h) {
-  if (w) *w = static_cast<int>(Letterbox::kDesignW);
-  if (h) *h = static_cast<int>(Letterbox::kDesignH);
+  if (w) *w = width_;
+  if (h) *h = height_;
 }
 
 }  // namespace plat

@@ -37,6 +37,8 @@ class NullVideo final : public Video {
   void StartTextInput() override { textInput_ = true; }
   void StopTextInput() override { textInput_ = false; }
 
+  // The window a headless run pretends to have (the design size unless set).
+  void SetWindowSize(int w, int h) { width_ = w, height_ = h; }
   const DrawCounts& Counts() const { return counts_; }
   bool TextInputActive() const { return textInput_; }
   TextureId Cursor() const { return cursor_; }
@@ -53,6 +55,7 @@ class NullVideo final : public Video {
   int pendingTextures_ = 0, pendingTexts_ = 0;
   bool textInput_ = false;
   TextureId cursor_ = -1;
+  int width_ = 854, height_ = 480;
   TextureId touchCursor_ = -1;
   bool overTouchable_ = false;
 };

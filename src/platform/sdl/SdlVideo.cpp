@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlVideo.h"
 
+#include "platform/sdl/SdlKeys.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -182,6 +184,7 @@ struct LaidLine {
 
 struct SdlVideo::Impl {
   std::shared_ptr<SdlContext> sdl;
+  Pads pads;  // after sdl: closed before SDL is
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool software = false;
@@ -951,22 +954,35 @@ void SdlVideo::PollEvents(std::vector<InputEvent>& out) {
           if (!e.key.repeat) SetFullscreen(!m.IsFullscreen());
           continue;
         }
-        if (key == SDLK_BACKSPACE) {
-          ev.kind = InputKind::KeyBackspace;  // held down, it keeps deleting
-        } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !e.key.repeat) {
-          ev.kind = InputKind::KeyEnter;
-        } else if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !e.key.repeat) {
-          ev.kind = InputKind::KeyEscape;
-        } else {
-          continue;
+        if (key == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && !e.key.repeat &&
+            SDL_IsTextInputActive()) {
+          // A paste arrives as one piece of typed text; the field judges it whole.
+          char* clip = SDL_GetClipboardText();
+          ev.kind = InputKind::TextInput;
+          ev.text = clip ? clip : "";
+          SDL_free(clip);
+          if (ev.text.empty()) continue;
+          break;
         }
-        break;
+        if (auto k = FromKey(key, e.key.repeat != 0)) {
+          ev = std::move(*k);
+          break;
+        }
+        continue;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        m.pads.Handle(e, SDL_GetTicks(), out);
+        continue;
       default:
         continue;
     }
     out.push_back(std::move(ev));
   }
+  m.pads.Repeat(SDL_GetTicks(), out);
 }
 
 void SdlVideo::SetCursor(TextureId tex, int hotX, int hotY) {

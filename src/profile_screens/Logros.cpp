@@ -1,0 +1,107 @@
+#include "profile_screens/Logros.h"
+
+#include "core/Core.h"
+#include "profile_screens/BotonLogro.h"
+
+namespace {
+
+constexpr int kUmbrales[Logros::kColumnas][Logros::kFilas] = {
+    {10000, 5000, 1000, 500, 50},           // games, classic
+    {120000, 100000, 80000, 50000, 20000},  // best score, classic
+    {25, 20, 15, 10, 5},                    // highest stage, classic
+    {10000, 5000, 1000, 500, 50},           // games, fun
+    {120000, 100000, 80000, 50000, 20000},  // best score, fun
+    {20, 15, 10, 6, 3},                     // highest stage, fun
+    {10000, 5000, 1000, 500, 50},           // games, extreme
+    {20000, 18000, 16000, 14000, 12000},    // best score, extreme
+    {720, 600, 500, 400, 200},              // best combo, extreme
+};
+
+struct Descripcion {
+  const char* esAntes;
+  const char* esDespues;
+  const char* enAntes;
+  const char* enDespues;
+};
+
+constexpr Descripcion kDescripciones[Logros::kColumnas] = {
+    {"Juega ", " partidas\nen modo classic", "Play ", " times\nin classic mode"},
+    {"Gana ", " ptos\nen modo classic", "Get ", " pts\nin classic mode"},
+    {"Alcanza la fase ", "\nen modo classic", "Reach stage ", "\nin classic mode"},
+    {"Juega ", " partidas\nen modo fun", "Play ", " times\nin fun mode"},
+    {"Gana ", " ptos\nen modo fun", "Get ", " pts\nin fun mode"},
+    {"Alcanza la fase ", "\nen modo fun", "Reach stage ", "\nin fun mode"},
+    {"Juega ", " partidas\nen modo extreme", "Play ", " times\nin extreme mode"},
+    {"Gana ", " ptos\nen modo extreme", "Get ", " pts\nin extreme mode"},
+    {"Consigue un combo de\n", " en modo extreme", "Get a combo of\n ", " in extreme mode"},
+};
+
+int Progreso(const Core& core, int columna) {
+  switch (columna) {
+    case 0:
+      return core.DatosGetPartidas(0);
+    case 1:
+      return core.DatosGetRecord(0);
+    case 2:
+      return core.DatosGetJuegoLevel(0);
+    case 3:
+      return core.DatosGetPartidas(1);
+    case 4:
+      return core.DatosGetRecord(1);
+    case 5:
+      return core.DatosGetJuegoLevel(1);
+    case 6:
+      return core.DatosGetPartidas(2);
+    case 7:
+      return core.DatosGetRecord(2);
+    default:
+      return core.DatosGetCombo();
+  }
+}
+
+}  // namespace
+
+void Logros::References(eng::RefVisitor& v) {
+  v("OBotonLogro", OBotonLogro);
+  v("EjeLogro", EjeLogro);
+  v("Titulo", Titulo);
+  v("Leyenda", Leyenda);
+  v("Stats", Stats);
+}
+
+void Logros::Start() {
+  Core* core = Core::core;
+  if (!core || !OBotonLogro || !EjeLogro) return;
+  for (int c = 0; c < kColumnas; ++c)
+    for (int f = 0; f < kFilas; ++f) numero[static_cast<size_t>(5 * c + f)] = kUmbrales[c][f];
+  const bool es = core->IdiomaEspanol();
+  medallas_.clear();
+  for (int c = 0; c < kColumnas; ++c) {
+    const int progreso = Progreso(*core, c);
+    const Descripcion& d = kDescripciones[c];
+    for (int f = 0; f < kFilas; ++f) {
+      const auto id = static_cast<size_t>(5 * c + f);
+      BotonLogro* m = eng::E().Instantiate(*OBotonLogro, EjeLogro);
+      m->gameObject()->name = "Logro" + std::to_string(id);
+      m->gameObject()->localPosition = {-260.f + 65.f * c, -20.f - 75.f * f};
+      const std::string umbral = std::to_string(numero[id]);
+      const std::string leyenda =
+          es ? d.esAntes + umbral + d.esDespues : d.enAntes + umbral + d.enDespues;
+      m->Inicio(
+          numero[id], SprLogros[id],
+          [this](const std::string& l, const std::string& s) { AjustarLeyenda(l, s); }, leyenda,
+          std::to_string(progreso) + "/" + umbral);
+      m->SetActivo(progreso >= numero[id]);
+      medallas_.push_back(m);
+    }
+  }
+  if (Titulo) Titulo->text = es ? "Logros" : "Medals";
+  if (Leyenda)
+    Leyenda->text =
+        es ? "Pulsa un logro para\nsaber como obtenerlo" : "Press a medal to know\nhow to get it";
+}
+
+void Logros::AjustarLeyenda(const std::string& leyenda, const std::string& stats) {
+  if (Leyenda) Leyenda->text = leyenda;
+  if (Stats) Stats->text = stats;
+}

@@ -1,0 +1,157 @@
+#include "profile_screens/Opciones.h"
+
+#include <cmath>
+
+#include "audio/Sonido.h"
+#include "core/Core.h"
+
+namespace perfil {
+
+namespace {
+
+void Mostrar(const std::array<eng::GameObject*, 2>& onoff, bool on) {
+  if (onoff[0]) onoff[0]->SetActive(on);
+  if (onoff[1]) onoff[1]->SetActive(!on);
+}
+
+void Poner(eng::TextLabel* t, const char* es, const char* en) {
+  if (t) t->text = Core::idiomaspa ? es : en;
+}
+
+}  // namespace
+
+void Opciones::References(eng::RefVisitor& v) {
+  v.Optional("OSonido", OSonido);
+  v.Optional("TxtNombre", TxtNombre);
+  v.Optional("TxtInputNombre", TxtInputNombre);
+  v.Optional("TxtNombreEntrante", TxtNombreEntrante);
+  v.Optional("TxtAviso", TxtAviso);
+  v.Optional("TxtTitulo", TxtTitulo);
+  v("TxtMusica", TxtMusica);
+  v("TxtFx", TxtFx);
+  v("TxtVibrar", TxtVibrar);
+  v.Optional("EjePedirNombre", EjePedirNombre);
+  v("musicaonoff", musicaonoff);
+  v("fxonoff", fxonoff);
+  v("vibraronoff", vibraronoff);
+  v.Optional("_campo", _campo);
+  v.Optional("_caret", _caret);
+}
+
+void Opciones::Update() {
+  if (!_caret || !_campo || !TxtNombreEntrante) return;
+  const bool escribe = eng::E().Focus() == _campo;
+  // On for half a second, off for half, in real time: the panel pauses the game.
+  const bool visible = escribe && std::fmod(eng::E().Now(), 1.0) < 0.5;
+  _caret->color.a = visible ? 1.f : 0.f;
+  if (!visible) return;
+  // After the typed text, or before the hint while nothing is typed.
+  const bool vacio = _campo->text.empty();
+  const eng::TextLabel* junto = vacio && TxtInputNombre ? TxtInputNombre : TxtNombreEntrante;
+  float ancho = 0;
+  if (auto* video = eng::E().services().video) {
+    const float ppu = eng::E().camera.PixelsPerUnit();
+    const float px = junto->size * junto->gameObject()->WorldScale().y * ppu;
+    ancho = video->MeasureText(junto->text, px, junto->bold) / ppu;
+  }
+  _caret->gameObject()->localPosition = {vacio ? -ancho / 2 - 0.08f : ancho / 2 + 0.06f, 0};
+}
+
+void Opciones::Start() {
+  if (TxtNombre && Core::core) TxtNombre->text = Core::core->DatosGetNombre();
+  if (_campo)
+    _campo->placeholder = Core::idiomaspa ? "Introduce tu nombre..." : "Input your name...";
+  Poner(TxtInputNombre, "Introduce tu nombre...", "Input your name...");
+  Poner(TxtTitulo, "Opciones", "Options");
+  Poner(TxtMusica, "música", "music");
+  Poner(TxtFx, "fx", "fx");
+  Poner(TxtVibrar, "vibración", "vibrate");
+  if (_campo) _campo->Refresh();
+  ActualizarEstadoBotones();
+  if (EjePedirNombre) EjePedirNombre->SetActive(EsMenuPPal);
+  ActualizarCamposNombre();
+}
+
+void Opciones::SetMusica() {
+  if (!Core::core) return;
+  Core::core->DatosSetSonido();
+  ActualizarEstadoBotones();
+  if (OSonido) OSonido->ActualizarEstadoMusica();
+}
+
+void Opciones::SetFx() {
+  if (!Core::core) return;
+  Core::core->DatosSetFx();
+  ActualizarEstadoBotones();
+  if (OSonido) OSonido->ActualizarEstadoFx();
+}
+
+void Opciones::SetVibrar() {
+  if (!Core::core) return;
+  Core::core->DatosSetVibrar();
+  ActualizarEstadoBotones();
+}
+
+void Opciones::ActualizarEstadoBotones() {
+  if (!Core::core) return;
+  Mostrar(musicaonoff, Core::core->DatosGetSonido());
+  Mostrar(fxonoff, Core::core->DatosGetFx());
+  Mostrar(vibraronoff, Core::core->DatosGetVibrar());
+}
+
+void Opciones::ActualizarCamposNombre() {
+  if (!Core::core || !TxtNombre) return;
+  TxtNombre->text = Core::core->DatosGetNombre();
+  if (eng::Utf16Length(TxtNombre->text) >= 3 && EjePedirNombre) EjePedirNombre->SetActive(false);
+}
+
+void Opciones::Aviso(const char* es, const char* en) { Poner(TxtAviso, es, en); }
+
+void Opciones::Escribir(const std::string& texto) {
+  if (_campo) {
+    _campo->text = texto;
+    _campo->Refresh();
+  } else if (TxtNombreEntrante) {
+    TxtNombreEntrante->text = texto;
+  }
+}
+
+void Opciones::Rechazado(eng::TextField::Refusal por) {
+  if (por == eng::TextField::Refusal::Full)
+    Aviso("nombre muy largo", "very long name");
+  else
+    Aviso("caracteres no válidos", "characters not allowed");
+}
+
+void Opciones::EnviarNombre() {
+  if (!Core::core) return;
+  const std::string nombre = _campo              ? _campo->text
+                             : TxtNombreEntrante ? TxtNombreEntrante->text
+                                                 : "";
+  // Whatever reached the field, a name with a control character or broken
+  // UTF-8 goes neither to the server nor to the profile.
+  if (!eng::ValidUtf8(nombre) || eng::HasControlCharacter(nombre)) {
+    Aviso("caracteres no válidos", "characters not allowed");
+    return;
+  }
+  const size_t largo = eng::Utf16Length(nombre);
+  if (largo < 3) {
+    Aviso("nombre muy corto", "very short name");
+    Escribir("dqdqd");
+    return;
+  }
+  if (largo >= 16) {
+    Aviso("nombre muy largo", "very long name");
+    Escribir("dqdq");
+    return;
+  }
+  // The request holds the whole game until it is answered (at most its
+  // time-out): a frame drawn first says so, so the window does not look frozen.
+  Aviso("enviando...", "sending...");
+  eng::E().Render();
+  const std::optional<std::string> respuesta = Core::core->EnvioNombre(nombre);
+  if (TxtAviso) TxtAviso->text = respuesta.value_or("");
+  ActualizarCamposNombre();
+}
+
+}  // namespace perfil

@@ -1,0 +1,20 @@
+// The records screen: the player's best score and the world record of each
+// game type, filled once when the screen starts.
+#pragma once
+
+#include <array>
+
+#include "engine/Engine.h"
+#include "engine/Render.h"
+
+class Records : public eng::Behaviour<Records> {
+ public:
+  std::array<eng::TextLabel*, 3> TxtRecords{};   // by game type
+  std::array<eng::TextLabel*, 3> TxtWRecords{};  // by game type
+
+  void Start() override;
+  void References(eng::RefVisitor& v) override {
+    v("TxtRecords", TxtRecords);
+    v("TxtWRecords", TxtWRecords);
+  }
+};

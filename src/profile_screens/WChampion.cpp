@@ -1,0 +1,25 @@
+#include "profile_screens/WChampion.h"
+
+#include "core/Core.h"
+#include "engine/UI.h"
+
+bool WChampion::EsCampeon(const std::string& nombre, const int32_t records[3],
+                          const int32_t wrecords[3]) {
+  if (eng::Utf16Length(nombre) < 2) return false;
+  for (int t = 0; t < 3; ++t)
+    if (records[t] >= wrecords[t] && wrecords[t] > 0) return true;
+  return false;
+}
+
+void WChampion::Start() {
+  Core* core = Core::core;
+  if (!core) return;
+  int32_t r[3], w[3];
+  for (int t = 0; t < 3; ++t) {
+    r[t] = core->DatosGetRecord(t);
+    w[t] = core->DatosGetWorldRecord(t);
+  }
+  if (!EsCampeon(core->DatosGetNombre(), r, w)) return;
+  eng::GameObject* banner = core->IdiomaEspanol() ? _espa : _ing;
+  if (banner) banner->SetActive(true);
+}
