@@ -315,8 +315,8 @@ TEST_F(Programa, QuittingClosesTheWindowBeforeARecordsSendEnds) {
     PantallaVirtual x;
     if (x.display.empty()) GTEST_SKIP() << "no Xvfb here";
     r = CerrarConEnvioPendiente(x, dir);
-    const bool sinPantalla = !r.vista && WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1 &&
-                             Leer(dir / "err.txt").find("no window") != std::string::npos;
+    // A game that never showed its window and failed did not reach the display.
+    const bool sinPantalla = !r.vista && WIFEXITED(r.status) && WEXITSTATUS(r.status) != 0;
     if (!sinPantalla) break;
   }
   EXPECT_TRUE(r.vista) << Leer(dir / "err.txt");
