@@ -108,6 +108,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     parent->children_.push_back(raw);
   else
     roots_.push_back(raw);
+  raw->RefreshActiveChain();
   return raw;
 }
 
@@ -118,6 +119,7 @@ void Engine::CloneTree(const GameObject& src, GameObject* dstParent, CloneMap& m
   dst->localScale = src.localScale;
   dst->localRotation = src.localRotation;
   dst->active_ = src.active_;
+  dst->RefreshActiveChain();
   map.Add(&src, dst);
   made.push_back(dst);
   for (auto& c : src.components_) {
@@ -136,6 +138,7 @@ GameObject* Engine::CloneInto(const GameObject& src, GameObject* parent, CloneMa
   ++building_;
   CloneTree(src, parent, map, made);
   made.front()->active_ = true;
+  made.front()->RefreshActiveChain();
   for (GameObject* o : made)
     for (auto& c : o->components_) {
       RefVisitor remap(&map);

@@ -177,6 +177,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     e.roots_.push_back(this);
   }
   if (keepWorldPosition) SetWorldPosition(world);
+  RefreshActiveChain();
   PropagateActive(wasActive);
 }
 
@@ -193,16 +194,22 @@ GameObject* GameObject::Find(std::string_view path) const {
   return nullptr;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return !destroyed_;
+// The per-frame passes ask this of every component, so the answer of the
+// parent chain is kept and refreshed only when an active flag or a parent changes.
+bool GameObject::ActiveInHierarchy() const { return activeChain_ && !destroyed_; }
+
+void GameObject::RefreshActiveChain() {
+  const bool chain = active_ && (!parent_ || parent_->activeChain_);
+  if (chain == activeChain_) return;  // the subtree below already agrees
+  activeChain_ = chain;
+  for (GameObject* k : children_) k->RefreshActiveChain();
 }
 
 void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   const bool wasActive = ActiveInHierarchy();
   active_ = on;
+  RefreshActiveChain();
   PropagateActive(wasActive);
 }
 

@@ -236,9 +236,11 @@ class GameObject {
   friend class Component;
   void Attach(std::unique_ptr<Component> c);
   void PropagateActive(bool wasActive);
+  void RefreshActiveChain();
   uint64_t id_;
   uint64_t seq_;
   bool active_ = true;
+  bool activeChain_ = true;  // active_ of this object and every parent
   bool destroyed_ = false;
   bool persistent_ = false;  // kept across scene loads (roots only)
   GameObject* parent_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include <future>
 #include <stdexcept>
 
 #include "platform/curl/CurlHttp.h"
@@ -21,6 +22,14 @@ PlatformSet CreateSdlPlatform(const SdlOptions& options) {
         "no display to open the window on (no X11 or Wayland session); run it from a desktop, "
         "or use --headless, or SDL_VIDEODRIVER=offscreen for a window nobody sees");
   PlatformSet set;
+  // Sound output and the HTTP library start on a thread of their own while the window
+  // and its renderer, most of the start, are made here: neither needs the other.
+  auto others = std::async(std::launch::async, [] {
+    PlatformSet s;
+    s.audio = std::make_unique<OpenAlAudio>();
+    s.http = std::make_unique<CurlHttp>();
+    return s;
+  });
   SdlVideo::Options video;
   video.width = options.width;
   video.height = options.height;
@@ -29,9 +38,10 @@ PlatformSet CreateSdlPlatform(const SdlOptions& options) {
   video.placeFile = options.placeFile;
   video.sizeAsked = options.sizeAsked;
   set.video = std::make_unique<SdlVideo>(sdl, video);
-  set.audio = std::make_unique<OpenAlAudio>();
   set.device = std::make_unique<SdlDevice>(sdl, options.lang, options.vibrate);
-  set.http = std::make_unique<CurlHttp>();
+  PlatformSet started = others.get();
+  set.audio = std::move(started.audio);
+  set.http = std::move(started.http);
   return set;
 }
 

@@ -3,6 +3,7 @@
 // touch dispatch.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <optional>
 #include <vector>
@@ -323,6 +324,50 @@ TEST_F(EngineTest, InvokeRunsOnceWhenDueAndNotAfterDestruction) {
   c->gameObject()->Destroy();
   Frames(10);
   EXPECT_EQ(calls, 1);
+}
+
+// Activity in the hierarchy is kept per object; every way an object's chain
+// of parents or their flags can change must leave it equal to the chain itself.
+TEST_F(EngineTest, ActiveInHierarchyFollowsFlagsAndParents) {
+  GameObject* a = E().CreateObject("a");
+  GameObject* b = E().CreateObject("b", a);
+  GameObject* c = E().CreateObject("c", b);
+  GameObject* other = E().CreateObject("other");
+  GameObject* copy = nullptr;
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"grandparent off", [&] { a->SetActive(false); }},
+      {"child made under an inactive chain", [&] { E().CreateObject("d", c); }},
+      {"middle off too", [&] { b->SetActive(false); }},
+      {"grandparent on, middle still off", [&] { a->SetActive(true); }},
+      {"middle on", [&] { b->SetActive(true); }},
+      {"moved under an inactive root", [&] { other->SetActive(false); b->SetParent(other); }},
+      {"moved back to an active root", [&] { b->SetParent(a); }},
+      {"made a root", [&] { c->SetParent(nullptr); }},
+      {"copy of an inactive subtree", [&] {
+         E().CreateObject("e", b);
+         b->SetActive(false);  // an inactive template, as scenes keep them
+         copy = E().Instantiate(*b, a);
+       }},
+      {"copy's parent off", [&] { a->SetActive(false); }},
+      {"copy's parent on", [&] { a->SetActive(true); }},
+  };
+  auto walk = [](const GameObject* o) {
+    bool on = !o->IsDestroyed();
+    for (; o; o = o->Parent()) on = on && o->ActiveSelf();
+    return on;
+  };
+  std::function<void(const GameObject*)> check = [&](const GameObject* o) {
+    EXPECT_EQ(o->ActiveInHierarchy(), walk(o)) << o->name;
+    for (const GameObject* k : o->Children()) check(k);
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    for (GameObject* root : {a, other, c}) check(root);
+  }
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->ActiveInHierarchy());  // a copy is made active under its new parent
+  EXPECT_TRUE(copy->Children().front()->ActiveInHierarchy());
 }
 
 TEST_F(EngineTest, InstantiateCopiesTemplateAndRemapsReferences) {

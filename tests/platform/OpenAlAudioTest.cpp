@@ -41,11 +41,19 @@ TEST_F(OpenAlTest, DecodesCommonWavShapes) {
       {"stereo16.wav", {2, 22050, 16, 22050}, 1.0f},
       {"mono8.wav", {1, 8000, 8, 4000}, 0.5f},  // converted to 16 bits
       {"stereo24.wav", {2, 48000, 24, 12000}, 0.25f},
+      {"listed.wav", {1, 8000, 16, 4000, true}, 0.5f},  // a chunk before "fmt "
+      {"cut.wav", {1, 8000, 16, 4000, false, 8000}, 0.5f},  // plays what the file holds
   };
+  const SourceId s = audio.CreateSource();
   for (const Case& c : cases) {
     test::WriteWav(dir.File(c.name), c.shape);
     const ClipId clip = audio.LoadClip(dir.File(c.name));
     ASSERT_GE(clip, 0) << c.name;
+    // The length is read from the header at load and from the samples once a
+    // source takes the clip: both must agree.
+    EXPECT_NEAR(audio.ClipSeconds(clip), c.seconds, 1e-3) << c.name;
+    audio.SetClip(s, clip);
+    EXPECT_TRUE(audio.Inspect(s).hasBuffer) << c.name;
     EXPECT_NEAR(audio.ClipSeconds(clip), c.seconds, 1e-3) << c.name;
   }
   test::WriteBytes(dir.File("bad.wav"), "not a wav file, just words");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -57,21 +58,30 @@ class Xvfb {
 class SdlPointer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (x.display().empty()) GTEST_SKIP() << "no Xvfb to show a real pointer on";
-    setenv("DISPLAY", x.display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);  // no GL driver: sanitizer-clean
     SdlVideo::Options o;
     o.width = 427;
     o.height = 240;
-    video = std::make_unique<SdlVideo>(SdlContext::Acquire(), o);
+    // On a busy machine a fresh Xvfb now and then fails to hand over its display
+    // number and dies; the window is then tried on another one.
+    for (int attempt = 0; attempt < 3 && !video; ++attempt) {
+      x = std::make_unique<Xvfb>();
+      if (x->display().empty()) GTEST_SKIP() << "no Xvfb to show a real pointer on";
+      setenv("DISPLAY", x->display().c_str(), 1);
+      try {
+        video = std::make_unique<SdlVideo>(SdlContext::Acquire(), o);
+      } catch (const std::exception& e) {
+        if (attempt == 2) throw;
+      }
+    }
   }
   TextureId Picture(const std::string& name, test::Rgb colour) {
     test::WritePng(dir.File(name), 24, 24, colour);
     return video->LoadTexture(dir.File(name), nullptr, nullptr);
   }
-  Xvfb x;
+  std::unique_ptr<Xvfb> x;
   test::TempDir dir;
   std::unique_ptr<SdlVideo> video;
 };

@@ -43,6 +43,7 @@ std::optional<WavInfo> ReadWavInfo(const std::string& path) {
     if (std::memcmp(head, "fmt ", 4) == 0) {
       unsigned char fmt[16];
       if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return std::nullopt;
+      info.format = Le16(fmt);
       info.channels = Le16(fmt + 2);
       info.sampleRate = static_cast<int>(Le32(fmt + 4));
       info.bitsPerSample = Le16(fmt + 14);

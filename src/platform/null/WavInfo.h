@@ -8,6 +8,7 @@
 namespace plat {
 
 struct WavInfo {
+  int format = 0;  // the "fmt " tag: 1 integer PCM, 3 float PCM, others compressed
   int channels = 0;
   int sampleRate = 0;
   int bitsPerSample = 0;

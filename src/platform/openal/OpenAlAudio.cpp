@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "platform/null/NullAudio.h"
+#include "platform/null/WavInfo.h"
 
 namespace plat {
 
@@ -63,6 +65,15 @@ bool Decode(const std::string& path, Pcm* out, std::string* why) {
   return true;
 }
 
+// The length of a plain PCM file from its header, without reading its samples;
+// false for compressed formats and damaged headers, which are decoded whole.
+bool PcmSeconds(const std::string& path, float* seconds) {
+  const std::optional<WavInfo> info = ReadWavInfo(path);
+  if (!info || (info->format != 1 && info->format != 3)) return false;
+  *seconds = info->Seconds();
+  return true;
+}
+
 }  // namespace
 
 OpenAlAudio::OpenAlAudio(const char* deviceName) {
@@ -98,7 +109,8 @@ OpenAlAudio::~OpenAlAudio() {
       alSourceStop(s.id);
       alDeleteSources(1, &s.id);
     }
-  for (const Clip& c : clips_) alDeleteBuffers(1, &c.buffer);
+  for (const Clip& c : clips_)
+    if (c.buffer) alDeleteBuffers(1, &c.buffer);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
@@ -106,11 +118,21 @@ OpenAlAudio::~OpenAlAudio() {
 
 ClipId OpenAlAudio::LoadClip(const std::string& path) {
   if (silent_) return silent_->LoadClip(path);
+  Clip clip{path};
+  if (!PcmSeconds(path, &clip.seconds) && !Upload(clip)) return -1;
+  clips_.push_back(std::move(clip));
+  return static_cast<ClipId>(clips_.size() - 1);
+}
+
+bool OpenAlAudio::Upload(Clip& clip) {
+  if (clip.buffer || clip.failed) return clip.buffer != 0;
+  clip.failed = true;
+  const std::string& path = clip.path;
   Pcm pcm;
   std::string why;
   if (!Decode(path, &pcm, &why)) {
     std::fprintf(stderr, "audio: cannot read sound \"%s\": %s\n", path.c_str(), why.c_str());
-    return -1;
+    return false;
   }
   alGetError();
   ALuint buffer = 0;
@@ -121,12 +143,14 @@ ClipId OpenAlAudio::LoadClip(const std::string& path) {
     std::fprintf(stderr, "audio: OpenAL refused sound \"%s\" (error 0x%x)\n", path.c_str(),
                  static_cast<unsigned>(err));
     alDeleteBuffers(1, &buffer);
-    return -1;
+    return false;
   }
   const float frames =
       static_cast<float>(pcm.bytes.size() / (2 * static_cast<size_t>(pcm.channels)));
-  clips_.push_back({buffer, frames / static_cast<float>(pcm.rate)});
-  return static_cast<ClipId>(clips_.size() - 1);
+  clip.buffer = buffer;
+  clip.seconds = frames / static_cast<float>(pcm.rate);
+  clip.failed = false;
+  return true;
 }
 
 float OpenAlAudio::ClipSeconds(ClipId clip) {
@@ -182,7 +206,8 @@ void OpenAlAudio::SetClip(SourceId s, ClipId clip) {
   if (!src) return;
   // OpenAL refuses a new buffer on a playing source.
   alSourceStop(src->id);
-  const bool known = clip >= 0 && clip < static_cast<ClipId>(clips_.size());
+  const bool known = clip >= 0 && clip < static_cast<ClipId>(clips_.size()) &&
+                     Upload(clips_[static_cast<size_t>(clip)]);
   src->clip = known ? clip : -1;
   alSourcei(src->id, AL_BUFFER,
             known ? static_cast<ALint>(clips_[static_cast<size_t>(clip)].buffer) : 0);

@@ -34,6 +34,8 @@ class OpenAlAudio final : public Audio {
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
   // Decodes with SDL_LoadWAV: any format SDL reads, converted to 16-bit, mono or stereo.
+  // A plain PCM file is only measured here (its header) and decoded when a
+  // source first takes it, so clips a scene never plays hold no samples.
   ClipId LoadClip(const std::string& path) override;
   float ClipSeconds(ClipId clip) override;
   SourceId CreateSource() override;
@@ -60,8 +62,10 @@ class OpenAlAudio final : public Audio {
 
  private:
   struct Clip {
-    unsigned buffer = 0;
+    std::string path;
+    unsigned buffer = 0;  // 0 until decoded
     float seconds = 0;
+    bool failed = false;  // decoding was tried and refused: logged once
   };
   struct Source {
     unsigned id = 0;
@@ -73,6 +77,7 @@ class OpenAlAudio final : public Audio {
   Source* Find(SourceId s);
   const Source* Find(SourceId s) const;
   void ApplyGain(const Source& src);
+  bool Upload(Clip& clip);
 
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
