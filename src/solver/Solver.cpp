@@ -80,6 +80,10 @@ class Memo {
   uint16_t gen_ = 0;
 };
 
+// The combo bonus of a run of `n` cards from nothing.
+constexpr int32_t Racha(int n) { return n <= 3 ? 0 : 15 * (n - 3) * (n - 2); }
+static_assert(Racha(6) == reglas::BonusCombo(4) + reglas::BonusCombo(5) + reglas::BonusCombo(6));
+
 Memo& MemoDelHilo() {
   thread_local Memo m;
   return m;
@@ -183,24 +187,46 @@ class Busqueda {
     return kLimpia + (e_.perfect ? reglas::kBonusPerfect : 0) +
            reglas::BonusMazo(static_cast<int32_t>(e_.mazo.size()) - pos) + e_.bonusTiempo;
   }
-  // No line from here earns more: every card left played in one run, every
-  // tower left taken. A play always changes the top's parity, so a run holds
-  // as many cards of one parity as of the other, give or take one, and a
-  // clear needs a draw for each run beyond what that allows. Those draws cost
-  // their stock bonus, and may be more than the stock holds: then no line
-  // from here clears the stage.
+  // The longest the run going on can still grow: its cards alternate in
+  // parity, starting with the other one than the top's.
+  int EnRacha(uint32_t tomadas, int top) const {
+    const uint32_t quedan = ~tomadas & kTodas;
+    const int restantes = std::popcount(quedan);
+    const int otra = std::popcount(quedan & (top % 2 ? ~impares_ : impares_));
+    return std::min({restantes, 2 * otra, 2 * (restantes - otra) + 1});
+  }
+  // No line from here earns more: every card left that can still be played
+  // played, every tower left taken. A play always changes the top's parity, so
+  // a run holds as many cards of one parity as of the other, give or take one:
+  // that caps the run going on and every later one, and with the stock spent
+  // the run going on is all that is left. A clear needs a draw for each run
+  // beyond what that allows; those draws cost their stock bonus, and may be
+  // more than the stock holds: then no line from here clears the stage.
   int32_t Cota(uint32_t tomadas, int top, int combo, int torres, int pos) const {
     const uint32_t quedan = ~tomadas & kTodas;
     const int restantes = std::popcount(quedan);
     const int otra = std::popcount(quedan & (top % 2 ? ~impares_ : impares_));  // first card of a run
     const int misma = restantes - otra;
     const int draws = otra >= misma ? std::max(0, otra - misma - 1) : misma - otra;
-    int32_t c = reglas::kPtosCarta * restantes;
-    if (combos_)
-      for (int k = 1; k <= restantes; ++k) c += reglas::BonusCombo(combo + k);
+    const bool hayMazo = pos < static_cast<int>(e_.mazo.size());
+    const int enRacha = EnRacha(tomadas, top);
+    const int jugables = hayMazo ? restantes : enRacha;
+    int32_t c = reglas::kPtosCarta * jugables;
+    if (combos_) c += CotaCombos(combo, enRacha, jugables, 2 * std::min(otra, misma) + 1);
     for (int t = torres; t < reglas::kTorres; ++t) c += torre_[t - torresAntes_];
     if (pos + draws > static_cast<int>(e_.mazo.size())) return c;
     return c + Cierre(pos + draws);
+  }
+  // The most combo bonus `jugables` cards can earn: up to `enRacha` of them
+  // going on from `combo`, the rest in later runs from nothing, none longer
+  // than `largo`. The bonus grows with the run, so longer runs earn more:
+  // the run going on at its longest, the later ones as long as they go, and
+  // never more than all of them in the run going on.
+  static int32_t CotaCombos(int combo, int enRacha, int jugables, int largo) {
+    const int32_t todasEnUna = Racha(combo + jugables) - Racha(combo);
+    if (jugables == enRacha) return todasEnUna;
+    const int32_t luego = (jugables / largo) * Racha(largo) + Racha(jugables % largo);
+    return std::min(todasEnUna, Racha(combo + enRacha) - Racha(combo) + luego);
   }
 
   const Grafo& g_;
