@@ -597,13 +597,7 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
     // Nothing of the batch was committed, so nobody in it may be told otherwise.
     error = std::current_exception();
   }
-  for (PendingStore& pending : batch) {
-    try {
-      pending.done(records, error);
-    } catch (const std::exception& e) {
-      LogLine(std::string("internal error: ") + e.what());
-    }
-  }
+  for (PendingStore& pending : batch) Answer(pending.done, records, error);
 }
 
 void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {

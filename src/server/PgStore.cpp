@@ -422,13 +422,7 @@ void PgStore::CommitBatch(std::unique_ptr<PgConnection>& connection,
     // Nothing of the batch was committed, so nobody in it may be told otherwise.
     error = std::current_exception();
   }
-  for (PendingStore& pending : batch) {
-    try {
-      pending.done(records, error);
-    } catch (const std::exception& e) {
-      LogLine(std::string("internal error: ") + e.what());
-    }
-  }
+  for (PendingStore& pending : batch) Answer(pending.done, records, error);
 }
 
 void PgStore::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {

@@ -3,6 +3,7 @@
 #include <future>
 
 #include "Database.h"
+#include "Log.h"
 #include "PgStore.h"
 
 namespace tpserver {
@@ -39,6 +40,14 @@ WorldRecords Store::StoreFigures(std::string_view id, const Figures& figures) {
                       waiter.Finish(error, records);
                     });
   return waiter.Get();
+}
+
+void Store::Answer(const StoreDone& done, const WorldRecords& records, std::exception_ptr error) {
+  try {
+    done(records, error);
+  } catch (const std::exception& e) {
+    LogLine(std::string("internal error: ") + e.what());
+  }
 }
 
 Store::ClaimResult Store::ClaimName(std::string_view id, std::string_view name, int32_t version,

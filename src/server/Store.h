@@ -101,6 +101,9 @@ class Store {
   using StoreDone = std::function<void(const WorldRecords&, std::exception_ptr)>;
   virtual void StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) = 0;
   WorldRecords StoreFigures(std::string_view id, const Figures& figures);
+  // Gives every send of one committed (or failed) batch its answer; an answer that throws is
+  // logged and never stops the others.
+  static void Answer(const StoreDone& done, const WorldRecords& records, std::exception_ptr error);
 
   // A real small write. `done` gets nullptr when the write was committed.
   using WriteDone = std::function<void(std::exception_ptr)>;
