@@ -32,8 +32,11 @@ namespace {
 const eng::Color kBlanco = eng::Color::Rgb(255, 252, 240);
 const eng::Color kOro = eng::Color::Rgb(255, 214, 90);
 
+// The label's object carries the panel's field name, so every text of the panel
+// has a name of its own.
 GameObject* BotonPanel(GameObject* parent, const char* nombre, eng::Vec2 pos,
-                       std::function<void()> alPulsar, eng::TextLabel** etiqueta) {
+                       std::function<void()> alPulsar, const char* nombreEtiqueta,
+                       eng::TextLabel** etiqueta) {
   GameObject* o = E().CreateObject(nombre, parent);
   o->localPosition = pos;
   auto* spr = Dibujo(o, "boton", "UI", 2);
@@ -43,7 +46,7 @@ GameObject* BotonPanel(GameObject* parent, const char* nombre, eng::Vec2 pos,
   auto* b = o->AddComponent<eng::Button>();
   b->target = spr;
   b->onClick = std::move(alPulsar);
-  GameObject* t = E().CreateObject("Texto", o);
+  GameObject* t = E().CreateObject(nombreEtiqueta, o);
   *etiqueta = Texto(t, 0.48f, kBlanco, "UI", 3);
   return o;
 }
@@ -95,13 +98,13 @@ CanvasVideo* ConstruirCanvasVideo(GameObject* parent, Juego* juego,
       [responder] {
         if (responder) responder(true);
       },
-      &panel->TxtSi);
+      "TxtSi", &panel->TxtSi);
   BotonPanel(
       raiz, "VideoNo", {1.85f, -1.5f},
       [responder] {
         if (responder) responder(false);
       },
-      &panel->TxtNo);
+      "TxtNo", &panel->TxtNo);
   return panel;
 }
 
