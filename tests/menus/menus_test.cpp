@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "TextoEscena.h"
 #include "app/Estado.h"
 #include "app/Guion.h"
 #include "app/Sesion.h"
@@ -75,12 +76,7 @@ class Recorrido : public ::testing::Test {
     return -1;
   }
   bool Salio() const { return E().services().device->QuitRequested(); }
-  std::optional<std::string> Texto(const std::string& objeto) const {
-    eng::GameObject* o = E().FindObject(objeto);
-    auto* t = o ? o->GetComponent<eng::TextLabel>() : nullptr;
-    if (!t) return std::nullopt;
-    return t->text;
-  }
+  std::optional<std::string> Texto(const std::string& objeto) const { return test::TextoDe(objeto); }
   int Panel() const {
     auto c = E().FindComponents<CanvasMenu>();
     return c.empty() ? -2 : c.front()->NumCanvas;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "ServidorPrueba.h"
+#include "TextoEscena.h"
 #include "app/Estado.h"
 #include "app/Guion.h"
 #include "app/Sesion.h"
@@ -89,12 +90,7 @@ class Pantallas : public ::testing::Test {
     return out.str();
   }
   void Abrir(const char* panel) { Guion(std::string("tap button ") + panel + "\nwait 0.7\n"); }
-  std::optional<std::string> Texto(const std::string& objeto) const {
-    eng::GameObject* o = E().FindObject(objeto);
-    auto* t = o ? o->GetComponent<eng::TextLabel>() : nullptr;
-    if (!t) return std::nullopt;
-    return t->text;
-  }
+  std::optional<std::string> Texto(const std::string& objeto) const { return test::TextoDe(objeto); }
   bool Activo(const std::string& objeto) const { return E().FindObject(objeto) != nullptr; }
   static std::string Estado() { return EstadoJson(); }
   Logros* Tablero() const {
