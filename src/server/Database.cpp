@@ -140,14 +140,14 @@ WHERE id = ?1
 
 // The three scores have indexes, and an update that sets an indexed column rewrites its index
 // entry even when the value stays: three more pages for the commit to log per send. Scores
-// rarely rise, so each is set on its own, only when it does.
-constexpr std::string_view kRaiseScore[] = {
-    "UPDATE installation SET classic_score = ?2 WHERE id = ?1 AND classic_score < ?2",
-    "UPDATE installation SET fun_score = ?2 WHERE id = ?1 AND fun_score < ?2",
-    "UPDATE installation SET extreme_score = ?2 WHERE id = ?1 AND extreme_score < ?2",
-};
-constexpr int32_t Figures::*kScoreFields[] = {&Figures::classicScore, &Figures::funScore,
-                                             &Figures::extremeScore};
+// rarely rise, so the upsert leaves them alone and this sets them only when one does.
+constexpr std::string_view kRaiseScores = R"sql(
+UPDATE installation SET
+  classic_score = max(classic_score, ?2),
+  fun_score = max(fun_score, ?3),
+  extreme_score = max(extreme_score, ?4)
+WHERE id = ?1 AND (classic_score < ?2 OR fun_score < ?3 OR extreme_score < ?4)
+)sql";
 
 constexpr std::string_view kWorldRecords = R"sql(
 SELECT (SELECT max(classic_score) FROM installation),
@@ -257,14 +257,11 @@ class Transaction {
   bool done_ = false;
 };
 
-// Merges one installation's figures: the upsert, then each score where it rises.
+// Merges one installation's figures: the upsert, then the scores where one rises.
 class FigureWriter {
  public:
   explicit FigureWriter(Connection& connection)
-      : store_(connection, kStoreFigures),
-        raiseClassic_(connection, kRaiseScore[0]),
-        raiseFun_(connection, kRaiseScore[1]),
-        raiseExtreme_(connection, kRaiseScore[2]) {}
+      : store_(connection, kStoreFigures), raise_(connection, kRaiseScores) {}
 
   void Write(std::string_view id, const Figures& figures) {
     store_.Bind(1, id);
@@ -272,19 +269,17 @@ class FigureWriter {
     store_.Bind(kFigureCount + 2, figures.language);
     store_.Run();
     store_.Reset();
-    Statement* raise[] = {&raiseClassic_, &raiseFun_, &raiseExtreme_};
-    for (int i = 0; i < 3; ++i) {
-      raise[i]->Bind(1, id).Bind(2, figures.*kScoreFields[i]);
-      raise[i]->Run();
-      raise[i]->Reset();
-    }
+    raise_.Bind(1, id)
+        .Bind(2, figures.classicScore)
+        .Bind(3, figures.funScore)
+        .Bind(4, figures.extremeScore);
+    raise_.Run();
+    raise_.Reset();
   }
 
  private:
   Statement store_;
-  Statement raiseClassic_;
-  Statement raiseFun_;
-  Statement raiseExtreme_;
+  Statement raise_;
 };
 
 WorldRecords ReadWorldRecords(Connection& connection) {
@@ -343,8 +338,20 @@ int OnWalCommit(void* context, sqlite3* db, const char* schema, int pages) {
   return SQLITE_OK;
 }
 
+namespace {
+
+// SQLite counts every allocation under one process-wide mutex unless told otherwise before
+// its first use; nothing here reads the counts, and every statement allocates. Too late (SQLite
+// already in use) is harmless: the counting stays on.
+void StopAllocationCounts() {
+  static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)once;
+}
+
+}  // namespace
+
 Database::Database(std::string path, bool fullSync)
-    : path_(std::move(path)),
+    : path_((StopAllocationCounts(), std::move(path))),
       fullSync_(fullSync),
       writerThread_([this] { WriterLoop(); }),
       checkpointer_([this] { CheckpointLoop(); }) {}
@@ -597,13 +604,16 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
     // Nothing of the batch was committed, so nobody in it may be told otherwise.
     error = std::current_exception();
   }
-  for (PendingStore& pending : batch) Answer(pending.done, records, error);
+  std::vector<Waiting> waiting;
+  waiting.reserve(batch.size());
+  for (PendingStore& pending : batch) waiting.push_back(std::move(pending.waiting));
+  AnswerAll(waiting, records, error);
 }
 
 void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {
   {
     std::lock_guard lock(queueMutex_);
-    stores_.push_back({std::move(id), figures, std::move(done)});
+    stores_.push_back({std::move(id), figures, WaitOnThisThread(std::move(done))});
     if (committing_) return;  // the thread committing takes it with the next batch
     committing_ = true;
   }

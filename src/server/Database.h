@@ -87,7 +87,7 @@ class Database : public Store {
   struct PendingStore {
     std::string id;
     Figures figures;
-    StoreDone done;
+    Waiting waiting;
   };
   void WriterLoop();
   // Commits what is queued, batch after batch, until the queue is empty or `rounds` batches

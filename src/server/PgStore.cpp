@@ -422,13 +422,16 @@ void PgStore::CommitBatch(std::unique_ptr<PgConnection>& connection,
     // Nothing of the batch was committed, so nobody in it may be told otherwise.
     error = std::current_exception();
   }
-  for (PendingStore& pending : batch) Answer(pending.done, records, error);
+  std::vector<Waiting> waiting;
+  waiting.reserve(batch.size());
+  for (PendingStore& pending : batch) waiting.push_back(std::move(pending.waiting));
+  AnswerAll(waiting, records, error);
 }
 
 void PgStore::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {
   {
     std::lock_guard lock(queueMutex_);
-    stores_.push_back({FigureParams(id, figures), std::move(done)});
+    stores_.push_back({FigureParams(id, figures), WaitOnThisThread(std::move(done))});
   }
   queueWanted_.notify_one();
 }

@@ -47,7 +47,7 @@ class PgStore : public Store {
   void Enqueue(Job job);
   struct PendingStore {
     std::vector<std::string> params;  // of the upsert; params[0] is the id
-    StoreDone done;
+    Waiting waiting;
   };
   void CommitBatch(std::unique_ptr<PgConnection>& connection, std::vector<PendingStore>& batch);
   void WorkerLoop();

@@ -42,11 +42,42 @@ WorldRecords Store::StoreFigures(std::string_view id, const Figures& figures) {
   return waiter.Get();
 }
 
-void Store::Answer(const StoreDone& done, const WorldRecords& records, std::exception_ptr error) {
+namespace {
+
+void Answer(const Store::StoreDone& done, const WorldRecords& records, std::exception_ptr error) {
   try {
     done(records, error);
   } catch (const std::exception& e) {
     LogLine(std::string("internal error: ") + e.what());
+  }
+}
+
+}  // namespace
+
+Store::Waiting Store::WaitOnThisThread(StoreDone done) {
+  return {std::move(done), commitDeferrer ? &commitDeferrer : nullptr};
+}
+
+void Store::AnswerAll(std::vector<Waiting>& waiting, const WorldRecords& records,
+                      std::exception_ptr error) {
+  const Deferrer* here = commitDeferrer ? &commitDeferrer : nullptr;
+  // Other loops first, so that they can get on with their answers while this thread does its
+  // own. A batch comes from a few loops at most: one pass over it per loop.
+  for (std::size_t i = 0; i < waiting.size(); ++i) {
+    const Deferrer* loop = waiting[i].loop;
+    if (!loop || loop == here || !waiting[i].done) continue;
+    std::vector<StoreDone> group;
+    for (std::size_t j = i; j < waiting.size(); ++j) {
+      if (waiting[j].loop != loop || !waiting[j].done) continue;
+      group.push_back(std::move(waiting[j].done));
+      waiting[j].done = nullptr;
+    }
+    (*loop)([group = std::move(group), records, error] {
+      for (const StoreDone& done : group) Answer(done, records, error);
+    });
+  }
+  for (Waiting& send : waiting) {
+    if (send.done) Answer(send.done, records, error);
   }
 }
 

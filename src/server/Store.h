@@ -101,9 +101,6 @@ class Store {
   using StoreDone = std::function<void(const WorldRecords&, std::exception_ptr)>;
   virtual void StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) = 0;
   WorldRecords StoreFigures(std::string_view id, const Figures& figures);
-  // Gives every send of one committed (or failed) batch its answer; an answer that throws is
-  // logged and never stops the others.
-  static void Answer(const StoreDone& done, const WorldRecords& records, std::exception_ptr error);
 
   // A real small write. `done` gets nullptr when the write was committed.
   using WriteDone = std::function<void(std::exception_ptr)>;
@@ -127,12 +124,30 @@ class Store {
   virtual void Import(const std::vector<StoredInstallation>& rows) = 0;
 
   // A commit that a send on this thread would start at once is handed to `defer` instead,
-  // to run soon on this same thread. An event loop passes one that queues it behind the
-  // requests it has already read, so that they share the commit.
+  // to run soon on this same thread, and so are the answers to this thread's sends. An event
+  // loop passes one that queues the work behind the requests it has already read, so that
+  // they share the commit. `defer` is called from any thread, and must run what it was given
+  // as long as answers to this thread's sends are outstanding.
   using Deferrer = std::function<void(std::function<void()>)>;
   static void DeferCommitsOnThisThread(Deferrer defer);
   // The one set on this thread, or an empty one.
   static const Deferrer& CommitDeferrer();
+
+ protected:
+  // A send waiting for its batch: its answer, and the deferrer of the event loop it came
+  // from (null when it came from an ordinary thread).
+  struct Waiting {
+    StoreDone done;
+    const Deferrer* loop = nullptr;
+  };
+  // Remembers the calling thread's loop, if it has one.
+  static Waiting WaitOnThisThread(StoreDone done);
+  // Gives every send of one committed (or failed) batch its answer. Those that came from
+  // another event loop are handed back to it, a batch's worth in one go, so that the thread
+  // that commits spends its time committing and each loop builds its own answers; the others
+  // are answered here. An answer that throws is logged and never stops the others.
+  static void AnswerAll(std::vector<Waiting>& waiting, const WorldRecords& records,
+                        std::exception_ptr error);
 };
 
 // "postgresql://..." or "postgres://..." is PostgreSQL; anything else is a SQLite file.
