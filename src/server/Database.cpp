@@ -47,6 +47,8 @@ class Connection {
   }
 
   sqlite3* handle() const { return db_; }
+  // Rows changed by the last statement that ran.
+  int Changes() const { return sqlite3_changes(db_); }
 
  private:
   sqlite3* db_;
@@ -106,6 +108,27 @@ ON CONFLICT (id) DO UPDATE SET
   name_key = excluded.name_key,
   version = max(version, excluded.version),
   product = max(product, excluded.product)
+)sql";
+
+// Most sends come from an installation already stored: a plain update of the row, which
+// leaves the indexes alone, comes first, and the insert only when no row was there. (An
+// upsert prepares the insert into every index before it finds the conflict.) The parameters
+// are the insert's; the scores, ?4, ?7 and ?10, are raised on their own (kRaiseScores).
+constexpr std::string_view kUpdateFigures = R"sql(
+UPDATE installation SET
+  version = max(version, ?2),
+  product = max(product, ?3),
+  classic_stage = max(classic_stage, ?5),
+  classic_games = max(classic_games, ?6),
+  fun_stage = max(fun_stage, ?8),
+  fun_games = max(fun_games, ?9),
+  extreme_games = max(extreme_games, ?11),
+  extreme_combo = max(extreme_combo, ?12),
+  banner_opens = max(banner_opens, ?13),
+  interstitials = max(interstitials, ?14),
+  videos = max(videos, ?15),
+  language = ?16
+WHERE id = ?1
 )sql";
 
 constexpr std::string_view kStoreFigures = R"sql(
@@ -199,6 +222,12 @@ class Statement {
                             SQLITE_TRANSIENT));
     return *this;
   }
+  // Without a copy: `text` must stay as it is until the statement has run.
+  Statement& BindUncopied(int index, std::string_view text) {
+    Check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                            SQLITE_STATIC));
+    return *this;
+  }
   Statement& Bind(int index, int64_t value) {
     Check(sqlite3_bind_int64(statement_, index, value));
     return *this;
@@ -257,19 +286,26 @@ class Transaction {
   bool done_ = false;
 };
 
-// Merges one installation's figures: the upsert, then the scores where one rises.
+// Merges one installation's figures: the row, then the scores where one rises.
 class FigureWriter {
  public:
   explicit FigureWriter(Connection& connection)
-      : store_(connection, kStoreFigures), raise_(connection, kRaiseScores) {}
+      : connection_(connection),
+        update_(connection, kUpdateFigures),
+        insert_(connection, kStoreFigures),
+        raise_(connection, kRaiseScores) {}
 
   void Write(std::string_view id, const Figures& figures) {
-    store_.Bind(1, id);
-    for (int i = 0; i < kFigureCount; ++i) store_.Bind(i + 2, figures.*kFigureFields[i]);
-    store_.Bind(kFigureCount + 2, figures.language);
-    store_.Run();
-    store_.Reset();
-    raise_.Bind(1, id)
+    BindFigures(update_, id, figures);
+    update_.Run();
+    update_.Reset();
+    if (connection_.Changes() == 0) {
+      BindFigures(insert_, id, figures);
+      insert_.Run();
+      insert_.Reset();
+      return;  // the scores went in with the row
+    }
+    raise_.BindUncopied(1, id)
         .Bind(2, figures.classicScore)
         .Bind(3, figures.funScore)
         .Bind(4, figures.extremeScore);
@@ -278,7 +314,15 @@ class FigureWriter {
   }
 
  private:
-  Statement store_;
+  static void BindFigures(Statement& statement, std::string_view id, const Figures& figures) {
+    statement.BindUncopied(1, id);
+    for (int i = 0; i < kFigureCount; ++i) statement.Bind(i + 2, figures.*kFigureFields[i]);
+    statement.BindUncopied(kFigureCount + 2, figures.language);
+  }
+
+  Connection& connection_;
+  Statement update_;
+  Statement insert_;
   Statement raise_;
 };
 
