@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <future>
 #include <limits>
@@ -16,7 +17,10 @@ namespace tpserver {
 // One SQLite handle and its prepared statements. Used by one thread at a time.
 class Connection {
  public:
-  explicit Connection(sqlite3* db) : db_(db) {}
+  explicit Connection(sqlite3* db) : db_(db) {
+    sqlite3_create_function_v2(db_, "seen_scores", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+                               &Connection::SeeScores, nullptr, nullptr, nullptr);
+  }
   ~Connection() {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     sqlite3_close(db_);
@@ -50,7 +54,17 @@ class Connection {
   // Rows changed by the last statement that ran.
   int Changes() const { return sqlite3_changes(db_); }
 
+  // A statement that calls seen_scores(a, b, c) (always true) leaves its arguments here: the
+  // update of a row reads the stored scores on the way, which spares a lookup of its own.
+  std::array<int32_t, 3> seenScores{};
+
  private:
+  static void SeeScores(sqlite3_context* context, int, sqlite3_value** values) {
+    auto* connection = static_cast<Connection*>(sqlite3_user_data(context));
+    for (int i = 0; i < 3; ++i) connection->seenScores[i] = sqlite3_value_int(values[i]);
+    sqlite3_result_int(context, 1);
+  }
+
   sqlite3* db_;
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
@@ -113,7 +127,8 @@ ON CONFLICT (id) DO UPDATE SET
 // Most sends come from an installation already stored: a plain update of the row, which
 // leaves the indexes alone, comes first, and the insert only when no row was there. (An
 // upsert prepares the insert into every index before it finds the conflict.) The parameters
-// are the insert's; the scores, ?4, ?7 and ?10, are raised on their own (kRaiseScores).
+// are the insert's; the scores, ?4, ?7 and ?10, are raised on their own (kRaiseScores) when
+// one of them is above the stored one that seen_scores hands back.
 constexpr std::string_view kUpdateFigures = R"sql(
 UPDATE installation SET
   version = max(version, ?2),
@@ -128,7 +143,7 @@ UPDATE installation SET
   interstitials = max(interstitials, ?14),
   videos = max(videos, ?15),
   language = ?16
-WHERE id = ?1
+WHERE id = ?1 AND seen_scores(classic_score, fun_score, extreme_score)
 )sql";
 
 constexpr std::string_view kStoreFigures = R"sql(
@@ -304,6 +319,11 @@ class FigureWriter {
       insert_.Run();
       insert_.Reset();
       return;  // the scores went in with the row
+    }
+    const std::array<int32_t, 3>& stored = connection_.seenScores;
+    if (figures.classicScore <= stored[0] && figures.funScore <= stored[1] &&
+        figures.extremeScore <= stored[2]) {
+      return;
     }
     raise_.BindUncopied(1, id)
         .Bind(2, figures.classicScore)
