@@ -68,40 +68,28 @@ Response Redirect(std::string location) {
 // always uses one, and accepting any costs nothing.
 enum class Kind { kName, kRecords };
 
-constexpr std::array<std::string_view, 5> kNameParams = {"ver", "nus", "nom", "pro", "nno"};
+// Every parameter of either request: a name request's five first, then those only a
+// records request has. Each is looked up once, when the query is read.
+constexpr std::array<std::string_view, 18> kKeys = {
+    "ver",  "nus",  "nom",  "pro",  "nno",  "pais", "crec", "cfas", "cpar",
+    "frec", "ffas", "fpar", "erec", "epar", "ecom", "bann", "inte", "vide"};
+enum Key : std::size_t { kVer, kNus, kNom, kPro, kNno, kPais, kFirstCount };
+constexpr std::size_t kNameKeys = 5;  // kVer to kNno
 
-struct CountParam {
-  std::string_view name;
-  int32_t Figures::*field;
+// The counts of a records request, in the order of their keys from kFirstCount on.
+constexpr std::array<int32_t Figures::*, 12> kCountFields = {
+    &Figures::classicScore, &Figures::classicStage, &Figures::classicGames,
+    &Figures::funScore,     &Figures::funStage,     &Figures::funGames,
+    &Figures::extremeScore, &Figures::extremeGames, &Figures::extremeCombo,
+    &Figures::bannerOpens,  &Figures::interstitials, &Figures::videos,
 };
-constexpr std::array<CountParam, 12> kCountParams = {{
-    {"crec", &Figures::classicScore},
-    {"cfas", &Figures::classicStage},
-    {"cpar", &Figures::classicGames},
-    {"frec", &Figures::funScore},
-    {"ffas", &Figures::funStage},
-    {"fpar", &Figures::funGames},
-    {"erec", &Figures::extremeScore},
-    {"epar", &Figures::extremeGames},
-    {"ecom", &Figures::extremeCombo},
-    {"bann", &Figures::bannerOpens},
-    {"inte", &Figures::interstitials},
-    {"vide", &Figures::videos},
-}};
+static_assert(kFirstCount + kCountFields.size() == kKeys.size());
 
-bool IsRecordsParam(std::string_view key) {
-  if (key == "ver" || key == "nus" || key == "pro" || key == "nno" || key == "pais") return true;
-  for (const CountParam& param : kCountParams) {
-    if (param.name == key) return true;
+std::optional<std::size_t> KeyIndex(std::string_view key) {
+  for (std::size_t i = 0; i < kKeys.size(); ++i) {
+    if (kKeys[i] == key) return i;
   }
-  return false;
-}
-
-bool IsNameParam(std::string_view key) {
-  for (std::string_view name : kNameParams) {
-    if (name == key) return true;
-  }
-  return false;
+  return std::nullopt;
 }
 
 // The query as a lookup table with every key present at most once.
@@ -112,43 +100,50 @@ class Params {
     std::string reason;
     if (!SplitQuery(query, params_, reason)) return reason;
     for (std::size_t i = 0; i < params_.size(); ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        if (params_[i].key == params_[j].key) {
-          // Only a name we know is echoed back, never arbitrary text.
-          return IsRecordsParam(params_[i].key) || IsNameParam(params_[i].key)
-                     ? "repeated parameter " + std::string(params_[i].key)
-                     : std::string("repeated parameter");
-        }
+      const std::string_view key = params_[i].key;
+      if (std::optional<std::size_t> known = KeyIndex(key)) {
+        if (values_[*known]) return "repeated parameter " + std::string(key);
+        values_[*known] = params_[i].value;
+        continue;
       }
+      // Only a name we know is echoed back, never arbitrary text.
+      for (std::size_t j = 0; j < i; ++j) {
+        if (params_[j].key == key) return "repeated parameter";
+      }
+      unknown_ = true;
     }
     return {};
   }
 
-  std::optional<std::string_view> Get(std::string_view key) const {
-    for (const QueryParam& param : params_) {
-      if (param.key == key) return param.value;
-    }
-    return std::nullopt;
-  }
+  std::optional<std::string_view> Get(Key key) const { return values_[key]; }
 
-  const std::vector<QueryParam>& all() const { return params_; }
+  // Whether every parameter is one that a request of that kind has.
+  bool OnlyNameKeys() const {
+    for (std::size_t i = kNameKeys; i < kKeys.size(); ++i) {
+      if (values_[i]) return false;
+    }
+    return !unknown_;
+  }
+  bool OnlyRecordsKeys() const { return !unknown_ && !values_[kNom]; }
 
  private:
   std::vector<QueryParam> params_;
+  std::array<std::optional<std::string_view>, kKeys.size()> values_;
+  bool unknown_ = false;
 };
 
 // Reads a required count parameter; an empty reason means success.
-std::string ReadCount(const Params& params, std::string_view key, int32_t& out) {
-  std::optional<std::string_view> text = params.Get(key);
-  if (!text) return "missing parameter " + std::string(key);
+std::string ReadCount(const Params& params, std::size_t key, int32_t& out) {
+  std::optional<std::string_view> text = params.Get(static_cast<Key>(key));
+  if (!text) return "missing parameter " + std::string(kKeys[key]);
   std::optional<int32_t> value = ParseCount(*text);
-  if (!value) return std::string(key) + " is not a whole number from 0 to 2147483647";
+  if (!value) return std::string(kKeys[key]) + " is not a whole number from 0 to 2147483647";
   out = *value;
   return {};
 }
 
 std::string ReadId(const Params& params, std::string_view& out) {
-  std::optional<std::string_view> text = params.Get("nus");
+  std::optional<std::string_view> text = params.Get(kNus);
   if (!text) return "missing parameter nus";
   if (!IsInstallationId(*text)) return "nus is not an installation id";
   out = *text;
@@ -222,29 +217,28 @@ void Service::GameRequest(std::string_view query, Reply reply) {
   // The version comes first so that a game too old to speak today's query is still told to
   // update rather than refused.
   int32_t version = 0;
-  if (std::string reason = ReadCount(params, "ver", version); !reason.empty()) {
+  if (std::string reason = ReadCount(params, kVer, version); !reason.empty()) {
     return reply(BadRequest(reason));
   }
   if (version < config_.minVersion) return reply(Text(200, std::string(kUpdate)));
 
-  std::optional<std::string_view> kindText = params.Get("nno");
+  std::optional<std::string_view> kindText = params.Get(kNno);
   if (!kindText) return reply(BadRequest("missing parameter nno"));
   if (*kindText != "0" && *kindText != "1") return reply(BadRequest("nno must be 0 or 1"));
   const Kind kind = *kindText == "1" ? Kind::kName : Kind::kRecords;
-  for (const QueryParam& param : params.all()) {
-    bool known = kind == Kind::kName ? IsNameParam(param.key) : IsRecordsParam(param.key);
-    if (!known) return reply(BadRequest("unknown parameter"));
+  if (!(kind == Kind::kName ? params.OnlyNameKeys() : params.OnlyRecordsKeys())) {
+    return reply(BadRequest("unknown parameter"));
   }
 
   std::string_view id;
   if (std::string reason = ReadId(params, id); !reason.empty()) return reply(BadRequest(reason));
   int32_t product = 0;
-  if (std::string reason = ReadCount(params, "pro", product); !reason.empty()) {
+  if (std::string reason = ReadCount(params, kPro, product); !reason.empty()) {
     return reply(BadRequest(reason));
   }
 
   if (kind == Kind::kName) {
-    std::optional<std::string_view> name = params.Get("nom");
+    std::optional<std::string_view> name = params.Get(kNom);
     if (!name) return reply(BadRequest("missing parameter nom"));
     return NameRequest(version, id, *name, product, reply);
   }
@@ -252,12 +246,13 @@ void Service::GameRequest(std::string_view query, Reply reply) {
   Figures figures;
   figures.version = version;
   figures.product = product;
-  for (const CountParam& param : kCountParams) {
-    if (std::string reason = ReadCount(params, param.name, figures.*param.field); !reason.empty()) {
+  for (std::size_t i = 0; i < kCountFields.size(); ++i) {
+    if (std::string reason = ReadCount(params, kFirstCount + i, figures.*kCountFields[i]);
+        !reason.empty()) {
       return reply(BadRequest(reason));
     }
   }
-  std::optional<std::string_view> language = params.Get("pais");
+  std::optional<std::string_view> language = params.Get(kPais);
   if (!language) return reply(BadRequest("missing parameter pais"));
   if (!IsLanguageCode(*language)) return reply(BadRequest("pais is not up to three letters"));
   figures.language = std::string(*language);
