@@ -37,6 +37,7 @@ PlatformSet CreateSdlPlatform(const SdlOptions& options) {
   video.iconFile = options.iconFile;
   video.placeFile = options.placeFile;
   video.sizeAsked = options.sizeAsked;
+  video.renderer = options.renderer;
   set.video = std::make_unique<SdlVideo>(sdl, video);
   set.device = std::make_unique<SdlDevice>(sdl, options.lang, options.vibrate);
   PlatformSet started = others.get();

@@ -45,6 +45,9 @@ class SdlVideo final : public Video {
     // when `sizeAsked`.
     std::string placeFile;
     bool sizeAsked = false;
+    // How to draw (DrawPath.h): "cpu", "gpu", or "auto" (empty): by whether there is a
+    // GPU. SDL_RENDER_DRIVER, when set, wins.
+    std::string renderer;
   };
   // Throws std::runtime_error when no window, renderer or text font can be had.
   SdlVideo(std::shared_ptr<SdlContext> sdl, Options options);
@@ -78,7 +81,9 @@ class SdlVideo final : public Video {
   // The design area inside the renderer's output, as used by the last frame.
   Letterbox OutputLetterbox() const;
   size_t CachedTexts() const;
+  // Drawn without a GPU: on the CPU path, or by SDL's software renderer when asked for by name.
   bool SoftwareRendering() const;
+  bool CpuPath() const;
   // F11 and Alt+Enter switch borderless fullscreen on the window's display; they never
   // reach the game as keys.
   bool Fullscreen() const;
