@@ -1,0 +1,568 @@
+#include "platform/soft/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/soft/RasterDetail.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define TP_SOFT_SSE2 1
+#else
+#define TP_SOFT_SSE2 0
+#endif
+
+namespace plat::soft {
+namespace {
+
+using detail::Placed;
+
+constexpr uint32_t kAlpha = 0xFF000000u;
+
+// x / 255 rounded to nearest, exact for every x up to 255 * 255.
+inline uint32_t Div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t Channel(uint32_t px, int c) { return (px >> (8 * c)) & 255u; }
+
+template <typename T>
+inline T Clamp(T v, T lo, T hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// Texture coordinates step in 48.16 fixed point: whole texels above, the bilinear
+// weight in the top 8 bits of the fraction.
+inline int64_t Fixed(double v) {
+  constexpr double kLimit = 1e12;
+  return static_cast<int64_t>(std::floor(Clamp(v, -kLimit, kLimit) * 65536.0 + 0.5));
+}
+
+// Bilinear filtering in fixed point with 8-bit weights, the same sums in the portable and
+// the SSE2 loops so both give the same bytes:
+//   v = (top * (256 - wy) + bottom * wy) >> 1     per channel, at most 32640
+//   c = (vLeft * (256 - wx) + vRight * wx + 2^14) >> 15
+// A pair packs the weights of one column as the SSE2 multiply-add wants them: the left
+// texel's weight in the low half.
+inline uint32_t PairWeights(int wx) {
+  return static_cast<uint32_t>(256 - wx) | static_cast<uint32_t>(wx) << 16;
+}
+
+// One texel column blended down its two rows: [bL bR gL gR rL rR aL aR], where L is
+// the column's texel and R the one to its right (the same texel at the right edge).
+struct alignas(16) Pair {
+  int16_t v[8];
+};
+
+// A column of a separable draw: its pair (as an index into the row's pairs) and weights.
+struct Column {
+  int32_t k;
+  uint32_t w;
+};
+
+struct Scratch {
+  std::vector<uint32_t> samples;
+  std::vector<Column> columns;
+  std::vector<Pair> pairs;
+};
+thread_local Scratch scratch;
+
+inline void DownPair(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int wy, Pair& p) {
+  for (int c = 0; c < 4; ++c) {
+    p.v[2 * c] = static_cast<int16_t>(
+        (Channel(tl, c) * static_cast<uint32_t>(256 - wy) + Channel(bl, c) * static_cast<uint32_t>(wy)) >> 1);
+    p.v[2 * c + 1] = static_cast<int16_t>(
+        (Channel(tr, c) * static_cast<uint32_t>(256 - wy) + Channel(br, c) * static_cast<uint32_t>(wy)) >> 1);
+  }
+}
+
+inline uint32_t Across(const Pair& p, uint32_t w) {
+  const int32_t wl = static_cast<int32_t>(w & 0xFFFF), wr = static_cast<int32_t>(w >> 16);
+  uint32_t out = 0;
+  for (int c = 0; c < 4; ++c) {
+    const int32_t v = (p.v[2 * c] * wl + p.v[2 * c + 1] * wr + 16384) >> 15;
+    out |= static_cast<uint32_t>(v) << (8 * c);
+  }
+  return out;
+}
+
+#if TP_SOFT_SSE2
+inline __m128i DownPairSse(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int wy) {
+  const __m128i z = _mm_setzero_si128();
+  const __m128i top = _mm_unpacklo_epi8(
+      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(tl)), _mm_cvtsi32_si128(static_cast<int>(tr))), z);
+  const __m128i bot = _mm_unpacklo_epi8(
+      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(bl)), _mm_cvtsi32_si128(static_cast<int>(br))), z);
+  __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - wy))),
+                            _mm_mullo_epi16(bot, _mm_set1_epi16(static_cast<short>(wy))));
+  v = _mm_srli_epi16(v, 1);
+  return _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+}
+
+// Four channels as 32-bit lanes.
+inline __m128i AcrossSse(__m128i pair, uint32_t w) {
+  const __m128i r = _mm_madd_epi16(pair, _mm_set1_epi32(static_cast<int>(w)));
+  return _mm_srai_epi32(_mm_add_epi32(r, _mm_set1_epi32(16384)), 15);
+}
+
+inline void Store4(uint32_t* out, __m128i a, __m128i b, __m128i c, __m128i d) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+}
+
+inline uint32_t Pack1(__m128i a) {
+  const __m128i p = _mm_packs_epi32(a, a);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+}
+
+inline __m128i Div255Sse(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
+// The draw's pixels (premultiplied samples) modulated and laid over, or copied onto, the
+// target's.
+template <bool kSse>
+void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p) {
+  int i = 0;
+#if TP_SOFT_SSE2
+  if constexpr (kSse) {
+    const __m128i z = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i mod = _mm_setr_epi16(p.mod[0], p.mod[1], p.mod[2], p.mod[3], p.mod[0],
+                                       p.mod[1], p.mod[2], p.mod[3]);
+    for (; i + 4 <= n; i += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+      if (!p.copy && _mm_movemask_epi8(_mm_cmpeq_epi32(s, z)) == 0xFFFF) {
+        _mm_storeu_si128(d, _mm_or_si128(_mm_loadu_si128(d), alpha));
+        continue;
+      }
+      __m128i lo = _mm_unpacklo_epi8(s, z), hi = _mm_unpackhi_epi8(s, z);
+      if (!p.plain) {
+        lo = Div255Sse(_mm_mullo_epi16(lo, mod));
+        hi = Div255Sse(_mm_mullo_epi16(hi, mod));
+      }
+      if (!p.copy) {
+        const __m128i under = _mm_loadu_si128(d);
+        const __m128i invLo =
+            _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
+        const __m128i invHi =
+            _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
+        lo = _mm_add_epi16(lo, Div255Sse(_mm_mullo_epi16(_mm_unpacklo_epi8(under, z), invLo)));
+        hi = _mm_add_epi16(hi, Div255Sse(_mm_mullo_epi16(_mm_unpackhi_epi8(under, z), invHi)));
+      }
+      _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t s = src[i];
+    uint32_t c[4];
+    for (int k = 0; k < 4; ++k) c[k] = p.plain ? Channel(s, k) : Div255(Channel(s, k) * p.mod[k]);
+    if (!p.copy) {
+      const uint32_t d = dst[i], inv = 255 - std::min(c[3], 255u);
+      for (int k = 0; k < 3; ++k) c[k] = std::min(255u, c[k] + Div255(Channel(d, k) * inv));
+    }
+    dst[i] = kAlpha | std::min(c[2], 255u) << 16 | std::min(c[1], 255u) << 8 | std::min(c[0], 255u);
+  }
+}
+
+// Samples anywhere in the picture: texture coordinates in fixed point, stepping by
+// (ds, dt) a pixel, the edges clamped.
+template <bool kSse>
+void SampleGeneral(uint32_t* out, int n, const Image& img, int64_t s, int64_t t, int64_t ds,
+                   int64_t dt) {
+  const int64_t wMax = img.w - 1, hMax = img.h - 1;
+  const uint32_t* px = img.px.data();
+  const auto texels = [&](int64_t s, int64_t t, uint32_t q[4], int& wx, int& wy) {
+    const int64_t ix = s >> 16, iy = t >> 16;
+    const int64_t x0 = Clamp<int64_t>(ix, 0, wMax), x1 = Clamp<int64_t>(ix + 1, 0, wMax);
+    const uint32_t* r0 = px + Clamp<int64_t>(iy, 0, hMax) * img.w;
+    const uint32_t* r1 = px + Clamp<int64_t>(iy + 1, 0, hMax) * img.w;
+    q[0] = r0[x0];
+    q[1] = r0[x1];
+    q[2] = r1[x0];
+    q[3] = r1[x1];
+    wx = static_cast<int>((s >> 8) & 255);
+    wy = static_cast<int>((t >> 8) & 255);
+  };
+  uint32_t q[4];
+  int wx, wy;
+  int i = 0;
+#if TP_SOFT_SSE2
+  if constexpr (kSse) {
+    for (; i + 4 <= n; i += 4) {
+      __m128i r[4];
+      for (__m128i& v : r) {
+        texels(s, t, q, wx, wy);
+        v = AcrossSse(DownPairSse(q[0], q[1], q[2], q[3], wy), PairWeights(wx));
+        s += ds;
+        t += dt;
+      }
+      Store4(out + i, r[0], r[1], r[2], r[3]);
+    }
+  }
+#endif
+  for (; i < n; ++i, s += ds, t += dt) {
+    texels(s, t, q, wx, wy);
+    Pair pr;
+    DownPair(q[0], q[1], q[2], q[3], wy, pr);
+    out[i] = Across(pr, PairWeights(wx));
+  }
+}
+
+// One row of pairs: the picture's rows r0 and r1 blended with weight wy, for the
+// texel columns [k0, k1].
+template <bool kSse>
+void DownRow(Pair* pairs, const uint32_t* r0, const uint32_t* r1, int wy, int k0, int k1, int w) {
+  for (int k = k0; k <= k1; ++k) {
+    const int kr = std::min(k + 1, w - 1);
+#if TP_SOFT_SSE2
+    if constexpr (kSse) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(&pairs[k - k0]),
+                      DownPairSse(r0[k], r0[kr], r1[k], r1[kr], wy));
+      continue;
+    }
+#endif
+    DownPair(r0[k], r0[kr], r1[k], r1[kr], wy, pairs[k - k0]);
+  }
+}
+
+template <bool kSse>
+void SampleColumns(uint32_t* out, int n, const Column* cols, const Pair* pairs) {
+  int i = 0;
+#if TP_SOFT_SSE2
+  if constexpr (kSse) {
+    const auto one = [&](int j) {
+      return AcrossSse(_mm_load_si128(reinterpret_cast<const __m128i*>(&pairs[cols[j].k])),
+                       cols[j].w);
+    };
+    for (; i + 4 <= n; i += 4) Store4(out + i, one(i), one(i + 1), one(i + 2), one(i + 3));
+    for (; i < n; ++i) out[i] = Pack1(one(i));
+    return;
+  }
+#endif
+  for (; i < n; ++i) out[i] = Across(pairs[cols[i].k], cols[i].w);
+}
+
+inline uint32_t* Row(const Target& t, int y) {
+  return t.px + static_cast<ptrdiff_t>(y) * t.pitch;
+}
+
+inline double S(const Placed& p, double x, double y) { return p.s0 + p.sx * x + p.sy * y; }
+inline double T(const Placed& p, double x, double y) { return p.t0 + p.tx * x + p.ty * y; }
+
+template <bool kSse>
+void DrawDirect(const Target& t, const Placed& p, int ya, int yb) {
+  const Image& img = *p.img;
+  const int n = p.x1 - p.x0;
+  const bool bare = p.copy && p.plain && img.opaque;
+  for (int y = ya; y < yb; ++y) {
+    uint32_t* dst = Row(t, y) + p.x0;
+    const uint32_t* src =
+        img.px.data() + static_cast<ptrdiff_t>(y - p.oy) * img.w + (p.x0 - p.ox);
+    if (bare)
+      std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(uint32_t));
+    else
+      Compose<kSse>(dst, src, n, p);
+  }
+}
+
+template <bool kSse>
+void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
+  const Image& img = *p.img;
+  const int n = p.x1 - p.x0;
+  Scratch& sc = scratch;
+  sc.columns.resize(static_cast<size_t>(n));
+  sc.samples.resize(static_cast<size_t>(n));
+  const double xq = p.x0 + 0.5;
+  int64_t s = Fixed(S(p, xq, ya + 0.5));
+  const int64_t ds = Fixed(p.sx);
+  int k0 = img.w, k1 = 0;
+  for (Column& c : sc.columns) {
+    const int64_t ix = s >> 16;
+    const bool inside = ix >= 0 && ix < img.w - 1;
+    c.k = static_cast<int32_t>(Clamp<int64_t>(ix, 0, img.w - 1));
+    c.w = PairWeights(inside ? static_cast<int>((s >> 8) & 255) : 0);
+    k0 = std::min(k0, static_cast<int>(c.k));
+    k1 = std::max(k1, static_cast<int>(c.k));
+    s += ds;
+  }
+  for (Column& c : sc.columns) c.k -= k0;
+  sc.pairs.resize(static_cast<size_t>(k1 - k0 + 1));
+  for (int y = ya; y < yb; ++y) {
+    const int64_t tq = Fixed(T(p, xq, y + 0.5));
+    const int64_t iy = tq >> 16;
+    const uint32_t* r0 = img.px.data() + Clamp<int64_t>(iy, 0, img.h - 1) * img.w;
+    const uint32_t* r1 = img.px.data() + Clamp<int64_t>(iy + 1, 0, img.h - 1) * img.w;
+    DownRow<kSse>(sc.pairs.data(), r0, r1, static_cast<int>((tq >> 8) & 255), k0, k1, img.w);
+    SampleColumns<kSse>(sc.samples.data(), n, sc.columns.data(), sc.pairs.data());
+    Compose<kSse>(Row(t, y) + p.x0, sc.samples.data(), n, p);
+  }
+}
+
+template <bool kSse>
+void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
+  Scratch& sc = scratch;
+  sc.samples.resize(static_cast<size_t>(p.x1 - p.x0));
+  for (int y = ya; y < yb; ++y) {
+    // Where the row's pixel centres cross the outline: the two edges whose half-open
+    // height range holds the row (a pixel on a left edge is in, on a right edge out).
+    const double yq = y + 0.5;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    int crossings = 0;
+    for (int e = 0; e < 4; ++e) {
+      const int f = (e + 1) & 3;
+      const double ax = p.cx[e], ay = p.cy[e], bx = p.cx[f], by = p.cy[f];
+      if (ay == by || yq < std::min(ay, by) || yq >= std::max(ay, by)) continue;
+      const double x = ax + (yq - ay) * (bx - ax) / (by - ay);
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+      ++crossings;
+    }
+    if (crossings < 2) continue;
+    const int xa = static_cast<int>(std::ceil(Clamp<double>(lo - 0.5, p.x0, p.x1)));
+    const int xb = static_cast<int>(std::ceil(Clamp<double>(hi - 0.5, p.x0, p.x1)));
+    if (xa >= xb) continue;
+    const double xq = xa + 0.5;
+    SampleGeneral<kSse>(sc.samples.data(), xb - xa, *p.img, Fixed(S(p, xq, yq)),
+                        Fixed(T(p, xq, yq)), Fixed(p.sx), Fixed(p.tx));
+    Compose<kSse>(Row(t, y) + xa, sc.samples.data(), xb - xa, p);
+  }
+}
+
+template <bool kSse>
+void RenderRows(const Target& t, std::span<const Placed> placed, int rowBegin, int rowEnd) {
+  rowBegin = std::max(rowBegin, 0);
+  rowEnd = std::min(rowEnd, t.h);
+  for (const Placed& p : placed) {
+    const int ya = std::max(p.y0, rowBegin), yb = std::min(p.y1, rowEnd);
+    if (ya >= yb) continue;
+    switch (p.kind) {
+      case Placed::Kind::Direct: DrawDirect<kSse>(t, p, ya, yb); break;
+      case Placed::Kind::Separable: DrawSeparable<kSse>(t, p, ya, yb); break;
+      case Placed::Kind::General: DrawGeneral<kSse>(t, p, ya, yb); break;
+    }
+  }
+}
+
+// cos and sin of a turn in degrees, exact for the quarter turns.
+void Turn(double degrees, double& c, double& s) {
+  double a = std::fmod(degrees, 360.0);
+  if (a < 0) a += 360.0;
+  if (a == 0) {
+    c = 1, s = 0;
+  } else if (a == 90) {
+    c = 0, s = 1;
+  } else if (a == 180) {
+    c = -1, s = 0;
+  } else if (a == 270) {
+    c = 0, s = -1;
+  } else {
+    const double r = a * (3.14159265358979323846 / 180.0);
+    c = std::cos(r), s = std::sin(r);
+  }
+}
+
+void PlaceAll(const Target& t, std::span<const Draw> draws, Rect clip, bool shortcuts,
+              std::vector<Placed>& out) {
+  const int clipX0 = std::max(clip.x, 0), clipY0 = std::max(clip.y, 0);
+  const int clipX1 = static_cast<int>(std::min<int64_t>(int64_t{clip.x} + clip.w, t.w));
+  const int clipY1 = static_cast<int>(std::min<int64_t>(int64_t{clip.y} + clip.h, t.h));
+  if (!t.px || clipX0 >= clipX1 || clipY0 >= clipY1) return;
+  for (const Draw& d : draws) {
+    const Image* img = d.img;
+    if (!img || img->w <= 0 || img->h <= 0 ||
+        img->px.size() < static_cast<size_t>(img->w) * static_cast<size_t>(img->h))
+      continue;
+    if (!(d.w > 0) || !(d.h > 0) || !std::isfinite(d.x) || !std::isfinite(d.y) ||
+        !std::isfinite(d.w) || !std::isfinite(d.h) || !std::isfinite(d.angle) ||
+        !std::isfinite(d.pivotX) || !std::isfinite(d.pivotY))
+      continue;
+    if (d.blend && d.a == 0) continue;  // lays nothing over the target
+    Placed p;
+    p.img = img;
+    double cs, sn;
+    Turn(d.angle, cs, sn);
+    const double x0 = d.x, y0 = d.y, x1 = x0 + double{d.w}, y1 = y0 + double{d.h};
+    const double px = x0 + double{d.pivotX}, py = y0 + double{d.pivotY};
+    const double lx[4] = {x0, x1, x1, x0}, ly[4] = {y0, y0, y1, y1};  // around the outline
+    for (int k = 0; k < 4; ++k) {
+      if (cs == 1) {
+        p.cx[k] = lx[k], p.cy[k] = ly[k];
+      } else {
+        p.cx[k] = px + (lx[k] - px) * cs - (ly[k] - py) * sn;
+        p.cy[k] = py + (lx[k] - px) * sn + (ly[k] - py) * cs;
+      }
+    }
+    const auto [minX, maxX] = std::minmax({p.cx[0], p.cx[1], p.cx[2], p.cx[3]});
+    const auto [minY, maxY] = std::minmax({p.cy[0], p.cy[1], p.cy[2], p.cy[3]});
+    // The pixels whose centres lie in [min, max).
+    const auto first = [](double v, int lo, int hi) {
+      return static_cast<int>(std::ceil(Clamp<double>(v - 0.5, lo, hi)));
+    };
+    p.x0 = first(minX, clipX0, clipX1), p.x1 = first(maxX, clipX0, clipX1);
+    p.y0 = first(minY, clipY0, clipY1), p.y1 = first(maxY, clipY0, clipY1);
+    if (p.x0 >= p.x1 || p.y0 >= p.y1) continue;
+
+    // Back from a window point q to the picture: turn back about the pivot, then scale the
+    // rectangle onto the texels (mirrored for a flip); texel centres sit on whole numbers.
+    //   lx = (q.x - px) * cs + (q.y - py) * sn + (px - x0)
+    //   ly = -(q.x - px) * sn + (q.y - py) * cs + (py - y0)
+    const double kx = (d.flipH ? -1.0 : 1.0) * img->w / double{d.w};
+    const double ky = (d.flipV ? -1.0 : 1.0) * img->h / double{d.h};
+    const double bs = d.flipH ? img->w - 0.5 : -0.5, bt = d.flipV ? img->h - 0.5 : -0.5;
+    const double lx0 = (px - x0) - px * cs - py * sn, ly0 = (py - y0) + px * sn - py * cs;
+    p.s0 = bs + kx * lx0, p.sx = kx * cs, p.sy = kx * sn;
+    p.t0 = bt + ky * ly0, p.tx = -ky * sn, p.ty = ky * cs;
+
+    const bool whole = cs == 1 && !d.flipH && !d.flipV && d.w == float(img->w) &&
+                       d.h == float(img->h) && d.x == std::floor(d.x) && d.y == std::floor(d.y);
+    if (!shortcuts || sn != 0) {
+      p.kind = Placed::Kind::General;
+    } else if (whole) {
+      p.kind = Placed::Kind::Direct;
+      p.ox = static_cast<int>(d.x), p.oy = static_cast<int>(d.y);
+    } else {
+      // Pairs are built for every texel column a row spans; past two texels a pixel that
+      // costs more than sampling each pixel on its own.
+      p.kind = std::abs(p.sx) <= 2.0 ? Placed::Kind::Separable : Placed::Kind::General;
+    }
+    p.copy = !d.blend || (img->opaque && d.a == 255);
+    // Premultiplied: alpha scales the colour too. Unblended, alpha has nothing to scale
+    // (the GL renderer writes the modulated colour as it is).
+    const uint8_t rgb[3] = {d.b, d.g, d.r};
+    for (int k = 0; k < 3; ++k)
+      p.mod[k] = d.blend ? static_cast<uint8_t>((rgb[k] * d.a + 127) / 255) : rgb[k];
+    p.mod[3] = d.blend ? d.a : 255;
+    p.plain = p.mod[0] == 255 && p.mod[1] == 255 && p.mod[2] == 255 && p.mod[3] == 255;
+    out.push_back(p);
+  }
+}
+
+}  // namespace
+
+Image FromStraight(const void* pixels, int w, int h, int pitch) {
+  Image img;
+  if (!pixels || w <= 0 || h <= 0) return img;
+  img.w = w;
+  img.h = h;
+  img.px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  bool opaque = true;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < w; ++x) {
+      uint32_t v;
+      std::memcpy(&v, row + 4 * x, sizeof v);
+      const uint32_t a = v >> 24;
+      opaque = opaque && a == 255;
+      uint32_t out = a << 24;
+      for (int c = 0; c < 3; ++c) out |= Div255(Channel(v, c) * a) << (8 * c);
+      img.px[static_cast<size_t>(y) * w + x] = out;
+    }
+  }
+  img.opaque = opaque;
+  return img;
+}
+
+namespace {
+// How much of each source cell one destination cell covers, as fractions summing to one.
+struct Cover {
+  int first = 0;
+  std::vector<double> weights;
+};
+
+std::vector<Cover> Covers(int from, int to) {
+  std::vector<Cover> out(static_cast<size_t>(to));
+  const double step = double(from) / to;
+  for (int i = 0; i < to; ++i) {
+    const double a = i * step, b = (i + 1) * step;
+    Cover& c = out[static_cast<size_t>(i)];
+    c.first = static_cast<int>(std::floor(a));
+    const int last = std::min(from, static_cast<int>(std::ceil(b)));
+    for (int k = c.first; k < last; ++k)
+      c.weights.push_back((std::min(b, k + 1.0) - std::max(a, double(k))) / step);
+  }
+  return out;
+}
+}  // namespace
+
+Image Shrink(const Image& src, int w, int h) {
+  Image out;
+  if (w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0 ||
+      src.px.size() < static_cast<size_t>(src.w) * static_cast<size_t>(src.h))
+    return out;
+  out.w = w;
+  out.h = h;
+  const std::vector<Cover> across = Covers(src.w, w), down = Covers(src.h, h);
+  // Across first, into doubles: src.h rows of w cells, four channels each.
+  std::vector<double> mid(static_cast<size_t>(src.h) * w * 4, 0.0);
+  for (int y = 0; y < src.h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Cover& c = across[static_cast<size_t>(x)];
+      double* m = &mid[(static_cast<size_t>(y) * w + x) * 4];
+      for (size_t k = 0; k < c.weights.size(); ++k) {
+        const uint32_t v = src.px[static_cast<size_t>(y) * src.w + c.first + k];
+        for (int ch = 0; ch < 4; ++ch) m[ch] += c.weights[k] * Channel(v, ch);
+      }
+    }
+  out.px.resize(static_cast<size_t>(w) * h);
+  bool opaque = true;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Cover& c = down[static_cast<size_t>(y)];
+      double sum[4] = {};
+      for (size_t k = 0; k < c.weights.size(); ++k) {
+        const double* m = &mid[((c.first + k) * w + x) * 4];
+        for (int ch = 0; ch < 4; ++ch) sum[ch] += c.weights[k] * m[ch];
+      }
+      uint32_t v = 0;
+      for (int ch = 0; ch < 4; ++ch)
+        v |= static_cast<uint32_t>(Clamp(std::lround(sum[ch]), 0L, 255L)) << (8 * ch);
+      opaque = opaque && (v >> 24) == 255;
+      out.px[static_cast<size_t>(y) * w + x] = v;
+    }
+  out.opaque = opaque;
+  return out;
+}
+
+void Render(const Target& t, std::span<const Draw> draws, Rect clip, int rowBegin, int rowEnd) {
+  detail::Render(detail::Options{}, t, draws, clip, rowBegin, rowEnd);
+}
+
+namespace detail {
+
+bool HaveSse2() { return TP_SOFT_SSE2 != 0; }
+
+void Place(const Target& t, std::span<const Draw> draws, Rect clip, std::vector<Placed>& out) {
+  PlaceAll(t, draws, clip, true, out);
+}
+
+void RenderPlaced(const Options& o, const Target& t, std::span<const Placed> placed,
+                  int rowBegin, int rowEnd) {
+  if (o.sse2 && TP_SOFT_SSE2)
+    RenderRows<true>(t, placed, rowBegin, rowEnd);
+  else
+    RenderRows<false>(t, placed, rowBegin, rowEnd);
+}
+
+void Render(const Options& o, const Target& t, std::span<const Draw> draws, Rect clip,
+            int rowBegin, int rowEnd) {
+  thread_local std::vector<Placed> placed;
+  placed.clear();
+  // Only the draws that reach the rows asked for.
+  const int top = std::max(clip.y, rowBegin);
+  const Rect rows{clip.x, top, clip.w,
+                  static_cast<int>(std::min<int64_t>(int64_t{clip.y} + clip.h, rowEnd) - top)};
+  PlaceAll(t, draws, rows, o.shortcuts, placed);
+  RenderPlaced(o, t, placed, rowBegin, rowEnd);
+}
+
+}  // namespace detail
+}  // namespace plat::soft
