@@ -366,8 +366,9 @@ struct SdlVideo::Impl {
     Decoded d;
     d.surface.reset(IMG_Load(job.path.c_str()));
     if (!cpu || !d.surface) return d;
-    d.img = ToImage(d.surface.get(), job.scale);
+    ImagePtr whole = ToImage(d.surface.get());
     d.surface.reset();
+    d.img = Shrunk(std::move(whole), job.scale);
     return d;
   }
   static std::vector<Decoded> Decode(const std::vector<DecodeJob>& jobs, bool cpu) {
@@ -390,9 +391,8 @@ struct SdlVideo::Impl {
     return out;
   }
 
-  // A surface as premultiplied pixels, averaged down to `scale` of its size when that
-  // is smaller.
-  static ImagePtr ToImage(SDL_Surface* s, float scale = 1) {
+  // A surface as premultiplied pixels.
+  static ImagePtr ToImage(SDL_Surface* s) {
     SurfacePtr converted;
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
       converted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
@@ -402,10 +402,15 @@ struct SdlVideo::Impl {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     auto img = std::make_shared<soft::Image>(soft::FromStraight(s->pixels, s->w, s->h, s->pitch));
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    converted.reset();
+    return img;
+  }
+
+  // The picture averaged down to `scale` of its size, when that is smaller.
+  static ImagePtr Shrunk(ImagePtr img, float scale) {
+    if (!img || scale >= 1) return img;
     const int w = std::max(1, static_cast<int>(std::ceil(img->w * scale)));
     const int h = std::max(1, static_cast<int>(std::ceil(img->h * scale)));
-    if (scale < 1 && (w < img->w || h < img->h))
+    if (w < img->w || h < img->h)
       return std::make_shared<soft::Image>(
           soft::Shrink(*img, std::min(w, img->w), std::min(h, img->h)));
     return img;
