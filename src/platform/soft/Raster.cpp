@@ -57,9 +57,9 @@ struct alignas(16) Pair {
   int16_t v[8];
 };
 
-// A column of a separable draw: its pair (as an index into the row's pairs) and weights.
+// A column of a separable draw: its texel pair and their weights.
 struct Column {
-  int32_t k;
+  int32_t k, kr;  // the left and right texel
   uint32_t w;
 };
 
@@ -90,16 +90,26 @@ inline uint32_t Across(const Pair& p, uint32_t w) {
 }
 
 #if TP_SOFT_SSE2
-inline __m128i DownPairSse(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int wy) {
+// Two texels side by side (the low 64 bits of `top` and `bottom`) blended down; the
+// same sums as DownPair: top * (256 - wy) + bottom * wy, which is never above 65280, so
+// it can be taken as top * 256 + (bottom - top) * wy in wrapping 16-bit lanes.
+inline __m128i DownSse(__m128i top, __m128i bottom, int wy) {
   const __m128i z = _mm_setzero_si128();
-  const __m128i top = _mm_unpacklo_epi8(
-      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(tl)), _mm_cvtsi32_si128(static_cast<int>(tr))), z);
-  const __m128i bot = _mm_unpacklo_epi8(
-      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(bl)), _mm_cvtsi32_si128(static_cast<int>(br))), z);
-  __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - wy))),
-                            _mm_mullo_epi16(bot, _mm_set1_epi16(static_cast<short>(wy))));
+  top = _mm_unpacklo_epi8(top, z);
+  bottom = _mm_unpacklo_epi8(bottom, z);
+  __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 8),
+                            _mm_mullo_epi16(_mm_sub_epi16(bottom, top),
+                                            _mm_set1_epi16(static_cast<short>(wy))));
   v = _mm_srli_epi16(v, 1);
   return _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+}
+
+inline __m128i DownPairSse(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int wy) {
+  const auto two = [](uint32_t a, uint32_t b) {
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)),
+                              _mm_cvtsi32_si128(static_cast<int>(b)));
+  };
+  return DownSse(two(tl, tr), two(bl, br), wy);
 }
 
 // Four channels as 32-bit lanes.
@@ -173,6 +183,27 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p) {
   }
 }
 
+inline int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// The steps i in [0, n) for which 0 <= v + i * dv <= max.
+inline void Within(int64_t v, int64_t dv, int64_t max, int n, int& lo, int& hi) {
+  int64_t a = 0, b = n;
+  if (dv == 0) {
+    if (v < 0 || v > max) b = 0;
+  } else if (dv > 0) {
+    a = std::max<int64_t>(a, -FloorDiv(v, dv));  // ceil(-v / dv)
+    b = std::min<int64_t>(b, FloorDiv(max - v, dv) + 1);
+  } else {
+    a = std::max<int64_t>(a, -FloorDiv(max - v, -dv));  // ceil((v - max) / -dv)
+    b = std::min<int64_t>(b, FloorDiv(v, -dv) + 1);
+  }
+  lo = std::max(lo, static_cast<int>(std::min<int64_t>(a, n)));
+  hi = std::min(hi, static_cast<int>(std::max<int64_t>(b, 0)));
+}
+
 // Samples anywhere in the picture: texture coordinates in fixed point, stepping by
 // (ds, dt) a pixel, the edges clamped.
 template <bool kSse>
@@ -180,7 +211,7 @@ void SampleGeneral(uint32_t* out, int n, const Image& img, int64_t s, int64_t t,
                    int64_t dt) {
   const int64_t wMax = img.w - 1, hMax = img.h - 1;
   const uint32_t* px = img.px.data();
-  const auto texels = [&](int64_t s, int64_t t, uint32_t q[4], int& wx, int& wy) {
+  const auto texels = [&](int64_t s, int64_t t, uint32_t q[4]) {
     const int64_t ix = s >> 16, iy = t >> 16;
     const int64_t x0 = Clamp<int64_t>(ix, 0, wMax), x1 = Clamp<int64_t>(ix + 1, 0, wMax);
     const uint32_t* r0 = px + Clamp<int64_t>(iy, 0, hMax) * img.w;
@@ -189,31 +220,41 @@ void SampleGeneral(uint32_t* out, int n, const Image& img, int64_t s, int64_t t,
     q[1] = r0[x1];
     q[2] = r1[x0];
     q[3] = r1[x1];
-    wx = static_cast<int>((s >> 8) & 255);
-    wy = static_cast<int>((t >> 8) & 255);
   };
+  const auto wx = [](int64_t s) { return static_cast<int>((s >> 8) & 255); };
   uint32_t q[4];
-  int wx, wy;
-  int i = 0;
 #if TP_SOFT_SSE2
   if constexpr (kSse) {
-    for (; i + 4 <= n; i += 4) {
-      __m128i r[4];
-      for (__m128i& v : r) {
-        texels(s, t, q, wx, wy);
-        v = AcrossSse(DownPairSse(q[0], q[1], q[2], q[3], wy), PairWeights(wx));
-        s += ds;
-        t += dt;
+    // Where all four texels lie inside the picture no clamping is needed, and each
+    // pair of texels is one 64-bit load.
+    int a = 0, b = n;
+    Within(s, ds, (wMax << 16) - 1, n, a, b);
+    Within(t, dt, (hMax << 16) - 1, n, a, b);
+    if (a >= b) a = b = n;
+    const auto sample = [&](int i) {
+      const int64_t si = s + i * ds, ti = t + i * dt;
+      if (i >= a && i < b) {
+        const uint32_t* p = px + (ti >> 16) * img.w + (si >> 16);
+        return AcrossSse(DownSse(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + img.w)),
+                                 static_cast<int>((ti >> 8) & 255)),
+                         PairWeights(wx(si)));
       }
-      Store4(out + i, r[0], r[1], r[2], r[3]);
-    }
+      texels(si, ti, q);
+      return AcrossSse(DownPairSse(q[0], q[1], q[2], q[3], static_cast<int>((ti >> 8) & 255)),
+                       PairWeights(wx(si)));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) Store4(out + i, sample(i), sample(i + 1), sample(i + 2), sample(i + 3));
+    for (; i < n; ++i) out[i] = Pack1(sample(i));
+    return;
   }
 #endif
-  for (; i < n; ++i, s += ds, t += dt) {
-    texels(s, t, q, wx, wy);
+  for (int i = 0; i < n; ++i, s += ds, t += dt) {
+    texels(s, t, q);
     Pair pr;
-    DownPair(q[0], q[1], q[2], q[3], wy, pr);
-    out[i] = Across(pr, PairWeights(wx));
+    DownPair(q[0], q[1], q[2], q[3], static_cast<int>((t >> 8) & 255), pr);
+    out[i] = Across(pr, PairWeights(wx(s)));
   }
 }
 
@@ -234,21 +275,46 @@ void DownRow(Pair* pairs, const uint32_t* r0, const uint32_t* r1, int wy, int k0
   }
 }
 
+// From the row's pairs (magnified draws, where neighbouring pixels share pairs)...
 template <bool kSse>
-void SampleColumns(uint32_t* out, int n, const Column* cols, const Pair* pairs) {
+void SampleColumns(uint32_t* out, int n, const Column* cols, const Pair* pairs, int k0) {
   int i = 0;
 #if TP_SOFT_SSE2
   if constexpr (kSse) {
     const auto one = [&](int j) {
-      return AcrossSse(_mm_load_si128(reinterpret_cast<const __m128i*>(&pairs[cols[j].k])),
-                       cols[j].w);
+      return AcrossSse(
+          _mm_load_si128(reinterpret_cast<const __m128i*>(&pairs[cols[j].k - k0])), cols[j].w);
     };
     for (; i + 4 <= n; i += 4) Store4(out + i, one(i), one(i + 1), one(i + 2), one(i + 3));
     for (; i < n; ++i) out[i] = Pack1(one(i));
     return;
   }
 #endif
-  for (; i < n; ++i) out[i] = Across(pairs[cols[i].k], cols[i].w);
+  for (; i < n; ++i) out[i] = Across(pairs[cols[i].k - k0], cols[i].w);
+}
+
+// ...or straight from the picture's two rows (shrunk draws, where pixels skip texels).
+template <bool kSse>
+void SampleColumns(uint32_t* out, int n, const Column* cols, const uint32_t* r0,
+                   const uint32_t* r1, int wy) {
+  int i = 0;
+#if TP_SOFT_SSE2
+  if constexpr (kSse) {
+    const auto one = [&](int j) {
+      const Column& c = cols[j];
+      return AcrossSse(DownPairSse(r0[c.k], r0[c.kr], r1[c.k], r1[c.kr], wy), c.w);
+    };
+    for (; i + 4 <= n; i += 4) Store4(out + i, one(i), one(i + 1), one(i + 2), one(i + 3));
+    for (; i < n; ++i) out[i] = Pack1(one(i));
+    return;
+  }
+#endif
+  for (; i < n; ++i) {
+    const Column& c = cols[i];
+    Pair pr;
+    DownPair(r0[c.k], r0[c.kr], r1[c.k], r1[c.kr], wy, pr);
+    out[i] = Across(pr, c.w);
+  }
 }
 
 inline uint32_t* Row(const Target& t, int y) {
@@ -282,27 +348,33 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
   sc.columns.resize(static_cast<size_t>(n));
   sc.samples.resize(static_cast<size_t>(n));
   const double xq = p.x0 + 0.5;
-  int64_t s = Fixed(S(p, xq, ya + 0.5));
+  int64_t s = Fixed(S(p, xq, 0.5));
   const int64_t ds = Fixed(p.sx);
   int k0 = img.w, k1 = 0;
   for (Column& c : sc.columns) {
     const int64_t ix = s >> 16;
     const bool inside = ix >= 0 && ix < img.w - 1;
     c.k = static_cast<int32_t>(Clamp<int64_t>(ix, 0, img.w - 1));
+    c.kr = std::min(c.k + 1, img.w - 1);
     c.w = PairWeights(inside ? static_cast<int>((s >> 8) & 255) : 0);
     k0 = std::min(k0, static_cast<int>(c.k));
     k1 = std::max(k1, static_cast<int>(c.k));
     s += ds;
   }
-  for (Column& c : sc.columns) c.k -= k0;
-  sc.pairs.resize(static_cast<size_t>(k1 - k0 + 1));
+  const bool shared = std::abs(ds) <= 65536;
+  if (shared) sc.pairs.resize(static_cast<size_t>(k1 - k0 + 1));
   for (int y = ya; y < yb; ++y) {
     const int64_t tq = Fixed(T(p, xq, y + 0.5));
     const int64_t iy = tq >> 16;
     const uint32_t* r0 = img.px.data() + Clamp<int64_t>(iy, 0, img.h - 1) * img.w;
     const uint32_t* r1 = img.px.data() + Clamp<int64_t>(iy + 1, 0, img.h - 1) * img.w;
-    DownRow<kSse>(sc.pairs.data(), r0, r1, static_cast<int>((tq >> 8) & 255), k0, k1, img.w);
-    SampleColumns<kSse>(sc.samples.data(), n, sc.columns.data(), sc.pairs.data());
+    const int wy = static_cast<int>((tq >> 8) & 255);
+    if (shared) {
+      DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
+      SampleColumns<kSse>(sc.samples.data(), n, sc.columns.data(), sc.pairs.data(), k0);
+    } else {
+      SampleColumns<kSse>(sc.samples.data(), n, sc.columns.data(), r0, r1, wy);
+    }
     Compose<kSse>(Row(t, y) + p.x0, sc.samples.data(), n, p);
   }
 }
@@ -430,9 +502,7 @@ void PlaceAll(const Target& t, std::span<const Draw> draws, Rect clip, bool shor
       p.kind = Placed::Kind::Direct;
       p.ox = static_cast<int>(d.x), p.oy = static_cast<int>(d.y);
     } else {
-      // Pairs are built for every texel column a row spans; past two texels a pixel that
-      // costs more than sampling each pixel on its own.
-      p.kind = std::abs(p.sx) <= 2.0 ? Placed::Kind::Separable : Placed::Kind::General;
+      p.kind = Placed::Kind::Separable;
     }
     p.copy = !d.blend || (img->opaque && d.a == 255);
     // Premultiplied: alpha scales the colour too. Unblended, alpha has nothing to scale
