@@ -7,6 +7,12 @@
 
 #include "platform/soft/RasterDetail.h"
 
+#if defined(__GNUC__)
+#define TP_SOFT_INLINE inline __attribute__((always_inline))
+#else
+#define TP_SOFT_INLINE inline
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define TP_SOFT_SSE2 1
@@ -93,7 +99,7 @@ inline uint32_t Across(const Pair& p, uint32_t w) {
 // Two texels side by side (the low 64 bits of `top` and `bottom`) blended down; the
 // same sums as DownPair: top * (256 - wy) + bottom * wy, which is never above 65280, so
 // it can be taken as top * 256 + (bottom - top) * wy in wrapping 16-bit lanes.
-inline __m128i DownSse(__m128i top, __m128i bottom, int wy) {
+TP_SOFT_INLINE __m128i DownSse(__m128i top, __m128i bottom, int wy) {
   const __m128i z = _mm_setzero_si128();
   top = _mm_unpacklo_epi8(top, z);
   bottom = _mm_unpacklo_epi8(bottom, z);
@@ -104,7 +110,7 @@ inline __m128i DownSse(__m128i top, __m128i bottom, int wy) {
   return _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
 }
 
-inline __m128i DownPairSse(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int wy) {
+TP_SOFT_INLINE __m128i DownPairSse(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int wy) {
   const auto two = [](uint32_t a, uint32_t b) {
     return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)),
                               _mm_cvtsi32_si128(static_cast<int>(b)));
@@ -113,65 +119,91 @@ inline __m128i DownPairSse(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, i
 }
 
 // Four channels as 32-bit lanes.
-inline __m128i AcrossSse(__m128i pair, uint32_t w) {
+TP_SOFT_INLINE __m128i AcrossSse(__m128i pair, uint32_t w) {
   const __m128i r = _mm_madd_epi16(pair, _mm_set1_epi32(static_cast<int>(w)));
   return _mm_srai_epi32(_mm_add_epi32(r, _mm_set1_epi32(16384)), 15);
 }
 
-inline void Store4(uint32_t* out, __m128i a, __m128i b, __m128i c, __m128i d) {
+TP_SOFT_INLINE void Store4(uint32_t* out, __m128i a, __m128i b, __m128i c, __m128i d) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                    _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
 }
 
-inline uint32_t Pack1(__m128i a) {
+TP_SOFT_INLINE uint32_t Pack1(__m128i a) {
   const __m128i p = _mm_packs_epi32(a, a);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
 }
 
-inline __m128i Div255Sse(__m128i x) {
+TP_SOFT_INLINE __m128i Div255Sse(__m128i x) {
   x = _mm_add_epi16(x, _mm_set1_epi16(128));
   return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
+#endif
+
+#if TP_SOFT_SSE2
+// Four pixels of Compose.
+struct Compose4 {
+  __m128i z = _mm_setzero_si128();
+  __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
+  __m128i full = _mm_set1_epi16(255);
+  __m128i mod;
+  bool plain, copy;
+
+  explicit Compose4(const Placed& p)
+      : mod(_mm_setr_epi16(p.mod[0], p.mod[1], p.mod[2], p.mod[3], p.mod[0], p.mod[1],
+                           p.mod[2], p.mod[3])),
+        plain(p.plain),
+        copy(p.copy) {}
+
+  TP_SOFT_INLINE __m128i operator()(__m128i s, __m128i under) const {
+    if (!copy && _mm_movemask_epi8(_mm_cmpeq_epi32(s, z)) == 0xFFFF)
+      return _mm_or_si128(under, alpha);
+    __m128i lo = _mm_unpacklo_epi8(s, z), hi = _mm_unpackhi_epi8(s, z);
+    if (!plain) {
+      lo = Div255Sse(_mm_mullo_epi16(lo, mod));
+      hi = Div255Sse(_mm_mullo_epi16(hi, mod));
+    }
+    if (!copy) {
+      const __m128i invLo =
+          _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
+      const __m128i invHi =
+          _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
+      lo = _mm_add_epi16(lo, Div255Sse(_mm_mullo_epi16(_mm_unpacklo_epi8(under, z), invLo)));
+      hi = _mm_add_epi16(hi, Div255Sse(_mm_mullo_epi16(_mm_unpackhi_epi8(under, z), invHi)));
+    }
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
+  }
+};
 #endif
 
 // The draw's pixels (premultiplied samples) modulated and laid over, or copied onto, the
 // target's.
 template <bool kSse>
 void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p) {
-  int i = 0;
 #if TP_SOFT_SSE2
   if constexpr (kSse) {
-    const __m128i z = _mm_setzero_si128();
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i mod = _mm_setr_epi16(p.mod[0], p.mod[1], p.mod[2], p.mod[3], p.mod[0],
-                                       p.mod[1], p.mod[2], p.mod[3]);
+    const Compose4 c(p);
+    int i = 0;
     for (; i + 4 <= n; i += 4) {
-      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
       __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-      if (!p.copy && _mm_movemask_epi8(_mm_cmpeq_epi32(s, z)) == 0xFFFF) {
-        _mm_storeu_si128(d, _mm_or_si128(_mm_loadu_si128(d), alpha));
-        continue;
-      }
-      __m128i lo = _mm_unpacklo_epi8(s, z), hi = _mm_unpackhi_epi8(s, z);
-      if (!p.plain) {
-        lo = Div255Sse(_mm_mullo_epi16(lo, mod));
-        hi = Div255Sse(_mm_mullo_epi16(hi, mod));
-      }
-      if (!p.copy) {
-        const __m128i under = _mm_loadu_si128(d);
-        const __m128i invLo =
-            _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
-        const __m128i invHi =
-            _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
-        lo = _mm_add_epi16(lo, Div255Sse(_mm_mullo_epi16(_mm_unpacklo_epi8(under, z), invLo)));
-        hi = _mm_add_epi16(hi, Div255Sse(_mm_mullo_epi16(_mm_unpackhi_epi8(under, z), invHi)));
-      }
-      _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
+      _mm_storeu_si128(
+          d, c(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), _mm_loadu_si128(d)));
     }
+    if (i < n) {
+      // The last few pixels through the same four-pixel sums, by way of a copy.
+      alignas(16) uint32_t s4[4] = {}, d4[4] = {};
+      const size_t rest = static_cast<size_t>(n - i) * sizeof(uint32_t);
+      std::memcpy(s4, src + i, rest);
+      std::memcpy(d4, dst + i, rest);
+      _mm_store_si128(reinterpret_cast<__m128i*>(d4),
+                      c(_mm_load_si128(reinterpret_cast<const __m128i*>(s4)),
+                        _mm_load_si128(reinterpret_cast<const __m128i*>(d4))));
+      std::memcpy(dst + i, d4, rest);
+    }
+    return;
   }
 #endif
-  for (; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     const uint32_t s = src[i];
     uint32_t c[4];
     for (int k = 0; k < 4; ++k) c[k] = p.plain ? Channel(s, k) : Div255(Channel(s, k) * p.mod[k]);
@@ -182,6 +214,17 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p) {
     dst[i] = kAlpha | std::min(c[2], 255u) << 16 | std::min(c[1], 255u) << 8 | std::min(c[0], 255u);
   }
 }
+
+#if TP_SOFT_SSE2
+// One sample at (s, t) whose four texels all lie inside the picture.
+TP_SOFT_INLINE __m128i Inner(const uint32_t* px, int w, int64_t s, int64_t t) {
+  const uint32_t* p = px + (t >> 16) * w + (s >> 16);
+  return AcrossSse(DownSse(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + w)),
+                           static_cast<int>((t >> 8) & 255)),
+                   PairWeights(static_cast<int>((s >> 8) & 255)));
+}
+#endif
 
 inline int64_t FloorDiv(int64_t a, int64_t b) {
   const int64_t q = a / b;
@@ -231,22 +274,27 @@ void SampleGeneral(uint32_t* out, int n, const Image& img, int64_t s, int64_t t,
     Within(s, ds, (wMax << 16) - 1, n, a, b);
     Within(t, dt, (hMax << 16) - 1, n, a, b);
     if (a >= b) a = b = n;
-    const auto sample = [&](int i) {
-      const int64_t si = s + i * ds, ti = t + i * dt;
-      if (i >= a && i < b) {
-        const uint32_t* p = px + (ti >> 16) * img.w + (si >> 16);
-        return AcrossSse(DownSse(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + img.w)),
-                                 static_cast<int>((ti >> 8) & 255)),
-                         PairWeights(wx(si)));
+    const auto clamped = [&](int i) {
+      for (; i < n && (i < a || i >= b); ++i) {
+        const int64_t si = s + i * ds, ti = t + i * dt;
+        texels(si, ti, q);
+        out[i] = Pack1(AcrossSse(
+            DownPairSse(q[0], q[1], q[2], q[3], static_cast<int>((ti >> 8) & 255)),
+            PairWeights(wx(si))));
       }
-      texels(si, ti, q);
-      return AcrossSse(DownPairSse(q[0], q[1], q[2], q[3], static_cast<int>((ti >> 8) & 255)),
-                       PairWeights(wx(si)));
     };
-    int i = 0;
-    for (; i + 4 <= n; i += 4) Store4(out + i, sample(i), sample(i + 1), sample(i + 2), sample(i + 3));
-    for (; i < n; ++i) out[i] = Pack1(sample(i));
+    clamped(0);
+    int64_t si = s + a * ds, ti = t + a * dt;
+    int i = a;
+    for (; i + 2 <= b; i += 2) {
+      const __m128i p0 = Inner(px, img.w, si, ti);
+      const __m128i p1 = Inner(px, img.w, si + ds, ti + dt);
+      si += 2 * ds, ti += 2 * dt;
+      const __m128i two = _mm_packs_epi32(p0, p1);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two, two));
+    }
+    if (i < b) out[i] = Pack1(Inner(px, img.w, si, ti));
+    clamped(b);
     return;
   }
 #endif
@@ -361,7 +409,8 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     k1 = std::max(k1, static_cast<int>(c.k));
     s += ds;
   }
-  const bool shared = std::abs(ds) <= 65536;
+  // Shared pairs pay where neighbouring pixels use the same texels: a magnified picture.
+  const bool shared = std::abs(ds) <= 49152;
   if (shared) sc.pairs.resize(static_cast<size_t>(k1 - k0 + 1));
   for (int y = ya; y < yb; ++y) {
     const int64_t tq = Fixed(T(p, xq, y + 0.5));
