@@ -192,13 +192,12 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p) {
     if (i < n) {
       // The last few pixels through the same four-pixel sums, by way of a copy.
       alignas(16) uint32_t s4[4] = {}, d4[4] = {};
-      const size_t rest = static_cast<size_t>(n - i) * sizeof(uint32_t);
-      std::memcpy(s4, src + i, rest);
-      std::memcpy(d4, dst + i, rest);
+      const int rest = n - i;
+      for (int j = 0; j < rest; ++j) s4[j] = src[i + j], d4[j] = dst[i + j];
       _mm_store_si128(reinterpret_cast<__m128i*>(d4),
                       c(_mm_load_si128(reinterpret_cast<const __m128i*>(s4)),
                         _mm_load_si128(reinterpret_cast<const __m128i*>(d4))));
-      std::memcpy(dst + i, d4, rest);
+      for (int j = 0; j < rest; ++j) dst[i + j] = d4[j];
     }
     return;
   }
@@ -249,60 +248,35 @@ inline void Within(int64_t v, int64_t dv, int64_t max, int n, int& lo, int& hi) 
 
 // Samples anywhere in the picture: texture coordinates in fixed point, stepping by
 // (ds, dt) a pixel, the edges clamped.
-template <bool kSse>
-void SampleGeneral(uint32_t* out, int n, const Image& img, int64_t s, int64_t t, int64_t ds,
-                   int64_t dt) {
-  const int64_t wMax = img.w - 1, hMax = img.h - 1;
-  const uint32_t* px = img.px.data();
-  const auto texels = [&](int64_t s, int64_t t, uint32_t q[4]) {
+struct Texels {
+  const uint32_t* px;
+  int w;
+  int64_t wMax, hMax;
+  explicit Texels(const Image& img)
+      : px(img.px.data()), w(img.w), wMax(img.w - 1), hMax(img.h - 1) {}
+  void operator()(int64_t s, int64_t t, uint32_t q[4]) const {
     const int64_t ix = s >> 16, iy = t >> 16;
     const int64_t x0 = Clamp<int64_t>(ix, 0, wMax), x1 = Clamp<int64_t>(ix + 1, 0, wMax);
-    const uint32_t* r0 = px + Clamp<int64_t>(iy, 0, hMax) * img.w;
-    const uint32_t* r1 = px + Clamp<int64_t>(iy + 1, 0, hMax) * img.w;
+    const uint32_t* r0 = px + Clamp<int64_t>(iy, 0, hMax) * w;
+    const uint32_t* r1 = px + Clamp<int64_t>(iy + 1, 0, hMax) * w;
     q[0] = r0[x0];
     q[1] = r0[x1];
     q[2] = r1[x0];
     q[3] = r1[x1];
-  };
-  const auto wx = [](int64_t s) { return static_cast<int>((s >> 8) & 255); };
-  uint32_t q[4];
-#if TP_SOFT_SSE2
-  if constexpr (kSse) {
-    // Where all four texels lie inside the picture no clamping is needed, and each
-    // pair of texels is one 64-bit load.
-    int a = 0, b = n;
-    Within(s, ds, (wMax << 16) - 1, n, a, b);
-    Within(t, dt, (hMax << 16) - 1, n, a, b);
-    if (a >= b) a = b = n;
-    const auto clamped = [&](int i) {
-      for (; i < n && (i < a || i >= b); ++i) {
-        const int64_t si = s + i * ds, ti = t + i * dt;
-        texels(si, ti, q);
-        out[i] = Pack1(AcrossSse(
-            DownPairSse(q[0], q[1], q[2], q[3], static_cast<int>((ti >> 8) & 255)),
-            PairWeights(wx(si))));
-      }
-    };
-    clamped(0);
-    int64_t si = s + a * ds, ti = t + a * dt;
-    int i = a;
-    for (; i + 2 <= b; i += 2) {
-      const __m128i p0 = Inner(px, img.w, si, ti);
-      const __m128i p1 = Inner(px, img.w, si + ds, ti + dt);
-      si += 2 * ds, ti += 2 * dt;
-      const __m128i two = _mm_packs_epi32(p0, p1);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two, two));
-    }
-    if (i < b) out[i] = Pack1(Inner(px, img.w, si, ti));
-    clamped(b);
-    return;
   }
-#endif
+};
+
+inline int Weight(int64_t v) { return static_cast<int>((v >> 8) & 255); }
+
+void SampleGeneral(uint32_t* out, int n, const Image& img, int64_t s, int64_t t, int64_t ds,
+                   int64_t dt) {
+  const Texels texels(img);
+  uint32_t q[4];
   for (int i = 0; i < n; ++i, s += ds, t += dt) {
     texels(s, t, q);
     Pair pr;
-    DownPair(q[0], q[1], q[2], q[3], static_cast<int>((t >> 8) & 255), pr);
-    out[i] = Across(pr, PairWeights(wx(s)));
+    DownPair(q[0], q[1], q[2], q[3], Weight(t), pr);
+    out[i] = Across(pr, PairWeights(Weight(s)));
   }
 }
 
@@ -324,46 +298,114 @@ void DownRow(Pair* pairs, const uint32_t* r0, const uint32_t* r1, int wy, int k0
 }
 
 // From the row's pairs (magnified draws, where neighbouring pixels share pairs)...
-template <bool kSse>
 void SampleColumns(uint32_t* out, int n, const Column* cols, const Pair* pairs, int k0) {
-  int i = 0;
-#if TP_SOFT_SSE2
-  if constexpr (kSse) {
-    const auto one = [&](int j) {
-      return AcrossSse(
-          _mm_load_si128(reinterpret_cast<const __m128i*>(&pairs[cols[j].k - k0])), cols[j].w);
-    };
-    for (; i + 4 <= n; i += 4) Store4(out + i, one(i), one(i + 1), one(i + 2), one(i + 3));
-    for (; i < n; ++i) out[i] = Pack1(one(i));
-    return;
-  }
-#endif
-  for (; i < n; ++i) out[i] = Across(pairs[cols[i].k - k0], cols[i].w);
+  for (int i = 0; i < n; ++i) out[i] = Across(pairs[cols[i].k - k0], cols[i].w);
 }
 
 // ...or straight from the picture's two rows (shrunk draws, where pixels skip texels).
-template <bool kSse>
 void SampleColumns(uint32_t* out, int n, const Column* cols, const uint32_t* r0,
                    const uint32_t* r1, int wy) {
-  int i = 0;
-#if TP_SOFT_SSE2
-  if constexpr (kSse) {
-    const auto one = [&](int j) {
-      const Column& c = cols[j];
-      return AcrossSse(DownPairSse(r0[c.k], r0[c.kr], r1[c.k], r1[c.kr], wy), c.w);
-    };
-    for (; i + 4 <= n; i += 4) Store4(out + i, one(i), one(i + 1), one(i + 2), one(i + 3));
-    for (; i < n; ++i) out[i] = Pack1(one(i));
-    return;
-  }
-#endif
-  for (; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     const Column& c = cols[i];
     Pair pr;
     DownPair(r0[c.k], r0[c.kr], r1[c.k], r1[c.kr], wy, pr);
     out[i] = Across(pr, c.w);
   }
 }
+
+#if TP_SOFT_SSE2
+// The SSE2 loops compose each four samples straight into the target as they come: a
+// row of samples stored and read back would stall on every load that spans stores of
+// different sizes.
+class Sink {
+ public:
+  Sink(uint32_t* dst, const Compose4& c) : dst_(dst), c_(c) {}
+  // One sample, its channels in 32-bit lanes.
+  TP_SOFT_INLINE void Put(__m128i v) {
+    r_[k_++] = v;
+    if (k_ == 4) {
+      Put4(r_[0], r_[1], r_[2], r_[3]);
+      k_ = 0;
+    }
+  }
+  // Four samples; only while no single sample is waiting.
+  TP_SOFT_INLINE void Put4(__m128i a, __m128i b, __m128i c, __m128i d) {
+    __m128i* out = reinterpret_cast<__m128i*>(dst_);
+    _mm_storeu_si128(out, c_(Pack4(a, b, c, d), _mm_loadu_si128(out)));
+    dst_ += 4;
+  }
+  void Finish() {
+    if (k_ == 0) return;
+    for (int j = k_; j < 4; ++j) r_[j] = _mm_setzero_si128();
+    alignas(16) uint32_t under[4] = {};
+    for (int j = 0; j < k_; ++j) under[j] = dst_[j];
+    _mm_store_si128(reinterpret_cast<__m128i*>(under),
+                    c_(Pack4(r_[0], r_[1], r_[2], r_[3]),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(under))));
+    for (int j = 0; j < k_; ++j) dst_[j] = under[j];
+    dst_ += k_;
+    k_ = 0;
+  }
+
+ private:
+  static TP_SOFT_INLINE __m128i Pack4(__m128i a, __m128i b, __m128i c, __m128i d) {
+    return _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+  }
+  uint32_t* dst_;
+  const Compose4& c_;
+  __m128i r_[4];
+  int k_ = 0;
+};
+
+TP_SOFT_INLINE __m128i GeneralOne(const Texels& texels, int64_t s, int64_t t, bool inside) {
+  if (inside) return Inner(texels.px, texels.w, s, t);
+  uint32_t q[4];
+  texels(s, t, q);
+  return AcrossSse(DownPairSse(q[0], q[1], q[2], q[3], Weight(t)), PairWeights(Weight(s)));
+}
+
+void SampleGeneralSse(Sink& out, int n, const Image& img, int64_t s, int64_t t, int64_t ds,
+                      int64_t dt) {
+  const Texels texels(img);
+  // Where all four texels lie inside the picture no clamping is needed, and each pair
+  // of texels is one 64-bit load.
+  int a = 0, b = n;
+  Within(s, ds, (texels.wMax << 16) - 1, n, a, b);
+  Within(t, dt, (texels.hMax << 16) - 1, n, a, b);
+  int i = 0;
+  for (; i + 4 <= n; i += 4, s += 4 * ds, t += 4 * dt) {
+    out.Put4(GeneralOne(texels, s, t, i >= a && i < b),
+             GeneralOne(texels, s + ds, t + dt, i + 1 >= a && i + 1 < b),
+             GeneralOne(texels, s + 2 * ds, t + 2 * dt, i + 2 >= a && i + 2 < b),
+             GeneralOne(texels, s + 3 * ds, t + 3 * dt, i + 3 >= a && i + 3 < b));
+  }
+  for (; i < n; ++i, s += ds, t += dt) out.Put(GeneralOne(texels, s, t, i >= a && i < b));
+  out.Finish();
+}
+
+void SampleColumnsSse(Sink& out, int n, const Column* cols, const Pair* pairs, int k0) {
+  const auto one = [&](int j) {
+    return AcrossSse(_mm_load_si128(reinterpret_cast<const __m128i*>(&pairs[cols[j].k - k0])),
+                     cols[j].w);
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) out.Put4(one(i), one(i + 1), one(i + 2), one(i + 3));
+  for (; i < n; ++i) out.Put(one(i));
+  out.Finish();
+}
+
+void SampleColumnsSse(Sink& out, int n, const Column* cols, const uint32_t* r0,
+                      const uint32_t* r1, int wy) {
+  const auto one = [&](int j) {
+    const Column& c = cols[j];
+    return AcrossSse(DownPairSse(r0[c.k], r0[c.kr], r1[c.k], r1[c.kr], wy), c.w);
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) out.Put4(one(i), one(i + 1), one(i + 2), one(i + 3));
+  for (; i < n; ++i) out.Put(one(i));
+  out.Finish();
+}
+#endif
 
 inline uint32_t* Row(const Target& t, int y) {
   return t.px + static_cast<ptrdiff_t>(y) * t.pitch;
@@ -394,7 +436,10 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
   const int n = p.x1 - p.x0;
   Scratch& sc = scratch;
   sc.columns.resize(static_cast<size_t>(n));
-  sc.samples.resize(static_cast<size_t>(n));
+  if (!kSse) sc.samples.resize(static_cast<size_t>(n));
+#if TP_SOFT_SSE2
+  const Compose4 compose(p);
+#endif
   const double xq = p.x0 + 0.5;
   int64_t s = Fixed(S(p, xq, 0.5));
   const int64_t ds = Fixed(p.sx);
@@ -417,13 +462,22 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     const int64_t iy = tq >> 16;
     const uint32_t* r0 = img.px.data() + Clamp<int64_t>(iy, 0, img.h - 1) * img.w;
     const uint32_t* r1 = img.px.data() + Clamp<int64_t>(iy + 1, 0, img.h - 1) * img.w;
-    const int wy = static_cast<int>((tq >> 8) & 255);
-    if (shared) {
-      DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
-      SampleColumns<kSse>(sc.samples.data(), n, sc.columns.data(), sc.pairs.data(), k0);
-    } else {
-      SampleColumns<kSse>(sc.samples.data(), n, sc.columns.data(), r0, r1, wy);
+    const int wy = Weight(tq);
+    if (shared) DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
+#if TP_SOFT_SSE2
+    if constexpr (kSse) {
+      Sink out(Row(t, y) + p.x0, compose);
+      if (shared)
+        SampleColumnsSse(out, n, sc.columns.data(), sc.pairs.data(), k0);
+      else
+        SampleColumnsSse(out, n, sc.columns.data(), r0, r1, wy);
+      continue;
     }
+#endif
+    if (shared)
+      SampleColumns(sc.samples.data(), n, sc.columns.data(), sc.pairs.data(), k0);
+    else
+      SampleColumns(sc.samples.data(), n, sc.columns.data(), r0, r1, wy);
     Compose<kSse>(Row(t, y) + p.x0, sc.samples.data(), n, p);
   }
 }
@@ -431,7 +485,11 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
 template <bool kSse>
 void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
   Scratch& sc = scratch;
-  sc.samples.resize(static_cast<size_t>(p.x1 - p.x0));
+  if (!kSse) sc.samples.resize(static_cast<size_t>(p.x1 - p.x0));
+  const int64_t ds = Fixed(p.sx), dt = Fixed(p.tx);
+#if TP_SOFT_SSE2
+  const Compose4 compose(p);
+#endif
   for (int y = ya; y < yb; ++y) {
     // Where the row's pixel centres cross the outline: the two edges whose half-open
     // height range holds the row (a pixel on a left edge is in, on a right edge out).
@@ -452,8 +510,15 @@ void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
     const int xb = static_cast<int>(std::ceil(Clamp<double>(hi - 0.5, p.x0, p.x1)));
     if (xa >= xb) continue;
     const double xq = xa + 0.5;
-    SampleGeneral<kSse>(sc.samples.data(), xb - xa, *p.img, Fixed(S(p, xq, yq)),
-                        Fixed(T(p, xq, yq)), Fixed(p.sx), Fixed(p.tx));
+    const int64_t s = Fixed(S(p, xq, yq)), tt = Fixed(T(p, xq, yq));
+#if TP_SOFT_SSE2
+    if constexpr (kSse) {
+      Sink out(Row(t, y) + xa, compose);
+      SampleGeneralSse(out, xb - xa, *p.img, s, tt, ds, dt);
+      continue;
+    }
+#endif
+    SampleGeneral(sc.samples.data(), xb - xa, *p.img, s, tt, ds, dt);
     Compose<kSse>(Row(t, y) + xa, sc.samples.data(), xb - xa, p);
   }
 }
