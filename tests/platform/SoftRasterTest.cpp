@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/soft/Raster.h"
@@ -60,6 +62,18 @@ struct Canvas {
     return true;
   }
 };
+
+// "" when the buffers hold the same pixels, else where they first differ.
+std::string Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) {
+      std::ostringstream out;
+      out << "pixel " << i << ": " << std::hex << a[i] << " against " << b[i];
+      return out.str();
+    }
+  return "";
+}
 
 Draw Place(const Image& img, float x, float y, float w, float h) {
   Draw d;
@@ -313,7 +327,7 @@ TEST(SoftRender, DrawsNothingForDrawsThatCoverNoPixel) {
     Canvas cv(16, 16, Argb(255, 3, 3, 3));
     const std::vector<uint32_t> before = cv.buf;
     Render(cv.T(), std::span(&c.d, 1), Rect{0, 0, 9, 16}, 0, cv.h);
-    EXPECT_EQ(cv.buf, before);
+    EXPECT_EQ(Difference(cv.buf, before), "");
   }
   // An empty clip or row range draws nothing either.
   Canvas cv(16, 16);
@@ -321,7 +335,7 @@ TEST(SoftRender, DrawsNothingForDrawsThatCoverNoPixel) {
   Render(cv.T(), std::span(&base, 1), Rect{4, 4, 0, 5}, 0, cv.h);
   Render(cv.T(), std::span(&base, 1), cv.All(), 9, 9);
   Render(cv.T(), std::span(&base, 1), cv.All(), 12, 3);
-  EXPECT_EQ(cv.buf, before);
+  EXPECT_EQ(Difference(cv.buf, before), "");
 }
 
 // A frame's worth of sprites: scaled, turned, flipped, tinted, half outside the target.
@@ -497,7 +511,7 @@ TEST(SoftRender, ShortcutsGiveTheGeneralPathsBytes) {
       detail::Render(o, fast.T(), std::span(&d, 1), fast.All(), 0, fast.h);
       o.shortcuts = false;
       detail::Render(o, general.T(), std::span(&d, 1), general.All(), 0, general.h);
-      EXPECT_EQ(fast.buf, general.buf);
+      EXPECT_EQ(Difference(fast.buf, general.buf), "");
     }
   }
 }
@@ -512,18 +526,18 @@ TEST(SoftRender, RowsDrawTheSameHoweverTheFrameIsSplit) {
     const int cuts[] = {0, 1, 17, 18, 50, 89, 90};
     for (size_t i = 0; i + 1 < std::size(cuts); ++i)
       Render(split.T(), scene.draws, clip, cuts[i], cuts[i + 1]);
-    EXPECT_EQ(split.buf, whole.buf) << "row ranges";
+    EXPECT_EQ(Difference(split.buf, whole.buf), "") << "row ranges";
   }
   for (int threads : {1, 2, 3, 4, 7, 0}) {
     Compositor comp(threads);
     EXPECT_GE(comp.Threads(), 1);
     Canvas cv(120, 90);
     comp.Render(cv.T(), scene.draws, clip);
-    EXPECT_EQ(cv.buf, whole.buf) << threads << " threads";
+    EXPECT_EQ(Difference(cv.buf, whole.buf), "") << threads << " threads";
     // Again, on the same workers, into a different frame.
     Canvas again(120, 90);
     comp.Render(again.T(), scene.draws, clip);
-    EXPECT_EQ(again.buf, whole.buf) << threads << " threads, second frame";
+    EXPECT_EQ(Difference(again.buf, whole.buf), "") << threads << " threads, second frame";
   }
 }
 
@@ -539,7 +553,7 @@ TEST(SoftRender, PortableLoopsGiveTheSse2Bytes) {
     detail::Render(o, fast.T(), scene.draws, fast.All(), 0, fast.h);
     o.sse2 = false;
     detail::Render(o, portable.T(), scene.draws, portable.All(), 0, portable.h);
-    EXPECT_EQ(fast.buf, portable.buf) << (shortcuts ? "" : "general path");
+    EXPECT_EQ(Difference(fast.buf, portable.buf), "") << (shortcuts ? "" : "general path");
   }
 }
 

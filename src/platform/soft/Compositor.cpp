@@ -90,19 +90,24 @@ void Compositor::Render(const Target& t, std::span<const Draw> draws, Rect clip)
     bottom = std::max(bottom, p.y1);
   }
   const int rows = bottom - top;
-  if (s.workers.empty() || rows < 16) {
-    detail::RenderPlaced(detail::Options{}, t, s.placed, top, bottom);
-    return;
-  }
   // A few bands a thread, so one slow band (the spot where the sparks gather) does not
-  // leave the others waiting; no band thinner than a few rows.
+  // leave the others waiting, and bands small enough to stay in a core's cache while
+  // every draw crosses them (about 128 KB of target); none thinner than a few rows.
+  constexpr int64_t kBandBytes = 128 * 1024;
+  const int64_t bytes = int64_t{rows} * t.w * static_cast<int64_t>(sizeof(uint32_t));
+  const int64_t wanted = std::max<int64_t>(s.threads * 3, bytes / kBandBytes);
   Impl::Job job;
   job.target = &t;
   job.placed = s.placed;
   job.top = top;
-  job.bands = std::min(s.threads * 3, rows / 4);
+  job.bands = static_cast<int>(std::clamp<int64_t>(wanted, 1, std::max(1, rows / 4)));
   job.bandRows = (rows + job.bands - 1) / job.bands;
   job.bands = (rows + job.bandRows - 1) / job.bandRows;
+  if (s.workers.empty() || job.bands == 1) {
+    s.next.store(0, std::memory_order_relaxed);
+    s.Bands(job);
+    return;
+  }
   {
     std::lock_guard lock(s.m);
     s.next.store(0, std::memory_order_relaxed);

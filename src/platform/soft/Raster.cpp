@@ -7,6 +7,12 @@
 
 #include "platform/soft/RasterDetail.h"
 
+#if defined(__GNUC__)
+#define TP_SOFT_INLINE inline __attribute__((always_inline))
+#else
+#define TP_SOFT_INLINE inline
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define TP_SOFT_SSE2 1
@@ -57,9 +63,9 @@ struct alignas(16) Pair {
   int16_t v[8];
 };
 
-// A column of a separable draw: its pair (as an index into the row's pairs) and weights.
+// A column of a separable draw: its texel pair and their weights.
 struct Column {
-  int32_t k;
+  int32_t k, kr;  // the left and right texel
   uint32_t w;
 };
 
@@ -90,78 +96,113 @@ inline uint32_t Across(const Pair& p, uint32_t w) {
 }
 
 #if TP_SOFT_SSE2
-inline __m128i DownPairSse(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int wy) {
+// Two texels side by side (the low 64 bits of `top` and `bottom`) blended down; the
+// same sums as DownPair: top * (256 - wy) + bottom * wy, which is never above 65280, so
+// it can be taken as top * 256 + (bottom - top) * wy in wrapping 16-bit lanes.
+TP_SOFT_INLINE __m128i DownSse(__m128i top, __m128i bottom, int wy) {
   const __m128i z = _mm_setzero_si128();
-  const __m128i top = _mm_unpacklo_epi8(
-      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(tl)), _mm_cvtsi32_si128(static_cast<int>(tr))), z);
-  const __m128i bot = _mm_unpacklo_epi8(
-      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(bl)), _mm_cvtsi32_si128(static_cast<int>(br))), z);
-  __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - wy))),
-                            _mm_mullo_epi16(bot, _mm_set1_epi16(static_cast<short>(wy))));
+  top = _mm_unpacklo_epi8(top, z);
+  bottom = _mm_unpacklo_epi8(bottom, z);
+  __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 8),
+                            _mm_mullo_epi16(_mm_sub_epi16(bottom, top),
+                                            _mm_set1_epi16(static_cast<short>(wy))));
   v = _mm_srli_epi16(v, 1);
   return _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
 }
 
+TP_SOFT_INLINE __m128i DownPairSse(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int wy) {
+  const auto two = [](uint32_t a, uint32_t b) {
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)),
+                              _mm_cvtsi32_si128(static_cast<int>(b)));
+  };
+  return DownSse(two(tl, tr), two(bl, br), wy);
+}
+
 // Four channels as 32-bit lanes.
-inline __m128i AcrossSse(__m128i pair, uint32_t w) {
+TP_SOFT_INLINE __m128i AcrossSse(__m128i pair, uint32_t w) {
   const __m128i r = _mm_madd_epi16(pair, _mm_set1_epi32(static_cast<int>(w)));
   return _mm_srai_epi32(_mm_add_epi32(r, _mm_set1_epi32(16384)), 15);
 }
 
-inline void Store4(uint32_t* out, __m128i a, __m128i b, __m128i c, __m128i d) {
+TP_SOFT_INLINE void Store4(uint32_t* out, __m128i a, __m128i b, __m128i c, __m128i d) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                    _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
 }
 
-inline uint32_t Pack1(__m128i a) {
+TP_SOFT_INLINE uint32_t Pack1(__m128i a) {
   const __m128i p = _mm_packs_epi32(a, a);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
 }
 
-inline __m128i Div255Sse(__m128i x) {
+TP_SOFT_INLINE __m128i Div255Sse(__m128i x) {
   x = _mm_add_epi16(x, _mm_set1_epi16(128));
   return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
+#endif
+
+#if TP_SOFT_SSE2
+// Four pixels of Compose.
+struct Compose4 {
+  __m128i z = _mm_setzero_si128();
+  __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
+  __m128i full = _mm_set1_epi16(255);
+  __m128i mod;
+  bool plain, copy;
+
+  explicit Compose4(const Placed& p)
+      : mod(_mm_setr_epi16(p.mod[0], p.mod[1], p.mod[2], p.mod[3], p.mod[0], p.mod[1],
+                           p.mod[2], p.mod[3])),
+        plain(p.plain),
+        copy(p.copy) {}
+
+  TP_SOFT_INLINE __m128i operator()(__m128i s, __m128i under) const {
+    if (!copy && _mm_movemask_epi8(_mm_cmpeq_epi32(s, z)) == 0xFFFF)
+      return _mm_or_si128(under, alpha);
+    __m128i lo = _mm_unpacklo_epi8(s, z), hi = _mm_unpackhi_epi8(s, z);
+    if (!plain) {
+      lo = Div255Sse(_mm_mullo_epi16(lo, mod));
+      hi = Div255Sse(_mm_mullo_epi16(hi, mod));
+    }
+    if (!copy) {
+      const __m128i invLo =
+          _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
+      const __m128i invHi =
+          _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
+      lo = _mm_add_epi16(lo, Div255Sse(_mm_mullo_epi16(_mm_unpacklo_epi8(under, z), invLo)));
+      hi = _mm_add_epi16(hi, Div255Sse(_mm_mullo_epi16(_mm_unpackhi_epi8(under, z), invHi)));
+    }
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
+  }
+};
 #endif
 
 // The draw's pixels (premultiplied samples) modulated and laid over, or copied onto, the
 // target's.
 template <bool kSse>
 void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p) {
-  int i = 0;
 #if TP_SOFT_SSE2
   if constexpr (kSse) {
-    const __m128i z = _mm_setzero_si128();
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i mod = _mm_setr_epi16(p.mod[0], p.mod[1], p.mod[2], p.mod[3], p.mod[0],
-                                       p.mod[1], p.mod[2], p.mod[3]);
+    const Compose4 c(p);
+    int i = 0;
     for (; i + 4 <= n; i += 4) {
-      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
       __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-      if (!p.copy && _mm_movemask_epi8(_mm_cmpeq_epi32(s, z)) == 0xFFFF) {
-        _mm_storeu_si128(d, _mm_or_si128(_mm_loadu_si128(d), alpha));
-        continue;
-      }
-      __m128i lo = _mm_unpacklo_epi8(s, z), hi = _mm_unpackhi_epi8(s, z);
-      if (!p.plain) {
-        lo = Div255Sse(_mm_mullo_epi16(lo, mod));
-        hi = Div255Sse(_mm_mullo_epi16(hi, mod));
-      }
-      if (!p.copy) {
-        const __m128i under = _mm_loadu_si128(d);
-        const __m128i invLo =
-            _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
-        const __m128i invHi =
-            _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
-        lo = _mm_add_epi16(lo, Div255Sse(_mm_mullo_epi16(_mm_unpacklo_epi8(under, z), invLo)));
-        hi = _mm_add_epi16(hi, Div255Sse(_mm_mullo_epi16(_mm_unpackhi_epi8(under, z), invHi)));
-      }
-      _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
+      _mm_storeu_si128(
+          d, c(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), _mm_loadu_si128(d)));
     }
+    if (i < n) {
+      // The last few pixels through the same four-pixel sums, by way of a copy.
+      alignas(16) uint32_t s4[4] = {}, d4[4] = {};
+      const int rest = n - i;
+      for (int j = 0; j < rest; ++j) s4[j] = src[i + j], d4[j] = dst[i + j];
+      _mm_store_si128(reinterpret_cast<__m128i*>(d4),
+                      c(_mm_load_si128(reinterpret_cast<const __m128i*>(s4)),
+                        _mm_load_si128(reinterpret_cast<const __m128i*>(d4))));
+      for (int j = 0; j < rest; ++j) dst[i + j] = d4[j];
+    }
+    return;
   }
 #endif
-  for (; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     const uint32_t s = src[i];
     uint32_t c[4];
     for (int k = 0; k < 4; ++k) c[k] = p.plain ? Channel(s, k) : Div255(Channel(s, k) * p.mod[k]);
@@ -173,47 +214,69 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p) {
   }
 }
 
+#if TP_SOFT_SSE2
+// One sample at (s, t) whose four texels all lie inside the picture.
+TP_SOFT_INLINE __m128i Inner(const uint32_t* px, int w, int64_t s, int64_t t) {
+  const uint32_t* p = px + (t >> 16) * w + (s >> 16);
+  return AcrossSse(DownSse(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + w)),
+                           static_cast<int>((t >> 8) & 255)),
+                   PairWeights(static_cast<int>((s >> 8) & 255)));
+}
+#endif
+
+inline int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// The steps i in [0, n) for which 0 <= v + i * dv <= max.
+inline void Within(int64_t v, int64_t dv, int64_t max, int n, int& lo, int& hi) {
+  int64_t a = 0, b = n;
+  if (dv == 0) {
+    if (v < 0 || v > max) b = 0;
+  } else if (dv > 0) {
+    a = std::max<int64_t>(a, -FloorDiv(v, dv));  // ceil(-v / dv)
+    b = std::min<int64_t>(b, FloorDiv(max - v, dv) + 1);
+  } else {
+    a = std::max<int64_t>(a, -FloorDiv(max - v, -dv));  // ceil((v - max) / -dv)
+    b = std::min<int64_t>(b, FloorDiv(v, -dv) + 1);
+  }
+  lo = std::max(lo, static_cast<int>(std::min<int64_t>(a, n)));
+  hi = std::min(hi, static_cast<int>(std::max<int64_t>(b, 0)));
+}
+
 // Samples anywhere in the picture: texture coordinates in fixed point, stepping by
 // (ds, dt) a pixel, the edges clamped.
-template <bool kSse>
-void SampleGeneral(uint32_t* out, int n, const Image& img, int64_t s, int64_t t, int64_t ds,
-                   int64_t dt) {
-  const int64_t wMax = img.w - 1, hMax = img.h - 1;
-  const uint32_t* px = img.px.data();
-  const auto texels = [&](int64_t s, int64_t t, uint32_t q[4], int& wx, int& wy) {
+struct Texels {
+  const uint32_t* px;
+  int w;
+  int64_t wMax, hMax;
+  explicit Texels(const Image& img)
+      : px(img.px.data()), w(img.w), wMax(img.w - 1), hMax(img.h - 1) {}
+  void operator()(int64_t s, int64_t t, uint32_t q[4]) const {
     const int64_t ix = s >> 16, iy = t >> 16;
     const int64_t x0 = Clamp<int64_t>(ix, 0, wMax), x1 = Clamp<int64_t>(ix + 1, 0, wMax);
-    const uint32_t* r0 = px + Clamp<int64_t>(iy, 0, hMax) * img.w;
-    const uint32_t* r1 = px + Clamp<int64_t>(iy + 1, 0, hMax) * img.w;
+    const uint32_t* r0 = px + Clamp<int64_t>(iy, 0, hMax) * w;
+    const uint32_t* r1 = px + Clamp<int64_t>(iy + 1, 0, hMax) * w;
     q[0] = r0[x0];
     q[1] = r0[x1];
     q[2] = r1[x0];
     q[3] = r1[x1];
-    wx = static_cast<int>((s >> 8) & 255);
-    wy = static_cast<int>((t >> 8) & 255);
-  };
-  uint32_t q[4];
-  int wx, wy;
-  int i = 0;
-#if TP_SOFT_SSE2
-  if constexpr (kSse) {
-    for (; i + 4 <= n; i += 4) {
-      __m128i r[4];
-      for (__m128i& v : r) {
-        texels(s, t, q, wx, wy);
-        v = AcrossSse(DownPairSse(q[0], q[1], q[2], q[3], wy), PairWeights(wx));
-        s += ds;
-        t += dt;
-      }
-      Store4(out + i, r[0], r[1], r[2], r[3]);
-    }
   }
-#endif
-  for (; i < n; ++i, s += ds, t += dt) {
-    texels(s, t, q, wx, wy);
+};
+
+inline int Weight(int64_t v) { return static_cast<int>((v >> 8) & 255); }
+
+void SampleGeneral(uint32_t* out, int n, const Image& img, int64_t s, int64_t t, int64_t ds,
+                   int64_t dt) {
+  const Texels texels(img);
+  uint32_t q[4];
+  for (int i = 0; i < n; ++i, s += ds, t += dt) {
+    texels(s, t, q);
     Pair pr;
-    DownPair(q[0], q[1], q[2], q[3], wy, pr);
-    out[i] = Across(pr, PairWeights(wx));
+    DownPair(q[0], q[1], q[2], q[3], Weight(t), pr);
+    out[i] = Across(pr, PairWeights(Weight(s)));
   }
 }
 
@@ -234,22 +297,115 @@ void DownRow(Pair* pairs, const uint32_t* r0, const uint32_t* r1, int wy, int k0
   }
 }
 
-template <bool kSse>
-void SampleColumns(uint32_t* out, int n, const Column* cols, const Pair* pairs) {
-  int i = 0;
-#if TP_SOFT_SSE2
-  if constexpr (kSse) {
-    const auto one = [&](int j) {
-      return AcrossSse(_mm_load_si128(reinterpret_cast<const __m128i*>(&pairs[cols[j].k])),
-                       cols[j].w);
-    };
-    for (; i + 4 <= n; i += 4) Store4(out + i, one(i), one(i + 1), one(i + 2), one(i + 3));
-    for (; i < n; ++i) out[i] = Pack1(one(i));
-    return;
-  }
-#endif
-  for (; i < n; ++i) out[i] = Across(pairs[cols[i].k], cols[i].w);
+// From the row's pairs (magnified draws, where neighbouring pixels share pairs)...
+void SampleColumns(uint32_t* out, int n, const Column* cols, const Pair* pairs, int k0) {
+  for (int i = 0; i < n; ++i) out[i] = Across(pairs[cols[i].k - k0], cols[i].w);
 }
+
+// ...or straight from the picture's two rows (shrunk draws, where pixels skip texels).
+void SampleColumns(uint32_t* out, int n, const Column* cols, const uint32_t* r0,
+                   const uint32_t* r1, int wy) {
+  for (int i = 0; i < n; ++i) {
+    const Column& c = cols[i];
+    Pair pr;
+    DownPair(r0[c.k], r0[c.kr], r1[c.k], r1[c.kr], wy, pr);
+    out[i] = Across(pr, c.w);
+  }
+}
+
+#if TP_SOFT_SSE2
+// The SSE2 loops compose each four samples straight into the target as they come: a
+// row of samples stored and read back would stall on every load that spans stores of
+// different sizes.
+class Sink {
+ public:
+  Sink(uint32_t* dst, const Compose4& c) : dst_(dst), c_(c) {}
+  // One sample, its channels in 32-bit lanes.
+  TP_SOFT_INLINE void Put(__m128i v) {
+    r_[k_++] = v;
+    if (k_ == 4) {
+      Put4(r_[0], r_[1], r_[2], r_[3]);
+      k_ = 0;
+    }
+  }
+  // Four samples; only while no single sample is waiting.
+  TP_SOFT_INLINE void Put4(__m128i a, __m128i b, __m128i c, __m128i d) {
+    __m128i* out = reinterpret_cast<__m128i*>(dst_);
+    _mm_storeu_si128(out, c_(Pack4(a, b, c, d), _mm_loadu_si128(out)));
+    dst_ += 4;
+  }
+  void Finish() {
+    if (k_ == 0) return;
+    for (int j = k_; j < 4; ++j) r_[j] = _mm_setzero_si128();
+    alignas(16) uint32_t under[4] = {};
+    for (int j = 0; j < k_; ++j) under[j] = dst_[j];
+    _mm_store_si128(reinterpret_cast<__m128i*>(under),
+                    c_(Pack4(r_[0], r_[1], r_[2], r_[3]),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(under))));
+    for (int j = 0; j < k_; ++j) dst_[j] = under[j];
+    dst_ += k_;
+    k_ = 0;
+  }
+
+ private:
+  static TP_SOFT_INLINE __m128i Pack4(__m128i a, __m128i b, __m128i c, __m128i d) {
+    return _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+  }
+  uint32_t* dst_;
+  const Compose4& c_;
+  __m128i r_[4];
+  int k_ = 0;
+};
+
+TP_SOFT_INLINE __m128i GeneralOne(const Texels& texels, int64_t s, int64_t t, bool inside) {
+  if (inside) return Inner(texels.px, texels.w, s, t);
+  uint32_t q[4];
+  texels(s, t, q);
+  return AcrossSse(DownPairSse(q[0], q[1], q[2], q[3], Weight(t)), PairWeights(Weight(s)));
+}
+
+void SampleGeneralSse(Sink& out, int n, const Image& img, int64_t s, int64_t t, int64_t ds,
+                      int64_t dt) {
+  const Texels texels(img);
+  // Where all four texels lie inside the picture no clamping is needed, and each pair
+  // of texels is one 64-bit load.
+  int a = 0, b = n;
+  Within(s, ds, (texels.wMax << 16) - 1, n, a, b);
+  Within(t, dt, (texels.hMax << 16) - 1, n, a, b);
+  int i = 0;
+  for (; i + 4 <= n; i += 4, s += 4 * ds, t += 4 * dt) {
+    out.Put4(GeneralOne(texels, s, t, i >= a && i < b),
+             GeneralOne(texels, s + ds, t + dt, i + 1 >= a && i + 1 < b),
+             GeneralOne(texels, s + 2 * ds, t + 2 * dt, i + 2 >= a && i + 2 < b),
+             GeneralOne(texels, s + 3 * ds, t + 3 * dt, i + 3 >= a && i + 3 < b));
+  }
+  for (; i < n; ++i, s += ds, t += dt) out.Put(GeneralOne(texels, s, t, i >= a && i < b));
+  out.Finish();
+}
+
+void SampleColumnsSse(Sink& out, int n, const Column* cols, const Pair* pairs, int k0) {
+  const auto one = [&](int j) {
+    return AcrossSse(_mm_load_si128(reinterpret_cast<const __m128i*>(&pairs[cols[j].k - k0])),
+                     cols[j].w);
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) out.Put4(one(i), one(i + 1), one(i + 2), one(i + 3));
+  for (; i < n; ++i) out.Put(one(i));
+  out.Finish();
+}
+
+void SampleColumnsSse(Sink& out, int n, const Column* cols, const uint32_t* r0,
+                      const uint32_t* r1, int wy) {
+  const auto one = [&](int j) {
+    const Column& c = cols[j];
+    return AcrossSse(DownPairSse(r0[c.k], r0[c.kr], r1[c.k], r1[c.kr], wy), c.w);
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) out.Put4(one(i), one(i + 1), one(i + 2), one(i + 3));
+  for (; i < n; ++i) out.Put(one(i));
+  out.Finish();
+}
+#endif
 
 inline uint32_t* Row(const Target& t, int y) {
   return t.px + static_cast<ptrdiff_t>(y) * t.pitch;
@@ -280,29 +436,48 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
   const int n = p.x1 - p.x0;
   Scratch& sc = scratch;
   sc.columns.resize(static_cast<size_t>(n));
-  sc.samples.resize(static_cast<size_t>(n));
+  if (!kSse) sc.samples.resize(static_cast<size_t>(n));
+#if TP_SOFT_SSE2
+  const Compose4 compose(p);
+#endif
   const double xq = p.x0 + 0.5;
-  int64_t s = Fixed(S(p, xq, ya + 0.5));
+  int64_t s = Fixed(S(p, xq, 0.5));
   const int64_t ds = Fixed(p.sx);
   int k0 = img.w, k1 = 0;
   for (Column& c : sc.columns) {
     const int64_t ix = s >> 16;
     const bool inside = ix >= 0 && ix < img.w - 1;
     c.k = static_cast<int32_t>(Clamp<int64_t>(ix, 0, img.w - 1));
+    c.kr = std::min(c.k + 1, img.w - 1);
     c.w = PairWeights(inside ? static_cast<int>((s >> 8) & 255) : 0);
     k0 = std::min(k0, static_cast<int>(c.k));
     k1 = std::max(k1, static_cast<int>(c.k));
     s += ds;
   }
-  for (Column& c : sc.columns) c.k -= k0;
-  sc.pairs.resize(static_cast<size_t>(k1 - k0 + 1));
+  // Shared pairs pay where neighbouring pixels use the same texels: a magnified picture.
+  const bool shared = std::abs(ds) <= 49152;
+  if (shared) sc.pairs.resize(static_cast<size_t>(k1 - k0 + 1));
   for (int y = ya; y < yb; ++y) {
     const int64_t tq = Fixed(T(p, xq, y + 0.5));
     const int64_t iy = tq >> 16;
     const uint32_t* r0 = img.px.data() + Clamp<int64_t>(iy, 0, img.h - 1) * img.w;
     const uint32_t* r1 = img.px.data() + Clamp<int64_t>(iy + 1, 0, img.h - 1) * img.w;
-    DownRow<kSse>(sc.pairs.data(), r0, r1, static_cast<int>((tq >> 8) & 255), k0, k1, img.w);
-    SampleColumns<kSse>(sc.samples.data(), n, sc.columns.data(), sc.pairs.data());
+    const int wy = Weight(tq);
+    if (shared) DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
+#if TP_SOFT_SSE2
+    if constexpr (kSse) {
+      Sink out(Row(t, y) + p.x0, compose);
+      if (shared)
+        SampleColumnsSse(out, n, sc.columns.data(), sc.pairs.data(), k0);
+      else
+        SampleColumnsSse(out, n, sc.columns.data(), r0, r1, wy);
+      continue;
+    }
+#endif
+    if (shared)
+      SampleColumns(sc.samples.data(), n, sc.columns.data(), sc.pairs.data(), k0);
+    else
+      SampleColumns(sc.samples.data(), n, sc.columns.data(), r0, r1, wy);
     Compose<kSse>(Row(t, y) + p.x0, sc.samples.data(), n, p);
   }
 }
@@ -310,7 +485,11 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
 template <bool kSse>
 void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
   Scratch& sc = scratch;
-  sc.samples.resize(static_cast<size_t>(p.x1 - p.x0));
+  if (!kSse) sc.samples.resize(static_cast<size_t>(p.x1 - p.x0));
+  const int64_t ds = Fixed(p.sx), dt = Fixed(p.tx);
+#if TP_SOFT_SSE2
+  const Compose4 compose(p);
+#endif
   for (int y = ya; y < yb; ++y) {
     // Where the row's pixel centres cross the outline: the two edges whose half-open
     // height range holds the row (a pixel on a left edge is in, on a right edge out).
@@ -331,8 +510,15 @@ void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
     const int xb = static_cast<int>(std::ceil(Clamp<double>(hi - 0.5, p.x0, p.x1)));
     if (xa >= xb) continue;
     const double xq = xa + 0.5;
-    SampleGeneral<kSse>(sc.samples.data(), xb - xa, *p.img, Fixed(S(p, xq, yq)),
-                        Fixed(T(p, xq, yq)), Fixed(p.sx), Fixed(p.tx));
+    const int64_t s = Fixed(S(p, xq, yq)), tt = Fixed(T(p, xq, yq));
+#if TP_SOFT_SSE2
+    if constexpr (kSse) {
+      Sink out(Row(t, y) + xa, compose);
+      SampleGeneralSse(out, xb - xa, *p.img, s, tt, ds, dt);
+      continue;
+    }
+#endif
+    SampleGeneral(sc.samples.data(), xb - xa, *p.img, s, tt, ds, dt);
     Compose<kSse>(Row(t, y) + xa, sc.samples.data(), xb - xa, p);
   }
 }
@@ -430,9 +616,7 @@ void PlaceAll(const Target& t, std::span<const Draw> draws, Rect clip, bool shor
       p.kind = Placed::Kind::Direct;
       p.ox = static_cast<int>(d.x), p.oy = static_cast<int>(d.y);
     } else {
-      // Pairs are built for every texel column a row spans; past two texels a pixel that
-      // costs more than sampling each pixel on its own.
-      p.kind = std::abs(p.sx) <= 2.0 ? Placed::Kind::Separable : Placed::Kind::General;
+      p.kind = Placed::Kind::Separable;
     }
     p.copy = !d.blend || (img->opaque && d.a == 255);
     // Premultiplied: alpha scales the colour too. Unblended, alpha has nothing to scale
