@@ -685,33 +685,37 @@ Image Shrink(const Image& src, int w, int h) {
   out.w = w;
   out.h = h;
   const std::vector<Cover> across = Covers(src.w, w), down = Covers(src.h, h);
-  // Across first, into doubles: src.h rows of w cells, four channels each.
-  std::vector<double> mid(static_cast<size_t>(src.h) * w * 4, 0.0);
-  for (int y = 0; y < src.h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Cover& c = across[static_cast<size_t>(x)];
-      double* m = &mid[(static_cast<size_t>(y) * w + x) * 4];
-      for (size_t k = 0; k < c.weights.size(); ++k) {
-        const uint32_t v = src.px[static_cast<size_t>(y) * src.w + c.first + k];
-        for (int ch = 0; ch < 4; ++ch) m[ch] += c.weights[k] * Channel(v, ch);
-      }
-    }
+  // Across, then down, one destination row at a time: a source row is averaged across
+  // into `mid` when a destination row needs it (twice where two rows share it), so a
+  // large picture costs two rows of doubles, not a whole copy of itself in them.
+  std::vector<double> mid(static_cast<size_t>(w) * 4), sum(static_cast<size_t>(w) * 4);
   out.px.resize(static_cast<size_t>(w) * h);
   bool opaque = true;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Cover& c = down[static_cast<size_t>(y)];
-      double sum[4] = {};
-      for (size_t k = 0; k < c.weights.size(); ++k) {
-        const double* m = &mid[((c.first + k) * w + x) * 4];
-        for (int ch = 0; ch < 4; ++ch) sum[ch] += c.weights[k] * m[ch];
+  for (int y = 0; y < h; ++y) {
+    const Cover& rows = down[static_cast<size_t>(y)];
+    std::fill(sum.begin(), sum.end(), 0.0);
+    for (size_t j = 0; j < rows.weights.size(); ++j) {
+      const size_t sy = static_cast<size_t>(rows.first) + j;
+      std::fill(mid.begin(), mid.end(), 0.0);
+      for (int x = 0; x < w; ++x) {
+        const Cover& c = across[static_cast<size_t>(x)];
+        double* m = &mid[static_cast<size_t>(x) * 4];
+        for (size_t k = 0; k < c.weights.size(); ++k) {
+          const uint32_t v = src.px[sy * src.w + c.first + k];
+          for (int ch = 0; ch < 4; ++ch) m[ch] += c.weights[k] * Channel(v, ch);
+        }
       }
+      for (size_t i = 0; i < sum.size(); ++i) sum[i] += rows.weights[j] * mid[i];
+    }
+    for (int x = 0; x < w; ++x) {
       uint32_t v = 0;
       for (int ch = 0; ch < 4; ++ch)
-        v |= static_cast<uint32_t>(Clamp(std::lround(sum[ch]), 0L, 255L)) << (8 * ch);
+        v |= static_cast<uint32_t>(Clamp(std::lround(sum[static_cast<size_t>(x) * 4 + ch]), 0L, 255L))
+             << (8 * ch);
       opaque = opaque && (v >> 24) == 255;
       out.px[static_cast<size_t>(y) * w + x] = v;
     }
+  }
   out.opaque = opaque;
   return out;
 }
