@@ -393,6 +393,7 @@ struct SdlVideo::Impl {
 
   // A surface as premultiplied pixels.
   static ImagePtr ToImage(SDL_Surface* s) {
+    const bool hasAlpha = s->format->Amask != 0 || s->format->palette != nullptr;
     SurfacePtr converted;
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
       converted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
@@ -400,7 +401,22 @@ struct SdlVideo::Impl {
       s = converted.get();
     }
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    auto img = std::make_shared<soft::Image>(soft::FromStraight(s->pixels, s->w, s->h, s->pitch));
+    std::shared_ptr<soft::Image> img;
+    if (!hasAlpha) {
+      // Opaque pixels are their own premultiplied form: copied, not worked out (the felt
+      // is the largest picture of a start, and its decoding the start's longest wait).
+      img = std::make_shared<soft::Image>();
+      img->w = s->w;
+      img->h = s->h;
+      img->opaque = true;
+      img->px.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+      for (int y = 0; y < s->h; ++y)
+        std::memcpy(img->px.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w),
+                    static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    } else {
+      img = std::make_shared<soft::Image>(soft::FromStraight(s->pixels, s->w, s->h, s->pitch));
+    }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return img;
   }
