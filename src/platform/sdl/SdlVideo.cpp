@@ -393,6 +393,22 @@ struct SdlVideo::Impl {
 
   // A surface as premultiplied pixels.
   static ImagePtr ToImage(SDL_Surface* s) {
+    if (s->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_MUSTLOCK(s)) {
+      // PNGs without alpha (the felt) decode to bytes R, G, B: packed here in one pass,
+      // which SDL's general converter takes several times as long to do.
+      auto img = std::make_shared<soft::Image>();
+      img->w = s->w;
+      img->h = s->h;
+      img->opaque = true;
+      img->px.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+      for (int y = 0; y < s->h; ++y) {
+        const Uint8* from = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        uint32_t* to = img->px.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
+        for (int x = 0; x < s->w; ++x, from += 3)
+          to[x] = 0xFF000000u | uint32_t{from[0]} << 16 | uint32_t{from[1]} << 8 | from[2];
+      }
+      return img;
+    }
     const bool hasAlpha = s->format->Amask != 0 || s->format->palette != nullptr;
     SurfacePtr converted;
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -530,11 +546,16 @@ struct SdlVideo::Impl {
     return name ? reinterpret_cast<const char*>(name) : "";
   }
 
+  // What a frame is drawn into: the renderer's output, or on the CPU path the window's
+  // surface (SDL makes it again after a size change).
   void OutputSize(int* w, int* h) const {
-    if (cpu)
-      SDL_GetWindowSizeInPixels(window, w, h);
-    else if (SDL_GetRendererOutputSize(renderer, w, h) != 0)
-      *w = *h = 0;
+    *w = *h = 0;
+    if (!cpu) {
+      if (SDL_GetRendererOutputSize(renderer, w, h) != 0) *w = *h = 0;
+    } else if (SDL_Surface* s = SDL_GetWindowSurface(window)) {
+      *w = s->w;
+      *h = s->h;
+    }
   }
 
   bool FontsAvailable() {

@@ -685,27 +685,57 @@ Image Shrink(const Image& src, int w, int h) {
   out.w = w;
   out.h = h;
   const std::vector<Cover> across = Covers(src.w, w), down = Covers(src.h, h);
-  // Across, then down, one destination row at a time: a source row is averaged across
-  // into `mid` when a destination row needs it (twice where two rows share it), so a
-  // large picture costs two rows of doubles, not a whole copy of itself in them.
-  std::vector<double> mid(static_cast<size_t>(w) * 4), sum(static_cast<size_t>(w) * 4);
+  // Across, then down, one destination row at a time, in floats: a source row is
+  // averaged across when a destination row needs it, the last one kept for the next
+  // row that shares it, so a large picture costs three rows, not a copy of itself.
+  std::vector<int> firstX(static_cast<size_t>(w)), countX(static_cast<size_t>(w)),
+      offX(static_cast<size_t>(w));
+  std::vector<float> wx;
+  for (int x = 0; x < w; ++x) {
+    const Cover& c = across[static_cast<size_t>(x)];
+    firstX[static_cast<size_t>(x)] = c.first;
+    countX[static_cast<size_t>(x)] = static_cast<int>(c.weights.size());
+    offX[static_cast<size_t>(x)] = static_cast<int>(wx.size());
+    for (double v : c.weights) wx.push_back(static_cast<float>(v));
+  }
+  const size_t cells = static_cast<size_t>(w) * 4;
+  std::vector<float> mid(cells), keep(cells), sum(cells);
+  int kept = -1;  // the source row `keep` holds, averaged across
+  auto acrossRow = [&](int sy, float* m) {
+    const uint32_t* row = src.px.data() + static_cast<size_t>(sy) * static_cast<size_t>(src.w);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t* from = row + firstX[static_cast<size_t>(x)];
+      const float* wt = wx.data() + offX[static_cast<size_t>(x)];
+      float c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+      for (int k = 0; k < countX[static_cast<size_t>(x)]; ++k) {
+        const uint32_t v = from[k];
+        c0 += wt[k] * static_cast<float>(v & 255u);
+        c1 += wt[k] * static_cast<float>((v >> 8) & 255u);
+        c2 += wt[k] * static_cast<float>((v >> 16) & 255u);
+        c3 += wt[k] * static_cast<float>(v >> 24);
+      }
+      float* o = m + static_cast<size_t>(x) * 4;
+      o[0] = c0, o[1] = c1, o[2] = c2, o[3] = c3;
+    }
+  };
   out.px.resize(static_cast<size_t>(w) * h);
   bool opaque = true;
   for (int y = 0; y < h; ++y) {
     const Cover& rows = down[static_cast<size_t>(y)];
-    std::fill(sum.begin(), sum.end(), 0.0);
+    std::fill(sum.begin(), sum.end(), 0.0f);
     for (size_t j = 0; j < rows.weights.size(); ++j) {
-      const size_t sy = static_cast<size_t>(rows.first) + j;
-      std::fill(mid.begin(), mid.end(), 0.0);
-      for (int x = 0; x < w; ++x) {
-        const Cover& c = across[static_cast<size_t>(x)];
-        double* m = &mid[static_cast<size_t>(x) * 4];
-        for (size_t k = 0; k < c.weights.size(); ++k) {
-          const uint32_t v = src.px[sy * src.w + c.first + k];
-          for (int ch = 0; ch < 4; ++ch) m[ch] += c.weights[k] * Channel(v, ch);
-        }
+      const int sy = rows.first + static_cast<int>(j);
+      const float* m = keep.data();
+      if (sy != kept) {
+        acrossRow(sy, mid.data());
+        m = mid.data();
       }
-      for (size_t i = 0; i < sum.size(); ++i) sum[i] += rows.weights[j] * mid[i];
+      const float wy = static_cast<float>(rows.weights[j]);
+      for (size_t i = 0; i < cells; ++i) sum[i] += wy * m[i];
+      if (j + 1 == rows.weights.size() && sy != kept) {
+        std::swap(mid, keep);
+        kept = sy;
+      }
     }
     for (int x = 0; x < w; ++x) {
       uint32_t v = 0;
