@@ -177,23 +177,25 @@ struct Compose4 {
 #endif
 
 // The draw's pixels (premultiplied samples) modulated and laid over, or copied onto, the
-// target's.
+// target's; `step` 0 lays one pixel over all n (a picture of one texel).
 template <bool kSse>
-void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p) {
+void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p, int step = 1) {
 #if TP_SOFT_SSE2
   if constexpr (kSse) {
     const Compose4 c(p);
+    const __m128i same = _mm_set1_epi32(static_cast<int>(src[0]));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
       __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-      _mm_storeu_si128(
-          d, c(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), _mm_loadu_si128(d)));
+      const __m128i s =
+          step ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)) : same;
+      _mm_storeu_si128(d, c(s, _mm_loadu_si128(d)));
     }
     if (i < n) {
       // The last few pixels through the same four-pixel sums, by way of a copy.
       alignas(16) uint32_t s4[4] = {}, d4[4] = {};
       const int rest = n - i;
-      for (int j = 0; j < rest; ++j) s4[j] = src[i + j], d4[j] = dst[i + j];
+      for (int j = 0; j < rest; ++j) s4[j] = src[(i + j) * step], d4[j] = dst[i + j];
       _mm_store_si128(reinterpret_cast<__m128i*>(d4),
                       c(_mm_load_si128(reinterpret_cast<const __m128i*>(s4)),
                         _mm_load_si128(reinterpret_cast<const __m128i*>(d4))));
@@ -203,7 +205,7 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p) {
   }
 #endif
   for (int i = 0; i < n; ++i) {
-    const uint32_t s = src[i];
+    const uint32_t s = src[i * step];
     uint32_t c[4];
     for (int k = 0; k < 4; ++k) c[k] = p.plain ? Channel(s, k) : Div255(Channel(s, k) * p.mod[k]);
     if (!p.copy) {
@@ -434,6 +436,10 @@ template <bool kSse>
 void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
   const Image& img = *p.img;
   const int n = p.x1 - p.x0;
+  if (p.solid) {
+    for (int y = ya; y < yb; ++y) Compose<kSse>(Row(t, y) + p.x0, img.px.data(), n, p, 0);
+    return;
+  }
   Scratch& sc = scratch;
   sc.columns.resize(static_cast<size_t>(n));
   if (!kSse) sc.samples.resize(static_cast<size_t>(n));
@@ -509,6 +515,10 @@ void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
     const int xa = static_cast<int>(std::ceil(Clamp<double>(lo - 0.5, p.x0, p.x1)));
     const int xb = static_cast<int>(std::ceil(Clamp<double>(hi - 0.5, p.x0, p.x1)));
     if (xa >= xb) continue;
+    if (p.solid) {
+      Compose<kSse>(Row(t, y) + xa, p.img->px.data(), xb - xa, p, 0);
+      continue;
+    }
     const double xq = xa + 0.5;
     const int64_t s = Fixed(S(p, xq, yq)), tt = Fixed(T(p, xq, yq));
 #if TP_SOFT_SSE2
@@ -618,6 +628,8 @@ void PlaceAll(const Target& t, std::span<const Draw> draws, Rect clip, bool shor
     } else {
       p.kind = Placed::Kind::Separable;
     }
+    // A picture of one texel samples to that texel everywhere: a fill.
+    p.solid = shortcuts && img->w == 1 && img->h == 1;
     p.copy = !d.blend || (img->opaque && d.a == 255);
     // Premultiplied: alpha scales the colour too. Unblended, alpha has nothing to scale
     // (the GL renderer writes the modulated colour as it is).
