@@ -63,6 +63,12 @@ struct alignas(16) Pair {
   int16_t v[8];
 };
 
+inline bool Empty(const Pair& p) {
+  uint64_t h[2];
+  std::memcpy(h, p.v, sizeof h);
+  return (h[0] | h[1]) == 0;
+}
+
 // A column of a separable draw: its texel pair and their weights.
 struct Column {
   int32_t k, kr;  // the left and right texel
@@ -156,8 +162,9 @@ struct Compose4 {
         copy(p.copy) {}
 
   TP_SOFT_INLINE __m128i operator()(__m128i s, __m128i under) const {
-    if (!copy && _mm_movemask_epi8(_mm_cmpeq_epi32(s, z)) == 0xFFFF)
-      return _mm_or_si128(under, alpha);
+    // Blended, a sample of nothing leaves the target's pixel as it is, alpha and all.
+    const __m128i none = copy ? z : _mm_cmpeq_epi32(s, z);
+    if (_mm_movemask_epi8(none) == 0xFFFF) return under;
     __m128i lo = _mm_unpacklo_epi8(s, z), hi = _mm_unpackhi_epi8(s, z);
     if (!plain) {
       lo = Div255Sse(_mm_mullo_epi16(lo, mod));
@@ -171,7 +178,8 @@ struct Compose4 {
       lo = _mm_add_epi16(lo, Div255Sse(_mm_mullo_epi16(_mm_unpacklo_epi8(under, z), invLo)));
       hi = _mm_add_epi16(hi, Div255Sse(_mm_mullo_epi16(_mm_unpackhi_epi8(under, z), invHi)));
     }
-    return _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
+    const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
+    return _mm_or_si128(_mm_and_si128(none, under), _mm_andnot_si128(none, out));
   }
 };
 #endif
@@ -206,6 +214,7 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p, int ste
 #endif
   for (int i = 0; i < n; ++i) {
     const uint32_t s = src[i * step];
+    if (!p.copy && s == 0) continue;
     uint32_t c[4];
     for (int k = 0; k < 4; ++k) c[k] = p.plain ? Channel(s, k) : Div255(Channel(s, k) * p.mod[k]);
     if (!p.copy) {
@@ -469,22 +478,34 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     const uint32_t* r0 = img.px.data() + Clamp<int64_t>(iy, 0, img.h - 1) * img.w;
     const uint32_t* r1 = img.px.data() + Clamp<int64_t>(iy + 1, 0, img.h - 1) * img.w;
     const int wy = Weight(tq);
-    if (shared) DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
+    // Blended, the columns at either end whose texels are all transparent change
+    // nothing (a glow is mostly such): only the columns between are drawn.
+    int ca = 0, cb = n;
+    if (shared) {
+      DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
+      if (!p.copy) {
+        const auto empty = [&](int c) { return Empty(sc.pairs[sc.columns[c].k - k0]); };
+        while (ca < cb && empty(ca)) ++ca;
+        while (cb > ca && empty(cb - 1)) --cb;
+      }
+    }
+    const Column* cols = sc.columns.data() + ca;
+    uint32_t* dst = Row(t, y) + p.x0 + ca;
 #if TP_SOFT_SSE2
     if constexpr (kSse) {
-      Sink out(Row(t, y) + p.x0, compose);
+      Sink out(dst, compose);
       if (shared)
-        SampleColumnsSse(out, n, sc.columns.data(), sc.pairs.data(), k0);
+        SampleColumnsSse(out, cb - ca, cols, sc.pairs.data(), k0);
       else
-        SampleColumnsSse(out, n, sc.columns.data(), r0, r1, wy);
+        SampleColumnsSse(out, n, cols, r0, r1, wy);
       continue;
     }
 #endif
     if (shared)
-      SampleColumns(sc.samples.data(), n, sc.columns.data(), sc.pairs.data(), k0);
+      SampleColumns(sc.samples.data(), cb - ca, cols, sc.pairs.data(), k0);
     else
-      SampleColumns(sc.samples.data(), n, sc.columns.data(), r0, r1, wy);
-    Compose<kSse>(Row(t, y) + p.x0, sc.samples.data(), n, p);
+      SampleColumns(sc.samples.data(), n, cols, r0, r1, wy);
+    Compose<kSse>(dst, sc.samples.data(), cb - ca, p);
   }
 }
 
