@@ -227,8 +227,8 @@ TEST(SoftRender, BlendsAndModulatesToKnownBytes) {
        Argb(255, 255, 128, 0)},
       {"colour and alpha", Argb(255, 255, 255, 255), 255, 128, 0, 128, true, black,
        Argb(255, 128, 64, 0)},
-      {"transparent texel", Argb(0, 255, 255, 255), 255, 255, 255, 255, true,
-       Argb(0, 9, 8, 7), Argb(255, 9, 8, 7)},
+      {"transparent texel leaves the pixel", Argb(0, 255, 255, 255), 255, 255, 255, 255, true,
+       Argb(0, 9, 8, 7), Argb(0, 9, 8, 7)},
       {"copied, alpha mod ignored", Argb(255, 200, 100, 50), 255, 255, 255, 10, false, white,
        Argb(255, 200, 100, 50)},
       {"copied with colour", Argb(255, 200, 100, 50), 128, 255, 0, 255, false, white,
@@ -479,6 +479,7 @@ TEST(SoftRender, ClipAndTargetEdgesHoldForEveryPlacement) {
 
 TEST(SoftRender, ShortcutsGiveTheGeneralPathsBytes) {
   const Image card = Numbered(6, 5);
+  const Image dot = Picture(1, 1, [](int, int) { return Argb(160, 250, 120, 10); });
   const Image glow = Scene(8, 8, 0).glow;
   struct Case {
     const char* name;
@@ -499,6 +500,8 @@ TEST(SoftRender, ShortcutsGiveTheGeneralPathsBytes) {
       {"upside down", &card, 2, 1, 6, 5, 0, false, true, 255},
       {"half turn, scaled", &glow, 9, 3, 40, 30, 180, true, false, 180},
       {"full turn", &card, 0, 0, 12, 10, -360, false, false, 255},
+      {"one texel stretched", &dot, 2.5f, 3, 41, 7.5f, 0, false, false, 255},
+      {"one texel turned", &dot, 10, 8, 30, 20, 33, false, true, 90},
   };
   for (const Case& c : cases) {
     for (bool blend : {true, false}) {

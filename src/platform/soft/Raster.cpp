@@ -63,6 +63,12 @@ struct alignas(16) Pair {
   int16_t v[8];
 };
 
+inline bool Empty(const Pair& p) {
+  uint64_t h[2];
+  std::memcpy(h, p.v, sizeof h);
+  return (h[0] | h[1]) == 0;
+}
+
 // A column of a separable draw: its texel pair and their weights.
 struct Column {
   int32_t k, kr;  // the left and right texel
@@ -156,8 +162,9 @@ struct Compose4 {
         copy(p.copy) {}
 
   TP_SOFT_INLINE __m128i operator()(__m128i s, __m128i under) const {
-    if (!copy && _mm_movemask_epi8(_mm_cmpeq_epi32(s, z)) == 0xFFFF)
-      return _mm_or_si128(under, alpha);
+    // Blended, a sample of nothing leaves the target's pixel as it is, alpha and all.
+    const __m128i none = copy ? z : _mm_cmpeq_epi32(s, z);
+    if (_mm_movemask_epi8(none) == 0xFFFF) return under;
     __m128i lo = _mm_unpacklo_epi8(s, z), hi = _mm_unpackhi_epi8(s, z);
     if (!plain) {
       lo = Div255Sse(_mm_mullo_epi16(lo, mod));
@@ -171,29 +178,32 @@ struct Compose4 {
       lo = _mm_add_epi16(lo, Div255Sse(_mm_mullo_epi16(_mm_unpacklo_epi8(under, z), invLo)));
       hi = _mm_add_epi16(hi, Div255Sse(_mm_mullo_epi16(_mm_unpackhi_epi8(under, z), invHi)));
     }
-    return _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
+    const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), alpha);
+    return _mm_or_si128(_mm_and_si128(none, under), _mm_andnot_si128(none, out));
   }
 };
 #endif
 
 // The draw's pixels (premultiplied samples) modulated and laid over, or copied onto, the
-// target's.
+// target's; `step` 0 lays one pixel over all n (a picture of one texel).
 template <bool kSse>
-void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p) {
+void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p, int step = 1) {
 #if TP_SOFT_SSE2
   if constexpr (kSse) {
     const Compose4 c(p);
+    const __m128i same = _mm_set1_epi32(static_cast<int>(src[0]));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
       __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-      _mm_storeu_si128(
-          d, c(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), _mm_loadu_si128(d)));
+      const __m128i s =
+          step ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)) : same;
+      _mm_storeu_si128(d, c(s, _mm_loadu_si128(d)));
     }
     if (i < n) {
       // The last few pixels through the same four-pixel sums, by way of a copy.
       alignas(16) uint32_t s4[4] = {}, d4[4] = {};
       const int rest = n - i;
-      for (int j = 0; j < rest; ++j) s4[j] = src[i + j], d4[j] = dst[i + j];
+      for (int j = 0; j < rest; ++j) s4[j] = src[(i + j) * step], d4[j] = dst[i + j];
       _mm_store_si128(reinterpret_cast<__m128i*>(d4),
                       c(_mm_load_si128(reinterpret_cast<const __m128i*>(s4)),
                         _mm_load_si128(reinterpret_cast<const __m128i*>(d4))));
@@ -203,7 +213,8 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p) {
   }
 #endif
   for (int i = 0; i < n; ++i) {
-    const uint32_t s = src[i];
+    const uint32_t s = src[i * step];
+    if (!p.copy && s == 0) continue;
     uint32_t c[4];
     for (int k = 0; k < 4; ++k) c[k] = p.plain ? Channel(s, k) : Div255(Channel(s, k) * p.mod[k]);
     if (!p.copy) {
@@ -434,6 +445,10 @@ template <bool kSse>
 void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
   const Image& img = *p.img;
   const int n = p.x1 - p.x0;
+  if (p.solid) {
+    for (int y = ya; y < yb; ++y) Compose<kSse>(Row(t, y) + p.x0, img.px.data(), n, p, 0);
+    return;
+  }
   Scratch& sc = scratch;
   sc.columns.resize(static_cast<size_t>(n));
   if (!kSse) sc.samples.resize(static_cast<size_t>(n));
@@ -463,22 +478,34 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     const uint32_t* r0 = img.px.data() + Clamp<int64_t>(iy, 0, img.h - 1) * img.w;
     const uint32_t* r1 = img.px.data() + Clamp<int64_t>(iy + 1, 0, img.h - 1) * img.w;
     const int wy = Weight(tq);
-    if (shared) DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
+    // Blended, the columns at either end whose texels are all transparent change
+    // nothing (a glow is mostly such): only the columns between are drawn.
+    int ca = 0, cb = n;
+    if (shared) {
+      DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
+      if (!p.copy) {
+        const auto empty = [&](int c) { return Empty(sc.pairs[sc.columns[c].k - k0]); };
+        while (ca < cb && empty(ca)) ++ca;
+        while (cb > ca && empty(cb - 1)) --cb;
+      }
+    }
+    const Column* cols = sc.columns.data() + ca;
+    uint32_t* dst = Row(t, y) + p.x0 + ca;
 #if TP_SOFT_SSE2
     if constexpr (kSse) {
-      Sink out(Row(t, y) + p.x0, compose);
+      Sink out(dst, compose);
       if (shared)
-        SampleColumnsSse(out, n, sc.columns.data(), sc.pairs.data(), k0);
+        SampleColumnsSse(out, cb - ca, cols, sc.pairs.data(), k0);
       else
-        SampleColumnsSse(out, n, sc.columns.data(), r0, r1, wy);
+        SampleColumnsSse(out, n, cols, r0, r1, wy);
       continue;
     }
 #endif
     if (shared)
-      SampleColumns(sc.samples.data(), n, sc.columns.data(), sc.pairs.data(), k0);
+      SampleColumns(sc.samples.data(), cb - ca, cols, sc.pairs.data(), k0);
     else
-      SampleColumns(sc.samples.data(), n, sc.columns.data(), r0, r1, wy);
-    Compose<kSse>(Row(t, y) + p.x0, sc.samples.data(), n, p);
+      SampleColumns(sc.samples.data(), n, cols, r0, r1, wy);
+    Compose<kSse>(dst, sc.samples.data(), cb - ca, p);
   }
 }
 
@@ -509,6 +536,10 @@ void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
     const int xa = static_cast<int>(std::ceil(Clamp<double>(lo - 0.5, p.x0, p.x1)));
     const int xb = static_cast<int>(std::ceil(Clamp<double>(hi - 0.5, p.x0, p.x1)));
     if (xa >= xb) continue;
+    if (p.solid) {
+      Compose<kSse>(Row(t, y) + xa, p.img->px.data(), xb - xa, p, 0);
+      continue;
+    }
     const double xq = xa + 0.5;
     const int64_t s = Fixed(S(p, xq, yq)), tt = Fixed(T(p, xq, yq));
 #if TP_SOFT_SSE2
@@ -618,6 +649,8 @@ void PlaceAll(const Target& t, std::span<const Draw> draws, Rect clip, bool shor
     } else {
       p.kind = Placed::Kind::Separable;
     }
+    // A picture of one texel samples to that texel everywhere: a fill.
+    p.solid = shortcuts && img->w == 1 && img->h == 1;
     p.copy = !d.blend || (img->opaque && d.a == 255);
     // Premultiplied: alpha scales the colour too. Unblended, alpha has nothing to scale
     // (the GL renderer writes the modulated colour as it is).

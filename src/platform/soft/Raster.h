@@ -26,7 +26,8 @@ Image FromStraight(const void* pixels, int w, int h, int pitch);
 Image Shrink(const Image& src, int w, int h);
 
 // What a draw writes into: 32-bit pixels, the high byte ignored on read and set to
-// 255 on write (a window's XRGB surface or an Image's own pixels).
+// 255 on write (a window's XRGB surface or an Image's own pixels). A blended draw
+// leaves the pixels where its picture is wholly transparent untouched.
 struct Target {
   uint32_t* px = nullptr;
   int w = 0, h = 0;

@@ -26,6 +26,7 @@ struct Placed {
   Kind kind = Kind::General;
   bool copy = false;          // written without blending
   bool plain = true;          // no colour or alpha modulation
+  bool solid = false;         // one colour all over: no sampling
   uint8_t mod[4] = {};        // the modulation per channel, in memory order b, g, r, a
   int x0 = 0, x1 = 0;         // columns that may be written: the clip and, but for
   int y0 = 0, y1 = 0;         // turned draws, the picture's own rectangle
