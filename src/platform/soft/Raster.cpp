@@ -772,8 +772,11 @@ Image Shrink(const Image& src, int w, int h) {
     }
     for (int x = 0; x < w; ++x) {
       uint32_t v = 0;
+      // Sums are never negative: rounding half up is adding a half (std::lround is a
+      // library call, a third of the time here).
       for (int ch = 0; ch < 4; ++ch)
-        v |= static_cast<uint32_t>(Clamp(std::lround(sum[static_cast<size_t>(x) * 4 + ch]), 0L, 255L))
+        v |= static_cast<uint32_t>(
+                 Clamp(static_cast<int>(sum[static_cast<size_t>(x) * 4 + ch] + 0.5f), 0, 255))
              << (8 * ch);
       opaque = opaque && (v >> 24) == 255;
       out.px[static_cast<size_t>(y) * w + x] = v;
