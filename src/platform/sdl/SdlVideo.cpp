@@ -34,8 +34,8 @@ namespace {
 
 constexpr size_t kFontCacheEntries = 48;
 constexpr int kMaxFingers = 10;
-// Sizes of pictures held for the CPU path, as parts of a picture's own size: made in
-// these steps, and let go when the window shrinks below this part of the size they
+// Sizes of pictures held for the CPU path, as fractions of a picture's own size: made in
+// these steps, and let go when the window shrinks below this fraction of the size they
 // were made for.
 constexpr float kScaleStep = 1.f / 8;
 constexpr float kShrinkBelow = 0.75f;

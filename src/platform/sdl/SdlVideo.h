@@ -1,6 +1,10 @@
-// The game's window: an SDL2 window and renderer showing the 854x480 design
-// screen letterboxed (black bars) at the window's real pixel resolution, so
-// art and text stay sharp on 1080p and HiDPI screens.
+// The game's window: an SDL2 window showing the 854x480 design screen
+// letterboxed (black bars) at the window's real pixel resolution, so art and
+// text stay sharp on 1080p and HiDPI screens. It draws one of two ways
+// (DrawPath.h): through SDL's GL renderer on a GPU, or, where there is none, on
+// the CPU with our compositor (platform/soft) straight into the window's own
+// surface, without ever loading GL; there pictures are held premultiplied at
+// about the size they are shown, and the pixels are drawn off the main thread.
 //
 // A frame's draws are collected and sent to the window when it ends, straight
 // to the window: a frame equal to the one shown is not drawn again, the draws
