@@ -552,10 +552,25 @@ struct SdlVideo::Impl {
     *w = *h = 0;
     if (!cpu) {
       if (SDL_GetRendererOutputSize(renderer, w, h) != 0) *w = *h = 0;
-    } else if (SDL_Surface* s = SDL_GetWindowSurface(window)) {
+    } else if (SDL_Surface* s = WindowSurface()) {
       *w = s->w;
       *h = s->h;
     }
+  }
+
+  // The window's surface for the CPU path. A video driver with no framebuffer of its own
+  // (SDL's Wayland one) gives none without acceleration: SDL then keeps it in a texture.
+  mutable bool surfaceAccelerated = false;
+  SDL_Surface* WindowSurface() const {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s && !surfaceAccelerated) {
+      surfaceAccelerated = true;
+      std::fprintf(stderr, "video: no plain window surface (%s); SDL keeps it in a texture\n",
+                   SDL_GetError());
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+      s = SDL_GetWindowSurface(window);
+    }
+    return s;
   }
 
   bool FontsAvailable() {
@@ -1017,7 +1032,7 @@ struct SdlVideo::Impl {
   }
 
   void SoftFrame(const std::vector<DrawCmd>& list, const std::vector<DrawCmd>& previous) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    SDL_Surface* surface = WindowSurface();
     if (!surface) {
       if (!surfaceFailLogged)
         std::fprintf(stderr, "video: no window surface to draw on: %s\n", SDL_GetError());
