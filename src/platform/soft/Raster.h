@@ -22,7 +22,8 @@ struct Image {
   bool opaque = false;       // every pixel has alpha 255
   // The largest rectangle of pixels all of alpha 255 (empty: none known). Where a later
   // draw lays this part down, what earlier draws put under it is not drawn at all: a
-  // pile of cards costs little more than its top card.
+  // pile of cards costs little more than its top card. FromStraight and Shrink fill it
+  // in; code that changes the pixels afterwards keeps it true or empties it.
   Rect opaqueRect;
 };
 
