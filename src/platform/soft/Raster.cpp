@@ -79,6 +79,7 @@ struct Scratch {
   std::vector<uint32_t> samples;
   std::vector<Column> columns;
   std::vector<Pair> pairs;
+  std::vector<Pair> down;  // two texels' worth of a row blended down, four lanes each
 };
 thread_local Scratch scratch;
 
@@ -105,14 +106,19 @@ inline uint32_t Across(const Pair& p, uint32_t w) {
 // Two texels side by side (the low 64 bits of `top` and `bottom`) blended down; the
 // same sums as DownPair: top * (256 - wy) + bottom * wy, which is never above 65280, so
 // it can be taken as top * 256 + (bottom - top) * wy in wrapping 16-bit lanes.
-TP_SOFT_INLINE __m128i DownSse(__m128i top, __m128i bottom, int wy) {
+TP_SOFT_INLINE __m128i DownLanesSse(__m128i top, __m128i bottom, int wy) {
   const __m128i z = _mm_setzero_si128();
   top = _mm_unpacklo_epi8(top, z);
   bottom = _mm_unpacklo_epi8(bottom, z);
-  __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 8),
-                            _mm_mullo_epi16(_mm_sub_epi16(bottom, top),
-                                            _mm_set1_epi16(static_cast<short>(wy))));
-  v = _mm_srli_epi16(v, 1);
+  const __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 8),
+                                  _mm_mullo_epi16(_mm_sub_epi16(bottom, top),
+                                                  _mm_set1_epi16(static_cast<short>(wy))));
+  return _mm_srli_epi16(v, 1);  // the first texel's four lanes, then the second's
+}
+
+// As a Pair: the two texels' lanes interleaved.
+TP_SOFT_INLINE __m128i DownSse(__m128i top, __m128i bottom, int wy) {
+  const __m128i v = DownLanesSse(top, bottom, wy);
   return _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
 }
 
@@ -421,6 +427,36 @@ void SampleColumnsSse(Sink& out, int n, const Column* cols, const uint32_t* r0,
   for (; i < n; ++i) out.Put(one(i));
   out.Finish();
 }
+
+// The texels [k0, k1] of rows r0 and r1 blended down, each once, four 16-bit lanes a
+// texel (the halves of DownPair), packed one after another from `out`.
+void DownTexelsSse(Pair* out, const uint32_t* r0, const uint32_t* r1, int wy, int k0, int k1) {
+  int16_t* v = out[0].v;
+  int k = k0;
+  for (; k + 1 <= k1; k += 2, v += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(v),
+                     DownLanesSse(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + k)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + k)), wy));
+  }
+  if (k == k1) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(v),
+                     DownLanesSse(_mm_cvtsi32_si128(static_cast<int>(r0[k])),
+                                  _mm_cvtsi32_si128(static_cast<int>(r1[k])), wy));
+  }
+}
+
+// Shrunk a little: each texel blended down once a row, every column's pair read from those.
+void SampleDownSse(Sink& out, int n, const Column* cols, const Pair* down, int k0) {
+  const int16_t* v = down[0].v;
+  const auto one = [&](int j) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * (cols[j].k - k0)));
+    return AcrossSse(_mm_unpacklo_epi16(x, _mm_srli_si128(x, 8)), cols[j].w);
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) out.Put4(one(i), one(i + 1), one(i + 2), one(i + 3));
+  for (; i < n; ++i) out.Put(one(i));
+  out.Finish();
+}
 #endif
 
 inline uint32_t* Row(const Target& t, int y) {
@@ -496,8 +532,11 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     s += ds;
   }
   // Shared pairs pay where neighbouring pixels use the same texels: a magnified picture.
+  // Shrunk a little, each texel is still used more than once: blended down once a row.
   const bool shared = std::abs(ds) <= 49152;
+  const bool down = kSse && !shared && img.w > 1 && std::abs(ds) <= 98304;
   if (shared) sc.pairs.resize(static_cast<size_t>(k1 - k0 + 1));
+  if (down) sc.down.resize(static_cast<size_t>(k1 - k0 + 3) / 2 + 1);
   for (int y = ya; y < yb; ++y) {
     const int64_t tq = Fixed(T(p, xq, y + 0.5));
     const int64_t iy = tq >> 16;
@@ -507,6 +546,9 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     // Blended, the columns at either end whose texels are all transparent change
     // nothing (a glow is mostly such): only the columns between are drawn.
     int ca = 0, cb = n;
+#if TP_SOFT_SSE2
+    if (down) DownTexelsSse(sc.down.data(), r0, r1, wy, k0, k1 + 1);
+#endif
     if (shared) {
       DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
       if (!p.copy) {
@@ -524,6 +566,8 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
         Sink out(dst, compose);
         if (shared)
           SampleColumnsSse(out, m, cols, sc.pairs.data(), k0);
+        else if (down)
+          SampleDownSse(out, m, cols, sc.down.data(), k0);
         else
           SampleColumnsSse(out, m, cols, r0, r1, wy);
         return;
