@@ -144,6 +144,39 @@ TEST(SoftImage, ShrinksByAreaAverage) {
   EXPECT_TRUE(Shrink(one, 0, 1).px.empty());
 }
 
+TEST(SoftImage, FindsTheLargestOpaqueRectangle) {
+  struct Case {
+    const char* name;
+    int w, h;
+    std::function<uint32_t(int, int)> alpha;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {"opaque", 3, 2, [](int, int) { return 255u; }, {0, 0, 3, 2}},
+      {"transparent", 3, 2, [](int, int) { return 0u; }, {0, 0, 0, 0}},
+      {"nearly opaque is not opaque", 3, 2, [](int, int) { return 254u; }, {0, 0, 0, 0}},
+      // Cut corners: the tall middle (4x5) beats the wide middle (6x3).
+      {"rounded card", 6, 5,
+       [](int x, int y) { return (x == 0 || x == 5) && (y == 0 || y == 4) ? 0u : 255u; },
+       {1, 0, 4, 5}},
+      {"hole in the middle", 5, 5, [](int x, int y) { return x == 2 && y == 2 ? 40u : 255u; },
+       {0, 0, 5, 2}},
+      {"one opaque texel", 3, 3, [](int x, int y) { return x == 1 && y == 2 ? 255u : 9u; },
+       {1, 2, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Image img = Picture(c.w, c.h, [&](int x, int y) { return Argb(c.alpha(x, y), 200, 100, 50); });
+    EXPECT_EQ(img.opaqueRect.x, c.expected.x);
+    EXPECT_EQ(img.opaqueRect.y, c.expected.y);
+    EXPECT_EQ(img.opaqueRect.w, c.expected.w);
+    EXPECT_EQ(img.opaqueRect.h, c.expected.h);
+    // Shrunk to its own size it keeps the same rectangle.
+    const Image same = Shrink(img, c.w, c.h);
+    EXPECT_EQ(same.opaqueRect.w * same.opaqueRect.h, c.expected.w * c.expected.h);
+  }
+}
+
 // Draws that land on texel centres give the texels themselves, moved as the turn or flip
 // moves them. `at(i, j)` names the texel shown at pixel (i, j) of the box the draw covers.
 TEST(SoftRender, TurnsAndFlipsMoveTexelsExactly) {
@@ -516,6 +549,81 @@ TEST(SoftRender, ShortcutsGiveTheGeneralPathsBytes) {
       detail::Render(o, general.T(), std::span(&d, 1), general.All(), 0, general.h);
       EXPECT_EQ(Difference(fast.buf, general.buf), "");
     }
+  }
+}
+
+// A card with cut corners, whose pixels a later card covers but at the corners.
+Image Card(int w, int h) {
+  return Picture(w, h, [&](int x, int y) {
+    const bool corner = (x < 2 || x >= w - 2) && (y < 2 || y >= h - 2);
+    return corner ? Argb(x + y == 0 ? 0 : 120, 30, 30, 30)
+                  : Argb(255, 250 - 3 * static_cast<uint32_t>(x), 240, 10 + 4 * static_cast<uint32_t>(y));
+  });
+}
+
+TEST(SoftRender, PixelsThatLaterDrawsCoverAreLeftOutWithTheSameResult) {
+  const Image card = Card(24, 32), glow = Scene(8, 8, 0).glow;
+  const auto at = [](const Image& img, float x, float y, float w, float h) {
+    return Place(img, x, y, w, h);
+  };
+  struct Case {
+    const char* name;
+    std::vector<Draw> draws;
+    std::vector<bool> holed;  // for each draw still drawn: whether some of it is hidden
+  };
+  std::vector<Case> cases;
+  {
+    // A pile: every card but the top one shows only at the corners.
+    std::vector<Draw> pile;
+    for (int i = 0; i < 5; ++i) pile.push_back(at(card, 10.3f, 7.6f, 18.2f, 24.4f));
+    cases.push_back({"pile of shrunk cards", pile, {true, true, true, true, false}});
+  }
+  {
+    std::vector<Draw> pile;
+    for (int i = 0; i < 4; ++i) pile.push_back(at(card, 5.0f + i, 4, 48, 64));
+    pile[3].flipH = true;
+    cases.push_back({"fanned, magnified, the top one mirrored", pile, {true, true, true, false}});
+  }
+  {
+    // Under a card drawn whole: a glow falls away, a turned card keeps what sticks out.
+    Draw turned = at(card, 36, 30, 24, 32);
+    turned.angle = 30;
+    Draw small = at(glow, 18, 18, 10, 10);
+    Draw top = at(card, 12, 10, 40, 52);
+    cases.push_back({"under a big card", {turned, small, top}, {true, false}});
+  }
+  {
+    // Nothing covers: what comes later is see-through, turned, or a glow.
+    Draw faded = at(card, 10, 10, 24, 32);
+    faded.a = 200;
+    Draw turned = at(card, 10, 10, 24, 32);
+    turned.angle = 10;
+    Draw light = at(glow, 5, 5, 40, 40);
+    light.a = 250;
+    cases.push_back({"nothing that covers", {at(card, 10, 10, 24, 32), faded, turned, light},
+                     {false, false, false, false}});
+  }
+  {
+    Draw copy = at(glow, 0, 0, 30, 30);
+    copy.blend = false;  // replaces even where its picture is clear
+    cases.push_back({"a copy covers all it touches",
+                     {at(card, 3, 3, 20, 20), at(card, 20, 3, 24, 32), copy},
+                     {true, false}});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas fast(64, 80, Argb(255, 5, 80, 20)), every(64, 80, Argb(255, 5, 80, 20));
+    detail::Options o;
+    detail::Render(o, fast.T(), c.draws, fast.All(), 0, fast.h);
+    o.shortcuts = false;
+    detail::Render(o, every.T(), c.draws, every.All(), 0, every.h);
+    EXPECT_EQ(Difference(fast.buf, every.buf), "");
+
+    std::vector<detail::Placed> placed;
+    detail::Place(fast.T(), c.draws, fast.All(), placed);
+    std::vector<bool> holed;
+    for (const detail::Placed& p : placed) holed.push_back(p.hole.w > 0 && p.hole.h > 0);
+    EXPECT_EQ(holed, c.holed);
   }
 }
 

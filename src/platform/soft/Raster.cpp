@@ -79,6 +79,7 @@ struct Scratch {
   std::vector<uint32_t> samples;
   std::vector<Column> columns;
   std::vector<Pair> pairs;
+  std::vector<Pair> down;  // two texels' worth of a row blended down, four lanes each
 };
 thread_local Scratch scratch;
 
@@ -105,14 +106,19 @@ inline uint32_t Across(const Pair& p, uint32_t w) {
 // Two texels side by side (the low 64 bits of `top` and `bottom`) blended down; the
 // same sums as DownPair: top * (256 - wy) + bottom * wy, which is never above 65280, so
 // it can be taken as top * 256 + (bottom - top) * wy in wrapping 16-bit lanes.
-TP_SOFT_INLINE __m128i DownSse(__m128i top, __m128i bottom, int wy) {
+TP_SOFT_INLINE __m128i DownLanesSse(__m128i top, __m128i bottom, int wy) {
   const __m128i z = _mm_setzero_si128();
   top = _mm_unpacklo_epi8(top, z);
   bottom = _mm_unpacklo_epi8(bottom, z);
-  __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 8),
-                            _mm_mullo_epi16(_mm_sub_epi16(bottom, top),
-                                            _mm_set1_epi16(static_cast<short>(wy))));
-  v = _mm_srli_epi16(v, 1);
+  const __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 8),
+                                  _mm_mullo_epi16(_mm_sub_epi16(bottom, top),
+                                                  _mm_set1_epi16(static_cast<short>(wy))));
+  return _mm_srli_epi16(v, 1);  // the first texel's four lanes, then the second's
+}
+
+// As a Pair: the two texels' lanes interleaved.
+TP_SOFT_INLINE __m128i DownSse(__m128i top, __m128i bottom, int wy) {
+  const __m128i v = DownLanesSse(top, bottom, wy);
   return _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
 }
 
@@ -407,9 +413,44 @@ void SampleColumnsSse(Sink& out, int n, const Column* cols, const Pair* pairs, i
 
 void SampleColumnsSse(Sink& out, int n, const Column* cols, const uint32_t* r0,
                       const uint32_t* r1, int wy) {
+  const bool neighbours = cols[0].kr != cols[0].k;  // a picture at least two texels wide
   const auto one = [&](int j) {
     const Column& c = cols[j];
+    if (neighbours)
+      return AcrossSse(DownSse(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + c.k)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + c.k)), wy),
+                       c.w);
     return AcrossSse(DownPairSse(r0[c.k], r0[c.kr], r1[c.k], r1[c.kr], wy), c.w);
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) out.Put4(one(i), one(i + 1), one(i + 2), one(i + 3));
+  for (; i < n; ++i) out.Put(one(i));
+  out.Finish();
+}
+
+// The texels [k0, k1] of rows r0 and r1 blended down, each once, four 16-bit lanes a
+// texel (the halves of DownPair), packed one after another from `out`.
+void DownTexelsSse(Pair* out, const uint32_t* r0, const uint32_t* r1, int wy, int k0, int k1) {
+  int16_t* v = out[0].v;
+  int k = k0;
+  for (; k + 1 <= k1; k += 2, v += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(v),
+                     DownLanesSse(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + k)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + k)), wy));
+  }
+  if (k == k1) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(v),
+                     DownLanesSse(_mm_cvtsi32_si128(static_cast<int>(r0[k])),
+                                  _mm_cvtsi32_si128(static_cast<int>(r1[k])), wy));
+  }
+}
+
+// Shrunk a little: each texel blended down once a row, every column's pair read from those.
+void SampleDownSse(Sink& out, int n, const Column* cols, const Pair* down, int k0) {
+  const int16_t* v = down[0].v;
+  const auto one = [&](int j) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * (cols[j].k - k0)));
+    return AcrossSse(_mm_unpacklo_epi16(x, _mm_srli_si128(x, 8)), cols[j].w);
   };
   int i = 0;
   for (; i + 4 <= n; i += 4) out.Put4(one(i), one(i + 1), one(i + 2), one(i + 3));
@@ -422,22 +463,34 @@ inline uint32_t* Row(const Target& t, int y) {
   return t.px + static_cast<ptrdiff_t>(y) * t.pitch;
 }
 
+// The parts of the row's span [xa, xb) that no later draw covers.
+template <typename F>
+TP_SOFT_INLINE void Visible(const Placed& p, int y, int xa, int xb, F&& f) {
+  if (xa >= xb) return;
+  const Rect& h = p.hole;
+  if (y < h.y || y >= h.y + h.h || xb <= h.x || xa >= h.x + h.w) {
+    f(xa, xb);
+    return;
+  }
+  if (xa < h.x) f(xa, h.x);
+  if (xb > h.x + h.w) f(h.x + h.w, xb);
+}
+
 inline double S(const Placed& p, double x, double y) { return p.s0 + p.sx * x + p.sy * y; }
 inline double T(const Placed& p, double x, double y) { return p.t0 + p.tx * x + p.ty * y; }
 
 template <bool kSse>
 void DrawDirect(const Target& t, const Placed& p, int ya, int yb) {
   const Image& img = *p.img;
-  const int n = p.x1 - p.x0;
   const bool bare = p.copy && p.plain && img.opaque;
   for (int y = ya; y < yb; ++y) {
-    uint32_t* dst = Row(t, y) + p.x0;
-    const uint32_t* src =
-        img.px.data() + static_cast<ptrdiff_t>(y - p.oy) * img.w + (p.x0 - p.ox);
-    if (bare)
-      std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(uint32_t));
-    else
-      Compose<kSse>(dst, src, n, p);
+    const uint32_t* src = img.px.data() + static_cast<ptrdiff_t>(y - p.oy) * img.w - p.ox;
+    Visible(p, y, p.x0, p.x1, [&](int a, int b) {
+      if (bare)
+        std::memcpy(Row(t, y) + a, src + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
+      else
+        Compose<kSse>(Row(t, y) + a, src + a, b - a, p);
+    });
   }
 }
 
@@ -446,7 +499,10 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
   const Image& img = *p.img;
   const int n = p.x1 - p.x0;
   if (p.solid) {
-    for (int y = ya; y < yb; ++y) Compose<kSse>(Row(t, y) + p.x0, img.px.data(), n, p, 0);
+    for (int y = ya; y < yb; ++y)
+      Visible(p, y, p.x0, p.x1, [&](int a, int b) {
+        Compose<kSse>(Row(t, y) + a, img.px.data(), b - a, p, 0);
+      });
     return;
   }
   Scratch& sc = scratch;
@@ -459,19 +515,28 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
   int64_t s = Fixed(S(p, xq, 0.5));
   const int64_t ds = Fixed(p.sx);
   int k0 = img.w, k1 = 0;
+  // Clamped at an edge a sample is the edge texel: at the right edge that is the right
+  // texel of the last pair, weighted whole, so every pair is two neighbours.
   for (Column& c : sc.columns) {
     const int64_t ix = s >> 16;
-    const bool inside = ix >= 0 && ix < img.w - 1;
-    c.k = static_cast<int32_t>(Clamp<int64_t>(ix, 0, img.w - 1));
-    c.kr = std::min(c.k + 1, img.w - 1);
-    c.w = PairWeights(inside ? static_cast<int>((s >> 8) & 255) : 0);
+    if (img.w == 1) {
+      c.k = c.kr = 0;
+      c.w = PairWeights(0);
+    } else {
+      c.k = static_cast<int32_t>(Clamp<int64_t>(ix, 0, img.w - 2));
+      c.kr = c.k + 1;
+      c.w = PairWeights(ix < 0 ? 0 : (ix >= img.w - 1 ? 256 : Weight(s)));
+    }
     k0 = std::min(k0, static_cast<int>(c.k));
     k1 = std::max(k1, static_cast<int>(c.k));
     s += ds;
   }
   // Shared pairs pay where neighbouring pixels use the same texels: a magnified picture.
+  // Shrunk a little, each texel is still used more than once: blended down once a row.
   const bool shared = std::abs(ds) <= 49152;
+  const bool down = kSse && !shared && img.w > 1 && std::abs(ds) <= 98304;
   if (shared) sc.pairs.resize(static_cast<size_t>(k1 - k0 + 1));
+  if (down) sc.down.resize(static_cast<size_t>(k1 - k0 + 3) / 2 + 1);
   for (int y = ya; y < yb; ++y) {
     const int64_t tq = Fixed(T(p, xq, y + 0.5));
     const int64_t iy = tq >> 16;
@@ -481,6 +546,9 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     // Blended, the columns at either end whose texels are all transparent change
     // nothing (a glow is mostly such): only the columns between are drawn.
     int ca = 0, cb = n;
+#if TP_SOFT_SSE2
+    if (down) DownTexelsSse(sc.down.data(), r0, r1, wy, k0, k1 + 1);
+#endif
     if (shared) {
       DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
       if (!p.copy) {
@@ -489,23 +557,28 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
         while (cb > ca && empty(cb - 1)) --cb;
       }
     }
-    const Column* cols = sc.columns.data() + ca;
-    uint32_t* dst = Row(t, y) + p.x0 + ca;
+    Visible(p, y, p.x0 + ca, p.x0 + cb, [&](int a, int b) {
+      const Column* cols = sc.columns.data() + (a - p.x0);
+      uint32_t* dst = Row(t, y) + a;
+      const int m = b - a;
 #if TP_SOFT_SSE2
-    if constexpr (kSse) {
-      Sink out(dst, compose);
-      if (shared)
-        SampleColumnsSse(out, cb - ca, cols, sc.pairs.data(), k0);
-      else
-        SampleColumnsSse(out, n, cols, r0, r1, wy);
-      continue;
-    }
+      if constexpr (kSse) {
+        Sink out(dst, compose);
+        if (shared)
+          SampleColumnsSse(out, m, cols, sc.pairs.data(), k0);
+        else if (down)
+          SampleDownSse(out, m, cols, sc.down.data(), k0);
+        else
+          SampleColumnsSse(out, m, cols, r0, r1, wy);
+        return;
+      }
 #endif
-    if (shared)
-      SampleColumns(sc.samples.data(), cb - ca, cols, sc.pairs.data(), k0);
-    else
-      SampleColumns(sc.samples.data(), n, cols, r0, r1, wy);
-    Compose<kSse>(dst, sc.samples.data(), cb - ca, p);
+      if (shared)
+        SampleColumns(sc.samples.data(), m, cols, sc.pairs.data(), k0);
+      else
+        SampleColumns(sc.samples.data(), m, cols, r0, r1, wy);
+      Compose<kSse>(dst, sc.samples.data(), m, p);
+    });
   }
 }
 
@@ -536,21 +609,25 @@ void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
     const int xa = static_cast<int>(std::ceil(Clamp<double>(lo - 0.5, p.x0, p.x1)));
     const int xb = static_cast<int>(std::ceil(Clamp<double>(hi - 0.5, p.x0, p.x1)));
     if (xa >= xb) continue;
-    if (p.solid) {
-      Compose<kSse>(Row(t, y) + xa, p.img->px.data(), xb - xa, p, 0);
-      continue;
-    }
     const double xq = xa + 0.5;
     const int64_t s = Fixed(S(p, xq, yq)), tt = Fixed(T(p, xq, yq));
+    Visible(p, y, xa, xb, [&](int a, int b) {
+      if (p.solid) {
+        Compose<kSse>(Row(t, y) + a, p.img->px.data(), b - a, p, 0);
+        return;
+      }
+      // Stepped from the row's first pixel, whatever part of the row is drawn.
+      const int64_t sa = s + (a - xa) * ds, ta = tt + (a - xa) * dt;
 #if TP_SOFT_SSE2
-    if constexpr (kSse) {
-      Sink out(Row(t, y) + xa, compose);
-      SampleGeneralSse(out, xb - xa, *p.img, s, tt, ds, dt);
-      continue;
-    }
+      if constexpr (kSse) {
+        Sink out(Row(t, y) + a, compose);
+        SampleGeneralSse(out, b - a, *p.img, sa, ta, ds, dt);
+        return;
+      }
 #endif
-    SampleGeneral(sc.samples.data(), xb - xa, *p.img, s, tt, ds, dt);
-    Compose<kSse>(Row(t, y) + xa, sc.samples.data(), xb - xa, p);
+      SampleGeneral(sc.samples.data(), b - a, *p.img, sa, ta, ds, dt);
+      Compose<kSse>(Row(t, y) + a, sc.samples.data(), b - a, p);
+    });
   }
 }
 
@@ -567,6 +644,76 @@ void RenderRows(const Target& t, std::span<const Placed> placed, int rowBegin, i
       case Placed::Kind::General: DrawGeneral<kSse>(t, p, ya, yb); break;
     }
   }
+}
+
+inline Rect Meet(const Rect& a, const Rect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x0 >= x1 || y0 >= y1) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+inline Rect Box(const Placed& p) { return {p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0}; }
+
+// The pixels [first, end) along one axis whose samples' texels all lie in the texels
+// [lo, hi) of a picture `size` texels long, when the sample of pixel i sits at texel
+// coordinate v0 + dv * (i + 0.5); a little short at each end, for the rounding of the
+// fixed-point steps.
+void Within(double v0, double dv, int lo, int hi, int size, int& first, int& end) {
+  if (lo >= hi) {
+    end = first;
+    return;
+  }
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  // Clamped at the picture's edge, a sample past it takes the edge texel.
+  const double slack = (end - first + 2) / 65536.0 + 1e-3;
+  const double a = lo == 0 ? -kInf : lo + slack, b = hi == size ? kInf : hi - 1 - slack;
+  if (a > b) {
+    end = first;
+    return;
+  }
+  if (dv == 0) {
+    if (v0 < a || v0 >= b) end = first;
+    return;
+  }
+  double ia = (a - v0) / dv - 0.5, ib = (b - v0) / dv - 0.5;
+  if (ia > ib) std::swap(ia, ib);
+  if (ia > first) first = static_cast<int>(std::min<double>(end, std::ceil(ia) + 1));
+  if (ib < end) end = static_cast<int>(std::max<double>(first, std::floor(ib)));
+  end = std::max(end, first);
+}
+
+// What an unturned draw lays down with alpha 255, replacing everything under it.
+Rect Covered(const Placed& p, const Draw& d) {
+  if (p.copy) return Box(p);
+  const Rect& o = p.img->opaqueRect;
+  if (d.a != 255 || o.w <= 0 || o.h <= 0) return {};
+  int x0 = p.x0, x1 = p.x1, y0 = p.y0, y1 = p.y1;
+  Within(p.s0, p.sx, o.x, o.x + o.w, p.img->w, x0, x1);
+  Within(p.t0, p.ty, o.y, o.y + o.h, p.img->h, y0, y1);
+  if (x0 >= x1 || y0 >= y1) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Each draw from `first` on gives up the pixels one of the next few draws covers (the
+// one covering most of it); a draw covered whole is dropped. What is left gives the
+// same pixels: whatever lay under a covered pixel is replaced.
+void Hide(std::vector<Placed>& placed, size_t first) {
+  constexpr size_t kLookAhead = 8;
+  size_t kept = first;
+  for (size_t i = first; i < placed.size(); ++i) {
+    Placed& p = placed[i];
+    const Rect box = Box(p);
+    int64_t best = 0;
+    for (size_t j = i + 1; j < placed.size() && j <= i + kLookAhead; ++j) {
+      const Rect r = Meet(placed[j].cover, box);
+      const int64_t area = int64_t{r.w} * r.h;
+      if (area > best) best = area, p.hole = r;
+    }
+    if (best == int64_t{box.w} * box.h) continue;  // nothing of it shows
+    placed[kept++] = p;
+  }
+  placed.resize(kept);
 }
 
 // cos and sin of a turn in degrees, exact for the quarter turns.
@@ -593,6 +740,7 @@ void PlaceAll(const Target& t, std::span<const Draw> draws, Rect clip, bool shor
   const int clipX1 = static_cast<int>(std::min<int64_t>(int64_t{clip.x} + clip.w, t.w));
   const int clipY1 = static_cast<int>(std::min<int64_t>(int64_t{clip.y} + clip.h, t.h));
   if (!t.px || clipX0 >= clipX1 || clipY0 >= clipY1) return;
+  const size_t first = out.size();
   for (const Draw& d : draws) {
     const Image* img = d.img;
     if (!img || img->w <= 0 || img->h <= 0 ||
@@ -659,10 +807,41 @@ void PlaceAll(const Target& t, std::span<const Draw> draws, Rect clip, bool shor
       p.mod[k] = d.blend ? static_cast<uint8_t>((rgb[k] * d.a + 127) / 255) : rgb[k];
     p.mod[3] = d.blend ? d.a : 255;
     p.plain = p.mod[0] == 255 && p.mod[1] == 255 && p.mod[2] == 255 && p.mod[3] == 255;
+    if (sn == 0) p.cover = Covered(p, d);
     out.push_back(p);
   }
+  if (shortcuts) Hide(out, first);
 }
 
+}  // namespace
+
+namespace {
+// The largest rectangle of texels of alpha 255: row by row, the heights of the opaque
+// columns ending there, and the largest rectangle under that skyline.
+Rect OpaqueRect(const Image& img) {
+  if (img.opaque) return {0, 0, img.w, img.h};
+  std::vector<int> height(static_cast<size_t>(img.w) + 1, 0), stack;
+  Rect best;
+  int64_t bestArea = 0;
+  for (int y = 0; y < img.h; ++y) {
+    for (int x = 0; x < img.w; ++x) {
+      const bool solid = (img.px[static_cast<size_t>(y) * img.w + x] >> 24) == 255;
+      height[static_cast<size_t>(x)] = solid ? height[static_cast<size_t>(x)] + 1 : 0;
+    }
+    stack.clear();
+    for (int x = 0; x <= img.w; ++x) {  // height[w] stays 0 and empties the stack
+      while (!stack.empty() && height[static_cast<size_t>(stack.back())] >= height[static_cast<size_t>(x)]) {
+        const int hgt = height[static_cast<size_t>(stack.back())];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        const int64_t area = int64_t{hgt} * (x - left);
+        if (area > bestArea) bestArea = area, best = {left, y - hgt + 1, x - left, hgt};
+      }
+      stack.push_back(x);
+    }
+  }
+  return best;
+}
 }  // namespace
 
 Image FromStraight(const void* pixels, int w, int h, int pitch) {
@@ -685,6 +864,7 @@ Image FromStraight(const void* pixels, int w, int h, int pitch) {
     }
   }
   img.opaque = opaque;
+  img.opaqueRect = OpaqueRect(img);
   return img;
 }
 
@@ -783,6 +963,7 @@ Image Shrink(const Image& src, int w, int h) {
     }
   }
   out.opaque = opaque;
+  out.opaqueRect = OpaqueRect(out);
   return out;
 }
 

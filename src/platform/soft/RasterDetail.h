@@ -11,7 +11,8 @@ namespace plat::soft::detail {
 
 struct Options {
   bool sse2 = true;        // the SSE2 loops where the compiler has them; false: the portable ones
-  bool shortcuts = true;   // false: every draw takes the general (turned) path
+  bool shortcuts = true;   // false: every draw takes the general (turned) path, and pixels
+                           // that later draws cover are drawn too
 };
 
 // True when this build has the SSE2 loops at all.
@@ -33,6 +34,8 @@ struct Placed {
   int ox = 0, oy = 0;         // Direct: the window pixel of the picture's top-left texel
   double cx[4] = {}, cy[4] = {};  // corners in window pixels, around the outline
   double s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
+  Rect cover;  // window pixels this draw replaces whatever is under them
+  Rect hole;   // window pixels a later draw covers: not drawn
 };
 
 // Appends the draws that can touch the clip (inside the target) to `out`.
