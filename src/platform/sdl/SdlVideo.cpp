@@ -400,6 +400,7 @@ struct SdlVideo::Impl {
       img->w = s->w;
       img->h = s->h;
       img->opaque = true;
+      img->opaqueRect = {0, 0, s->w, s->h};
       img->px.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
       for (int y = 0; y < s->h; ++y) {
         const Uint8* from = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
@@ -425,6 +426,7 @@ struct SdlVideo::Impl {
       img->w = s->w;
       img->h = s->h;
       img->opaque = true;
+      img->opaqueRect = {0, 0, s->w, s->h};
       img->px.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
       for (int y = 0; y < s->h; ++y)
         std::memcpy(img->px.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w),
@@ -904,6 +906,9 @@ struct SdlVideo::Impl {
       stillImg.h = stillH = frameH;
       stillImg.px.assign(static_cast<size_t>(frameW) * static_cast<size_t>(frameH), 0);
       SoftIssue(ImageTarget(stillImg), stillCmds, stillClear);
+      // Every pixel drawn is opaque: the frame copies it whole, without blending.
+      stillImg.opaque = true;
+      stillImg.opaqueRect = {0, 0, frameW, frameH};
       return true;
     }
     if (!still || stillW != frameW || stillH != frameH) {
@@ -1017,9 +1022,9 @@ struct SdlVideo::Impl {
     const SDL_Rect a = Area();
     if (background) {
       softDraws.clear();
-      solid[0] = {1, 1, {0xFF000000u}, true};
+      solid[0] = {1, 1, {0xFF000000u}, true, {0, 0, 1, 1}};
       solid[1] = {1, 1, {0xFF000000u | uint32_t{ToByte(clear.r)} << 16 |
-                         uint32_t{ToByte(clear.g)} << 8 | ToByte(clear.b)}, true};
+                         uint32_t{ToByte(clear.g)} << 8 | ToByte(clear.b)}, true, {0, 0, 1, 1}};
       if (a.x > 0) softDraws.push_back(Fill(&solid[0], 0, 0, a.x, t.h));
       if (a.x + a.w < t.w) softDraws.push_back(Fill(&solid[0], a.x + a.w, 0, t.w - a.x - a.w, t.h));
       if (a.y > 0) softDraws.push_back(Fill(&solid[0], 0, 0, t.w, a.y));
