@@ -622,9 +622,9 @@ void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
     int crossings = 0;
     for (int e = 0; e < 4; ++e) {
       const int f = (e + 1) & 3;
-      const double ax = p.cx[e], ay = p.cy[e], bx = p.cx[f], by = p.cy[f];
+      const double ax = p.cx[e], ay = p.cy[e], by = p.cy[f];
       if (ay == by || yq < std::min(ay, by) || yq >= std::max(ay, by)) continue;
-      const double x = ax + (yq - ay) * (bx - ax) / (by - ay);
+      const double x = ax + (yq - ay) * p.slope[e];
       lo = std::min(lo, x);
       hi = std::max(hi, x);
       ++crossings;
@@ -789,6 +789,11 @@ void PlaceAll(const Target& t, std::span<const Draw> draws, Rect clip, bool shor
         p.cx[k] = px + (lx[k] - px) * cs - (ly[k] - py) * sn;
         p.cy[k] = py + (lx[k] - px) * sn + (ly[k] - py) * cs;
       }
+    }
+    for (int k = 0; k < 4; ++k) {
+      const int f = (k + 1) & 3;
+      const double dy = p.cy[f] - p.cy[k];
+      p.slope[k] = dy == 0 ? 0 : (p.cx[f] - p.cx[k]) / dy;
     }
     const auto [minX, maxX] = std::minmax({p.cx[0], p.cx[1], p.cx[2], p.cx[3]});
     const auto [minY, maxY] = std::minmax({p.cy[0], p.cy[1], p.cy[2], p.cy[3]});
