@@ -666,6 +666,25 @@ TEST(SoftRender, PortableLoopsGiveTheSse2Bytes) {
     detail::Render(o, portable.T(), scene.draws, portable.All(), 0, portable.h);
     EXPECT_EQ(Difference(fast.buf, portable.buf), "") << (shortcuts ? "" : "general path");
   }
+  // A picture whose colour is above its alpha (not premultiplied, made by hand): both
+  // saturate at 255 alike.
+  Image odd;
+  odd.w = 3, odd.h = 2;
+  odd.px = {0x40FFFFFFu, 0x80FF10FFu, 0x00FFFFFFu, 0xFF808080u, 0x10F0F0F0u, 0x40FF00FFu};
+  std::vector<Draw> draws;
+  for (int i = 0; i < 6; ++i) {
+    Draw d = Place(odd, 3.0f * i, 2.5f * i, 3.0f + 5 * i, 2.0f + 4 * i);
+    d.angle = i % 2 ? 25 * i : 0;
+    d.a = static_cast<uint8_t>(255 - 30 * i), d.g = static_cast<uint8_t>(255 - 40 * i);
+    draws.push_back(d);
+  }
+  Canvas bright(40, 36, Argb(255, 250, 240, 230)), brightPortable(40, 36, Argb(255, 250, 240, 230));
+  o.shortcuts = true;
+  o.sse2 = true;
+  detail::Render(o, bright.T(), draws, bright.All(), 0, bright.h);
+  o.sse2 = false;
+  detail::Render(o, brightPortable.T(), draws, brightPortable.All(), 0, brightPortable.h);
+  EXPECT_EQ(Difference(bright.buf, brightPortable.buf), "") << "not premultiplied";
 }
 
 }  // namespace

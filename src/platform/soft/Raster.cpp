@@ -218,16 +218,40 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p, int ste
     return;
   }
 #endif
+  // Two channels at a time in 16-bit halves of a word: b and r, then g and a. Every
+  // product is at most 255 * 255, so the halves never carry into each other.
+  constexpr uint32_t kLow = 0x00FF00FFu;
+  const auto scale = [](uint32_t halves, uint32_t m) {  // Div255(each half * m)
+    uint32_t t = halves * m + 0x00800080u;
+    return ((t + ((t >> 8) & kLow)) >> 8) & kLow;
+  };
+  const bool oneMod = p.mod[0] == p.mod[1] && p.mod[1] == p.mod[2] && p.mod[2] == p.mod[3];
   for (int i = 0; i < n; ++i) {
     const uint32_t s = src[i * step];
     if (!p.copy && s == 0) continue;
-    uint32_t c[4];
-    for (int k = 0; k < 4; ++k) c[k] = p.plain ? Channel(s, k) : Div255(Channel(s, k) * p.mod[k]);
-    if (!p.copy) {
-      const uint32_t d = dst[i], inv = 255 - std::min(c[3], 255u);
-      for (int k = 0; k < 3; ++k) c[k] = std::min(255u, c[k] + Div255(Channel(d, k) * inv));
+    uint32_t br = s & kLow, ga = (s >> 8) & kLow;
+    if (p.plain) {
+    } else if (oneMod) {
+      br = scale(br, p.mod[0]);
+      ga = scale(ga, p.mod[0]);
+    } else {
+      br = Div255(Channel(s, 0) * p.mod[0]) | Div255(Channel(s, 2) * p.mod[2]) << 16;
+      ga = Div255(Channel(s, 1) * p.mod[1]) | Div255(Channel(s, 3) * p.mod[3]) << 16;
     }
-    dst[i] = kAlpha | std::min(c[2], 255u) << 16 | std::min(c[1], 255u) << 8 | std::min(c[0], 255u);
+    if (!p.copy) {
+      // Premultiplied colour never passes its alpha, so the sums stay within a byte; the
+      // SSE2 loops saturate instead, which comes to the same for such pixels.
+      const uint32_t d = dst[i], inv = 255 - (ga >> 16);
+      br += scale(d & kLow, inv);
+      ga += scale((d >> 8) & kLow, inv);
+      if ((br & 0xFF00FF00u) != 0 || (ga & 0xFF00u) != 0) {  // not premultiplied: saturate
+        const auto sat = [](uint32_t h) {
+          return std::min(h & 0xFFFFu, 255u) | std::min(h >> 16, 255u) << 16;
+        };
+        br = sat(br), ga = sat(ga);
+      }
+    }
+    dst[i] = kAlpha | br | (ga & 0xFFu) << 8;
   }
 }
 
@@ -598,9 +622,9 @@ void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
     int crossings = 0;
     for (int e = 0; e < 4; ++e) {
       const int f = (e + 1) & 3;
-      const double ax = p.cx[e], ay = p.cy[e], bx = p.cx[f], by = p.cy[f];
+      const double ax = p.cx[e], ay = p.cy[e], by = p.cy[f];
       if (ay == by || yq < std::min(ay, by) || yq >= std::max(ay, by)) continue;
-      const double x = ax + (yq - ay) * (bx - ax) / (by - ay);
+      const double x = ax + (yq - ay) * p.slope[e];
       lo = std::min(lo, x);
       hi = std::max(hi, x);
       ++crossings;
@@ -765,6 +789,11 @@ void PlaceAll(const Target& t, std::span<const Draw> draws, Rect clip, bool shor
         p.cx[k] = px + (lx[k] - px) * cs - (ly[k] - py) * sn;
         p.cy[k] = py + (lx[k] - px) * sn + (ly[k] - py) * cs;
       }
+    }
+    for (int k = 0; k < 4; ++k) {
+      const int f = (k + 1) & 3;
+      const double dy = p.cy[f] - p.cy[k];
+      p.slope[k] = dy == 0 ? 0 : (p.cx[f] - p.cx[k]) / dy;
     }
     const auto [minX, maxX] = std::minmax({p.cx[0], p.cx[1], p.cx[2], p.cx[3]});
     const auto [minY, maxY] = std::minmax({p.cy[0], p.cy[1], p.cy[2], p.cy[3]});

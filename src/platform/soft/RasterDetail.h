@@ -33,6 +33,7 @@ struct Placed {
   int y0 = 0, y1 = 0;         // turned draws, the picture's own rectangle
   int ox = 0, oy = 0;         // Direct: the window pixel of the picture's top-left texel
   double cx[4] = {}, cy[4] = {};  // corners in window pixels, around the outline
+  double slope[4] = {};           // x per y along the edge from corner k to the next
   double s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
   Rect cover;  // window pixels this draw replaces whatever is under them
   Rect hole;   // window pixels a later draw covers: not drawn
