@@ -367,6 +367,46 @@ TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {
   }
 }
 
+// After the window changes size a frame fills it at its new size: the CPU path must take
+// the window's new surface, not draw into the one it had.
+TEST_P(SdlVideoTest, FramesFollowTheWindowsSize) {
+  auto v = Open(427, 240);
+  const TextureId felt = Picture(*v, "felt.png", kGreen, kGreen);
+  SDL_Window* window = SDL_GetWindowFromID(v->WindowId());
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{427, 240}, Size{600, 600}, Size{854, 480}}) {
+    SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
+    SDL_SetWindowSize(window, size.w, size.h);
+    std::vector<InputEvent> events;
+    v->PollEvents(events);
+    int w = 0, h = 0;
+    v->WindowSize(&w, &h);
+    ASSERT_EQ(w, size.w);
+    ASSERT_EQ(h, size.h);
+    auto shot = Frame(*v, kBlueClear, [&] { v->DrawTexture(felt, {427, 240, 854, 480, 0}, {}); });
+    ASSERT_EQ(shot->w(), size.w);
+    ASSERT_EQ(shot->h(), size.h);
+    // The offscreen driver's GL surface keeps the size it was made with, so only the CPU
+    // path's window can be read back after a resize.
+    if (v->CpuPath()) {
+      const std::vector<Uint8> px = WindowPixels(*v, size.w, size.h);
+      ASSERT_FALSE(px.empty());
+      int differ = 0;
+      for (int y = 0; y < size.h; ++y)
+        for (int x = 0; x < size.w; ++x) {
+          const Uint8* p = &px[static_cast<size_t>((y * size.w + x) * 4)];
+          if (!Near(Rgb{p[0], p[1], p[2]}, shot->At(x, y), 2)) ++differ;
+        }
+      EXPECT_EQ(differ, 0) << "pixels of the window unlike the screenshot";
+    }
+    EXPECT_TRUE(Near(shot->At(size.w / 2, size.h / 2), kGreen));
+    const bool bars = size.w == size.h;
+    EXPECT_EQ(shot->At(size.w / 2, 1), bars ? kBlack : shot->At(size.w / 2, size.h / 2));
+  }
+}
+
 // The frame loop's pacing and its rest while the window cannot be seen.
 TEST_P(SdlVideoTest, KnowsWhenItCanBeSeen) {
   auto v = Open(427, 240);
