@@ -35,6 +35,7 @@ Sesion::Sesion(const Opciones& o) {
     // A screenshot is taken at its asked size and leaves the player's window as it was.
     if (o.screenshot.empty()) so.placeFile = (fs::path(carpeta) / "ventana.toml").string();
     so.sizeAsked = o.sizeAsked;
+    so.renderer = o.ajustes.renderer;
     so.vibrate = [this] {
       if (engine_) engine_->camera.Shake(0.25f, 0.08f);
     };

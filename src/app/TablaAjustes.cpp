@@ -33,6 +33,7 @@ const std::vector<Fila>& Filas() {
       {"anuncios", "carga", Real{&Ajustes::cargaAnuncio, 0, 60}},
       {"anuncios", "video", Real{&Ajustes::duracionVideo, 0.5, 120}},
       {"anuncios", "fallo", Opcion{&Ajustes::falloAnuncio, {"none", "load", "show"}}},
+      {"video", "renderer", Opcion{&Ajustes::renderer, {"auto", "cpu", "gpu"}}},
   };
   return filas;
 }

@@ -2,6 +2,9 @@
 
 #include <future>
 #include <stdexcept>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/curl/CurlHttp.h"
 #include "platform/null/NullAudio.h"
@@ -16,6 +19,14 @@
 namespace plat {
 
 PlatformSet CreateSdlPlatform(const SdlOptions& options) {
+#if defined(__GLIBC__)
+  // Decoded pictures are large and short-lived (a surface, its premultiplied copy, the
+  // copy averaged down). glibc raises its mmap threshold each time such a block is
+  // freed, so later ones come from the heap and their memory stays held once freed;
+  // fixed thresholds give every large block back when it is freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
   std::shared_ptr<SdlContext> sdl = SdlContext::Acquire();
   if (!options.invisibleAllowed && SdlContext::FellBackOnInvisible())
     throw std::runtime_error(
@@ -37,6 +48,7 @@ PlatformSet CreateSdlPlatform(const SdlOptions& options) {
   video.iconFile = options.iconFile;
   video.placeFile = options.placeFile;
   video.sizeAsked = options.sizeAsked;
+  video.renderer = options.renderer;
   set.video = std::make_unique<SdlVideo>(sdl, video);
   set.device = std::make_unique<SdlDevice>(sdl, options.lang, options.vibrate);
   PlatformSet started = others.get();

@@ -34,6 +34,7 @@ struct SdlOptions {
   std::string iconFile;            // the window's icon (PNG)
   std::string placeFile;           // the remembered window place (WindowPlace.h); empty: none
   bool sizeAsked = false;          // width x height win over the remembered size
+  std::string renderer;            // "auto" (empty), "cpu" or "gpu" (SdlVideo::Options)
   // SDL falls back on its offscreen driver when no display answers; a game in a window
   // nobody sees is only wanted for screenshots (or when SDL_VIDEODRIVER asks for it).
   bool invisibleAllowed = false;

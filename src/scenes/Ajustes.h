@@ -32,6 +32,7 @@ struct Ajustes {
   double cargaAnuncio = 1;       // seconds from a request to its advert
   double duracionVideo = 5;      // seconds of the rewarded clip
   std::string falloAnuncio = "none";  // none, load or show: which step fails
+  std::string renderer = "auto";      // auto, cpu or gpu: how the window draws
   // With the development scene "Anuncios": the full-screen advert it opens
   // once loaded ("interstitial" or "video"; empty: none).
   std::string anuncioMuestra;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "platform/DrawPath.h"
 #include "platform/sdl/SdlContext.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlVideo.h"
@@ -83,17 +85,17 @@ Ink FindInk(const Shot& s, Pred pred) {
 bool IsWhite(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 bool IsRed(Rgb c) { return c.r > 200 && c.g < 80 && c.b < 80; }
 
-// Every case runs on the software renderer the game falls back to and, outside
-// sanitizer builds, on the renderer SDL picks first (OpenGL on EGL under the offscreen
-// driver where Mesa has it). Mesa leaks at exit from a driver it has already unloaded,
-// which the leak checker cannot tell from ours.
+// Every case runs on the CPU path ("software"), on what the machine chooses by
+// itself ("default": the CPU path where there is no GPU) and, outside sanitizer
+// builds, on SDL's OpenGL renderer (on EGL under the offscreen driver where Mesa has
+// it). Mesa leaks at exit from a driver it has already unloaded, which the leak
+// checker cannot tell from ours.
 class SdlVideoTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (std::string(GetParam()) == "software") {
-      setenv("SDL_RENDER_DRIVER", "software", 1);
-      setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);  // no GL behind the window surface either
+    if (std::string(GetParam()) != "default") {
+      setenv("SDL_RENDER_DRIVER", GetParam(), 1);
     } else {
       unsetenv("SDL_RENDER_DRIVER");
       unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
@@ -125,6 +127,22 @@ class SdlVideoTest : public ::testing::TestWithParam<const char*> {
     auto shot = std::make_unique<Shot>(path);
     EXPECT_TRUE(shot->ok());
     return shot;
+  }
+  // What the window shows now, RGBA32: read from the GL renderer, or on the CPU path
+  // from the window's own surface.
+  static std::vector<Uint8> WindowPixels(SdlVideo& v, int w, int h) {
+    std::vector<Uint8> px(static_cast<size_t>(w * h * 4));
+    SDL_Window* window = SDL_GetWindowFromID(v.WindowId());
+    if (SDL_Renderer* r = SDL_GetRenderer(window)) {
+      if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) px.clear();
+      return px;
+    }
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s || s->w != w || s->h != h ||
+        SDL_ConvertPixels(w, h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                          px.data(), w * 4) != 0)
+      px.clear();
+    return px;
   }
   TempDir dir;
 };
@@ -325,15 +343,13 @@ TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {
       {"the felt fades", {{felt, {427, 240, 854, 480, 0}, {1, 1, 1, 0.5f}}, cardAt300}, {-1, 0}},
       {"nothing", {}, {-1, 0}},
   };
-  SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(v->WindowId()));
-  ASSERT_NE(r, nullptr);
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
     auto shot = Frame(*v, kBlueClear, [&] {
       for (const Draw& d : s.draws) v->DrawTexture(d.tex, d.q, d.tint);
     });
-    std::vector<Uint8> px(427 * 240 * 4);
-    ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), 427 * 4), 0);
+    const std::vector<Uint8> px = WindowPixels(*v, 427, 240);
+    ASSERT_FALSE(px.empty());
     int differ = 0;
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 427; ++x) {
@@ -348,6 +364,46 @@ TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {
     if (s.sparkAt.x != 600 && !s.draws.empty()) {
       EXPECT_FALSE(Near(shot->At(300, 50), kBlue)) << "no spark left behind where it was";
     }
+  }
+}
+
+// After the window changes size a frame fills it at its new size: the CPU path must take
+// the window's new surface, not draw into the one it had.
+TEST_P(SdlVideoTest, FramesFollowTheWindowsSize) {
+  auto v = Open(427, 240);
+  const TextureId felt = Picture(*v, "felt.png", kGreen, kGreen);
+  SDL_Window* window = SDL_GetWindowFromID(v->WindowId());
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{427, 240}, Size{600, 600}, Size{854, 480}}) {
+    SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
+    SDL_SetWindowSize(window, size.w, size.h);
+    std::vector<InputEvent> events;
+    v->PollEvents(events);
+    int w = 0, h = 0;
+    v->WindowSize(&w, &h);
+    ASSERT_EQ(w, size.w);
+    ASSERT_EQ(h, size.h);
+    auto shot = Frame(*v, kBlueClear, [&] { v->DrawTexture(felt, {427, 240, 854, 480, 0}, {}); });
+    ASSERT_EQ(shot->w(), size.w);
+    ASSERT_EQ(shot->h(), size.h);
+    // The offscreen driver's GL surface keeps the size it was made with, so only the CPU
+    // path's window can be read back after a resize.
+    if (v->CpuPath()) {
+      const std::vector<Uint8> px = WindowPixels(*v, size.w, size.h);
+      ASSERT_FALSE(px.empty());
+      int differ = 0;
+      for (int y = 0; y < size.h; ++y)
+        for (int x = 0; x < size.w; ++x) {
+          const Uint8* p = &px[static_cast<size_t>((y * size.w + x) * 4)];
+          if (!Near(Rgb{p[0], p[1], p[2]}, shot->At(x, y), 2)) ++differ;
+        }
+      EXPECT_EQ(differ, 0) << "pixels of the window unlike the screenshot";
+    }
+    EXPECT_TRUE(Near(shot->At(size.w / 2, size.h / 2), kGreen));
+    const bool bars = size.w == size.h;
+    EXPECT_EQ(shot->At(size.w / 2, 1), bars ? kBlack : shot->At(size.w / 2, size.h / 2));
   }
 }
 
@@ -695,13 +751,119 @@ TEST_P(SdlVideoTest, TextInputSwitches) {
 }
 
 TEST_P(SdlVideoTest, UsesTheRendererAskedFor) {
-  if (std::string(GetParam()) != "software") GTEST_SKIP() << "SDL picks the best it has";
   auto v = Open(427, 240);
+  const std::string asked = GetParam();
+  SDL_Window* window = SDL_GetWindowFromID(v->WindowId());
+  if (asked == "opengl") {
+    EXPECT_FALSE(v->CpuPath());
+    EXPECT_NE(SDL_GetRenderer(window), nullptr);
+    return;
+  }
+  // "software" always, and by default where there is no GPU: the CPU path, without GL.
+  if (asked == "default" && HasGpuDevice()) GTEST_SKIP() << "a GPU: SDL picks its best";
+  EXPECT_TRUE(v->CpuPath());
   EXPECT_TRUE(v->SoftwareRendering());
+  EXPECT_EQ(SDL_GetRenderer(window), nullptr);
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL, 0u);
 }
 
 #ifdef TP_TEST_GPU_RENDERER
-INSTANTIATE_TEST_SUITE_P(Renderers, SdlVideoTest, ::testing::Values("software", "default"));
+// A picture that shows which way it is turned and mirrored: a white band along its top,
+// opaque red on the left, half-transparent blue on the right.
+void WriteMarkedPng(const std::string& path, int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Uint32 c = x < w / 2 ? 0xFFFF0000u : 0x800000FFu;
+      if (y < h / 4) c = 0xFFFFFFFFu;
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = c;
+    }
+  EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+// The peak signal-to-noise ratio of two pictures of one size, in dB.
+double Psnr(const Shot& a, const Shot& b) {
+  double sum = 0;
+  for (int y = 0; y < a.h(); ++y)
+    for (int x = 0; x < a.w(); ++x) {
+      const Rgb p = a.At(x, y), q = b.At(x, y);
+      for (int d : {p.r - q.r, p.g - q.g, p.b - q.b}) sum += d * d;
+    }
+  const double mse = sum / (3.0 * a.w() * a.h());
+  return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// One fixed frame drawn by the CPU compositor and by SDL's GL renderer: felt, art turned,
+// mirrored, tinted, half transparent and shown smaller than it is made, an outlined text,
+// and the bars of a square window. Sampling may differ by a shade at edges; a picture
+// turned the other way, mirrored, darkened by a wrong alpha or moved by a pixel is not.
+TEST(SdlVideoPaths, CpuAndGlDrawOneFrameAlike) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  TempDir dir;
+  test::WritePng(dir.File("felt.png"), 64, 36, Rgb{20, 90, 40}, Rgb{30, 60, 120});
+  WriteMarkedPng(dir.File("card.png"), 200, 100);
+  struct Case {
+    const char* name;
+    int w, h;
+    bool fullFelt;  // false: the clear colour shows around it
+  };
+  const Case cases[] = {{"854x480", 854, 480, true},
+                        {"1920x1080", 1920, 1080, false},
+                        {"square, bars above and below", 600, 600, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<Shot> shots[2];
+    const char* drivers[2] = {"software", "opengl"};
+    for (int i = 0; i < 2; ++i) {
+      setenv("SDL_RENDER_DRIVER", drivers[i], 1);
+      SdlVideo::Options options;
+      options.width = c.w;
+      options.height = c.h;
+      SdlVideo v(SdlContext::Acquire(), options);
+      ASSERT_EQ(v.CpuPath(), i == 0);
+      const TextureId felt = v.LoadTexture(dir.File("felt.png"), nullptr, nullptr);
+      const std::vector<Video::Loaded> art = v.LoadTextures({dir.File("card.png")});
+      const TextureId card = art[0].id;
+      v.BeginFrame(Rgba{0.5f, 0.2f, 0.1f, 1});
+      if (c.fullFelt)
+        v.DrawTexture(felt, {427, 240, 854, 480, 0}, {});
+      else
+        v.DrawTexture(felt, {427, 240, 700, 380, 0}, {});
+      v.DrawTexture(card, {200, 150, 200, 100, 30}, {});
+      v.DrawTexture(card, {560, 150, -160, 80, -15}, {1, 1, 1, 0.7f});  // mirrored
+      v.DrawTexture(card, {420, 360, 60, 30, 0}, {1, 0.5f, 0.5f, 1});    // far smaller
+      TextRun run;
+      run.text = "Tres Picos 123";
+      run.x = 427;
+      run.y = 420;
+      run.sizePx = 40;
+      run.rotationDeg = -8;
+      run.color = {1, 0.9f, 0.2f, 1};
+      run.outline = {0, 0, 0, 1};
+      run.outlinePx = 3;
+      v.DrawText(run);
+      v.EndFrame();
+      const std::string path = dir.File(std::string(drivers[i]) + ".png");
+      ASSERT_TRUE(v.SaveScreenshot(path));
+      shots[i] = std::make_unique<Shot>(path);
+      ASSERT_TRUE(shots[i]->ok());
+    }
+    unsetenv("SDL_RENDER_DRIVER");
+    ASSERT_EQ(shots[0]->w(), shots[1]->w());
+    ASSERT_EQ(shots[0]->h(), shots[1]->h());
+    EXPECT_GT(Psnr(*shots[0], *shots[1]), 35);
+    if (c.w != c.h) continue;  // only the square has bars
+    for (const Shot* s : {shots[0].get(), shots[1].get()}) {
+      EXPECT_EQ(s->At(c.w / 2, 2), kBlack) << "the bar above";
+      EXPECT_EQ(s->At(c.w / 2, c.h - 3), kBlack) << "the bar below";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlVideoTest,
+                         ::testing::Values("software", "default", "opengl"));
 #else
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlVideoTest, ::testing::Values("software"));
 #endif

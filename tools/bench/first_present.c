@@ -2,7 +2,8 @@
  * new, without changing it.
  *
  * TP_BENCH_MARK=FILE: writes the CLOCK_MONOTONIC time of the first frame shown on
- * the window (the first SDL_RenderPresent) to FILE; with TP_BENCH_EXIT set the
+ * the window (the first SDL_RenderPresent, SDL_UpdateWindowSurface or
+ * SDL_UpdateWindowSurfaceRects) to FILE; with TP_BENCH_EXIT set the
  * process ends right after that frame.
  *
  * TP_BENCH_FIXED_STEP=1: the main thread's monotonic clock moves 1/60 s at each
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 typedef struct SDL_Renderer SDL_Renderer;
+typedef struct SDL_Window SDL_Window;
+typedef struct SDL_Rect SDL_Rect;
 typedef union SDL_Event SDL_Event;
 
 static long long frames;
@@ -47,11 +50,10 @@ int SDL_PollEvent(SDL_Event* e) {
   return got;
 }
 
-void SDL_RenderPresent(SDL_Renderer* r) {
-  static void (*real)(SDL_Renderer*);
+/* The first frame shown, by either way the game draws: SDL's renderer, or its own
+ * CPU compositor through the window's surface. */
+static void Shown(void) {
   static int shown;
-  if (!real) real = (void (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
-  real(r);
   if (shown++) return;
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -64,4 +66,29 @@ void SDL_RenderPresent(SDL_Renderer* r) {
     }
   }
   if (getenv("TP_BENCH_EXIT")) _exit(0);
+}
+
+void SDL_RenderPresent(SDL_Renderer* r) {
+  static void (*real)(SDL_Renderer*);
+  if (!real) real = (void (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+  real(r);
+  Shown();
+}
+
+int SDL_UpdateWindowSurface(SDL_Window* w) {
+  static int (*real)(SDL_Window*);
+  if (!real) real = (int (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
+  const int got = real(w);
+  Shown();
+  return got;
+}
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window* w, const SDL_Rect* rects, int n) {
+  static int (*real)(SDL_Window*, const SDL_Rect*, int);
+  if (!real)
+    real = (int (*)(SDL_Window*, const SDL_Rect*, int))dlsym(RTLD_NEXT,
+                                                              "SDL_UpdateWindowSurfaceRects");
+  const int got = real(w, rects, n);
+  Shown();
+  return got;
 }

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,10 +21,12 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/DrawPath.h"
 #include "platform/Text.h"
 #include "platform/sdl/FontLookup.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/SdlContext.h"
+#include "platform/soft/Raster.h"
 
 namespace plat {
 
@@ -29,6 +34,11 @@ namespace {
 
 constexpr size_t kFontCacheEntries = 48;
 constexpr int kMaxFingers = 10;
+// Sizes of pictures held for the CPU path, as fractions of a picture's own size: made in
+// these steps, and let go when the window shrinks below this fraction of the size they
+// were made for.
+constexpr float kScaleStep = 1.f / 8;
+constexpr float kShrinkBelow = 0.75f;
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -43,6 +53,15 @@ TexturePtr OwnTexture(SDL_Texture* t) {
   return t ? TexturePtr(t, SDL_DestroyTexture) : TexturePtr();
 }
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using ImagePtr = std::shared_ptr<const soft::Image>;
+// A picture as the window's way of drawing holds it: a texture of the GL renderer, or
+// premultiplied pixels for the CPU compositor.
+struct Pic {
+  TexturePtr tex;
+  ImagePtr img;
+  explicit operator bool() const { return tex || img; }
+  bool operator==(const Pic&) const = default;
+};
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 struct CursorDeleter {
   void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
@@ -102,7 +121,7 @@ bool Opaque(SDL_Surface* s) {
 // One draw of a frame, kept until the frame ends: the frame is compared with the one
 // on the window to skip showing it again, and replayed into a picture for a screenshot.
 struct DrawCmd {
-  TexturePtr tex;       // null until the picture `id` is decoded, at the frame's end
+  Pic pic;              // empty until the picture `id` is decoded, at the frame's end
   TextureId id = -1;    // -1 for a text
   SDL_FRect dst{};
   double angle = 0;     // degrees, clockwise
@@ -112,7 +131,7 @@ struct DrawCmd {
   bool opaque = false;  // an opaque picture at full alpha: drawn without blending
 
   bool operator==(const DrawCmd& o) const {
-    return tex == o.tex && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+    return pic == o.pic && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
            dst.h == o.dst.h && angle == o.angle && pivot.x == o.pivot.x &&
            pivot.y == o.pivot.y && flip == o.flip && color.r == o.color.r &&
            color.g == o.color.g && color.b == o.color.b && color.a == o.color.a &&
@@ -148,6 +167,46 @@ SurfacePtr NewCanvas(int w, int h) {
   return s;
 }
 
+// One thread of its own that runs a job while the caller sleeps until it is done.
+class Drawer {
+ public:
+  ~Drawer() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  void Run(const std::function<void()>& job) {
+    if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+    std::unique_lock<std::mutex> lock(mutex_);
+    job_ = &job;
+    wake_.notify_all();
+    done_.wait(lock, [&] { return job_ == nullptr; });
+  }
+
+ private:
+  void Loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return quit_ || job_ != nullptr; });
+      if (quit_) return;
+      lock.unlock();
+      (*job_)();
+      lock.lock();
+      job_ = nullptr;
+      done_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void()>* job_ = nullptr;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
 struct TextKey {
   std::string text;
   int px = 0;
@@ -168,8 +227,8 @@ struct TextKeyHash {
 
 // A rendered text block: white fill and outline pictures of the same size.
 struct TextImage {
-  TexturePtr fill;
-  TexturePtr outline;  // null without an outline
+  Pic fill;
+  Pic outline;  // empty without an outline
   int w = 0, h = 0;
   int pad = 0;  // outline width: the margin around the fill
 };
@@ -186,8 +245,16 @@ struct SdlVideo::Impl {
   std::shared_ptr<SdlContext> sdl;
   Pads pads;  // after sdl: closed before SDL is
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;  // null on the CPU path
   bool software = false;
+  // The CPU path: the frame is drawn by the compositor's threads into the window's
+  // own surface (or `canvas`, when the surface is not 32-bit XRGB).
+  bool cpu = false;
+  std::unique_ptr<soft::Compositor> compositor;
+  Drawer drawer;
+  soft::Image canvas;
+  std::vector<soft::Draw> softDraws;
+  soft::Image solid[2];  // 1x1: black for the bars, the clear colour
   bool ttfStarted = false;
   TextFonts fontFiles;
   std::vector<char> fontData[2];  // regular, bold
@@ -210,13 +277,19 @@ struct SdlVideo::Impl {
 
   // A picture is decoded the first time a frame draws it, so a scene costs the memory of
   // what it shows (one game type's felt and back, not all three).
+  // On the CPU path art made larger than it is drawn is kept at the size the window
+  // shows it (in steps of kScaleStep of the picture's own size), decoded again when a
+  // draw needs more pixels or the window becomes much smaller: that saves memory and
+  // the compositor's time. A GPU samples large textures for free.
   struct LoadedTexture {
-    TexturePtr tex;
-    int w = 0, h = 0;
+    Pic pic;
+    int w = 0, h = 0;     // the picture's own size
     bool opaque = false;
-    std::string path;     // where to decode it from, until it is
+    std::string path;     // where to decode it from (empty: loaded whole, kept as it is)
     bool queued = false;  // drawn this frame, waiting for its pixels
     bool failed = false;  // could not be decoded: drawn as nothing
+    float scale = 0;      // of the pixels held to the picture's own size; 0 while none
+    float want = 0;       // what this frame's draws need, when queued
   };
   std::vector<TextureId> pending;
   std::vector<LoadedTexture> textures;
@@ -275,68 +348,231 @@ struct SdlVideo::Impl {
   const LoadedTexture* Texture(TextureId id) const {
     if (id < 0 || id >= static_cast<TextureId>(textures.size())) return nullptr;
     const LoadedTexture& t = textures[static_cast<size_t>(id)];
-    return t.tex ? &t : nullptr;
+    return t.pic ? &t : nullptr;
   }
 
   // PNG decoding is most of a cold start; it is safe off the main thread,
-  // uploading to the renderer is not.
-  static std::vector<SurfacePtr> Decode(const std::vector<std::string>& paths) {
-    std::vector<SurfacePtr> surfaces(paths.size());
+  // uploading to the renderer is not. For the CPU path the picture becomes the
+  // compositor's pixels on the decoding thread too, and its surface is freed there.
+  struct DecodeJob {
+    std::string path;
+    float scale = 1;  // of the picture's own size
+  };
+  struct Decoded {
+    SurfacePtr surface;  // GL path
+    ImagePtr img;        // CPU path
+  };
+  static Decoded DecodeOne(const DecodeJob& job, bool cpu) {
+    Decoded d;
+    d.surface.reset(IMG_Load(job.path.c_str()));
+    if (!cpu || !d.surface) return d;
+    ImagePtr whole = ToImage(d.surface.get());
+    d.surface.reset();
+    d.img = Shrunk(std::move(whole), job.scale);
+    return d;
+  }
+  static std::vector<Decoded> Decode(const std::vector<DecodeJob>& jobs, bool cpu) {
+    std::vector<Decoded> out(jobs.size());
     const size_t hilos = std::clamp<size_t>(
-        std::min<size_t>(std::thread::hardware_concurrency(), paths.size()), 1, 8);
+        std::min<size_t>(std::thread::hardware_concurrency(), jobs.size()), 1, 8);
     if (hilos == 1) {
-      for (size_t i = 0; i < paths.size(); ++i) surfaces[i].reset(IMG_Load(paths[i].c_str()));
-      return surfaces;
+      for (size_t i = 0; i < jobs.size(); ++i) out[i] = DecodeOne(jobs[i], cpu);
+      return out;
     }
     std::atomic<size_t> next{0};
     std::vector<std::thread> pool;
     for (size_t t = 0; t < hilos; ++t)
       pool.emplace_back([&] {
-        for (size_t i; (i = next.fetch_add(1)) < paths.size();)
-          surfaces[i].reset(IMG_Load(paths[i].c_str()));
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) out[i] = DecodeOne(jobs[i], cpu);
         // SDL keeps an error text per thread; a thread SDL did not start must free its own.
         SDL_TLSCleanup();
       });
     for (auto& th : pool) th.join();
-    return surfaces;
+    return out;
   }
 
-  // Decodes the pictures first drawn this frame, all at once, and gives the frame's
-  // draws their textures; draws of a picture that cannot be read are dropped.
+  // A surface as premultiplied pixels.
+  static ImagePtr ToImage(SDL_Surface* s) {
+    if (s->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_MUSTLOCK(s)) {
+      // PNGs without alpha (the felt) decode to bytes R, G, B: packed here in one pass,
+      // which SDL's general converter takes several times as long to do.
+      auto img = std::make_shared<soft::Image>();
+      img->w = s->w;
+      img->h = s->h;
+      img->opaque = true;
+      img->opaqueRect = {0, 0, s->w, s->h};
+      img->px.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+      for (int y = 0; y < s->h; ++y) {
+        const Uint8* from = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        uint32_t* to = img->px.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
+        for (int x = 0; x < s->w; ++x, from += 3)
+          to[x] = 0xFF000000u | uint32_t{from[0]} << 16 | uint32_t{from[1]} << 8 | from[2];
+      }
+      return img;
+    }
+    const bool hasAlpha = s->format->Amask != 0 || s->format->palette != nullptr;
+    SurfacePtr converted;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      converted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+      if (!converted) return nullptr;
+      s = converted.get();
+    }
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    std::shared_ptr<soft::Image> img;
+    if (!hasAlpha) {
+      // Opaque pixels are their own premultiplied form: copied, not worked out (the felt
+      // is the largest picture of a start, and its decoding the start's longest wait).
+      img = std::make_shared<soft::Image>();
+      img->w = s->w;
+      img->h = s->h;
+      img->opaque = true;
+      img->opaqueRect = {0, 0, s->w, s->h};
+      img->px.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+      for (int y = 0; y < s->h; ++y)
+        std::memcpy(img->px.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w),
+                    static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    } else {
+      img = std::make_shared<soft::Image>(soft::FromStraight(s->pixels, s->w, s->h, s->pitch));
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return img;
+  }
+
+  // The picture averaged down to `scale` of its size, when that is smaller.
+  static ImagePtr Shrunk(ImagePtr img, float scale) {
+    if (!img || scale >= 1) return img;
+    const int w = std::max(1, static_cast<int>(std::ceil(img->w * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(img->h * scale)));
+    if (w < img->w || h < img->h)
+      return std::make_shared<soft::Image>(
+          soft::Shrink(*img, std::min(w, img->w), std::min(h, img->h)));
+    return img;
+  }
+
+  // Decodes the pictures first drawn this frame (or needed larger), all at once, and gives
+  // the frame's draws their pictures; draws of a picture that cannot be read are dropped.
   void Resolve(std::vector<DrawCmd>& list) {
+    bool remade = false;
     if (!pending.empty()) {
-      std::vector<std::string> paths;
-      for (TextureId id : pending) paths.push_back(textures[static_cast<size_t>(id)].path);
-      std::vector<SurfacePtr> surfaces = Decode(paths);
+      std::vector<DecodeJob> jobs;
+      for (TextureId id : pending) {
+        const LoadedTexture& t = textures[static_cast<size_t>(id)];
+        jobs.push_back({t.path, cpu && t.want > 0 ? t.want : 1.f});
+      }
+      std::vector<Decoded> decoded = Decode(jobs, cpu);
       for (size_t i = 0; i < pending.size(); ++i) {
         LoadedTexture& t = textures[static_cast<size_t>(pending[i])];
         t.queued = false;
-        if (SDL_Surface* sf = surfaces[i].get()) {
-          t.tex = Upload(sf);
-          t.opaque = Opaque(sf);
+        remade = remade || t.pic;
+        Pic made;
+        bool opaque = false;
+        if (decoded[i].img) {
+          opaque = decoded[i].img->opaque;
+          made.img = std::move(decoded[i].img);
+        } else if (SDL_Surface* sf = decoded[i].surface.get()) {
+          made.tex = UploadTexture(sf);
+          opaque = Opaque(sf);
         }
-        surfaces[i].reset();  // the texture has the pixels now
-        if (!t.tex) {
+        decoded[i].surface.reset();  // the texture has the pixels now
+        if (made) {
+          t.pic = std::move(made);
+          t.opaque = opaque;
+          t.scale = jobs[i].scale;
+        }
+        if (!t.pic) {
           t.failed = true;
           std::fprintf(stderr, "video: cannot read picture \"%s\": %s\n", t.path.c_str(),
                        IMG_GetError());
         }
-        t.path.clear();
-        t.path.shrink_to_fit();
+        t.want = 0;
+        // The GL path never decodes a picture again.
+        if (!cpu) {
+          t.path.clear();
+          t.path.shrink_to_fit();
+        }
       }
       pending.clear();
     }
     for (DrawCmd& c : list) {
-      if (c.tex || c.id < 0) continue;
+      if (c.id < 0 || (c.pic && !remade)) continue;
       const LoadedTexture& t = textures[static_cast<size_t>(c.id)];
-      c.tex = t.tex;
+      if (!t.pic) continue;
+      c.pic = t.pic;
       c.opaque = t.opaque && c.color.a == 255;
     }
-    std::erase_if(list, [](const DrawCmd& c) { return !c.tex; });
+    std::erase_if(list, [](const DrawCmd& c) { return !c.pic; });
   }
 
+  // A draw at `k` output pixels per picture pixel: the pixels are decoded (again) when
+  // there are too few. Growing, it takes a step ahead, so a picture that swells in an
+  // animation is decoded a few times, not every frame.
+  void Need(TextureId id, LoadedTexture& t, float k) {
+    auto step = [](float v) {
+      return std::clamp(std::ceil(v / kScaleStep - 1e-3f) * kScaleStep, kScaleStep, 1.f);
+    };
+    float want = cpu && !t.path.empty() ? step(k) : 1.f;
+    if (t.pic && want <= t.scale) return;
+    if (t.pic) want = std::max(want, step(std::min(1.f, t.scale * 2)));
+    if (!t.queued) pending.push_back(id);
+    t.queued = true;
+    t.want = std::max(t.want, want);
+  }
+
+  // A window made much smaller leaves pictures far larger than they are drawn: they are
+  // let go and decoded again, at the new size, when next drawn.
+  void Rescale() {
+    if (!cpu) return;
+    if (lb.scale >= madeForScale * kShrinkBelow) {
+      madeForScale = std::max(madeForScale, lb.scale);
+      return;
+    }
+    madeForScale = lb.scale;
+    for (LoadedTexture& t : textures)
+      if (!t.path.empty() && t.scale > 0 && !t.queued) {
+        t.pic = Pic();
+        t.scale = 0;
+      }
+  }
+  float madeForScale = 0;
+
+  // GL_RENDERER of the renderer's context, which SDL does not tell.
+  std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !std::string_view(info.name).starts_with("opengl"))
+      return "";
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+  }
+
+  // What a frame is drawn into: the renderer's output, or on the CPU path the window's
+  // surface (SDL makes it again after a size change).
   void OutputSize(int* w, int* h) const {
-    if (SDL_GetRendererOutputSize(renderer, w, h) != 0) *w = *h = 0;
+    *w = *h = 0;
+    if (!cpu) {
+      if (SDL_GetRendererOutputSize(renderer, w, h) != 0) *w = *h = 0;
+    } else if (SDL_Surface* s = WindowSurface()) {
+      *w = s->w;
+      *h = s->h;
+    }
+  }
+
+  // The window's surface for the CPU path. A video driver with no framebuffer of its own
+  // (SDL's Wayland one) gives none without acceleration: SDL then keeps it in a texture.
+  mutable bool surfaceAccelerated = false;
+  SDL_Surface* WindowSurface() const {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s && !surfaceAccelerated) {
+      surfaceAccelerated = true;
+      std::fprintf(stderr, "video: no plain window surface (%s); SDL keeps it in a texture\n",
+                   SDL_GetError());
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+      s = SDL_GetWindowSurface(window);
+    }
+    return s;
   }
 
   bool FontsAvailable() {
@@ -384,13 +620,21 @@ struct SdlVideo::Impl {
     return true;
   }
 
-  TexturePtr Upload(SDL_Surface* s) {
+  TexturePtr UploadTexture(SDL_Surface* s) {
     TexturePtr t = OwnTexture(SDL_CreateTextureFromSurface(renderer, s));
     if (t) {
       SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     }
     return t;
+  }
+  Pic Upload(SDL_Surface* s) {
+    Pic p;
+    if (cpu)
+      p.img = ToImage(s);
+    else
+      p.tex = UploadTexture(s);
+    return p;
   }
 
   SurfacePtr RenderSpan(TTF_Font* font, const std::string& text) {
@@ -461,14 +705,17 @@ struct SdlVideo::Impl {
   // of its size, as textures keep no copy of them.
   CursorPtr MakeCursor(TextureId id, int hotX, int hotY) {
     // The pointer is made outside the frame's list: its picture is needed now.
-    if (LoadedTexture* e = Entry(id); e && !e->tex && !e->queued) {
+    // At its full size: a pointer is shown as it was made.
+    if (LoadedTexture* e = Entry(id); e && (e->scale < 1 || !e->pic) && !e->path.empty()) {
+      if (!e->queued) pending.push_back(id);
       e->queued = true;
-      pending.push_back(id);
+      e->want = 1;
       std::vector<DrawCmd> none;
       Resolve(none);
     }
     const LoadedTexture* t = Texture(id);
     if (!t) return nullptr;
+    if (t->pic.img) return Cursor(Straight(*t->pic.img).get(), hotX, hotY);
     TexturePtr target = OwnTexture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                      SDL_TEXTUREACCESS_TARGET, t->w, t->h));
     SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, t->w, t->h, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -477,15 +724,40 @@ struct SdlVideo::Impl {
     SDL_SetRenderTarget(renderer, target.get());
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
-    SDL_SetTextureBlendMode(t->tex.get(), SDL_BLENDMODE_NONE);  // the alpha as it is
-    Tint(t->tex.get(), Rgba{});
-    SDL_RenderCopy(renderer, t->tex.get(), nullptr, nullptr);
-    SDL_SetTextureBlendMode(t->tex.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t->pic.tex.get(), SDL_BLENDMODE_NONE);  // the alpha as it is
+    Tint(t->pic.tex.get(), Rgba{});
+    SDL_RenderCopy(renderer, t->pic.tex.get(), nullptr, nullptr);
+    SDL_SetTextureBlendMode(t->pic.tex.get(), SDL_BLENDMODE_BLEND);
     const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                           pixels->pixels, pixels->pitch);
     SDL_SetRenderTarget(renderer, before);
     if (read != 0) return nullptr;
-    CursorPtr c(SDL_CreateColorCursor(pixels.get(), hotX, hotY));
+    return Cursor(pixels.get(), hotX, hotY);
+  }
+
+  // Straight-alpha ARGB8888 from premultiplied pixels, as SDL's pointers and PNGs want them.
+  static SurfacePtr Straight(const soft::Image& img, bool alpha = true) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!s) return s;
+    for (int y = 0; y < img.h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      const uint32_t* from = img.px.data() + static_cast<size_t>(y) * static_cast<size_t>(img.w);
+      for (int x = 0; x < img.w; ++x) {
+        const uint32_t p = from[x], a = alpha ? p >> 24 : 255;
+        if (a == 0 || a == 255) {
+          row[x] = a << 24 | (p & 0xFFFFFFu);
+          continue;
+        }
+        auto un = [&](int shift) { return std::min(255u, (((p >> shift) & 255u) * 255 + a / 2) / a); };
+        row[x] = a << 24 | un(16) << 16 | un(8) << 8 | un(0);
+      }
+    }
+    return s;
+  }
+
+  CursorPtr Cursor(SDL_Surface* pixels, int hotX, int hotY) {
+    if (!pixels) return nullptr;
+    CursorPtr c(SDL_CreateColorCursor(pixels, hotX, hotY));
     // The offscreen driver has no pointers at all: said once, not for every picture.
     if (!c && !cursorFailLogged)
       std::fprintf(stderr, "video: the system pointer stays (%s)\n", SDL_GetError());
@@ -500,10 +772,10 @@ struct SdlVideo::Impl {
   }
 
 
-  void Add(const TexturePtr& tex, const SDL_FRect& dst, double angle, SDL_FPoint pivot, int flip,
+  void Add(const Pic& pic, const SDL_FRect& dst, double angle, SDL_FPoint pivot, int flip,
            Rgba tint, bool opaqueTexture) {
     DrawCmd c;
-    c.tex = tex;
+    c.pic = pic;
     c.dst = dst;
     c.angle = angle;
     c.pivot = pivot;
@@ -534,7 +806,7 @@ struct SdlVideo::Impl {
   }
 
   void DrawOne(const DrawCmd& c) {
-    SDL_Texture* t = c.tex.get();
+    SDL_Texture* t = c.pic.tex.get();
     SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
     SDL_SetTextureAlphaMod(t, c.color.a);
@@ -544,14 +816,21 @@ struct SdlVideo::Impl {
 
   SDL_Rect Area() const { return {lb.offsetX, lb.offsetY, lb.width, lb.height}; }
 
-  // Black bars, then the clear colour inside the design area, unless the first draw (an
-  // opaque full-screen picture, the felt) paints every pixel of it anyway.
+  // Whether the first draw (an opaque full-screen picture, the felt) paints every pixel
+  // of the design area, so the clear colour need not.
+  bool Covered(const std::vector<DrawCmd>& list) const {
+    const SDL_Rect area = Area();
+    return !list.empty() && list.front().opaque && list.front().angle == 0 &&
+           list.front().dst.x <= area.x && list.front().dst.y <= area.y &&
+           list.front().dst.x + list.front().dst.w >= area.x + area.w &&
+           list.front().dst.y + list.front().dst.h >= area.y + area.h;
+  }
+
+  // Black bars, then the clear colour inside the design area, unless the first draw
+  // paints every pixel of it anyway.
   void Background(const std::vector<DrawCmd>& list, Rgba clear) {
     const SDL_Rect area = Area();
-    const bool covered = !list.empty() && list.front().opaque && list.front().angle == 0 &&
-                         list.front().dst.x <= area.x && list.front().dst.y <= area.y &&
-                         list.front().dst.x + list.front().dst.w >= area.x + area.w &&
-                         list.front().dst.y + list.front().dst.h >= area.y + area.h;
+    const bool covered = Covered(list);
     // Black bars, where the window's shape leaves any.
     if (!covered || area.x > 0 || area.y > 0 || area.w < frameW || area.h < frameH) {
       SDL_RenderSetClipRect(renderer, nullptr);
@@ -570,7 +849,7 @@ struct SdlVideo::Impl {
     for (size_t i = from; i < list.size();) {
       size_t j = i + 1;
       if (batch)
-        while (j < list.size() && list[j].tex == list[i].tex && list[j].opaque == list[i].opaque)
+        while (j < list.size() && list[j].pic == list[i].pic && list[j].opaque == list[i].opaque)
           ++j;
       if (j - i == 1) {
         DrawOne(list[i]);
@@ -578,7 +857,7 @@ struct SdlVideo::Impl {
         vertices.clear();
         indices.clear();
         for (size_t k = i; k < j; ++k) AddQuad(list[k]);
-        SDL_Texture* t = list[i].tex.get();
+        SDL_Texture* t = list[i].pic.tex.get();
         SDL_SetTextureBlendMode(t, list[i].opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
@@ -614,12 +893,24 @@ struct SdlVideo::Impl {
   }
 
   bool StillFits(const std::vector<DrawCmd>& list) const {
-    return still && !stillCmds.empty() && stillW == frameW && stillH == frameH &&
+    return (cpu ? !stillImg.px.empty() : still != nullptr) && !stillCmds.empty() && stillW == frameW && stillH == frameH &&
            std::memcmp(&stillClear, &frameClear, sizeof(Rgba)) == 0 &&
            CommonStart(list, stillCmds) == stillCmds.size();
   }
 
   bool MakeStill(const std::vector<DrawCmd>& list, size_t count) {
+    if (cpu) {
+      stillCmds.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count));
+      stillClear = frameClear;
+      stillImg.w = stillW = frameW;
+      stillImg.h = stillH = frameH;
+      stillImg.px.assign(static_cast<size_t>(frameW) * static_cast<size_t>(frameH), 0);
+      SoftIssue(ImageTarget(stillImg), stillCmds, stillClear);
+      // Every pixel drawn is opaque: the frame copies it whole, without blending.
+      stillImg.opaque = true;
+      stillImg.opaqueRect = {0, 0, frameW, frameH};
+      return true;
+    }
     if (!still || stillW != frameW || stillH != frameH) {
       still = OwnTexture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_TARGET, frameW, frameH));
@@ -640,8 +931,8 @@ struct SdlVideo::Impl {
     return true;
   }
 
-  // Draws `list` on the window, through the still picture where it can.
-  void DrawFrame(const std::vector<DrawCmd>& list, const std::vector<DrawCmd>& previous) {
+  // Whether `list` starts with the still picture, made again first when it should be.
+  bool ThroughStill(const std::vector<DrawCmd>& list, const std::vector<DrawCmd>& previous) {
     const size_t unchanged = CommonStart(list, previous);
     bool fits = StillFits(list);
     growFrames = fits && unchanged > stillCmds.size() ? growFrames + 1 : 0;
@@ -649,16 +940,146 @@ struct SdlVideo::Impl {
       growFrames = 0;
       fits = MakeStill(list, unchanged);
     }
-    if (!fits) {
-      stillCmds.clear();
-      Issue(list, frameClear);
+    if (!fits) stillCmds.clear();
+    return fits;
+  }
+
+  // Draws `list` on the window, through the still picture where it can, and shows it.
+  void DrawFrame(const std::vector<DrawCmd>& list, const std::vector<DrawCmd>& previous) {
+    if (cpu) {
+      SoftFrame(list, previous);
       return;
     }
+    if (!ThroughStill(list, previous)) {
+      Issue(list, frameClear);
+    } else {
+      CopyStill();
+      Draws(list, stillCmds.size());
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderPresent(renderer);
+  }
+
+  void CopyStill() {
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderCopy(renderer, still.get(), nullptr, nullptr);
     const SDL_Rect area = Area();
     SDL_RenderSetClipRect(renderer, &area);
-    Draws(list, stillCmds.size());
+  }
+
+  // The CPU path: every pixel is drawn by the compositor's threads; this thread only
+  // turns the frame's list into theirs and shows the result.
+  soft::Image stillImg;
+  bool surfaceFailLogged = false;
+
+  static soft::Target ImageTarget(soft::Image& img) { return {img.px.data(), img.w, img.h, img.w}; }
+
+  static soft::Rect ClipTo(const soft::Target& t, int x, int y, int w, int h) {
+    const int x0 = std::clamp(x, 0, t.w), y0 = std::clamp(y, 0, t.h);
+    const int x1 = std::clamp(x + w, 0, t.w), y1 = std::clamp(y + h, 0, t.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+
+  static soft::Draw Fill(const soft::Image* img, int x, int y, int w, int h) {
+    soft::Draw d;
+    d.img = img;
+    d.x = static_cast<float>(x);
+    d.y = static_cast<float>(y);
+    d.w = static_cast<float>(w);
+    d.h = static_cast<float>(h);
+    d.blend = false;
+    return d;
+  }
+
+  void SoftDraws(const std::vector<DrawCmd>& list, size_t from) {
+    softDraws.clear();
+    for (size_t i = from; i < list.size(); ++i) {
+      const DrawCmd& c = list[i];
+      soft::Draw d;
+      d.img = c.pic.img.get();
+      d.x = c.dst.x;
+      d.y = c.dst.y;
+      d.w = c.dst.w;
+      d.h = c.dst.h;
+      d.angle = c.angle;
+      d.pivotX = c.pivot.x;
+      d.pivotY = c.pivot.y;
+      d.flipH = (c.flip & SDL_FLIP_HORIZONTAL) != 0;
+      d.flipV = (c.flip & SDL_FLIP_VERTICAL) != 0;
+      d.r = c.color.r;
+      d.g = c.color.g;
+      d.b = c.color.b;
+      d.a = c.color.a;
+      d.blend = !c.opaque;
+      softDraws.push_back(d);
+    }
+  }
+
+  // Black bars where the target's shape leaves any, the clear colour inside the design
+  // area unless the first draw covers it, then `list` from `from` on, inside the area.
+  void SoftIssue(const soft::Target& t, const std::vector<DrawCmd>& list, Rgba clear,
+                 size_t from = 0, bool background = true) {
+    const SDL_Rect a = Area();
+    if (background) {
+      softDraws.clear();
+      solid[0] = {1, 1, {0xFF000000u}, true, {0, 0, 1, 1}};
+      solid[1] = {1, 1, {0xFF000000u | uint32_t{ToByte(clear.r)} << 16 |
+                         uint32_t{ToByte(clear.g)} << 8 | ToByte(clear.b)}, true, {0, 0, 1, 1}};
+      if (a.x > 0) softDraws.push_back(Fill(&solid[0], 0, 0, a.x, t.h));
+      if (a.x + a.w < t.w) softDraws.push_back(Fill(&solid[0], a.x + a.w, 0, t.w - a.x - a.w, t.h));
+      if (a.y > 0) softDraws.push_back(Fill(&solid[0], 0, 0, t.w, a.y));
+      if (a.y + a.h < t.h) softDraws.push_back(Fill(&solid[0], 0, a.y + a.h, t.w, t.h - a.y - a.h));
+      if (!Covered(list)) softDraws.push_back(Fill(&solid[1], a.x, a.y, a.w, a.h));
+      if (!softDraws.empty()) compositor->Render(t, softDraws, ClipTo(t, 0, 0, t.w, t.h));
+    }
+    SoftDraws(list, from);
+    if (!softDraws.empty()) compositor->Render(t, softDraws, ClipTo(t, a.x, a.y, a.w, a.h));
+  }
+
+  void SoftFrame(const std::vector<DrawCmd>& list, const std::vector<DrawCmd>& previous) {
+    SDL_Surface* surface = WindowSurface();
+    if (!surface) {
+      if (!surfaceFailLogged)
+        std::fprintf(stderr, "video: no window surface to draw on: %s\n", SDL_GetError());
+      surfaceFailLogged = true;
+      return;
+    }
+    // A size change since the frame began: this one is drawn as it was made, the next
+    // one fits the window again.
+    if (surface->w != frameW || surface->h != frameH) redraw = true;
+    const Uint32 format = surface->format->format;
+    const bool direct = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+                        !SDL_MUSTLOCK(surface);
+    soft::Target t;
+    if (direct) {
+      t = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+    } else {
+      if (canvas.w != surface->w || canvas.h != surface->h) {
+        canvas.w = surface->w;
+        canvas.h = surface->h;
+        canvas.px.assign(static_cast<size_t>(canvas.w) * static_cast<size_t>(canvas.h), 0);
+      }
+      t = ImageTarget(canvas);
+    }
+    // The compositor's caller draws bands too: not this thread, which runs the game.
+    drawer.Run([&] {
+      if (ThroughStill(list, previous)) {
+        softDraws.assign(1, Fill(&stillImg, 0, 0, stillImg.w, stillImg.h));
+        compositor->Render(t, softDraws, ClipTo(t, 0, 0, t.w, t.h));
+        SoftIssue(t, list, frameClear, stillCmds.size(), false);
+      } else {
+        SoftIssue(t, list, frameClear);
+      }
+    });
+    if (!direct) {
+      SurfacePtr from(SDL_CreateRGBSurfaceWithFormatFrom(canvas.px.data(), canvas.w, canvas.h, 32,
+                                                         canvas.w * 4, SDL_PIXELFORMAT_ARGB8888));
+      if (from) {
+        SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(from.get(), nullptr, surface, nullptr);
+      }
+    }
+    SDL_UpdateWindowSurface(window);
   }
 };
 
@@ -688,16 +1109,19 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
     }
   const int x = m.place.positioned ? m.place.windowed.x : SDL_WINDOWPOS_CENTERED;
   const int y = m.place.positioned ? m.place.windowed.y : SDL_WINDOWPOS_CENTERED;
-  // Made once with what the renderer needs: a GL renderer given a plain window would
+  // Made once with what the drawing needs: a GL renderer given a plain window would
   // destroy it and make it again, which shows on screen and costs the start time.
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  const bool gl = !driver || std::string_view(driver).starts_with("opengl");
+  const DrawPathChoice choice =
+      ChooseDrawPath(driver ? driver : "", options.renderer, HasGpuDevice());
+  m.cpu = choice.path == DrawPath::Cpu;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (m.place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   auto make = [&](Uint32 extra) {
     return SDL_CreateWindow("Tres Picos", x, y, m.place.windowed.w, m.place.windowed.h,
                             flags | extra);
   };
+  const bool gl = !m.cpu && (!driver || std::string_view(driver).starts_with("opengl"));
   if (gl) m.window = make(SDL_WINDOW_OPENGL);
   if (!m.window) m.window = make(0);
   if (!m.window)
@@ -709,24 +1133,45 @@ SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
     else
       std::fprintf(stderr, "video: no window icon (%s)\n", IMG_GetError());
   }
-  m.renderer = SDL_CreateRenderer(
-      m.window, -1,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (!m.renderer) {
-    std::fprintf(stderr, "video: no accelerated renderer (%s); drawing in software\n",
-                 SDL_GetError());
-    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
-    m.software = true;
+  std::string why = choice.why;
+  if (!m.cpu) {
+    m.renderer = SDL_CreateRenderer(
+        m.window, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    const std::string name = m.renderer ? m.GlRendererName() : "";
+    if (!m.renderer) {
+      why += std::string(", but no accelerated renderer (") + SDL_GetError() + ")";
+      m.cpu = true;
+    } else if (choice.unlessSoftwareGl && SoftwareGlRenderer(name)) {
+      // Nothing was made with it yet: the same window serves the CPU path.
+      why += ", but its GL draws in software (" + name + ")";
+      SDL_DestroyRenderer(m.renderer);
+      m.renderer = nullptr;
+      m.cpu = true;
+    } else {
+      SDL_RendererInfo info;
+      if (SDL_GetRendererInfo(m.renderer, &info) == 0) {
+        m.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        why += std::string(": ") + info.name;
+      }
+      if (!name.empty()) why += " (" + name + ")";
+    }
   }
-  if (!m.renderer)
-    throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+  if (m.cpu) {
+    // The window's surface without GL behind it: SDL would otherwise make its
+    // framebuffer a GL texture, loading the whole driver for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m.compositor = std::make_unique<soft::Compositor>(0);
     m.software = true;
-  // A GPU (or GL driver) pays per call, so runs of one picture go as one list of triangles;
-  // SDL's software renderer draws those slower than single copies.
-  m.batch = !m.software;
-  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);  // only opaque fills are drawn
+    std::fprintf(stderr, "video: drawing on the CPU, %d threads (%s)\n", m.compositor->Threads(),
+                 why.c_str());
+  } else {
+    std::fprintf(stderr, "video: drawing with the GPU (%s)\n", why.c_str());
+    // A GPU (or GL driver) pays per call, so runs of one picture go as one list of
+    // triangles; SDL's software renderer draws those slower than single copies.
+    m.batch = !m.software;
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);  // only opaque fills are drawn
+  }
 
   if (TTF_Init() == 0)
     m.ttfStarted = true;
@@ -743,7 +1188,7 @@ SdlVideo::~SdlVideo() = default;
 TextureId SdlVideo::LoadTexture(const std::string& path, int* widthPx, int* heightPx) {
   Impl& m = *impl_;
   SurfacePtr s(IMG_Load(path.c_str()));
-  TexturePtr t = s ? m.Upload(s.get()) : nullptr;
+  Pic t = s ? m.Upload(s.get()) : Pic();
   if (!t) {
     std::fprintf(stderr, "video: cannot read picture \"%s\": %s\n", path.c_str(), IMG_GetError());
     return -1;
@@ -751,10 +1196,11 @@ TextureId SdlVideo::LoadTexture(const std::string& path, int* widthPx, int* heig
   if (widthPx) *widthPx = s->w;
   if (heightPx) *heightPx = s->h;
   Impl::LoadedTexture loaded;
-  loaded.tex = std::move(t);
+  loaded.opaque = t.img ? t.img->opaque : Opaque(s.get());
+  loaded.pic = std::move(t);
   loaded.w = s->w;
   loaded.h = s->h;
-  loaded.opaque = Opaque(s.get());
+  loaded.scale = 1;
   m.textures.push_back(std::move(loaded));
   return static_cast<TextureId>(m.textures.size() - 1);
 }
@@ -783,6 +1229,7 @@ void SdlVideo::BeginFrame(Rgba clear) {
   Impl& m = *impl_;
   m.OutputSize(&m.frameW, &m.frameH);
   m.lb = Letterbox::Fit(m.frameW, m.frameH);
+  m.Rescale();
   m.frameClear = clear;
   m.cmds.clear();
   m.inFrame = true;
@@ -792,15 +1239,12 @@ void SdlVideo::DrawTexture(TextureId tex, const Quad& q, Rgba tint) {
   Impl& m = *impl_;
   Impl::LoadedTexture* t = m.Entry(tex);
   if (!t || !m.inFrame) return;
-  if (!t->tex && !t->queued) {
-    t->queued = true;
-    m.pending.push_back(tex);
-  }
   const Point c = m.lb.ToOutput({q.cx, q.cy});
   const float w = std::fabs(q.w) * m.lb.scale, h = std::fabs(q.h) * m.lb.scale;
+  if (t->w > 0 && t->h > 0) m.Need(tex, *t, std::max(w / t->w, h / t->h));
   const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
   const int flip = (q.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.h < 0 ? SDL_FLIP_VERTICAL : 0);
-  m.Add(t->tex, dst, q.rotationDeg, {w / 2, h / 2}, flip, tint, t->opaque);
+  m.Add(t->pic, dst, q.rotationDeg, {w / 2, h / 2}, flip, tint, t->opaque);
   m.cmds.back().id = tex;
 }
 
@@ -874,8 +1318,6 @@ void SdlVideo::EndFrame() {
   if (same) return;
   m.redraw = false;
   m.DrawFrame(m.shown, m.cmds);
-  SDL_RenderSetClipRect(m.renderer, nullptr);
-  SDL_RenderPresent(m.renderer);
   m.cmds.clear();
 }
 
@@ -1016,6 +1458,25 @@ bool SdlVideo::SaveScreenshot(const std::string& path) {
     std::fprintf(stderr, "video: no frame to save as \"%s\"\n", path.c_str());
     return false;
   }
+  const Rgba clear = m.inFrame ? m.frameClear : m.shownClear;
+  const Letterbox frameLb = m.lb;
+  if (m.cpu) {
+    soft::Image img;
+    img.w = w;
+    img.h = h;
+    img.px.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    m.lb = Letterbox::Fit(w, h);
+    m.SoftIssue(Impl::ImageTarget(img), list, clear);
+    m.lb = frameLb;
+    SurfacePtr argb = Impl::Straight(img, false);
+    SurfacePtr rgb(argb ? SDL_ConvertSurfaceFormat(argb.get(), SDL_PIXELFORMAT_RGB24, 0) : nullptr);
+    if (!rgb || IMG_SavePNG(rgb.get(), path.c_str()) != 0) {
+      std::fprintf(stderr, "video: cannot save screenshot \"%s\": %s\n", path.c_str(),
+                   SDL_GetError());
+      return false;
+    }
+    return true;
+  }
   // The window's own pixels are gone once shown: the frame is drawn again into a picture.
   TexturePtr target = OwnTexture(
       SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
@@ -1025,9 +1486,8 @@ bool SdlVideo::SaveScreenshot(const std::string& path) {
                  SDL_GetError());
     return false;
   }
-  const Letterbox frameLb = m.lb;
   m.lb = Letterbox::Fit(w, h);
-  m.Issue(list, m.inFrame ? m.frameClear : m.shownClear);
+  m.Issue(list, clear);
   m.lb = frameLb;
   const int read =
       SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch);
@@ -1069,6 +1529,7 @@ void SdlVideo::StopTextInput() { SDL_StopTextInput(); }
 Letterbox SdlVideo::OutputLetterbox() const { return impl_->lb; }
 size_t SdlVideo::CachedTexts() const { return impl_->texts.Size(); }
 bool SdlVideo::SoftwareRendering() const { return impl_->software; }
+bool SdlVideo::CpuPath() const { return impl_->cpu; }
 uint32_t SdlVideo::WindowId() const { return SDL_GetWindowID(impl_->window); }
 
 bool SdlVideo::Fullscreen() const { return impl_->IsFullscreen(); }

@@ -1,6 +1,10 @@
-// The game's window: an SDL2 window and renderer showing the 854x480 design
-// screen letterboxed (black bars) at the window's real pixel resolution, so
-// art and text stay sharp on 1080p and HiDPI screens.
+// The game's window: an SDL2 window showing the 854x480 design screen
+// letterboxed (black bars) at the window's real pixel resolution, so art and
+// text stay sharp on 1080p and HiDPI screens. It draws one of two ways
+// (DrawPath.h): through SDL's GL renderer on a GPU, or, where there is none, on
+// the CPU with our compositor (platform/soft) straight into the window's own
+// surface, without ever loading GL; there pictures are held premultiplied at
+// about the size they are shown, and the pixels are drawn off the main thread.
 //
 // A frame's draws are collected and sent to the window when it ends, straight
 // to the window: a frame equal to the one shown is not drawn again, the draws
@@ -45,6 +49,9 @@ class SdlVideo final : public Video {
     // when `sizeAsked`.
     std::string placeFile;
     bool sizeAsked = false;
+    // How to draw (DrawPath.h): "cpu", "gpu", or "auto" (empty): by whether there is a
+    // GPU. SDL_RENDER_DRIVER, when set, wins.
+    std::string renderer;
   };
   // Throws std::runtime_error when no window, renderer or text font can be had.
   SdlVideo(std::shared_ptr<SdlContext> sdl, Options options);
@@ -78,7 +85,9 @@ class SdlVideo final : public Video {
   // The design area inside the renderer's output, as used by the last frame.
   Letterbox OutputLetterbox() const;
   size_t CachedTexts() const;
+  // Drawn without a GPU: on the CPU path, or by SDL's software renderer when asked for by name.
   bool SoftwareRendering() const;
+  bool CpuPath() const;
   // F11 and Alt+Enter switch borderless fullscreen on the window's display; they never
   // reach the game as keys.
   bool Fullscreen() const;

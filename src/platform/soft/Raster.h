@@ -10,12 +10,21 @@
 
 namespace plat::soft {
 
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 // Premultiplied ARGB, one uint32_t a pixel: alpha in the high byte, then red, green,
 // blue (SDL_PIXELFORMAT_ARGB8888 on a little-endian machine).
 struct Image {
   int w = 0, h = 0;
   std::vector<uint32_t> px;  // w * h, rows top to bottom
   bool opaque = false;       // every pixel has alpha 255
+  // The largest rectangle of pixels all of alpha 255 (empty: none known). Where a later
+  // draw lays this part down, what earlier draws put under it is not drawn at all: a
+  // pile of cards costs little more than its top card. FromStraight and Shrink fill it
+  // in; code that changes the pixels afterwards keeps it true or empties it.
+  Rect opaqueRect;
 };
 
 // From straight-alpha ARGB8888 rows (`pitch` in bytes).
@@ -26,15 +35,12 @@ Image FromStraight(const void* pixels, int w, int h, int pitch);
 Image Shrink(const Image& src, int w, int h);
 
 // What a draw writes into: 32-bit pixels, the high byte ignored on read and set to
-// 255 on write (a window's XRGB surface or an Image's own pixels).
+// 255 on write (a window's XRGB surface or an Image's own pixels). A blended draw
+// leaves the pixels where its picture is wholly transparent untouched.
 struct Target {
   uint32_t* px = nullptr;
   int w = 0, h = 0;
   int pitch = 0;  // in pixels
-};
-
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
 };
 
 // One picture placed the way SDL_RenderCopyExF places a texture: `x, y, w, h` is the
