@@ -115,7 +115,7 @@ TEST_F(Final, RouletteFollowsEverySecondClearedStageAndPaysItsPrize) {
     SCOPED_TRACE(k.tipo);
     Jugar(k.tipo, k.seed);
     std::vector<int> conRuleta;
-    std::set<eng::GameObject*> cartasVistas;
+    std::set<uint64_t> cartasVistas;  // ids: a freed object's address comes back
     for (int stage = 1; stage <= 6; ++stage) {
       ASSERT_EQ(j->Stage(), stage);
       Despejar();
@@ -133,7 +133,7 @@ TEST_F(Final, RouletteFollowsEverySecondClearedStageAndPaysItsPrize) {
       std::vector<std::pair<int, int>> premios;
       for (CartaRuleta* c : ruleta()->Cartas()) {
         premios.emplace_back(c->Ptos(), c->Fuegos());
-        EXPECT_TRUE(cartasVistas.insert(c->gameObject()).second) << "fresh cards every showing";
+        EXPECT_TRUE(cartasVistas.insert(c->gameObject()->Id()).second) << "fresh cards every showing";
       }
       std::sort(premios.begin(), premios.end());
       EXPECT_EQ(premios, tabla);
