@@ -469,7 +469,7 @@ void DownTexelsSse(Pair* out, const uint32_t* r0, const uint32_t* r1, int wy, in
   }
 }
 
-// Shrunk a little: each texel blended down once a row, every column's pair read from those.
+// From texels blended down once a row, every column's pair read from those.
 void SampleDownSse(Sink& out, int n, const Column* cols, const Pair* down, int k0) {
   const int16_t* v = down[0].v;
   const auto one = [&](int j) {
@@ -555,9 +555,11 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     k1 = std::max(k1, static_cast<int>(c.k));
     s += ds;
   }
-  // Shared pairs pay where neighbouring pixels use the same texels: a magnified picture.
-  // Shrunk a little, each texel is still used more than once: blended down once a row.
-  const bool shared = std::abs(ds) <= 49152;
+  // Where neighbouring pixels use the same texels (magnified, or shrunk a little) each
+  // texel is blended down once a row: as interleaved pairs, ready to weigh, where a
+  // pair serves many pixels; for SSE2 as texels one after another, cheaper to make,
+  // where it serves few. Shrunk further, each pixel reads its texels itself.
+  const bool shared = std::abs(ds) <= (kSse ? 9830 : 49152);
   const bool down = kSse && !shared && img.w > 1 && std::abs(ds) <= 98304;
   if (shared) sc.pairs.resize(static_cast<size_t>(k1 - k0 + 1));
   if (down) sc.down.resize(static_cast<size_t>(k1 - k0 + 3) / 2 + 1);
@@ -571,7 +573,19 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     // nothing (a glow is mostly such): only the columns between are drawn.
     int ca = 0, cb = n;
 #if TP_SOFT_SSE2
-    if (down) DownTexelsSse(sc.down.data(), r0, r1, wy, k0, k1 + 1);
+    if (down) {
+      DownTexelsSse(sc.down.data(), r0, r1, wy, k0, k1 + 1);
+      if (!p.copy) {
+        const int16_t* v = sc.down[0].v;
+        const auto empty = [&](int c) {
+          uint64_t h[2];
+          std::memcpy(h, v + 4 * (sc.columns[c].k - k0), sizeof h);
+          return (h[0] | h[1]) == 0;
+        };
+        while (ca < cb && empty(ca)) ++ca;
+        while (cb > ca && empty(cb - 1)) --cb;
+      }
+    }
 #endif
     if (shared) {
       DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
