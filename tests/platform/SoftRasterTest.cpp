@@ -45,9 +45,7 @@ struct Canvas {
       for (int x = 0; x < w; ++x) At(x, y) = fill;
   }
   int Pitch() const { return w + 2 * kRim; }
-  uint32_t& At(int x, int y) {
-    return buf[static_cast<size_t>(y + kRim) * Pitch() + x + kRim];
-  }
+  uint32_t& At(int x, int y) { return buf[static_cast<size_t>(y + kRim) * Pitch() + x + kRim]; }
   Target T() { return {&At(0, 0), w, h, Pitch()}; }
   Rect All() const { return {0, 0, w, h}; }
   void Draw(std::span<const plat::soft::Draw> draws) { Render(T(), draws, All(), 0, h); }
@@ -116,12 +114,21 @@ TEST(SoftImage, ShrinksByAreaAverage) {
   const uint32_t A = Argb(255, 200, 0, 0), B = Argb(255, 0, 100, 0), C = Argb(255, 0, 0, 40),
                  D = Argb(255, 60, 60, 60), red = Argb(255, 255, 0, 0);
   const Case cases[] = {
-      {"2x2 blocks to one pixel each", 4, 4,
-       {A, A, B, B, A, A, B, B, C, C, D, D, C, C, D, D}, 2, 2, {A, B, C, D}},
+      {"2x2 blocks to one pixel each",
+       4,
+       4,
+       {A, A, B, B, A, A, B, B, C, C, D, D, C, C, D, D},
+       2,
+       2,
+       {A, B, C, D}},
       {"checks averaged", 2, 2, {A, B, C, D}, 1, 1, {Argb(255, 65, 40, 25)}},
       // Three to two: each output takes one whole texel and half the middle one.
-      {"fractional cover", 3, 1,
-       {Argb(255, 90, 0, 0), Argb(255, 30, 0, 0), Argb(255, 0, 0, 150)}, 2, 1,
+      {"fractional cover",
+       3,
+       1,
+       {Argb(255, 90, 0, 0), Argb(255, 30, 0, 0), Argb(255, 0, 0, 150)},
+       2,
+       1,
        {Argb(255, 70, 0, 0), Argb(255, 10, 0, 100)}},
       // Premultiplied: the transparent half darkens nothing, it only thins the red.
       {"transparent lends no colour", 2, 1, {red, 0}, 1, 1, {Argb(128, 128, 0, 0)}},
@@ -156,17 +163,26 @@ TEST(SoftImage, FindsTheLargestOpaqueRectangle) {
       {"transparent", 3, 2, [](int, int) { return 0u; }, {0, 0, 0, 0}},
       {"nearly opaque is not opaque", 3, 2, [](int, int) { return 254u; }, {0, 0, 0, 0}},
       // Cut corners: the tall middle (4x5) beats the wide middle (6x3).
-      {"rounded card", 6, 5,
+      {"rounded card",
+       6,
+       5,
        [](int x, int y) { return (x == 0 || x == 5) && (y == 0 || y == 4) ? 0u : 255u; },
        {1, 0, 4, 5}},
-      {"hole in the middle", 5, 5, [](int x, int y) { return x == 2 && y == 2 ? 40u : 255u; },
+      {"hole in the middle",
+       5,
+       5,
+       [](int x, int y) { return x == 2 && y == 2 ? 40u : 255u; },
        {0, 0, 5, 2}},
-      {"one opaque texel", 3, 3, [](int x, int y) { return x == 1 && y == 2 ? 255u : 9u; },
+      {"one opaque texel",
+       3,
+       3,
+       [](int x, int y) { return x == 1 && y == 2 ? 255u : 9u; },
        {1, 2, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Image img = Picture(c.w, c.h, [&](int x, int y) { return Argb(c.alpha(x, y), 200, 100, 50); });
+    const Image img =
+        Picture(c.w, c.h, [&](int x, int y) { return Argb(c.alpha(x, y), 200, 100, 50); });
     EXPECT_EQ(img.opaqueRect.x, c.expected.x);
     EXPECT_EQ(img.opaqueRect.y, c.expected.y);
     EXPECT_EQ(img.opaqueRect.w, c.expected.w);
@@ -190,22 +206,43 @@ TEST(SoftRender, TurnsAndFlipsMoveTexelsExactly) {
     std::function<std::pair<int, int>(int, int)> at;
   };
   const Case cases[] = {
-      {"unturned", 0, false, false, W, H, [](int i, int j) { return std::pair{i, j}; }},
+      {"unturned", 0, false, false, W, H,
+       [](int i, int j) {
+         return std::pair{i, j};
+       }},
       {"quarter turn clockwise", 90, false, false, H, W,
-       [](int i, int j) { return std::pair{j, H - 1 - i}; }},
+       [](int i, int j) {
+         return std::pair{j, H - 1 - i};
+       }},
       {"half turn", 180, false, false, W, H,
-       [](int i, int j) { return std::pair{W - 1 - i, H - 1 - j}; }},
+       [](int i, int j) {
+         return std::pair{W - 1 - i, H - 1 - j};
+       }},
       {"quarter turn back", -90, false, false, H, W,
-       [](int i, int j) { return std::pair{W - 1 - j, i}; }},
-      {"full turn", 720, false, false, W, H, [](int i, int j) { return std::pair{i, j}; }},
-      {"mirrored", 0, true, false, W, H, [](int i, int j) { return std::pair{W - 1 - i, j}; }},
+       [](int i, int j) {
+         return std::pair{W - 1 - j, i};
+       }},
+      {"full turn", 720, false, false, W, H,
+       [](int i, int j) {
+         return std::pair{i, j};
+       }},
+      {"mirrored", 0, true, false, W, H,
+       [](int i, int j) {
+         return std::pair{W - 1 - i, j};
+       }},
       {"upside down", 0, false, true, W, H,
-       [](int i, int j) { return std::pair{i, H - 1 - j}; }},
+       [](int i, int j) {
+         return std::pair{i, H - 1 - j};
+       }},
       {"both flips", 0, true, true, W, H,
-       [](int i, int j) { return std::pair{W - 1 - i, H - 1 - j}; }},
+       [](int i, int j) {
+         return std::pair{W - 1 - i, H - 1 - j};
+       }},
       // The mirror is inside the rectangle, before the turn.
       {"mirrored then turned", 90, true, false, H, W,
-       [](int i, int j) { return std::pair{W - 1 - j, H - 1 - i}; }},
+       [](int i, int j) {
+         return std::pair{W - 1 - j, H - 1 - i};
+       }},
   };
   for (const Case& c : cases) {
     for (bool shortcuts : {true, false}) {
@@ -250,8 +287,8 @@ TEST(SoftRender, BlendsAndModulatesToKnownBytes) {
       {"half white over black", Argb(128, 255, 255, 255), 255, 255, 255, 255, true, black,
        Argb(255, 128, 128, 128)},
       {"half white over white", Argb(128, 255, 255, 255), 255, 255, 255, 255, true, white, white},
-      {"half red over blue", Argb(128, 255, 0, 0), 255, 255, 255, 255, true,
-       Argb(255, 0, 0, 255), Argb(255, 128, 0, 127)},
+      {"half red over blue", Argb(128, 255, 0, 0), 255, 255, 255, 255, true, Argb(255, 0, 0, 255),
+       Argb(255, 128, 0, 127)},
       {"quarter grey over a colour", Argb(64, 100, 100, 100), 255, 255, 255, 255, true,
        Argb(255, 200, 40, 0), Argb(255, 175, 55, 25)},  // 25 + 200*191/255 = 25 + 149.8
       {"alpha modulation", Argb(255, 255, 255, 255), 255, 255, 255, 64, true,
@@ -266,8 +303,8 @@ TEST(SoftRender, BlendsAndModulatesToKnownBytes) {
        Argb(255, 200, 100, 50)},
       {"copied with colour", Argb(255, 200, 100, 50), 128, 255, 0, 255, false, white,
        Argb(255, 100, 100, 0)},
-      {"under's alpha replaced", Argb(255, 1, 2, 3), 255, 255, 255, 255, true,
-       Argb(0, 50, 50, 50), Argb(255, 1, 2, 3)},
+      {"under's alpha replaced", Argb(255, 1, 2, 3), 255, 255, 255, 255, true, Argb(0, 50, 50, 50),
+       Argb(255, 1, 2, 3)},
   };
   for (const Case& c : cases) {
     for (bool sse2 : {true, false}) {
@@ -386,9 +423,8 @@ struct Scene {
       const bool rim = x == 0 || y == 0 || x == 22 || y == 30;
       return rim ? Argb(255, 20, 20, 20) : Argb(255, 250, 248, 240 - 5 * ((x + y) % 8));
     });
-    felt = Picture(w, h, [](int x, int y) {
-      return Argb(255, 20 + x % 50, 90 + (x * y) % 60, 30 + y % 40);
-    });
+    felt = Picture(
+        w, h, [](int x, int y) { return Argb(255, 20 + x % 50, 90 + (x * y) % 60, 30 + y % 40); });
     Draw f = Place(felt, 0, 0, static_cast<float>(w), static_cast<float>(h));
     f.blend = false;
     draws.push_back(f);
@@ -415,8 +451,9 @@ struct Scene {
         d.b = static_cast<uint8_t>(rnd(0, 255));
         d.a = static_cast<uint8_t>(rnd(1, 255));
       }
-      if (i % 11 == 3) d.x = std::floor(d.x), d.y = std::floor(d.y), d.w = img.w, d.h = img.h,
-                       d.angle = 0;  // laid on unscaled
+      if (i % 11 == 3)
+        d.x = std::floor(d.x), d.y = std::floor(d.y), d.w = img.w, d.h = img.h,
+        d.angle = 0;  // laid on unscaled
       draws.push_back(d);
     }
   }
@@ -481,8 +518,9 @@ TEST(SoftRender, MatchesAFloatingPointReference) {
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
           for (int k = 0; k < 3; ++k) {
-            const int diff = std::abs(static_cast<int>(Ch(cv.At(x, y), k)) -
-                                      static_cast<int>(std::lround(ref[(static_cast<size_t>(y) * w + x) * 3 + k])));
+            const int diff = std::abs(
+                static_cast<int>(Ch(cv.At(x, y), k)) -
+                static_cast<int>(std::lround(ref[(static_cast<size_t>(y) * w + x) * 3 + k])));
             worst = std::max(worst, diff);
             ASSERT_LE(diff, 2) << "draw " << (&d - scene.draws.data()) << " at " << x << "," << y;
           }
@@ -557,7 +595,8 @@ Image Card(int w, int h) {
   return Picture(w, h, [&](int x, int y) {
     const bool corner = (x < 2 || x >= w - 2) && (y < 2 || y >= h - 2);
     return corner ? Argb(x + y == 0 ? 0 : 120, 30, 30, 30)
-                  : Argb(255, 250 - 3 * static_cast<uint32_t>(x), 240, 10 + 4 * static_cast<uint32_t>(y));
+                  : Argb(255, 250 - 3 * static_cast<uint32_t>(x), 240,
+                         10 + 4 * static_cast<uint32_t>(y));
   });
 }
 
@@ -600,7 +639,8 @@ TEST(SoftRender, PixelsThatLaterDrawsCoverAreLeftOutWithTheSameResult) {
     turned.angle = 10;
     Draw light = at(glow, 5, 5, 40, 40);
     light.a = 250;
-    cases.push_back({"nothing that covers", {at(card, 10, 10, 24, 32), faded, turned, light},
+    cases.push_back({"nothing that covers",
+                     {at(card, 10, 10, 24, 32), faded, turned, light},
                      {false, false, false, false}});
   }
   {

@@ -31,8 +31,8 @@ Image Make(int w, int h, bool glow) {
         const double r = std::hypot(x - (w - 1) / 2.0, y - (h - 1) / 2.0) / (w / 2.0);
         a = r >= 1 ? 0 : static_cast<uint32_t>(255 * (1 - r) * (1 - r));
       }
-      px[static_cast<size_t>(y) * w + x] =
-          a << 24 | static_cast<uint32_t>(40 + x % 200) << 16 | static_cast<uint32_t>(90 + y % 150) << 8 | 60;
+      px[static_cast<size_t>(y) * w + x] = a << 24 | static_cast<uint32_t>(40 + x % 200) << 16 |
+                                           static_cast<uint32_t>(90 + y % 150) << 8 | 60;
     }
   return FromStraight(px.data(), w, h, w * 4);
 }
@@ -45,7 +45,8 @@ struct Rng {
   }
 };
 
-// Single-thread ns per drawn pixel (the fastest of a few runs: the machine is shared) of `draws` into a w x h target.
+// Single-thread ns per drawn pixel (the fastest of a few runs: the machine is shared) of `draws`
+// into a w x h target.
 double NsPerPixel(int w, int h, const std::vector<Draw>& draws, double pixels) {
   std::vector<uint32_t> buf(static_cast<size_t>(w) * h, 0xFF102030u);
   const Target t{buf.data(), w, h, w};
@@ -156,10 +157,10 @@ void BusyFrame(int w, int h, int frames) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2] * 1e3;
   };
-  std::printf("busy frame %dx%d (%.1f window areas of sprites, %d threads): process %.2f ms, "
-              "calling thread %.2f ms, wall %.2f ms\n",
-              w, h, area / (double(w) * h), comp.Threads(), median(proc), median(main),
-              median(wall));
+  std::printf(
+      "busy frame %dx%d (%.1f window areas of sprites, %d threads): process %.2f ms, "
+      "calling thread %.2f ms, wall %.2f ms\n",
+      w, h, area / (double(w) * h), comp.Threads(), median(proc), median(main), median(wall));
 }
 
 }  // namespace

@@ -63,9 +63,10 @@ struct alignas(16) Pair {
   int16_t v[8];
 };
 
-inline bool Empty(const Pair& p) {
+// Sixteen bytes all zero: a pair, or two texels blended down, of clear texels.
+inline bool Clear16(const void* p) {
   uint64_t h[2];
-  std::memcpy(h, p.v, sizeof h);
+  std::memcpy(h, p, sizeof h);
   return (h[0] | h[1]) == 0;
 }
 
@@ -85,10 +86,12 @@ thread_local Scratch scratch;
 
 inline void DownPair(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int wy, Pair& p) {
   for (int c = 0; c < 4; ++c) {
-    p.v[2 * c] = static_cast<int16_t>(
-        (Channel(tl, c) * static_cast<uint32_t>(256 - wy) + Channel(bl, c) * static_cast<uint32_t>(wy)) >> 1);
-    p.v[2 * c + 1] = static_cast<int16_t>(
-        (Channel(tr, c) * static_cast<uint32_t>(256 - wy) + Channel(br, c) * static_cast<uint32_t>(wy)) >> 1);
+    p.v[2 * c] = static_cast<int16_t>((Channel(tl, c) * static_cast<uint32_t>(256 - wy) +
+                                       Channel(bl, c) * static_cast<uint32_t>(wy)) >>
+                                      1);
+    p.v[2 * c + 1] = static_cast<int16_t>((Channel(tr, c) * static_cast<uint32_t>(256 - wy) +
+                                           Channel(br, c) * static_cast<uint32_t>(wy)) >>
+                                          1);
   }
 }
 
@@ -110,9 +113,9 @@ TP_SOFT_INLINE __m128i DownLanesSse(__m128i top, __m128i bottom, int wy) {
   const __m128i z = _mm_setzero_si128();
   top = _mm_unpacklo_epi8(top, z);
   bottom = _mm_unpacklo_epi8(bottom, z);
-  const __m128i v = _mm_add_epi16(_mm_slli_epi16(top, 8),
-                                  _mm_mullo_epi16(_mm_sub_epi16(bottom, top),
-                                                  _mm_set1_epi16(static_cast<short>(wy))));
+  const __m128i v = _mm_add_epi16(
+      _mm_slli_epi16(top, 8),
+      _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(static_cast<short>(wy))));
   return _mm_srli_epi16(v, 1);  // the first texel's four lanes, then the second's
 }
 
@@ -162,8 +165,8 @@ struct Compose4 {
   bool plain, copy;
 
   explicit Compose4(const Placed& p)
-      : mod(_mm_setr_epi16(p.mod[0], p.mod[1], p.mod[2], p.mod[3], p.mod[0], p.mod[1],
-                           p.mod[2], p.mod[3])),
+      : mod(_mm_setr_epi16(p.mod[0], p.mod[1], p.mod[2], p.mod[3], p.mod[0], p.mod[1], p.mod[2],
+                           p.mod[3])),
         plain(p.plain),
         copy(p.copy) {}
 
@@ -201,8 +204,7 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p, int ste
     int i = 0;
     for (; i + 4 <= n; i += 4) {
       __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-      const __m128i s =
-          step ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)) : same;
+      const __m128i s = step ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)) : same;
       _mm_storeu_si128(d, c(s, _mm_loadu_si128(d)));
     }
     if (i < n) {
@@ -344,8 +346,8 @@ void SampleColumns(uint32_t* out, int n, const Column* cols, const Pair* pairs, 
 }
 
 // ...or straight from the picture's two rows (shrunk draws, where pixels skip texels).
-void SampleColumns(uint32_t* out, int n, const Column* cols, const uint32_t* r0,
-                   const uint32_t* r1, int wy) {
+void SampleColumns(uint32_t* out, int n, const Column* cols, const uint32_t* r0, const uint32_t* r1,
+                   int wy) {
   for (int i = 0; i < n; ++i) {
     const Column& c = cols[i];
     Pair pr;
@@ -435,8 +437,8 @@ void SampleColumnsSse(Sink& out, int n, const Column* cols, const Pair* pairs, i
   out.Finish();
 }
 
-void SampleColumnsSse(Sink& out, int n, const Column* cols, const uint32_t* r0,
-                      const uint32_t* r1, int wy) {
+void SampleColumnsSse(Sink& out, int n, const Column* cols, const uint32_t* r0, const uint32_t* r1,
+                      int wy) {
   const bool neighbours = cols[0].kr != cols[0].k;  // a picture at least two texels wide
   const auto one = [&](int j) {
     const Column& c = cols[j];
@@ -469,7 +471,7 @@ void DownTexelsSse(Pair* out, const uint32_t* r0, const uint32_t* r1, int wy, in
   }
 }
 
-// Shrunk a little: each texel blended down once a row, every column's pair read from those.
+// From texels blended down once a row, every column's pair read from those.
 void SampleDownSse(Sink& out, int n, const Column* cols, const Pair* down, int k0) {
   const int16_t* v = down[0].v;
   const auto one = [&](int j) {
@@ -483,9 +485,7 @@ void SampleDownSse(Sink& out, int n, const Column* cols, const Pair* down, int k
 }
 #endif
 
-inline uint32_t* Row(const Target& t, int y) {
-  return t.px + static_cast<ptrdiff_t>(y) * t.pitch;
-}
+inline uint32_t* Row(const Target& t, int y) { return t.px + static_cast<ptrdiff_t>(y) * t.pitch; }
 
 // The parts of the row's span [xa, xb) that no later draw covers.
 template <typename F>
@@ -524,9 +524,8 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
   const int n = p.x1 - p.x0;
   if (p.solid) {
     for (int y = ya; y < yb; ++y)
-      Visible(p, y, p.x0, p.x1, [&](int a, int b) {
-        Compose<kSse>(Row(t, y) + a, img.px.data(), b - a, p, 0);
-      });
+      Visible(p, y, p.x0, p.x1,
+              [&](int a, int b) { Compose<kSse>(Row(t, y) + a, img.px.data(), b - a, p, 0); });
     return;
   }
   Scratch& sc = scratch;
@@ -555,9 +554,11 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     k1 = std::max(k1, static_cast<int>(c.k));
     s += ds;
   }
-  // Shared pairs pay where neighbouring pixels use the same texels: a magnified picture.
-  // Shrunk a little, each texel is still used more than once: blended down once a row.
-  const bool shared = std::abs(ds) <= 49152;
+  // Where neighbouring pixels use the same texels (magnified, or shrunk a little) each
+  // texel is blended down once a row: as interleaved pairs, ready to weigh, where a
+  // pair serves many pixels; for SSE2 as texels one after another, cheaper to make,
+  // where it serves few. Shrunk further, each pixel reads its texels itself.
+  const bool shared = std::abs(ds) <= (kSse ? 9830 : 49152);
   const bool down = kSse && !shared && img.w > 1 && std::abs(ds) <= 98304;
   if (shared) sc.pairs.resize(static_cast<size_t>(k1 - k0 + 1));
   if (down) sc.down.resize(static_cast<size_t>(k1 - k0 + 3) / 2 + 1);
@@ -571,12 +572,20 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     // nothing (a glow is mostly such): only the columns between are drawn.
     int ca = 0, cb = n;
 #if TP_SOFT_SSE2
-    if (down) DownTexelsSse(sc.down.data(), r0, r1, wy, k0, k1 + 1);
+    if (down) {
+      DownTexelsSse(sc.down.data(), r0, r1, wy, k0, k1 + 1);
+      if (!p.copy) {
+        const int16_t* v = sc.down[0].v;
+        const auto empty = [&](int c) { return Clear16(v + 4 * (sc.columns[c].k - k0)); };
+        while (ca < cb && empty(ca)) ++ca;
+        while (cb > ca && empty(cb - 1)) --cb;
+      }
+    }
 #endif
     if (shared) {
       DownRow<kSse>(sc.pairs.data(), r0, r1, wy, k0, k1, img.w);
       if (!p.copy) {
-        const auto empty = [&](int c) { return Empty(sc.pairs[sc.columns[c].k - k0]); };
+        const auto empty = [&](int c) { return Clear16(&sc.pairs[sc.columns[c].k - k0]); };
         while (ca < cb && empty(ca)) ++ca;
         while (cb > ca && empty(cb - 1)) --cb;
       }
@@ -663,9 +672,15 @@ void RenderRows(const Target& t, std::span<const Placed> placed, int rowBegin, i
     const int ya = std::max(p.y0, rowBegin), yb = std::min(p.y1, rowEnd);
     if (ya >= yb) continue;
     switch (p.kind) {
-      case Placed::Kind::Direct: DrawDirect<kSse>(t, p, ya, yb); break;
-      case Placed::Kind::Separable: DrawSeparable<kSse>(t, p, ya, yb); break;
-      case Placed::Kind::General: DrawGeneral<kSse>(t, p, ya, yb); break;
+      case Placed::Kind::Direct:
+        DrawDirect<kSse>(t, p, ya, yb);
+        break;
+      case Placed::Kind::Separable:
+        DrawSeparable<kSse>(t, p, ya, yb);
+        break;
+      case Placed::Kind::General:
+        DrawGeneral<kSse>(t, p, ya, yb);
+        break;
     }
   }
 }
@@ -859,7 +874,8 @@ Rect OpaqueRect(const Image& img) {
     }
     stack.clear();
     for (int x = 0; x <= img.w; ++x) {  // height[w] stays 0 and empties the stack
-      while (!stack.empty() && height[static_cast<size_t>(stack.back())] >= height[static_cast<size_t>(x)]) {
+      while (!stack.empty() &&
+             height[static_cast<size_t>(stack.back())] >= height[static_cast<size_t>(x)]) {
         const int hgt = height[static_cast<size_t>(stack.back())];
         stack.pop_back();
         const int left = stack.empty() ? 0 : stack.back() + 1;
@@ -1008,16 +1024,16 @@ void Place(const Target& t, std::span<const Draw> draws, Rect clip, std::vector<
   PlaceAll(t, draws, clip, true, out);
 }
 
-void RenderPlaced(const Options& o, const Target& t, std::span<const Placed> placed,
-                  int rowBegin, int rowEnd) {
+void RenderPlaced(const Options& o, const Target& t, std::span<const Placed> placed, int rowBegin,
+                  int rowEnd) {
   if (o.sse2 && TP_SOFT_SSE2)
     RenderRows<true>(t, placed, rowBegin, rowEnd);
   else
     RenderRows<false>(t, placed, rowBegin, rowEnd);
 }
 
-void Render(const Options& o, const Target& t, std::span<const Draw> draws, Rect clip,
-            int rowBegin, int rowEnd) {
+void Render(const Options& o, const Target& t, std::span<const Draw> draws, Rect clip, int rowBegin,
+            int rowEnd) {
   thread_local std::vector<Placed> placed;
   placed.clear();
   // Only the draws that reach the rows asked for.

@@ -10,9 +10,9 @@
 namespace plat::soft::detail {
 
 struct Options {
-  bool sse2 = true;        // the SSE2 loops where the compiler has them; false: the portable ones
-  bool shortcuts = true;   // false: every draw takes the general (turned) path, and pixels
-                           // that later draws cover are drawn too
+  bool sse2 = true;       // the SSE2 loops where the compiler has them; false: the portable ones
+  bool shortcuts = true;  // false: every draw takes the general (turned) path, and pixels
+                          // that later draws cover are drawn too
 };
 
 // True when this build has the SSE2 loops at all.
@@ -25,13 +25,13 @@ struct Placed {
   enum class Kind : uint8_t { Direct, Separable, General };
   const Image* img = nullptr;
   Kind kind = Kind::General;
-  bool copy = false;          // written without blending
-  bool plain = true;          // no colour or alpha modulation
-  bool solid = false;         // one colour all over: no sampling
-  uint8_t mod[4] = {};        // the modulation per channel, in memory order b, g, r, a
-  int x0 = 0, x1 = 0;         // columns that may be written: the clip and, but for
-  int y0 = 0, y1 = 0;         // turned draws, the picture's own rectangle
-  int ox = 0, oy = 0;         // Direct: the window pixel of the picture's top-left texel
+  bool copy = false;              // written without blending
+  bool plain = true;              // no colour or alpha modulation
+  bool solid = false;             // one colour all over: no sampling
+  uint8_t mod[4] = {};            // the modulation per channel, in memory order b, g, r, a
+  int x0 = 0, x1 = 0;             // the pixels that may be written: the box around
+  int y0 = 0, y1 = 0;             // the outline, inside the clip and the target
+  int ox = 0, oy = 0;             // Direct: the window pixel of the picture's top-left texel
   double cx[4] = {}, cy[4] = {};  // corners in window pixels, around the outline
   double slope[4] = {};           // x per y along the edge from corner k to the next
   double s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
@@ -42,10 +42,10 @@ struct Placed {
 // Appends the draws that can touch the clip (inside the target) to `out`.
 void Place(const Target& t, std::span<const Draw> draws, Rect clip, std::vector<Placed>& out);
 
-void RenderPlaced(const Options& o, const Target& t, std::span<const Placed> placed,
-                  int rowBegin, int rowEnd);
+void RenderPlaced(const Options& o, const Target& t, std::span<const Placed> placed, int rowBegin,
+                  int rowEnd);
 
-void Render(const Options& o, const Target& t, std::span<const Draw> draws, Rect clip,
-            int rowBegin, int rowEnd);
+void Render(const Options& o, const Target& t, std::span<const Draw> draws, Rect clip, int rowBegin,
+            int rowEnd);
 
 }  // namespace plat::soft::detail
