@@ -80,6 +80,16 @@ class Memo {
   uint16_t gen_ = 0;
 };
 
+// The cards of a set of slots. Counted in place: without a CPU-specific
+// build std::popcount is a library call, and the bounds count on every move.
+constexpr int Cuenta(uint32_t x) {
+  x = x - ((x >> 1) & 0x55555555u);
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((x * 0x01010101u) >> 24);
+}
+static_assert(Cuenta(0) == 0 && Cuenta(0xFFFFFFFFu) == 32 && Cuenta(0x0FFFFFFFu) == 28 && Cuenta(0x80000001u) == 2);
+
 // The combo bonus of a run of `n` cards from nothing.
 constexpr int32_t Racha(int n) { return n <= 3 ? 0 : 15 * (n - 3) * (n - 2); }
 static_assert(Racha(6) == reglas::BonusCombo(4) + reglas::BonusCombo(5) + reglas::BonusCombo(6));
@@ -93,8 +103,15 @@ class Busqueda {
  public:
   Busqueda(const Grafo& g, const Etapa& e) : g_(g), e_(e) {
     combos_ = reglas::HayCombos(e.tipoJuego);
-    for (size_t s = 0; s < 28; ++s)
+    for (size_t s = 0; s < 28; ++s) {
       if (e.mesa[s] % 2) impares_ |= 1u << s;
+      if (e.mesa[s] >= 1 && e.mesa[s] <= 10) deValor_[static_cast<size_t>(e.mesa[s])] |= 1u << s;
+    }
+    enMazo_.assign(e.mazo.size() + 1, {});
+    for (size_t p = 0; p < e.mazo.size(); ++p) {
+      enMazo_[p + 1] = enMazo_[p];
+      ++enMazo_[p + 1][static_cast<size_t>(std::clamp<int>(e.mazo[p], 0, 10))];
+    }
     int32_t t = e.ptosTorre;
     for (int k = 0; k < 4; ++k) {
       torre_[k] = t = reglas::SiguienteTorre(t);
@@ -104,13 +121,16 @@ class Busqueda {
 
   // The best value from a position: the points still to earn, plus kLimpia
   // when the line clears the stage. A value at or below `alfa` is only an
-  // upper bound: the caller has something at least as good already.
+  // upper bound (the caller has something at least as good already), as
+  // tight as the search found it, so that the table can answer later asks
+  // with a lower `alfa` too.
   int32_t Valor(uint32_t tomadas, int pos, int top, int combo, int32_t alfa) {
     const uint64_t clave = Clave(tomadas, pos, top, combo);
     if (const auto* m = memo_.Buscar(clave); m && (m->exacto || m->valor <= alfa)) return m->valor;
     ++estados_;
-    const int torres = std::popcount(tomadas & kPicos);
+    const int torres = Cuenta(tomadas & kPicos);
     int32_t mejor = 0;
+    int32_t cerca = 0;  // the most a branch cut could hold
     int8_t jugada = kSinJugada;
     // Table cards first, the peak tops before the rest: the good lines come
     // early and the bound closes more of the others.
@@ -130,19 +150,29 @@ class Busqueda {
           }
         }
         const int32_t umbral = std::max(alfa, mejor);
-        if (gano + Cota(nuevas, e_.mesa[s], c, torres + reglas::EsPicoSuperior(s), pos) <= umbral)
+        const int32_t cota = gano + Cota(nuevas, e_.mesa[s], c, torres + reglas::EsPicoSuperior(s), pos, umbral - gano);
+        if (cota <= umbral) {
+          cerca = std::max(cerca, cota);
           continue;
+        }
         v = gano + Valor(nuevas, pos, e_.mesa[s], c, umbral - gano);
         if (v > mejor) mejor = v, jugada = static_cast<int8_t>(s);
       }
-    if (pos < static_cast<int>(e_.mazo.size()) &&
-        Cota(tomadas, e_.mazo[static_cast<size_t>(pos)], 0, torres, pos + 1) > std::max(alfa, mejor)) {
-      const int32_t v = Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, std::max(alfa, mejor));
-      if (v > mejor || jugada == kSinJugada) mejor = v, jugada = kJugadaMazo;
+    if (pos < static_cast<int>(e_.mazo.size())) {
+      const int32_t umbral = std::max(alfa, mejor);
+      const int32_t cota = Cota(tomadas, e_.mazo[static_cast<size_t>(pos)], 0, torres, pos + 1, umbral);
+      if (cota > umbral) {
+        const int32_t v = Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, umbral);
+        if (v > mejor || jugada == kSinJugada) mejor = std::max(mejor, v), jugada = kJugadaMazo;
+      } else {
+        cerca = std::max(cerca, cota);
+      }
     }
-    // At or below `alfa` the branches cut may hold up to `alfa`: that is all
-    // that is known, and all that is kept.
-    if (mejor <= alfa) mejor = alfa;
+    // At or below `alfa` the value is only known not to pass the best the
+    // branches may hold: the bounds of those cut and the upper bounds those
+    // searched gave back. Above it, it is exact: a branch cut or given back
+    // as a bound holds no more than what an exact branch already earns.
+    if (mejor <= alfa) mejor = std::max(mejor, cerca);
     memo_.Poner(clave, mejor, jugada, mejor > alfa);
     return mejor;
   }
@@ -191,31 +221,95 @@ class Busqueda {
   // parity, starting with the other one than the top's.
   int EnRacha(uint32_t tomadas, int top) const {
     const uint32_t quedan = ~tomadas & kTodas;
-    const int restantes = std::popcount(quedan);
-    const int otra = std::popcount(quedan & (top % 2 ? ~impares_ : impares_));
+    const int restantes = Cuenta(quedan);
+    const int otra = Cuenta(quedan & (top % 2 ? ~impares_ : impares_));
     return std::min({restantes, 2 * otra, 2 * (restantes - otra) + 1});
   }
+  // The fewest runs that can play every card left, the run going on (from
+  // the top) counted. A run steps one value up or down at each card, so its
+  // cards form a walk along the values 0 to 10: a walk through value v meets
+  // its neighbours at most twice for each card of v it plays, once less where
+  // the walk begins. A walk of n cards has n - 1 such steps, so the fewest
+  // walks are the cards less the most steps the values allow; the most is
+  // taken greedily from value 0 up. A value without cards parts the walks.
+  int Rachas(uint32_t quedan, int top) const {
+    std::array<int, 12> cap{};
+    for (size_t v = 1; v <= 10; ++v) cap[v] = 2 * Cuenta(quedan & deValor_[v]);
+    const auto t = static_cast<size_t>(std::clamp(top, 0, 10));
+    cap[t] += 1;  // the top: 2 for its card, 1 less as a run begins there
+    int rachas = 0, cartas = 0, pasos = 0, previo = 0;
+    for (size_t v = 0; v <= 10; ++v) {
+      if (cap[v] == 0) {
+        if (cartas) rachas += std::max(1, cartas - pasos);
+        cartas = pasos = previo = 0;
+        continue;
+      }
+      cartas += (cap[v] + 1) / 2;
+      const int paso = std::min(cap[v] - previo, cap[v + 1]);
+      pasos += paso;
+      previo = paso;
+    }
+    if (cartas) rachas += std::max(1, cartas - pasos);
+    return rachas;
+  }
+  // Whether every card left fits in runs that each begin at one of `tops`
+  // (counts by value), as a clear with those draws needs: the walks of the
+  // runs then take one step for each card, and every stretch of values
+  // between two values without cards needs a top of its own.
+  static bool Caben(const std::array<int, 12>& cartas, const std::array<int, 12>& tops) {
+    int n = 0, pasos = 0, previo = 0, inicios = 0;
+    for (size_t v = 0; v <= 10; ++v) {
+      const int cap = 2 * cartas[v] + tops[v];
+      if (cap == 0) {
+        if (n > 0 && (inicios == 0 || pasos < n)) return false;
+        n = pasos = previo = inicios = 0;
+        continue;
+      }
+      n += cartas[v];
+      inicios += tops[v];
+      const int paso = std::min(cap - previo, 2 * cartas[v + 1] + tops[v + 1]);
+      pasos += paso;
+      previo = paso;
+    }
+    return n == 0 || (inicios > 0 && pasos >= n);
+  }
   // No line from here earns more: every card left that can still be played
-  // played, every tower left taken. A play always changes the top's parity, so
-  // a run holds as many cards of one parity as of the other, give or take one:
-  // that caps the run going on and every later one, and with the stock spent
-  // the run going on is all that is left. A clear needs a draw for each run
-  // beyond what that allows; those draws cost their stock bonus, and may be
-  // more than the stock holds: then no line from here clears the stage.
-  int32_t Cota(uint32_t tomadas, int top, int combo, int torres, int pos) const {
+  // played, every tower left taken. A clear needs a draw for each run beyond
+  // the one going on, and the draws cost their stock bonus; with fewer draws
+  // left than that, a card for each run missing stays on the table. A play
+  // always changes the top's parity, so a run holds as many cards of one
+  // parity as of the other, give or take one: that caps the run going on and
+  // every later one for the combos, and with the stock spent the run going on
+  // is all that is left. Only whether the bound beats `umbral` matters: the
+  // runs are checked against the very stock cards drawn only for the most
+  // draws a clear can take and still beat it, and the bound given back is
+  // then what a clear with more draws would earn.
+  int32_t Cota(uint32_t tomadas, int top, int combo, int torres, int pos, int32_t umbral) const {
     const uint32_t quedan = ~tomadas & kTodas;
-    const int restantes = std::popcount(quedan);
-    const int otra = std::popcount(quedan & (top % 2 ? ~impares_ : impares_));  // first card of a run
+    const int restantes = Cuenta(quedan);
+    const int otra = Cuenta(quedan & (top % 2 ? ~impares_ : impares_));  // first card of a run
     const int misma = restantes - otra;
-    const int draws = otra >= misma ? std::max(0, otra - misma - 1) : misma - otra;
-    const bool hayMazo = pos < static_cast<int>(e_.mazo.size());
+    const int draws = Rachas(quedan, top) - 1;
+    const int mazo = static_cast<int>(e_.mazo.size()) - pos;
     const int enRacha = EnRacha(tomadas, top);
-    const int jugables = hayMazo ? restantes : enRacha;
+    const int jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
     int32_t c = reglas::kPtosCarta * jugables;
-    if (combos_) c += CotaCombos(combo, enRacha, jugables, 2 * std::min(otra, misma) + 1);
+    if (combos_) c += CotaCombos(combo, std::min(enRacha, jugables), jugables, 2 * std::min(otra, misma) + 1);
     for (int t = torres; t < reglas::kTorres; ++t) c += torre_[t - torresAntes_];
-    if (pos + draws > static_cast<int>(e_.mazo.size())) return c;
-    return c + Cierre(pos + draws);
+    if (draws > mazo) return c;
+    const int32_t limpia = c + Cierre(pos + draws);
+    if (limpia <= umbral || c > umbral) return limpia;
+    // The clear beats `umbral` with up to `hasta` draws.
+    const int hasta = std::min(mazo, draws + (limpia - umbral - 1) / reglas::kPtosCartaMazo);
+    std::array<int, 12> cartas{}, tops{};
+    for (size_t v = 1; v <= 10; ++v) {
+      cartas[v] = Cuenta(quedan & deValor_[v]);
+      tops[v] = enMazo_[static_cast<size_t>(pos + hasta)][v] - enMazo_[static_cast<size_t>(pos)][v];
+    }
+    tops[static_cast<size_t>(std::clamp(top, 0, 10))] += 1;
+    if (Caben(cartas, tops)) return limpia;
+    // A clear needs more draws than `hasta`: the most it earns then.
+    return hasta < mazo ? std::max(c, limpia - reglas::kPtosCartaMazo * (hasta + 1 - draws)) : c;
   }
   // The most combo bonus `jugables` cards can earn: up to `enRacha` of them
   // going on from `combo`, the rest in later runs from nothing, none longer
@@ -233,6 +327,8 @@ class Busqueda {
   const Etapa& e_;
   bool combos_ = false;
   uint32_t impares_ = 0;  // bit s set: slot s holds an odd value
+  std::array<uint32_t, 12> deValor_{};  // deValor_[v] bit s set: slot s holds value v
+  std::vector<std::array<int8_t, 12>> enMazo_;  // enMazo_[p][v]: cards of value v among the first p drawn
   int torresAntes_ = 0;
   std::array<int32_t, 4> torre_{};  // torre_[k]: the (k+1)-th tower taken from the given position
   Memo& memo_ = MemoDelHilo();
@@ -247,7 +343,7 @@ Solucion Resolver(const Grafo& g, const Etapa& e) {
   Busqueda b(g, e);
   // Towers are counted from the ones already in the position, not from the
   // peak tops missing from it.
-  b.TorresAntes(std::popcount(e.tomadas & kPicos));
+  b.TorresAntes(Cuenta(e.tomadas & kPicos));
   const int32_t v = b.Valor(e.tomadas & kTodas, e.posMazo, e.top, e.combo, -1);
   s.limpiable = v >= kLimpia;
   s.puntos = s.limpiable ? v - kLimpia : v;
