@@ -38,7 +38,6 @@ class Memo {
     uint64_t clave = 0;
     int32_t valor = 0;
     uint16_t gen = 0;    // the solve that wrote it; another's is free
-    int8_t jugada = kSinJugada;
     bool exacto = true;  // false: the value is only an upper bound
   };
 
@@ -55,12 +54,12 @@ class Memo {
       if (tabla_[i].clave == clave) return &tabla_[i];
     }
   }
-  void Poner(uint64_t clave, int32_t valor, int8_t jugada, bool exacto) {
+  void Poner(uint64_t clave, int32_t valor, bool exacto) {
     if (2 * (usadas_ + 1) > tabla_.size()) Crecer();
     size_t i = Hueco(clave);
     while (tabla_[i].gen == gen_ && tabla_[i].clave != clave) i = (i + 1) & (tabla_.size() - 1);
     if (tabla_[i].gen != gen_) ++usadas_;
-    tabla_[i] = {clave, valor, gen_, jugada, exacto};
+    tabla_[i] = {clave, valor, gen_, exacto};
   }
 
  private:
@@ -73,12 +72,49 @@ class Memo {
     tabla_.assign(vieja.size() * 2, Entrada{});
     usadas_ = 0;
     for (const Entrada& e : vieja)
-      if (e.gen == gen_) Poner(e.clave, e.valor, e.jugada, e.exacto);
+      if (e.gen == gen_) Poner(e.clave, e.valor, e.exacto);
   }
   std::vector<Entrada> tabla_ = std::vector<Entrada>(kInicial);
   size_t usadas_ = 0;
   uint16_t gen_ = 0;
 };
+
+// Positions inside a run, valued: a small table that stays in the CPU's
+// cache, each position in one place, the newest kept. Losing one costs only
+// its search again. A run's positions are many and short-lived; the ones
+// right after a draw, few and met again and again, go to Memo.
+class Cache {
+ public:
+  struct Entrada {
+    uint64_t clave = 0;
+    int32_t valor = 0;
+    uint16_t gen = 0;
+    bool exacto = true;
+  };
+
+  void Limpiar() {
+    if (++gen_ == 0) {
+      std::fill(tabla_.begin(), tabla_.end(), Entrada{});
+      gen_ = 1;
+    }
+  }
+  const Entrada* Buscar(uint64_t clave) const {
+    const Entrada& e = tabla_[Hueco(clave)];
+    return e.gen == gen_ && e.clave == clave ? &e : nullptr;
+  }
+  void Poner(uint64_t clave, int32_t valor, bool exacto) { tabla_[Hueco(clave)] = {clave, valor, gen_, exacto}; }
+
+ private:
+  static constexpr size_t kTam = 1 << 16;
+  static size_t Hueco(uint64_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 40) & (kTam - 1); }
+  std::vector<Entrada> tabla_ = std::vector<Entrada>(kTam);
+  uint16_t gen_ = 0;
+};
+
+Cache& CacheDelHilo() {
+  thread_local Cache c;
+  return c;
+}
 
 // The cards of a set of slots. Counted in place: without a CPU-specific
 // build std::popcount is a library call, and the bounds count on every move.
@@ -117,6 +153,7 @@ class Busqueda {
       torre_[k] = t = reglas::SiguienteTorre(t);
     }
     memo_.Limpiar();
+    cache_.Limpiar();
   }
 
   // The best value from a position: the points still to earn, plus kLimpia
@@ -124,30 +161,29 @@ class Busqueda {
   // upper bound (the caller has something at least as good already), as
   // tight as the search found it, so that the table can answer later asks
   // with a lower `alfa` too.
-  int32_t Valor(uint32_t tomadas, int pos, int top, int combo, int32_t alfa) {
+  // `robada`: the position right after a draw, kept in the lasting table.
+  int32_t Valor(uint32_t tomadas, int pos, int top, int combo, int32_t alfa, bool robada) {
     const uint64_t clave = Clave(tomadas, pos, top, combo);
-    if (const auto* m = memo_.Buscar(clave); m && (m->exacto || m->valor <= alfa)) return m->valor;
+    if (robada) {
+      if (const auto* m = memo_.Buscar(clave); m && (m->exacto || m->valor <= alfa)) return m->valor;
+    } else if (const auto* m = cache_.Buscar(clave); m && (m->exacto || m->valor <= alfa)) {
+      return m->valor;
+    }
     ++estados_;
     const int torres = Cuenta(tomadas & kPicos);
     int32_t mejor = 0;
     int32_t cerca = 0;  // the most a branch cut could hold
-    int8_t jugada = kSinJugada;
     // Table cards first, the peak tops before the rest: the good lines come
     // early and the bound closes more of the others.
     for (int orden = 0; orden < 2; ++orden)
       for (int s = orden == 0 ? 0 : 3; s < (orden == 0 ? 3 : 28); ++s) {
         if (!Abierta(tomadas, s) || !reglas::Encaja(e_.mesa[s], top)) continue;
         const int c = combos_ ? combo + 1 : 0;
-        int32_t gano = reglas::kPtosCarta + (combos_ ? reglas::BonusCombo(c) : 0);
+        const int32_t gano = Gano(s, c, torres);
         const uint32_t nuevas = tomadas | (1u << s);
-        int32_t v;
-        if (reglas::EsPicoSuperior(s)) {
-          gano += torre_[torres - torresAntes_];
-          if (torres + 1 >= reglas::kTorres) {
-            v = gano + Cierre(pos);
-            if (v > mejor) mejor = v, jugada = static_cast<int8_t>(s);
-            continue;
-          }
+        if (Cierra(nuevas)) {
+          mejor = std::max(mejor, gano + Cierre(pos));
+          continue;
         }
         const int32_t umbral = std::max(alfa, mejor);
         const int32_t cota = gano + Cota(nuevas, e_.mesa[s], c, torres + reglas::EsPicoSuperior(s), pos, umbral - gano);
@@ -155,48 +191,62 @@ class Busqueda {
           cerca = std::max(cerca, cota);
           continue;
         }
-        v = gano + Valor(nuevas, pos, e_.mesa[s], c, umbral - gano);
-        if (v > mejor) mejor = v, jugada = static_cast<int8_t>(s);
+        mejor = std::max(mejor, gano + Valor(nuevas, pos, e_.mesa[s], c, umbral - gano, false));
       }
     if (pos < static_cast<int>(e_.mazo.size())) {
       const int32_t umbral = std::max(alfa, mejor);
       const int32_t cota = Cota(tomadas, e_.mazo[static_cast<size_t>(pos)], 0, torres, pos + 1, umbral);
-      if (cota > umbral) {
-        const int32_t v = Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, umbral);
-        if (v > mejor || jugada == kSinJugada) mejor = std::max(mejor, v), jugada = kJugadaMazo;
-      } else {
+      if (cota > umbral)
+        mejor = std::max(mejor, Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, umbral, true));
+      else
         cerca = std::max(cerca, cota);
-      }
     }
     // At or below `alfa` the value is only known not to pass the best the
     // branches may hold: the bounds of those cut and the upper bounds those
     // searched gave back. Above it, it is exact: a branch cut or given back
     // as a bound holds no more than what an exact branch already earns.
     if (mejor <= alfa) mejor = std::max(mejor, cerca);
-    memo_.Poner(clave, mejor, jugada, mejor > alfa);
+    if (robada)
+      memo_.Poner(clave, mejor, mejor > alfa);
+    else
+      cache_.Poner(clave, mejor, mejor > alfa);
     return mejor;
   }
 
-  // The line the values lead along from the given position.
-  std::vector<Toque> Linea() {
+  // The line that earns `valor` from the given position: at each position
+  // the first touch whose branch is worth the rest, asked of the search with
+  // a window just under it (cheap: the tables hold most of it).
+  std::vector<Toque> Linea(int32_t valor) {
     std::vector<Toque> l;
     uint32_t tomadas = e_.tomadas;
     int pos = e_.posMazo, top = e_.top, combo = e_.combo;
-    for (;;) {
-      const auto* m = memo_.Buscar(Clave(tomadas, pos, top, combo));
-      if (!m || m->jugada == kSinJugada) break;
-      if (m->jugada == kJugadaMazo) {
-        l.push_back({-1});
+    while ((tomadas & kPicos) != kPicos) {
+      const int torres = Cuenta(tomadas & kPicos);
+      int elegida = kSinJugada;
+      for (int orden = 0; orden < 2 && elegida == kSinJugada; ++orden)
+        for (int s = orden == 0 ? 0 : 3; s < (orden == 0 ? 3 : 28) && elegida == kSinJugada; ++s) {
+          if (!Abierta(tomadas, s) || !reglas::Encaja(e_.mesa[s], top)) continue;
+          const int c = combos_ ? combo + 1 : 0;
+          const int32_t resto = valor - Gano(s, c, torres);
+          const uint32_t nuevas = tomadas | (1u << s);
+          if (Cierra(nuevas) ? Cierre(pos) == resto : Valor(nuevas, pos, e_.mesa[s], c, resto - 1, false) == resto) {
+            elegida = s;
+            valor = resto;
+          }
+        }
+      if (elegida == kSinJugada && pos < static_cast<int>(e_.mazo.size()) &&
+          Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, valor - 1, true) == valor)
+        elegida = kJugadaMazo;
+      if (elegida == kSinJugada) break;
+      l.push_back({elegida});
+      if (elegida == kJugadaMazo) {
         top = e_.mazo[static_cast<size_t>(pos++)];
         combo = 0;
-        continue;
+      } else {
+        tomadas |= 1u << elegida;
+        top = e_.mesa[static_cast<size_t>(elegida)];
+        combo = combos_ ? combo + 1 : 0;
       }
-      const int s = m->jugada;
-      l.push_back({s});
-      tomadas |= 1u << s;
-      top = e_.mesa[static_cast<size_t>(s)];
-      combo = combos_ ? combo + 1 : 0;
-      if ((tomadas & kPicos) == kPicos) break;
     }
     return l;
   }
@@ -205,6 +255,13 @@ class Busqueda {
   void TorresAntes(int t) { torresAntes_ = t; }
 
  private:
+  // What playing slot `s` earns as the `c`-th card of its run, with `torres`
+  // peak tops taken before it.
+  int32_t Gano(int s, int c, int torres) const {
+    return reglas::kPtosCarta + (combos_ ? reglas::BonusCombo(c) : 0) +
+           (reglas::EsPicoSuperior(s) ? torre_[torres - torresAntes_] : 0);
+  }
+  static bool Cierra(uint32_t tomadas) { return (tomadas & kPicos) == kPicos; }
   static uint64_t Clave(uint32_t tomadas, int pos, int top, int combo) {
     return uint64_t{tomadas} | uint64_t(pos) << 28 | uint64_t(top) << 34 | uint64_t(combo) << 38;
   }
@@ -232,24 +289,23 @@ class Busqueda {
   // the walk begins. A walk of n cards has n - 1 such steps, so the fewest
   // walks are the cards less the most steps the values allow; the most is
   // taken greedily from value 0 up. A value without cards parts the walks.
-  int Rachas(uint32_t quedan, int top) const {
+  static int Rachas(const std::array<int, 12>& cartas, size_t top) {
     std::array<int, 12> cap{};
-    for (size_t v = 1; v <= 10; ++v) cap[v] = 2 * Cuenta(quedan & deValor_[v]);
-    const auto t = static_cast<size_t>(std::clamp(top, 0, 10));
-    cap[t] += 1;  // the top: 2 for its card, 1 less as a run begins there
-    int rachas = 0, cartas = 0, pasos = 0, previo = 0;
+    for (size_t v = 1; v <= 10; ++v) cap[v] = 2 * cartas[v];
+    cap[top] += 1;  // the top: 2 for its card, 1 less as a run begins there
+    int rachas = 0, n = 0, pasos = 0, previo = 0;
     for (size_t v = 0; v <= 10; ++v) {
       if (cap[v] == 0) {
-        if (cartas) rachas += std::max(1, cartas - pasos);
-        cartas = pasos = previo = 0;
+        if (n) rachas += std::max(1, n - pasos);
+        n = pasos = previo = 0;
         continue;
       }
-      cartas += (cap[v] + 1) / 2;
+      n += (cap[v] + 1) / 2;
       const int paso = std::min(cap[v] - previo, cap[v + 1]);
       pasos += paso;
       previo = paso;
     }
-    if (cartas) rachas += std::max(1, cartas - pasos);
+    if (n) rachas += std::max(1, n - pasos);
     return rachas;
   }
   // Whether every card left fits in runs that each begin at one of `tops`
@@ -289,27 +345,39 @@ class Busqueda {
     const int restantes = Cuenta(quedan);
     const int otra = Cuenta(quedan & (top % 2 ? ~impares_ : impares_));  // first card of a run
     const int misma = restantes - otra;
-    const int draws = Rachas(quedan, top) - 1;
     const int mazo = static_cast<int>(e_.mazo.size()) - pos;
+    // The parity alone asks for this many draws; the runs by value, below,
+    // often for more.
+    int draws = otra >= misma ? std::max(0, otra - misma - 1) : misma - otra;
     const int enRacha = EnRacha(tomadas, top);
-    const int jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
-    int32_t c = reglas::kPtosCarta * jugables;
-    if (combos_) c += CotaCombos(combo, std::min(enRacha, jugables), jugables, 2 * std::min(otra, misma) + 1);
+    int jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
+    int32_t c = 0;
     for (int t = torres; t < reglas::kTorres; ++t) c += torre_[t - torresAntes_];
-    if (draws > mazo) return c;
-    const int32_t limpia = c + Cierre(pos + draws);
-    if (limpia <= umbral || c > umbral) return limpia;
+    const auto Puntos = [&] {
+      int32_t p = c + reglas::kPtosCarta * jugables;
+      if (combos_) p += CotaCombos(combo, std::min(enRacha, jugables), jugables, 2 * std::min(otra, misma) + 1);
+      return p;
+    };
+    int32_t sin = Puntos();  // the most without a clear
+    if (draws > mazo || sin + Cierre(pos + draws) <= umbral) return draws > mazo ? sin : sin + Cierre(pos + draws);
+    std::array<int, 12> cartas{};
+    for (size_t v = 1; v <= 10; ++v) cartas[v] = Cuenta(quedan & deValor_[v]);
+    const auto t = static_cast<size_t>(std::clamp(top, 0, 10));
+    draws = std::max(draws, Rachas(cartas, t) - 1);
+    jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
+    sin = Puntos();
+    if (draws > mazo) return sin;
+    const int32_t limpia = sin + Cierre(pos + draws);
+    if (limpia <= umbral || sin > umbral) return limpia;
     // The clear beats `umbral` with up to `hasta` draws.
     const int hasta = std::min(mazo, draws + (limpia - umbral - 1) / reglas::kPtosCartaMazo);
-    std::array<int, 12> cartas{}, tops{};
-    for (size_t v = 1; v <= 10; ++v) {
-      cartas[v] = Cuenta(quedan & deValor_[v]);
+    std::array<int, 12> tops{};
+    for (size_t v = 1; v <= 10; ++v)
       tops[v] = enMazo_[static_cast<size_t>(pos + hasta)][v] - enMazo_[static_cast<size_t>(pos)][v];
-    }
-    tops[static_cast<size_t>(std::clamp(top, 0, 10))] += 1;
+    tops[t] += 1;
     if (Caben(cartas, tops)) return limpia;
     // A clear needs more draws than `hasta`: the most it earns then.
-    return hasta < mazo ? std::max(c, limpia - reglas::kPtosCartaMazo * (hasta + 1 - draws)) : c;
+    return hasta < mazo ? std::max(sin, limpia - reglas::kPtosCartaMazo * (hasta + 1 - draws)) : sin;
   }
   // The most combo bonus `jugables` cards can earn: up to `enRacha` of them
   // going on from `combo`, the rest in later runs from nothing, none longer
@@ -332,6 +400,7 @@ class Busqueda {
   int torresAntes_ = 0;
   std::array<int32_t, 4> torre_{};  // torre_[k]: the (k+1)-th tower taken from the given position
   Memo& memo_ = MemoDelHilo();
+  Cache& cache_ = CacheDelHilo();
   uint64_t estados_ = 0;
 };
 
@@ -344,10 +413,10 @@ Solucion Resolver(const Grafo& g, const Etapa& e) {
   // Towers are counted from the ones already in the position, not from the
   // peak tops missing from it.
   b.TorresAntes(Cuenta(e.tomadas & kPicos));
-  const int32_t v = b.Valor(e.tomadas & kTodas, e.posMazo, e.top, e.combo, -1);
+  const int32_t v = b.Valor(e.tomadas & kTodas, e.posMazo, e.top, e.combo, -1, false);
   s.limpiable = v >= kLimpia;
   s.puntos = s.limpiable ? v - kLimpia : v;
-  s.linea = b.Linea();
+  s.linea = b.Linea(v);
   s.estados = b.Estados();
   return s;
 }
