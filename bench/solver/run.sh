@@ -9,7 +9,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$repo/build}
 seeds=${2:-1000}
-cmake --build "$build" -j8 --target trespicos-solve >/dev/null
+cmake --build "$build" -j6 --target trespicos-solve >/dev/null
 for tipo in 0 1 2; do
   "$build/trespicos-solve" --tipo "$tipo" --from 1 --to "$seeds"
 done

@@ -38,7 +38,6 @@ class Memo {
     uint64_t clave = 0;
     int32_t valor = 0;
     uint16_t gen = 0;    // the solve that wrote it; another's is free
-    int8_t jugada = kSinJugada;
     bool exacto = true;  // false: the value is only an upper bound
   };
 
@@ -55,12 +54,12 @@ class Memo {
       if (tabla_[i].clave == clave) return &tabla_[i];
     }
   }
-  void Poner(uint64_t clave, int32_t valor, int8_t jugada, bool exacto) {
+  void Poner(uint64_t clave, int32_t valor, bool exacto) {
     if (2 * (usadas_ + 1) > tabla_.size()) Crecer();
     size_t i = Hueco(clave);
     while (tabla_[i].gen == gen_ && tabla_[i].clave != clave) i = (i + 1) & (tabla_.size() - 1);
     if (tabla_[i].gen != gen_) ++usadas_;
-    tabla_[i] = {clave, valor, gen_, jugada, exacto};
+    tabla_[i] = {clave, valor, gen_, exacto};
   }
 
  private:
@@ -73,12 +72,59 @@ class Memo {
     tabla_.assign(vieja.size() * 2, Entrada{});
     usadas_ = 0;
     for (const Entrada& e : vieja)
-      if (e.gen == gen_) Poner(e.clave, e.valor, e.jugada, e.exacto);
+      if (e.gen == gen_) Poner(e.clave, e.valor, e.exacto);
   }
   std::vector<Entrada> tabla_ = std::vector<Entrada>(kInicial);
   size_t usadas_ = 0;
   uint16_t gen_ = 0;
 };
+
+// Positions inside a run, valued: a small table that stays in the CPU's
+// cache, each position in one place, the newest kept. Losing one costs only
+// its search again. A run's positions are many and short-lived; the ones
+// right after a draw, few and met again and again, go to Memo.
+class Cache {
+ public:
+  struct Entrada {
+    uint64_t clave = 0;
+    int32_t valor = 0;
+    uint16_t gen = 0;
+    bool exacto = true;
+  };
+
+  void Limpiar() {
+    if (++gen_ == 0) {
+      std::fill(tabla_.begin(), tabla_.end(), Entrada{});
+      gen_ = 1;
+    }
+  }
+  const Entrada* Buscar(uint64_t clave) const {
+    const Entrada& e = tabla_[Hueco(clave)];
+    return e.gen == gen_ && e.clave == clave ? &e : nullptr;
+  }
+  void Poner(uint64_t clave, int32_t valor, bool exacto) { tabla_[Hueco(clave)] = {clave, valor, gen_, exacto}; }
+
+ private:
+  static constexpr size_t kTam = 1 << 16;
+  static size_t Hueco(uint64_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 40) & (kTam - 1); }
+  std::vector<Entrada> tabla_ = std::vector<Entrada>(kTam);
+  uint16_t gen_ = 0;
+};
+
+Cache& CacheDelHilo() {
+  thread_local Cache c;
+  return c;
+}
+
+// The cards of a set of slots. Counted in place: without a CPU-specific
+// build std::popcount is a library call, and the bounds count on every move.
+constexpr int Cuenta(uint32_t x) {
+  x = x - ((x >> 1) & 0x55555555u);
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((x * 0x01010101u) >> 24);
+}
+static_assert(Cuenta(0) == 0 && Cuenta(0xFFFFFFFFu) == 32 && Cuenta(0x0FFFFFFFu) == 28 && Cuenta(0x80000001u) == 2);
 
 // The combo bonus of a run of `n` cards from nothing.
 constexpr int32_t Racha(int n) { return n <= 3 ? 0 : 15 * (n - 3) * (n - 2); }
@@ -93,80 +139,114 @@ class Busqueda {
  public:
   Busqueda(const Grafo& g, const Etapa& e) : g_(g), e_(e) {
     combos_ = reglas::HayCombos(e.tipoJuego);
-    for (size_t s = 0; s < 28; ++s)
+    for (size_t s = 0; s < 28; ++s) {
       if (e.mesa[s] % 2) impares_ |= 1u << s;
+      if (e.mesa[s] >= 1 && e.mesa[s] <= 10) deValor_[static_cast<size_t>(e.mesa[s])] |= 1u << s;
+    }
+    enMazo_.assign(e.mazo.size() + 1, {});
+    for (size_t p = 0; p < e.mazo.size(); ++p) {
+      enMazo_[p + 1] = enMazo_[p];
+      ++enMazo_[p + 1][static_cast<size_t>(std::clamp<int>(e.mazo[p], 0, 10))];
+    }
     int32_t t = e.ptosTorre;
     for (int k = 0; k < 4; ++k) {
       torre_[k] = t = reglas::SiguienteTorre(t);
     }
     memo_.Limpiar();
+    cache_.Limpiar();
   }
 
   // The best value from a position: the points still to earn, plus kLimpia
   // when the line clears the stage. A value at or below `alfa` is only an
-  // upper bound: the caller has something at least as good already.
-  int32_t Valor(uint32_t tomadas, int pos, int top, int combo, int32_t alfa) {
+  // upper bound (the caller has something at least as good already), as
+  // tight as the search found it, so that the table can answer later asks
+  // with a lower `alfa` too.
+  // `robada`: the position right after a draw, kept in the lasting table.
+  int32_t Valor(uint32_t tomadas, int pos, int top, int combo, int32_t alfa, bool robada) {
     const uint64_t clave = Clave(tomadas, pos, top, combo);
-    if (const auto* m = memo_.Buscar(clave); m && (m->exacto || m->valor <= alfa)) return m->valor;
+    if (robada) {
+      if (const auto* m = memo_.Buscar(clave); m && (m->exacto || m->valor <= alfa)) return m->valor;
+    } else if (const auto* m = cache_.Buscar(clave); m && (m->exacto || m->valor <= alfa)) {
+      return m->valor;
+    }
     ++estados_;
-    const int torres = std::popcount(tomadas & kPicos);
+    const int torres = Cuenta(tomadas & kPicos);
     int32_t mejor = 0;
-    int8_t jugada = kSinJugada;
+    int32_t cerca = 0;  // the most a branch cut could hold
     // Table cards first, the peak tops before the rest: the good lines come
     // early and the bound closes more of the others.
     for (int orden = 0; orden < 2; ++orden)
       for (int s = orden == 0 ? 0 : 3; s < (orden == 0 ? 3 : 28); ++s) {
         if (!Abierta(tomadas, s) || !reglas::Encaja(e_.mesa[s], top)) continue;
         const int c = combos_ ? combo + 1 : 0;
-        int32_t gano = reglas::kPtosCarta + (combos_ ? reglas::BonusCombo(c) : 0);
+        const int32_t gano = Gano(s, c, torres);
         const uint32_t nuevas = tomadas | (1u << s);
-        int32_t v;
-        if (reglas::EsPicoSuperior(s)) {
-          gano += torre_[torres - torresAntes_];
-          if (torres + 1 >= reglas::kTorres) {
-            v = gano + Cierre(pos);
-            if (v > mejor) mejor = v, jugada = static_cast<int8_t>(s);
-            continue;
-          }
+        if (Cierra(nuevas)) {
+          mejor = std::max(mejor, gano + Cierre(pos));
+          continue;
         }
         const int32_t umbral = std::max(alfa, mejor);
-        if (gano + Cota(nuevas, e_.mesa[s], c, torres + reglas::EsPicoSuperior(s), pos) <= umbral)
+        const int32_t cota = gano + Cota(nuevas, e_.mesa[s], c, torres + reglas::EsPicoSuperior(s), pos, umbral - gano);
+        if (cota <= umbral) {
+          cerca = std::max(cerca, cota);
           continue;
-        v = gano + Valor(nuevas, pos, e_.mesa[s], c, umbral - gano);
-        if (v > mejor) mejor = v, jugada = static_cast<int8_t>(s);
+        }
+        mejor = std::max(mejor, gano + Valor(nuevas, pos, e_.mesa[s], c, umbral - gano, false));
       }
-    if (pos < static_cast<int>(e_.mazo.size()) &&
-        Cota(tomadas, e_.mazo[static_cast<size_t>(pos)], 0, torres, pos + 1) > std::max(alfa, mejor)) {
-      const int32_t v = Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, std::max(alfa, mejor));
-      if (v > mejor || jugada == kSinJugada) mejor = v, jugada = kJugadaMazo;
+    if (pos < static_cast<int>(e_.mazo.size())) {
+      const int32_t umbral = std::max(alfa, mejor);
+      const int32_t cota = Cota(tomadas, e_.mazo[static_cast<size_t>(pos)], 0, torres, pos + 1, umbral);
+      if (cota > umbral)
+        mejor = std::max(mejor, Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, umbral, true));
+      else
+        cerca = std::max(cerca, cota);
     }
-    // At or below `alfa` the branches cut may hold up to `alfa`: that is all
-    // that is known, and all that is kept.
-    if (mejor <= alfa) mejor = alfa;
-    memo_.Poner(clave, mejor, jugada, mejor > alfa);
+    // At or below `alfa` the value is only known not to pass the best the
+    // branches may hold: the bounds of those cut and the upper bounds those
+    // searched gave back. Above it, it is exact: a branch cut or given back
+    // as a bound holds no more than what an exact branch already earns.
+    if (mejor <= alfa) mejor = std::max(mejor, cerca);
+    if (robada)
+      memo_.Poner(clave, mejor, mejor > alfa);
+    else
+      cache_.Poner(clave, mejor, mejor > alfa);
     return mejor;
   }
 
-  // The line the values lead along from the given position.
-  std::vector<Toque> Linea() {
+  // The line that earns `valor` from the given position: at each position
+  // the first touch whose branch is worth the rest, asked of the search with
+  // a window just under it (cheap: the tables hold most of it).
+  std::vector<Toque> Linea(int32_t valor) {
     std::vector<Toque> l;
     uint32_t tomadas = e_.tomadas;
     int pos = e_.posMazo, top = e_.top, combo = e_.combo;
-    for (;;) {
-      const auto* m = memo_.Buscar(Clave(tomadas, pos, top, combo));
-      if (!m || m->jugada == kSinJugada) break;
-      if (m->jugada == kJugadaMazo) {
-        l.push_back({-1});
+    while ((tomadas & kPicos) != kPicos) {
+      const int torres = Cuenta(tomadas & kPicos);
+      int elegida = kSinJugada;
+      for (int orden = 0; orden < 2 && elegida == kSinJugada; ++orden)
+        for (int s = orden == 0 ? 0 : 3; s < (orden == 0 ? 3 : 28) && elegida == kSinJugada; ++s) {
+          if (!Abierta(tomadas, s) || !reglas::Encaja(e_.mesa[s], top)) continue;
+          const int c = combos_ ? combo + 1 : 0;
+          const int32_t resto = valor - Gano(s, c, torres);
+          const uint32_t nuevas = tomadas | (1u << s);
+          if (Cierra(nuevas) ? Cierre(pos) == resto : Valor(nuevas, pos, e_.mesa[s], c, resto - 1, false) == resto) {
+            elegida = s;
+            valor = resto;
+          }
+        }
+      if (elegida == kSinJugada && pos < static_cast<int>(e_.mazo.size()) &&
+          Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, valor - 1, true) == valor)
+        elegida = kJugadaMazo;
+      if (elegida == kSinJugada) break;
+      l.push_back({elegida});
+      if (elegida == kJugadaMazo) {
         top = e_.mazo[static_cast<size_t>(pos++)];
         combo = 0;
-        continue;
+      } else {
+        tomadas |= 1u << elegida;
+        top = e_.mesa[static_cast<size_t>(elegida)];
+        combo = combos_ ? combo + 1 : 0;
       }
-      const int s = m->jugada;
-      l.push_back({s});
-      tomadas |= 1u << s;
-      top = e_.mesa[static_cast<size_t>(s)];
-      combo = combos_ ? combo + 1 : 0;
-      if ((tomadas & kPicos) == kPicos) break;
     }
     return l;
   }
@@ -175,6 +255,13 @@ class Busqueda {
   void TorresAntes(int t) { torresAntes_ = t; }
 
  private:
+  // What playing slot `s` earns as the `c`-th card of its run, with `torres`
+  // peak tops taken before it.
+  int32_t Gano(int s, int c, int torres) const {
+    return reglas::kPtosCarta + (combos_ ? reglas::BonusCombo(c) : 0) +
+           (reglas::EsPicoSuperior(s) ? torre_[torres - torresAntes_] : 0);
+  }
+  static bool Cierra(uint32_t tomadas) { return (tomadas & kPicos) == kPicos; }
   static uint64_t Clave(uint32_t tomadas, int pos, int top, int combo) {
     return uint64_t{tomadas} | uint64_t(pos) << 28 | uint64_t(top) << 34 | uint64_t(combo) << 38;
   }
@@ -191,31 +278,106 @@ class Busqueda {
   // parity, starting with the other one than the top's.
   int EnRacha(uint32_t tomadas, int top) const {
     const uint32_t quedan = ~tomadas & kTodas;
-    const int restantes = std::popcount(quedan);
-    const int otra = std::popcount(quedan & (top % 2 ? ~impares_ : impares_));
+    const int restantes = Cuenta(quedan);
+    const int otra = Cuenta(quedan & (top % 2 ? ~impares_ : impares_));
     return std::min({restantes, 2 * otra, 2 * (restantes - otra) + 1});
   }
+  // The fewest runs that can play every card left, the run going on (from
+  // the top) counted. A run steps one value up or down at each card, so its
+  // cards form a walk along the values 0 to 10: a walk through value v meets
+  // its neighbours at most twice for each card of v it plays, once less where
+  // the walk begins. A walk of n cards has n - 1 such steps, so the fewest
+  // walks are the cards less the most steps the values allow; the most is
+  // taken greedily from value 0 up. A value without cards parts the walks.
+  static int Rachas(const std::array<int, 12>& cartas, size_t top) {
+    std::array<int, 12> cap{};
+    for (size_t v = 1; v <= 10; ++v) cap[v] = 2 * cartas[v];
+    cap[top] += 1;  // the top: 2 for its card, 1 less as a run begins there
+    int rachas = 0, n = 0, pasos = 0, previo = 0;
+    for (size_t v = 0; v <= 10; ++v) {
+      if (cap[v] == 0) {
+        if (n) rachas += std::max(1, n - pasos);
+        n = pasos = previo = 0;
+        continue;
+      }
+      n += (cap[v] + 1) / 2;
+      const int paso = std::min(cap[v] - previo, cap[v + 1]);
+      pasos += paso;
+      previo = paso;
+    }
+    if (n) rachas += std::max(1, n - pasos);
+    return rachas;
+  }
+  // Whether every card left fits in runs that each begin at one of `tops`
+  // (counts by value), as a clear with those draws needs: the walks of the
+  // runs then take one step for each card, and every stretch of values
+  // between two values without cards needs a top of its own.
+  static bool Caben(const std::array<int, 12>& cartas, const std::array<int, 12>& tops) {
+    int n = 0, pasos = 0, previo = 0, inicios = 0;
+    for (size_t v = 0; v <= 10; ++v) {
+      const int cap = 2 * cartas[v] + tops[v];
+      if (cap == 0) {
+        if (n > 0 && (inicios == 0 || pasos < n)) return false;
+        n = pasos = previo = inicios = 0;
+        continue;
+      }
+      n += cartas[v];
+      inicios += tops[v];
+      const int paso = std::min(cap - previo, 2 * cartas[v + 1] + tops[v + 1]);
+      pasos += paso;
+      previo = paso;
+    }
+    return n == 0 || (inicios > 0 && pasos >= n);
+  }
   // No line from here earns more: every card left that can still be played
-  // played, every tower left taken. A play always changes the top's parity, so
-  // a run holds as many cards of one parity as of the other, give or take one:
-  // that caps the run going on and every later one, and with the stock spent
-  // the run going on is all that is left. A clear needs a draw for each run
-  // beyond what that allows; those draws cost their stock bonus, and may be
-  // more than the stock holds: then no line from here clears the stage.
-  int32_t Cota(uint32_t tomadas, int top, int combo, int torres, int pos) const {
+  // played, every tower left taken. A clear needs a draw for each run beyond
+  // the one going on, and the draws cost their stock bonus; with fewer draws
+  // left than that, a card for each run missing stays on the table. A play
+  // always changes the top's parity, so a run holds as many cards of one
+  // parity as of the other, give or take one: that caps the run going on and
+  // every later one for the combos, and with the stock spent the run going on
+  // is all that is left. Only whether the bound beats `umbral` matters: the
+  // runs are checked against the very stock cards drawn only for the most
+  // draws a clear can take and still beat it, and the bound given back is
+  // then what a clear with more draws would earn.
+  int32_t Cota(uint32_t tomadas, int top, int combo, int torres, int pos, int32_t umbral) const {
     const uint32_t quedan = ~tomadas & kTodas;
-    const int restantes = std::popcount(quedan);
-    const int otra = std::popcount(quedan & (top % 2 ? ~impares_ : impares_));  // first card of a run
+    const int restantes = Cuenta(quedan);
+    const int otra = Cuenta(quedan & (top % 2 ? ~impares_ : impares_));  // first card of a run
     const int misma = restantes - otra;
-    const int draws = otra >= misma ? std::max(0, otra - misma - 1) : misma - otra;
-    const bool hayMazo = pos < static_cast<int>(e_.mazo.size());
+    const int mazo = static_cast<int>(e_.mazo.size()) - pos;
+    // The parity alone asks for this many draws; the runs by value, below,
+    // often for more.
+    int draws = otra >= misma ? std::max(0, otra - misma - 1) : misma - otra;
     const int enRacha = EnRacha(tomadas, top);
-    const int jugables = hayMazo ? restantes : enRacha;
-    int32_t c = reglas::kPtosCarta * jugables;
-    if (combos_) c += CotaCombos(combo, enRacha, jugables, 2 * std::min(otra, misma) + 1);
+    int jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
+    int32_t c = 0;
     for (int t = torres; t < reglas::kTorres; ++t) c += torre_[t - torresAntes_];
-    if (pos + draws > static_cast<int>(e_.mazo.size())) return c;
-    return c + Cierre(pos + draws);
+    const auto Puntos = [&] {
+      int32_t p = c + reglas::kPtosCarta * jugables;
+      if (combos_) p += CotaCombos(combo, std::min(enRacha, jugables), jugables, 2 * std::min(otra, misma) + 1);
+      return p;
+    };
+    int32_t sin = Puntos();  // the most without a clear
+    if (draws > mazo || sin + Cierre(pos + draws) <= umbral) return draws > mazo ? sin : sin + Cierre(pos + draws);
+    std::array<int, 12> cartas{};
+    for (size_t v = 1; v <= 10; ++v) cartas[v] = Cuenta(quedan & deValor_[v]);
+    const auto t = static_cast<size_t>(std::clamp(top, 0, 10));
+    draws = std::max(draws, Rachas(cartas, t) - 1);
+    jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
+    sin = Puntos();
+    if (draws > mazo) return sin;
+    const int32_t limpia = sin + Cierre(pos + draws);
+    if (limpia <= umbral || sin > umbral) return limpia;
+    // The clear beats `umbral` with up to `hasta` draws.
+    const int hasta = std::min(mazo, draws + (limpia - umbral - 1) / reglas::kPtosCartaMazo);
+    std::array<int, 12> tops{};
+    for (size_t v = 1; v <= 10; ++v)
+      tops[v] = enMazo_[static_cast<size_t>(pos + hasta)][v] - enMazo_[static_cast<size_t>(pos)][v];
+    tops[t] += 1;
+    if (Caben(cartas, tops)) return limpia;
+    // A clear needs more draws than `hasta`: the most it earns then.
+    return hasta < mazo ? std::max(sin, limpia - reglas::kPtosCartaMazo * (hasta + 1 - draws)) : sin;
   }
   // The most combo bonus `jugables` cards can earn: up to `enRacha` of them
   // going on from `combo`, the rest in later runs from nothing, none longer
@@ -233,9 +395,12 @@ class Busqueda {
   const Etapa& e_;
   bool combos_ = false;
   uint32_t impares_ = 0;  // bit s set: slot s holds an odd value
+  std::array<uint32_t, 12> deValor_{};  // deValor_[v] bit s set: slot s holds value v
+  std::vector<std::array<int8_t, 12>> enMazo_;  // enMazo_[p][v]: cards of value v among the first p drawn
   int torresAntes_ = 0;
   std::array<int32_t, 4> torre_{};  // torre_[k]: the (k+1)-th tower taken from the given position
   Memo& memo_ = MemoDelHilo();
+  Cache& cache_ = CacheDelHilo();
   uint64_t estados_ = 0;
 };
 
@@ -247,11 +412,11 @@ Solucion Resolver(const Grafo& g, const Etapa& e) {
   Busqueda b(g, e);
   // Towers are counted from the ones already in the position, not from the
   // peak tops missing from it.
-  b.TorresAntes(std::popcount(e.tomadas & kPicos));
-  const int32_t v = b.Valor(e.tomadas & kTodas, e.posMazo, e.top, e.combo, -1);
+  b.TorresAntes(Cuenta(e.tomadas & kPicos));
+  const int32_t v = b.Valor(e.tomadas & kTodas, e.posMazo, e.top, e.combo, -1, false);
   s.limpiable = v >= kLimpia;
   s.puntos = s.limpiable ? v - kLimpia : v;
-  s.linea = b.Linea();
+  s.linea = b.Linea(v);
   s.estados = b.Estados();
   return s;
 }

@@ -6,6 +6,8 @@
 #include <bit>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 #include <unordered_map>
 
 #include "solver/Solver.h"
@@ -112,16 +114,97 @@ TEST(Busqueda, MatchesEveryLineFromLatePositions) {
 
 namespace {
 
-// A whole deal, where the cuts matter most: an upper bound kept as if it
-// were exact once cost this deal a line 150 points better.
-TEST(Busqueda, MatchesEveryLineOverAWholeDeal) {
+// Whole deals, where the cuts matter most: an upper bound kept as if it
+// were exact once cost seed 7 a line 150 points better; a bound that held
+// only against the window it was cut with, kept for later asks with a lower
+// one, cost seeds 1 and 2 up to 210 points.
+TEST(Busqueda, MatchesEveryLineOverWholeDeals) {
   const solver::Grafo g = Mesa();
-  const solver::Etapa e = solver::EtapaDeSemilla(1, 7);
-  const solver::Solucion s = solver::Resolver(g, e);
-  Vistas vistas;
-  const int32_t todas = Todas(g, e, e.tomadas, e.posMazo, e.top, e.combo, e.ptosTorre, vistas);
-  EXPECT_TRUE(s.limpiable);
-  EXPECT_EQ(s.puntos + kLimpia, todas);
+  for (uint64_t seed : {7u, 1u, 2u}) {
+    const solver::Etapa e = solver::EtapaDeSemilla(1, seed);
+    const solver::Solucion s = solver::Resolver(g, e);
+    Vistas vistas;
+    const int32_t todas = Todas(g, e, e.tomadas, e.posMazo, e.top, e.combo, e.ptosTorre, vistas);
+    EXPECT_TRUE(s.limpiable) << "seed " << seed;
+    EXPECT_EQ(s.puntos + kLimpia, todas) << "seed " << seed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The solver keeps its tables from one solve to the next on a thread, each
+// solve's entries told apart by a stamp. Deals that start alike meet the same
+// positions (the same cards taken, stock position, top and combo) with other
+// values; what an earlier solve left must never answer for a later one, nor
+// after the stamp has gone round.
+bool Iguales(const solver::Solucion& a, const solver::Solucion& b) {
+  if (a.limpiable != b.limpiable || a.puntos != b.puntos || a.linea.size() != b.linea.size()) return false;
+  for (size_t k = 0; k < a.linea.size(); ++k)
+    if (a.linea[k].slot != b.linea[k].slot) return false;
+  return true;
+}
+
+// The same solve on a thread of its own, with tables never used before.
+solver::Solucion Nueva(const solver::Grafo& g, const solver::Etapa& e) {
+  solver::Solucion s;
+  std::thread([&] { s = solver::Resolver(g, e); }).join();
+  return s;
+}
+
+std::vector<solver::Etapa> Casos(const solver::Grafo& g) {
+  std::vector<solver::Etapa> casos;
+  // Deals whose waste cards match, so that their first positions are the
+  // same, and late positions of two deals with the same cards taken, stock
+  // position, top and combo.
+  uint64_t pareja = 4;
+  while (solver::EtapaDeSemilla(0, pareja).top != solver::EtapaDeSemilla(0, 3).top) ++pareja;
+  for (int tipo : {0, 1})
+    for (uint64_t seed : {uint64_t{3}, pareja, uint64_t{41}}) casos.push_back(solver::EtapaDeSemilla(tipo, seed));
+  for (uint64_t seed : {7u, 27u}) {
+    solver::Etapa e = Tras(g, solver::EtapaDeSemilla(1, seed), 20, 0);
+    casos.push_back(e);
+  }
+  solver::Etapa otra = solver::EtapaDeSemilla(1, 41);
+  otra.tomadas = casos.back().tomadas;
+  otra.posMazo = casos.back().posMazo;
+  otra.top = casos.back().top;
+  otra.combo = casos.back().combo;
+  otra.ptosTorre = casos.back().ptosTorre;
+  casos.push_back(otra);
+  return casos;
+}
+
+TEST(Busqueda, TablesKeptBetweenSolvesAnswerOnlyTheirOwn) {
+  const solver::Grafo g = Mesa();
+  const std::vector<solver::Etapa> casos = Casos(g);
+  ASSERT_EQ(casos[0].top, casos[1].top);
+  std::vector<solver::Solucion> frescas;
+  for (const solver::Etapa& e : casos) frescas.push_back(Nueva(g, e));
+  // Each after all the others, twice over, on one thread.
+  std::thread([&] {
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+      for (size_t k = 0; k < casos.size(); ++k)
+        EXPECT_TRUE(Iguales(solver::Resolver(g, casos[k]), frescas[k])) << "case " << k << " round " << vuelta;
+  }).join();
+}
+
+TEST(Busqueda, TablesKeptBetweenSolvesForgetAllWhenTheStampGoesRound) {
+  const solver::Grafo g = Mesa();
+  const std::vector<solver::Etapa> casos = Casos(g);
+  const solver::Solucion fresca = Nueva(g, casos[1]);
+  // A stage one touch from its clear: a solve that costs next to nothing.
+  solver::Etapa corta = casos[0];
+  corta.tomadas = ((1u << 28) - 1) & ~1u;
+  corta.top = corta.mesa[0] > 1 ? corta.mesa[0] - 1 : 2;
+  std::thread([&] {
+    // On a new thread the stamp starts afresh: the first solve writes with
+    // the stamp the 65536th after it reuses.
+    solver::Resolver(g, casos[0]);
+    for (int k = 0; k < 65534; ++k) ASSERT_TRUE(solver::Resolver(g, corta).limpiable);
+    EXPECT_TRUE(Iguales(solver::Resolver(g, casos[1]), fresca));
+  }).join();
 }
 
 }  // namespace
