@@ -313,6 +313,29 @@ TEST_P(SdlVideoTest, PicturesAreDecodedWhenFirstDrawn) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "the system's pointer, never a drawn one";
 }
 
+// Art with a half-size copy beside it (the felts): drawn at half its size or less, the CPU
+// path reads the copy; drawn larger later, it reads the whole picture again. The copy is
+// made another colour here to tell which was read.
+TEST_P(SdlVideoTest, ArtShownAtHalfSizeComesFromItsHalfSizeCopy) {
+  auto v = Open(427, 240);
+  test::WritePng(dir.File("felt.png"), 64, 64, kGreen);
+  test::WritePng(dir.File("felt.half.png"), 32, 32, kRed);
+  const auto loaded = v->LoadTextures({dir.File("felt.png")});
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].widthPx, 64) << "the picture's own size, not its copy's";
+  const bool cpu = SDL_GetRenderer(SDL_GetWindowFromID(v->WindowId())) == nullptr;
+  struct Case {
+    float designPx;  // 427x240 shows the 854x480 design at half
+    Rgb expected;
+  };
+  const Case cases[] = {{40, cpu ? kRed : kGreen}, {200, kGreen}, {40, kGreen}};
+  for (const Case& c : cases) {
+    auto shot = Frame(*v, kBlueClear,
+                      [&] { v->DrawTexture(loaded[0].id, {400, 240, c.designPx, c.designPx, 0}, {}); });
+    EXPECT_TRUE(Near(shot->At(200, 120), c.expected)) << c.designPx << " design pixels";
+  }
+}
+
 // The window shows each frame as its screenshot does, however the frame gets there: drawn
 // whole, its unchanged start copied from the picture kept of it, or not drawn again.
 TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {

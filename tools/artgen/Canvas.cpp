@@ -103,6 +103,31 @@ void Canvas::writePng(const std::string& path) const {
   }
 }
 
+void Canvas::writeHalfPng(const std::string& path) const {
+  cairo_surface_flush(surface_);
+  const int w = (widthPx_ + 1) / 2, h = (heightPx_ + 1) / 2;
+  cairo_surface_t* half = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  const unsigned char* src = cairo_image_surface_get_data(surface_);
+  const int srcStride = cairo_image_surface_get_stride(surface_);
+  unsigned char* dst = cairo_image_surface_get_data(half);
+  const int dstStride = cairo_image_surface_get_stride(half);
+  // Premultiplied bytes average exactly: transparent pixels lend no colour. An odd last
+  // row or column averages with itself.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const int x0 = 2 * x, x1 = std::min(2 * x + 1, widthPx_ - 1);
+        const int y0 = 2 * y, y1 = std::min(2 * y + 1, heightPx_ - 1);
+        const int sum = src[y0 * srcStride + x0 * 4 + c] + src[y0 * srcStride + x1 * 4 + c] +
+                        src[y1 * srcStride + x0 * 4 + c] + src[y1 * srcStride + x1 * 4 + c];
+        dst[y * dstStride + x * 4 + c] = static_cast<unsigned char>((sum + 2) / 4);
+      }
+  cairo_surface_mark_dirty(half);
+  const cairo_status_t status = cairo_surface_write_to_png(half, path.c_str());
+  cairo_surface_destroy(half);
+  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + path);
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   constexpr double pi = std::numbers::pi;
   r = std::min({r, w / 2, h / 2});

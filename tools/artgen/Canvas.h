@@ -48,6 +48,9 @@ public:
   void blur(double radiusUnits);
   // Throws std::runtime_error when cairo cannot write the file.
   void writePng(const std::string& path) const;
+  // The picture averaged down to half its size (each 2x2 block one pixel), for windows
+  // that show it at half size or less: they read a quarter of the pixels.
+  void writeHalfPng(const std::string& path) const;
 
 private:
   void init();

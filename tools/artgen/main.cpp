@@ -2,7 +2,7 @@
 //
 //   tp_artgen <output folder> <font file>
 //
-// Writes one PNG per picture, manifest.txt ("name ppu" per line, pixels per world unit) and
+// Writes one PNG per picture (the widest also as <name>.half.png at half size), manifest.txt ("name ppu" per line, pixels per world unit) and
 // contact.png, every picture at its in-game size on the felt, plus contact_table_<type>.png,
 // a mock of the table of each game type; the contact pictures are for judging the art by eye.
 // The application icon goes to icons/hicolor/ in its theme sizes.
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ using artgen::Font;
 
 constexpr double kSharp = 144;  // 3x the design screen's 48 pixels per unit
 constexpr double kDesignPpu = 48;
+// Pictures this wide or wider (the felts) also get a copy at half size.
+constexpr int kHalfFrom = 1280;
 
 struct Picture {
   std::string name;
@@ -247,15 +250,12 @@ int run(const std::filesystem::path& dir, const std::string& fontPath) {
   const std::vector<Picture> list = catalogue(font);
   std::ofstream manifest(dir / "manifest.txt");
   for (const Picture& p : list) {
-    if (p.pixels) {
-      Canvas c(static_cast<int>(p.width), static_cast<int>(p.height), p.ppu);
-      p.draw(c);
-      c.writePng((dir / (p.name + ".png")).string());
-    } else {
-      Canvas c(p.width, p.height, p.ppu);
-      p.draw(c);
-      c.writePng((dir / (p.name + ".png")).string());
-    }
+    std::unique_ptr<Canvas> c =
+        p.pixels ? std::make_unique<Canvas>(static_cast<int>(p.width), static_cast<int>(p.height), p.ppu)
+                 : std::make_unique<Canvas>(p.width, p.height, p.ppu);
+    p.draw(*c);
+    c->writePng((dir / (p.name + ".png")).string());
+    if (c->widthPx() >= kHalfFrom) c->writeHalfPng((dir / (p.name + ".half.png")).string());
     manifest << p.name << ' ' << p.ppu << '\n';
   }
   manifest.close();

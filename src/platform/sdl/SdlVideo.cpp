@@ -351,6 +351,13 @@ struct SdlVideo::Impl {
     return t.pic ? &t : nullptr;
   }
 
+  // "felt.png" -> "felt.half.png"; a path without ".png" has no half-size copy.
+  static std::string HalfSizePath(const std::string& path) {
+    constexpr std::string_view kPng = ".png";
+    if (!std::string_view(path).ends_with(kPng)) return {};
+    return path.substr(0, path.size() - kPng.size()) + ".half.png";
+  }
+
   // PNG decoding is most of a cold start; it is safe off the main thread,
   // uploading to the renderer is not. For the CPU path the picture becomes the
   // compositor's pixels on the decoding thread too, and its surface is freed there.
@@ -364,11 +371,19 @@ struct SdlVideo::Impl {
   };
   static Decoded DecodeOne(const DecodeJob& job, bool cpu) {
     Decoded d;
-    d.surface.reset(IMG_Load(job.path.c_str()));
+    float scale = job.scale;
+    // The widest art (the felts) comes with a copy at half size: a window that shows
+    // it at half or less reads a quarter of the pixels, which is most of a cold start.
+    if (const std::string half = HalfSizePath(job.path); cpu && scale <= 0.5f && !half.empty())
+      d.surface.reset(IMG_Load(half.c_str()));
+    if (d.surface)
+      scale *= 2;
+    else
+      d.surface.reset(IMG_Load(job.path.c_str()));
     if (!cpu || !d.surface) return d;
     ImagePtr whole = ToImage(d.surface.get());
     d.surface.reset();
-    d.img = Shrunk(std::move(whole), job.scale);
+    d.img = Shrunk(std::move(whole), scale);
     return d;
   }
   static std::vector<Decoded> Decode(const std::vector<DecodeJob>& jobs, bool cpu) {
