@@ -143,6 +143,9 @@ class Busqueda {
       if (e.mesa[s] % 2) impares_ |= 1u << s;
       if (e.mesa[s] >= 1 && e.mesa[s] <= 10) deValor_[static_cast<size_t>(e.mesa[s])] |= 1u << s;
     }
+    for (size_t t = 0; t < vecinas_.size(); ++t)
+      for (size_t s = 0; s < 28; ++s)
+        if (reglas::Encaja(e.mesa[s], static_cast<int>(t))) vecinas_[t] |= 1u << s;
     enMazo_.assign(e.mazo.size() + 1, {});
     for (size_t p = 0; p < e.mazo.size(); ++p) {
       enMazo_[p + 1] = enMazo_[p];
@@ -173,11 +176,11 @@ class Busqueda {
     const int torres = Cuenta(tomadas & kPicos);
     int32_t mejor = 0;
     int32_t cerca = 0;  // the most a branch cut could hold
-    // Table cards first, the peak tops before the rest: the good lines come
-    // early and the bound closes more of the others.
-    for (int orden = 0; orden < 2; ++orden)
-      for (int s = orden == 0 ? 0 : 3; s < (orden == 0 ? 3 : 28); ++s) {
-        if (!Abierta(tomadas, s) || !reglas::Encaja(e_.mesa[s], top)) continue;
+    // Table cards first, the peak tops (slots 0 to 2) before the rest: the
+    // good lines come early and the bound closes more of the others.
+    for (uint32_t quedan = Candidatas(tomadas, top); quedan; quedan &= quedan - 1) {
+        const int s = std::countr_zero(quedan);
+        if (!Abierta(tomadas, s)) continue;
         const int c = combos_ ? combo + 1 : 0;
         const int32_t gano = Gano(s, c, torres);
         const uint32_t nuevas = tomadas | (1u << s);
@@ -264,6 +267,10 @@ class Busqueda {
   static bool Cierra(uint32_t tomadas) { return (tomadas & kPicos) == kPicos; }
   static uint64_t Clave(uint32_t tomadas, int pos, int top, int combo) {
     return uint64_t{tomadas} | uint64_t(pos) << 28 | uint64_t(top) << 34 | uint64_t(combo) << 38;
+  }
+  // The slots not taken whose card goes on `top`.
+  uint32_t Candidatas(uint32_t tomadas, int top) const {
+    return top >= 0 && top < 16 ? vecinas_[static_cast<size_t>(top)] & ~tomadas : 0;
   }
   bool Abierta(uint32_t tomadas, int s) const {
     return !(tomadas >> s & 1u) && (tomadas & g_.hijos[static_cast<size_t>(s)]) == g_.hijos[static_cast<size_t>(s)];
@@ -395,6 +402,7 @@ class Busqueda {
   const Etapa& e_;
   bool combos_ = false;
   uint32_t impares_ = 0;  // bit s set: slot s holds an odd value
+  std::array<uint32_t, 16> vecinas_{};  // vecinas_[t] bit s set: slot s's card goes on a top of t
   std::array<uint32_t, 12> deValor_{};  // deValor_[v] bit s set: slot s holds value v
   std::vector<std::array<int8_t, 12>> enMazo_;  // enMazo_[p][v]: cards of value v among the first p drawn
   int torresAntes_ = 0;
