@@ -282,13 +282,9 @@ class Busqueda {
            reglas::BonusMazo(static_cast<int32_t>(e_.mazo.size()) - pos) + e_.bonusTiempo;
   }
   // The longest the run going on can still grow: its cards alternate in
-  // parity, starting with the other one than the top's.
-  int EnRacha(uint32_t tomadas, int top) const {
-    const uint32_t quedan = ~tomadas & kTodas;
-    const int restantes = Cuenta(quedan);
-    const int otra = Cuenta(quedan & (top % 2 ? ~impares_ : impares_));
-    return std::min({restantes, 2 * otra, 2 * (restantes - otra) + 1});
-  }
+  // parity, starting with the other one than the top's (`otra` of the cards
+  // left, `misma` the rest).
+  static int EnRacha(int otra, int misma) { return std::min({otra + misma, 2 * otra, 2 * misma + 1}); }
   // The fewest runs that can play every card left, the run going on (from
   // the top) counted. A run steps one value up or down at each card, so its
   // cards form a walk along the values 0 to 10: a walk through value v meets
@@ -356,7 +352,7 @@ class Busqueda {
     // The parity alone asks for this many draws; the runs by value, below,
     // often for more.
     int draws = otra >= misma ? std::max(0, otra - misma - 1) : misma - otra;
-    const int enRacha = EnRacha(tomadas, top);
+    const int enRacha = EnRacha(otra, misma);
     int jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
     int32_t c = 0;
     for (int t = torres; t < reglas::kTorres; ++t) c += torre_[t - torresAntes_];
