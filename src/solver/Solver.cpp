@@ -143,6 +143,9 @@ class Busqueda {
       if (e.mesa[s] % 2) impares_ |= 1u << s;
       if (e.mesa[s] >= 1 && e.mesa[s] <= 10) deValor_[static_cast<size_t>(e.mesa[s])] |= 1u << s;
     }
+    for (size_t t = 0; t < vecinas_.size(); ++t)
+      for (size_t s = 0; s < 28; ++s)
+        if (reglas::Encaja(e.mesa[s], static_cast<int>(t))) vecinas_[t] |= 1u << s;
     enMazo_.assign(e.mazo.size() + 1, {});
     for (size_t p = 0; p < e.mazo.size(); ++p) {
       enMazo_[p + 1] = enMazo_[p];
@@ -173,11 +176,11 @@ class Busqueda {
     const int torres = Cuenta(tomadas & kPicos);
     int32_t mejor = 0;
     int32_t cerca = 0;  // the most a branch cut could hold
-    // Table cards first, the peak tops before the rest: the good lines come
-    // early and the bound closes more of the others.
-    for (int orden = 0; orden < 2; ++orden)
-      for (int s = orden == 0 ? 0 : 3; s < (orden == 0 ? 3 : 28); ++s) {
-        if (!Abierta(tomadas, s) || !reglas::Encaja(e_.mesa[s], top)) continue;
+    // Table cards first, the peak tops (slots 0 to 2) before the rest: the
+    // good lines come early and the bound closes more of the others.
+    for (uint32_t quedan = Candidatas(tomadas, top); quedan; quedan &= quedan - 1) {
+        const int s = std::countr_zero(quedan);
+        if (!Abierta(tomadas, s)) continue;
         const int c = combos_ ? combo + 1 : 0;
         const int32_t gano = Gano(s, c, torres);
         const uint32_t nuevas = tomadas | (1u << s);
@@ -265,6 +268,10 @@ class Busqueda {
   static uint64_t Clave(uint32_t tomadas, int pos, int top, int combo) {
     return uint64_t{tomadas} | uint64_t(pos) << 28 | uint64_t(top) << 34 | uint64_t(combo) << 38;
   }
+  // The slots not taken whose card goes on `top`.
+  uint32_t Candidatas(uint32_t tomadas, int top) const {
+    return top >= 0 && top < 16 ? vecinas_[static_cast<size_t>(top)] & ~tomadas : 0;
+  }
   bool Abierta(uint32_t tomadas, int s) const {
     return !(tomadas >> s & 1u) && (tomadas & g_.hijos[static_cast<size_t>(s)]) == g_.hijos[static_cast<size_t>(s)];
   }
@@ -275,13 +282,9 @@ class Busqueda {
            reglas::BonusMazo(static_cast<int32_t>(e_.mazo.size()) - pos) + e_.bonusTiempo;
   }
   // The longest the run going on can still grow: its cards alternate in
-  // parity, starting with the other one than the top's.
-  int EnRacha(uint32_t tomadas, int top) const {
-    const uint32_t quedan = ~tomadas & kTodas;
-    const int restantes = Cuenta(quedan);
-    const int otra = Cuenta(quedan & (top % 2 ? ~impares_ : impares_));
-    return std::min({restantes, 2 * otra, 2 * (restantes - otra) + 1});
-  }
+  // parity, starting with the other one than the top's (`otra` of the cards
+  // left, `misma` the rest).
+  static int EnRacha(int otra, int misma) { return std::min({otra + misma, 2 * otra, 2 * misma + 1}); }
   // The fewest runs that can play every card left, the run going on (from
   // the top) counted. A run steps one value up or down at each card, so its
   // cards form a walk along the values 0 to 10: a walk through value v meets
@@ -349,7 +352,7 @@ class Busqueda {
     // The parity alone asks for this many draws; the runs by value, below,
     // often for more.
     int draws = otra >= misma ? std::max(0, otra - misma - 1) : misma - otra;
-    const int enRacha = EnRacha(tomadas, top);
+    const int enRacha = EnRacha(otra, misma);
     int jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
     int32_t c = 0;
     for (int t = torres; t < reglas::kTorres; ++t) c += torre_[t - torresAntes_];
@@ -395,6 +398,7 @@ class Busqueda {
   const Etapa& e_;
   bool combos_ = false;
   uint32_t impares_ = 0;  // bit s set: slot s holds an odd value
+  std::array<uint32_t, 16> vecinas_{};  // vecinas_[t] bit s set: slot s's card goes on a top of t
   std::array<uint32_t, 12> deValor_{};  // deValor_[v] bit s set: slot s holds value v
   std::vector<std::array<int8_t, 12>> enMazo_;  // enMazo_[p][v]: cards of value v among the first p drawn
   int torresAntes_ = 0;
