@@ -668,10 +668,7 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
     // Nothing of the batch was committed, so nobody in it may be told otherwise.
     error = std::current_exception();
   }
-  std::vector<Waiting> waiting;
-  waiting.reserve(batch.size());
-  for (PendingStore& pending : batch) waiting.push_back(std::move(pending.waiting));
-  AnswerAll(waiting, records, error);
+  AnswerBatch(batch, records, error);
 }
 
 void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {

@@ -422,10 +422,7 @@ void PgStore::CommitBatch(std::unique_ptr<PgConnection>& connection,
     // Nothing of the batch was committed, so nobody in it may be told otherwise.
     error = std::current_exception();
   }
-  std::vector<Waiting> waiting;
-  waiting.reserve(batch.size());
-  for (PendingStore& pending : batch) waiting.push_back(std::move(pending.waiting));
-  AnswerAll(waiting, records, error);
+  AnswerBatch(batch, records, error);
 }
 
 void PgStore::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {
