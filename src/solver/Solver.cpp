@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <unordered_map>
 #include <random>
 #include <sstream>
 
@@ -130,6 +135,66 @@ static_assert(Cuenta(0) == 0 && Cuenta(0xFFFFFFFFu) == 32 && Cuenta(0x0FFFFFFFu)
 constexpr int32_t Racha(int n) { return n <= 3 ? 0 : 15 * (n - 3) * (n - 2); }
 static_assert(Racha(6) == reglas::BonusCombo(4) + reglas::BonusCombo(5) + reglas::BonusCombo(6));
 
+// Every set of empty slots the layout allows (a card goes only once the cards
+// on it are gone), numbered, with the set each open card leads to. The layout
+// is the same for every solve, so a thread builds this once.
+class Ideales {
+ public:
+  static constexpr size_t kMaximo = 1 << 18;  // past this the layout is not one of ours: go without
+
+  explicit Ideales(const Grafo& g) : hijos_(g.hijos) {
+    std::unordered_map<uint32_t, int32_t> indice;
+    conjuntos_.push_back(0);
+    indice.emplace(0u, 0);
+    for (size_t i = 0; i < conjuntos_.size(); ++i) {
+      const uint32_t t = conjuntos_[i];
+      std::array<int32_t, 28> tras;
+      tras.fill(-1);
+      uint32_t abiertas = 0;
+      for (size_t s = 0; s < 28; ++s) {
+        if (t >> s & 1u || (t & g.hijos[s]) != g.hijos[s]) continue;
+        abiertas |= 1u << s;
+        const uint32_t u = t | 1u << s;
+        auto [it, nuevo] = indice.emplace(u, static_cast<int32_t>(conjuntos_.size()));
+        if (nuevo) {
+          if (conjuntos_.size() >= kMaximo) {
+            conjuntos_.clear();
+            return;
+          }
+          conjuntos_.push_back(u);
+        }
+        tras[s] = it->second;
+      }
+      tras_.push_back(tras);
+      abiertas_.push_back(abiertas);
+    }
+    indice_ = std::move(indice);
+  }
+  bool Valido() const { return !conjuntos_.empty(); }
+  bool DelGrafo(const Grafo& g) const { return g.hijos == hijos_; }
+  size_t Tam() const { return conjuntos_.size(); }
+  int32_t Indice(uint32_t t) const {
+    const auto it = indice_.find(t);
+    return it == indice_.end() ? -1 : it->second;
+  }
+  int32_t Tras(int32_t i, int s) const { return tras_[static_cast<size_t>(i)][static_cast<size_t>(s)]; }
+  uint32_t Abiertas(int32_t i) const { return abiertas_[static_cast<size_t>(i)]; }
+  uint32_t Conjunto(int32_t i) const { return conjuntos_[static_cast<size_t>(i)]; }
+
+ private:
+  std::array<uint32_t, 28> hijos_;
+  std::vector<uint32_t> conjuntos_;  // by number; a set comes after the sets it grows from
+  std::vector<std::array<int32_t, 28>> tras_;
+  std::vector<uint32_t> abiertas_;
+  std::unordered_map<uint32_t, int32_t> indice_;
+};
+
+const Ideales& IdealesDe(const Grafo& g) {
+  thread_local std::unique_ptr<Ideales> i;
+  if (!i || !i->DelGrafo(g)) i = std::make_unique<Ideales>(g);
+  return *i;
+}
+
 Memo& MemoDelHilo() {
   thread_local Memo m;
   return m;
@@ -157,6 +222,8 @@ class Busqueda {
     }
     memo_.Limpiar();
     cache_.Limpiar();
+    if (ideales_.Valido()) Largos();
+
   }
 
   // The best value from a position: the points still to earn, plus kLimpia
@@ -165,7 +232,7 @@ class Busqueda {
   // tight as the search found it, so that the table can answer later asks
   // with a lower `alfa` too.
   // `robada`: the position right after a draw, kept in the lasting table.
-  int32_t Valor(uint32_t tomadas, int pos, int top, int combo, int32_t alfa, bool robada) {
+  int32_t Valor(uint32_t tomadas, int32_t id, int pos, int top, int combo, int32_t alfa, bool robada) {
     const uint64_t clave = Clave(tomadas, pos, top, combo);
     if (robada) {
       if (const auto* m = memo_.Buscar(clave); m && (m->exacto || m->valor <= alfa)) return m->valor;
@@ -178,29 +245,31 @@ class Busqueda {
     int32_t cerca = 0;  // the most a branch cut could hold
     // Table cards first, the peak tops (slots 0 to 2) before the rest: the
     // good lines come early and the bound closes more of the others.
+    const int c = combos_ ? combo + 1 : 0;
     for (uint32_t quedan = Candidatas(tomadas, top); quedan; quedan &= quedan - 1) {
-        const int s = std::countr_zero(quedan);
-        if (!Abierta(tomadas, s)) continue;
-        const int c = combos_ ? combo + 1 : 0;
-        const int32_t gano = Gano(s, c, torres);
-        const uint32_t nuevas = tomadas | (1u << s);
-        if (Cierra(nuevas)) {
-          mejor = std::max(mejor, gano + Cierre(pos));
-          continue;
-        }
-        const int32_t umbral = std::max(alfa, mejor);
-        const int32_t cota = gano + Cota(nuevas, e_.mesa[s], c, torres + reglas::EsPicoSuperior(s), pos, umbral - gano);
-        if (cota <= umbral) {
-          cerca = std::max(cerca, cota);
-          continue;
-        }
-        mejor = std::max(mejor, gano + Valor(nuevas, pos, e_.mesa[s], c, umbral - gano, false));
+      const int s = std::countr_zero(quedan);
+      if (!Abierta(tomadas, s)) continue;
+      const int32_t gano = Gano(s, c, torres);
+      const uint32_t nuevas = tomadas | (1u << s);
+      if (Cierra(nuevas)) {
+        mejor = std::max(mejor, gano + Cierre(pos));
+        continue;
       }
+      const int32_t hijo = Tras(id, s);
+      const int32_t umbral = std::max(alfa, mejor);
+      const int32_t cota =
+          gano + Cota(nuevas, hijo, e_.mesa[s], c, torres + reglas::EsPicoSuperior(s), pos, umbral - gano);
+      if (cota <= umbral) {
+        cerca = std::max(cerca, cota);
+        continue;
+      }
+      mejor = std::max(mejor, gano + Valor(nuevas, hijo, pos, e_.mesa[s], c, umbral - gano, false));
+    }
     if (pos < static_cast<int>(e_.mazo.size())) {
       const int32_t umbral = std::max(alfa, mejor);
-      const int32_t cota = Cota(tomadas, e_.mazo[static_cast<size_t>(pos)], 0, torres, pos + 1, umbral);
+      const int32_t cota = Cota(tomadas, id, e_.mazo[static_cast<size_t>(pos)], 0, torres, pos + 1, umbral);
       if (cota > umbral)
-        mejor = std::max(mejor, Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, umbral, true));
+        mejor = std::max(mejor, Valor(tomadas, id, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, umbral, true));
       else
         cerca = std::max(cerca, cota);
     }
@@ -222,6 +291,7 @@ class Busqueda {
   std::vector<Toque> Linea(int32_t valor) {
     std::vector<Toque> l;
     uint32_t tomadas = e_.tomadas;
+    int32_t id = Id(tomadas);
     int pos = e_.posMazo, top = e_.top, combo = e_.combo;
     while ((tomadas & kPicos) != kPicos) {
       const int torres = Cuenta(tomadas & kPicos);
@@ -232,13 +302,13 @@ class Busqueda {
           const int c = combos_ ? combo + 1 : 0;
           const int32_t resto = valor - Gano(s, c, torres);
           const uint32_t nuevas = tomadas | (1u << s);
-          if (Cierra(nuevas) ? Cierre(pos) == resto : Valor(nuevas, pos, e_.mesa[s], c, resto - 1, false) == resto) {
+          if (Cierra(nuevas) ? Cierre(pos) == resto : Valor(nuevas, Tras(id, s), pos, e_.mesa[s], c, resto - 1, false) == resto) {
             elegida = s;
             valor = resto;
           }
         }
       if (elegida == kSinJugada && pos < static_cast<int>(e_.mazo.size()) &&
-          Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, valor - 1, true) == valor)
+          Valor(tomadas, id, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, valor - 1, true) == valor)
         elegida = kJugadaMazo;
       if (elegida == kSinJugada) break;
       l.push_back({elegida});
@@ -247,6 +317,7 @@ class Busqueda {
         combo = 0;
       } else {
         tomadas |= 1u << elegida;
+        id = Tras(id, elegida);
         top = e_.mesa[static_cast<size_t>(elegida)];
         combo = combos_ ? combo + 1 : 0;
       }
@@ -255,6 +326,7 @@ class Busqueda {
   }
 
   uint64_t Estados() const { return estados_; }
+  int32_t Id(uint32_t tomadas) const { return ideales_.Valido() ? ideales_.Indice(tomadas) : -1; }
   void TorresAntes(int t) { torresAntes_ = t; }
 
  private:
@@ -343,7 +415,7 @@ class Busqueda {
   // runs are checked against the very stock cards drawn only for the most
   // draws a clear can take and still beat it, and the bound given back is
   // then what a clear with more draws would earn.
-  int32_t Cota(uint32_t tomadas, int top, int combo, int torres, int pos, int32_t umbral) const {
+  int32_t Cota(uint32_t tomadas, int32_t id, int top, int combo, int torres, int pos, int32_t umbral) const {
     const uint32_t quedan = ~tomadas & kTodas;
     const int restantes = Cuenta(quedan);
     const int otra = Cuenta(quedan & (top % 2 ? ~impares_ : impares_));  // first card of a run
@@ -352,13 +424,20 @@ class Busqueda {
     // The parity alone asks for this many draws; the runs by value, below,
     // often for more.
     int draws = otra >= misma ? std::max(0, otra - misma - 1) : misma - otra;
-    const int enRacha = EnRacha(otra, misma);
-    int jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
+    const int enRacha = std::min(EnRacha(otra, misma), LargoRacha(id, top));
+    const int largo = std::min(2 * std::min(otra, misma) + 1, LargoLuego(id));
+    // No run is longer than the layout lets it be: the one going on takes at
+    // most `enRacha` cards, each later one `largo`.
+    const int fuera = restantes - enRacha;
+    if (fuera > 0) draws = std::max(draws, largo > 0 ? (fuera + largo - 1) / largo : mazo + 1);
+    draws = std::max(draws, std::min(RobosMinimos(id, top), mazo + 1));
+    const int alcance = std::min(restantes, enRacha + mazo * largo);
+    int jugables = std::min(alcance, mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws));
     int32_t c = 0;
     for (int t = torres; t < reglas::kTorres; ++t) c += torre_[t - torresAntes_];
     const auto Puntos = [&] {
       int32_t p = c + reglas::kPtosCarta * jugables;
-      if (combos_) p += CotaCombos(combo, std::min(enRacha, jugables), jugables, 2 * std::min(otra, misma) + 1);
+      if (combos_) p += CotaCombos(combo, enRacha, jugables, largo, mazo);
       return p;
     };
     int32_t sin = Puntos();  // the most without a clear
@@ -367,7 +446,7 @@ class Busqueda {
     for (size_t v = 1; v <= 10; ++v) cartas[v] = Cuenta(quedan & deValor_[v]);
     const auto t = static_cast<size_t>(std::clamp(top, 0, 10));
     draws = std::max(draws, Rachas(cartas, t) - 1);
-    jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
+    jugables = std::min(alcance, mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws));
     sin = Puntos();
     if (draws > mazo) return sin;
     const int32_t limpia = sin + Cierre(pos + draws);
@@ -382,20 +461,90 @@ class Busqueda {
     // A clear needs more draws than `hasta`: the most it earns then.
     return hasta < mazo ? std::max(sin, limpia - reglas::kPtosCartaMazo * (hasta + 1 - draws)) : sin;
   }
-  // The most combo bonus `jugables` cards can earn: up to `enRacha` of them
-  // going on from `combo`, the rest in later runs from nothing, none longer
-  // than `largo`. The bonus grows with the run, so longer runs earn more:
-  // the run going on at its longest, the later ones as long as they go, and
-  // never more than all of them in the run going on.
-  static int32_t CotaCombos(int combo, int enRacha, int jugables, int largo) {
-    const int32_t todasEnUna = Racha(combo + jugables) - Racha(combo);
-    if (jugables == enRacha) return todasEnUna;
-    const int32_t luego = (jugables / largo) * Racha(largo) + Racha(jugables % largo);
-    return std::min(todasEnUna, Racha(combo + enRacha) - Racha(combo) + luego);
+  // The most combo bonus `jugables` cards can earn: some of them, up to
+  // `enRacha`, going on from `combo`, the rest in up to `runs` later runs
+  // from nothing, none longer than `largo`. The bonus grows faster than the
+  // run, so for a given share of the run going on the later runs are best as
+  // long as they go; over the shares, the total is convex between the
+  // points where the later runs' last one is empty or full, so the most is
+  // at one of those or at the ends.
+  static int32_t CotaCombos(int combo, int enRacha, int jugables, int largo, int runs) {
+    const int hasta = std::min(enRacha, jugables);
+    if (largo <= 3 || runs <= 0) return Racha(combo + hasta) - Racha(combo);
+    const auto Luego = [&](int n) {
+      const int llenas = n / largo;
+      return llenas >= runs ? runs * Racha(largo) : llenas * Racha(largo) + Racha(n % largo);
+    };
+    const auto Con = [&](int k) { return Racha(combo + k) - Racha(combo) + Luego(jugables - k); };
+    int32_t mejor = std::max(Con(0), Con(hasta));
+    for (int n = 0; n <= jugables; n += largo) {
+      // later runs of `n` cards, every one full; or the last one just short
+      if (const int k = jugables - n; k <= hasta) mejor = std::max(mejor, Con(k));
+      if (const int k = jugables - n - largo + 1; k >= 0 && k <= hasta) mejor = std::max(mejor, Con(k));
+    }
+    return mejor;
+  }
+
+  int32_t Tras(int32_t id, int s) const { return id < 0 ? -1 : ideales_.Tras(id, s); }
+  // The longest run from the slots `id` with `top` on the waste, and the
+  // longest any later run can be, whatever is taken before it: both from the
+  // layout and the cards, worked out once per solve, every set after the
+  // sets it grows into.
+  int LargoRacha(int32_t id, int top) const {
+    return id < 0 ? 28 : largo_[static_cast<size_t>(id) * 11 + static_cast<size_t>(std::clamp(top, 0, 10))];
+  }
+  int LargoLuego(int32_t id) const { return id < 0 ? 28 : luego_[static_cast<size_t>(id)]; }
+  void Largos() {
+    const size_t n = ideales_.Tam();
+    largo_.assign(n * 11, 0);
+    luego_.assign(n, 0);
+    robos_.assign(n * 11, 0);
+    for (size_t i = n; i-- > 0;) {
+      const auto id = static_cast<int32_t>(i);
+      std::array<int8_t, 12> l{};
+      int8_t mas = 0;
+      for (uint32_t q = ideales_.Abiertas(id); q; q &= q - 1) {
+        const int s = std::countr_zero(q);
+        const auto h = static_cast<size_t>(ideales_.Tras(id, s));
+        const auto v = static_cast<size_t>(std::clamp<int>(e_.mesa[static_cast<size_t>(s)], 1, 10));
+        const auto x = static_cast<int8_t>(1 + largo_[h * 11 + v]);
+        l[v - 1] = std::max(l[v - 1], x);
+        l[v + 1] = std::max(l[v + 1], x);
+        mas = std::max({mas, x, luego_[h]});
+      }
+      std::copy_n(l.begin(), 11, largo_.begin() + static_cast<std::ptrdiff_t>(i * 11));
+      luego_[i] = mas;
+      // The fewest draws a clear still needs if every draw turned up the
+      // best card for it: the run going on ends at a set from which the
+      // fewest is known, or one more draw starts another.
+      std::array<int8_t, 12> x;
+      x.fill(kSinCierre);
+      int8_t nueva = kSinCierre;
+      if (ideales_.Abiertas(id) == 0) nueva = 0;  // everything taken
+      for (uint32_t q = ideales_.Abiertas(id); q; q &= q - 1) {
+        const int s = std::countr_zero(q);
+        const auto h = static_cast<size_t>(ideales_.Tras(id, s));
+        const auto v = static_cast<size_t>(std::clamp<int>(e_.mesa[static_cast<size_t>(s)], 1, 10));
+        const int8_t r = robos_[h * 11 + v];
+        x[v - 1] = std::min(x[v - 1], r);
+        x[v + 1] = std::min(x[v + 1], r);
+        nueva = std::min(nueva, r);
+      }
+      for (size_t t = 0; t <= 10; ++t)
+        robos_[i * 11 + t] = ideales_.Abiertas(id) == 0 ? 0 : std::min<int8_t>(x[t], static_cast<int8_t>(std::min(nueva + 1, int{kSinCierre})));
+    }
+  }
+  static constexpr int8_t kSinCierre = 100;
+  int RobosMinimos(int32_t id, int top) const {
+    return id < 0 ? 0 : robos_[static_cast<size_t>(id) * 11 + static_cast<size_t>(std::clamp(top, 0, 10))];
   }
 
   const Grafo& g_;
   const Etapa& e_;
+  const Ideales& ideales_ = IdealesDe(g_);
+  std::vector<int8_t> largo_;
+  std::vector<int8_t> luego_;
+  std::vector<int8_t> robos_;
   bool combos_ = false;
   uint32_t impares_ = 0;  // bit s set: slot s holds an odd value
   std::array<uint32_t, 16> vecinas_{};  // vecinas_[t] bit s set: slot s's card goes on a top of t
@@ -406,6 +555,7 @@ class Busqueda {
   Memo& memo_ = MemoDelHilo();
   Cache& cache_ = CacheDelHilo();
   uint64_t estados_ = 0;
+ public:
 };
 
 }  // namespace
@@ -417,7 +567,7 @@ Solucion Resolver(const Grafo& g, const Etapa& e) {
   // Towers are counted from the ones already in the position, not from the
   // peak tops missing from it.
   b.TorresAntes(Cuenta(e.tomadas & kPicos));
-  const int32_t v = b.Valor(e.tomadas & kTodas, e.posMazo, e.top, e.combo, -1, false);
+  const int32_t v = b.Valor(e.tomadas & kTodas, b.Id(e.tomadas & kTodas), e.posMazo, e.top, e.combo, -1, false);
   s.limpiable = v >= kLimpia;
   s.puntos = s.limpiable ? v - kLimpia : v;
   s.linea = b.Linea(v);
