@@ -40,11 +40,12 @@ struct Buffers {
 };
 
 using Fila16 = std::array<int16_t, Tabla::kAncho>;
+constexpr int16_t kNadaFila = -(1 << 14);  // below any value a row holds
 
 // fila = max(fila, gano + hijo) lane by lane, or just gano + hijo for a row
 // not yet written: the table's inner loop, written so that the compiler sees
 // no overlap and uses vector ops.
-void MasDe(Fila16& fila, bool escrita, int16_t gano, const int16_t* __restrict hijo) {
+[[gnu::always_inline]] inline void MasDe(Fila16& fila, bool escrita, int16_t gano, const int16_t* __restrict hijo) {
   if (!escrita) {
     for (size_t p = 0; p < fila.size(); ++p) fila[p] = static_cast<int16_t>(gano + hijo[p]);
     return;
@@ -55,8 +56,16 @@ void MasDe(Fila16& fila, bool escrita, int16_t gano, const int16_t* __restrict h
   }
 }
 
+// u = max(u, j) lane by lane, where `donde` is all ones.
+[[gnu::always_inline]] inline void Mayor(int16_t* __restrict u, const Fila16& j, const Fila16& donde) {
+  for (size_t p = 0; p < j.size(); ++p) {
+    const auto x = static_cast<int16_t>((j[p] & donde[p]) | (kNadaFila & ~donde[p]));
+    u[p] = u[p] > x ? u[p] : x;
+  }
+}
+
 // u = max(u, j) lane by lane.
-void Mayor(int16_t* __restrict u, const Fila16& j) {
+[[gnu::always_inline]] inline void Mayor(int16_t* __restrict u, const Fila16& j) {
   for (size_t p = 0; p < j.size(); ++p) u[p] = u[p] > j[p] ? u[p] : j[p];
 }
 
@@ -127,7 +136,7 @@ Tabla::Tabla(const Conjuntos& c, const Tanteo& t) : c_(c), t_(t) {
 // On an x86 CPU with AVX2 the rows go twice as wide; the build itself
 // assumes no more than the baseline.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("arch=haswell", "default")))
 #endif
 void Tabla::Llenar(uint32_t raiz, size_t desde) {
   const Etapa& e = t_.etapa;
@@ -135,12 +144,12 @@ void Tabla::Llenar(uint32_t raiz, size_t desde) {
   const Tanteo& t = t_;
   const auto P = static_cast<int>(e.mazo.size());
   Fila16 nada;
-  nada.fill(kNada);
-  std::array<uint8_t, kAncho> debajo{}, encima{};  // the values next to stock card p's
-  for (size_t p = 0; p < e.mazo.size(); ++p) {
-    debajo[p] = static_cast<uint8_t>(e.mazo[p] - 1);
-    encima[p] = static_cast<uint8_t>(e.mazo[p] + 1);
-  }
+  nada.fill(kNadaFila);
+  // tras[v][p]: all ones where the p-th draw leaves a top a card of value v
+  // goes on
+  std::array<Fila16, kTops + 2> tras{};
+  for (size_t p = 1; p <= e.mazo.size(); ++p)
+    for (const auto v : {e.mazo[p - 1] - 1, e.mazo[p - 1] + 1}) tras[static_cast<size_t>(v)][p] = -1;
   // Greater sets first: every set a card leads to is already valued.
   for (size_t i = c.Tam(); i-- > desde;) {
     const auto id = static_cast<int32_t>(i);
@@ -159,16 +168,13 @@ void Tabla::Llenar(uint32_t raiz, size_t desde) {
       MasDe(tomar[v], hay >> v & 1u, static_cast<int16_t>(t.Gano(s, 0, torres)), Fila(c.Tras(id, s), static_cast<int>(v)));
       hay |= 1u << v;
     }
-    std::array<const int16_t*, kTops + 2> de;
-    for (size_t v = 0; v < de.size(); ++v) de[v] = hay >> v & 1u ? tomar[v].data() : nada.data();
-    // Once a run ends: draw, or stop with the stock spent. The draw of card
-    // p leaves a top its neighbours go on.
+    // Once a run ends: draw, or stop with the stock spent. jugar[p]: the
+    // best of a play onto the top the p-th draw leaves.
+    Fila16 jugar = nada;
+    for (uint32_t q = hay; q; q &= q - 1) Mayor(jugar.data(), tomar[static_cast<size_t>(std::countr_zero(q))], tras[static_cast<size_t>(std::countr_zero(q))]);
     int16_t* d = despues_ + i * kAncho;
     int16_t x = d[P] = 0;
-    for (size_t p = static_cast<size_t>(P); p-- > 0;) {
-      x = std::max({x, de[debajo[p]][p + 1], de[encima[p]][p + 1]});
-      d[p] = x;
-    }
+    for (size_t p = static_cast<size_t>(P); p-- > 0;) d[p] = x = std::max(x, jugar[p + 1]);
     // Inside a run: go on with it, or end it there.
     for (uint32_t q = tops_[i]; q; q &= q - 1) {
       const auto top = static_cast<size_t>(std::countr_zero(q));
@@ -181,11 +187,6 @@ void Tabla::Llenar(uint32_t raiz, size_t desde) {
 
 }
 
-const int16_t* Tabla::Fila(int32_t id, int top) const {
-  if (c_.Abiertas(id) == 0) return cierre_.data();  // the table cleared
-  const auto i = static_cast<size_t>(id);
-  return dentro_ + (fila_[i] + static_cast<size_t>(Cuenta(tops_[i] & ((1u << top) - 1)))) * kAncho;
-}
 
 std::vector<Toque> Tabla::Linea() const {
   const Etapa& e = t_.etapa;

@@ -71,9 +71,12 @@ class Tabla {
   // every line that is not one.
   static constexpr int16_t kClaro = 1 << 13;
   static constexpr int16_t kMargen = 2048;  // room for one more play's points on top
-  static constexpr int16_t kNada = -(1 << 14);
   int32_t Valor(int16_t x) const { return x >= kClaro ? x + base_ : x; }
-  const int16_t* Fila(int32_t id, int top) const;
+  const int16_t* Fila(int32_t id, int top) const {
+    if (c_.Abiertas(id) == 0) return cierre_.data();  // the table cleared
+    const auto i = static_cast<size_t>(id);
+    return dentro_ + (fila_[i] + static_cast<size_t>(Cuenta(tops_[i] & ((1u << top) - 1)))) * kAncho;
+  }
   void Llenar(uint32_t raiz, size_t desde);
 
   const Conjuntos& c_;
