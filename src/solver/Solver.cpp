@@ -124,6 +124,16 @@ Memo& MemoDelHilo() {
 constexpr int32_t Racha(int n) { return n <= 3 ? 0 : 15 * (n - 3) * (n - 2); }
 static_assert(Racha(6) == reglas::BonusCombo(4) + reglas::BonusCombo(5) + reglas::BonusCombo(6));
 
+// kEnRachas[l][n]: the most combo bonus n cards earn in runs from nothing
+// none longer than l: as many runs of l as they fill, then the rest in one.
+constexpr auto kEnRachas = [] {
+  std::array<std::array<int32_t, 29>, 29> t{};
+  for (int l = 1; l <= 28; ++l)
+    for (int n = 0; n <= 28; ++n)
+      t[static_cast<size_t>(l)][static_cast<size_t>(n)] = (n / l) * Racha(l) + Racha(n % l);
+  return t;
+}();
+
 // How long runs can be, from the layout and the cards: for every set the
 // position given can reach, the longest run from it with each top, and the
 // longest any run can be from it or from any set after it.
@@ -133,6 +143,10 @@ class Largos {
     const size_t n = c.Tam();
     ahora_.assign(n * kTops, 0);
     luego_.assign(n, 0);
+    impares_.assign(n, 0);
+    uint32_t impares = 0;
+    for (size_t s = 0; s < 28; ++s)
+      if (e.mesa[s] % 2) impares |= 1u << s;
     const uint32_t raiz = e.tomadas & kTodas;
     for (size_t i = n; i-- > static_cast<size_t>(c.Nivel(Cuenta(raiz)));) {
       const auto id = static_cast<int32_t>(i);
@@ -150,15 +164,19 @@ class Largos {
       }
       std::copy_n(l.begin(), kTops, ahora_.begin() + static_cast<std::ptrdiff_t>(i * kTops));
       luego_[i] = mas;
+      impares_[i] = static_cast<int8_t>(Cuenta(~c.Conjunto(id) & kTodas & impares));
     }
   }
   int Ahora(int32_t id, int top) const { return ahora_[static_cast<size_t>(id) * kTops + static_cast<size_t>(top)]; }
   int Luego(int32_t id) const { return luego_[static_cast<size_t>(id)]; }
+  // The cards of odd value still on the table.
+  int Impares(int32_t id) const { return impares_[static_cast<size_t>(id)]; }
 
  private:
   static constexpr size_t kTops = 11;  // tops 0 to 10
   std::vector<int8_t> ahora_;
   std::vector<int8_t> luego_;
+  std::vector<int8_t> impares_;
 };
 
 // The search for the game types with combos. A line's value is its points
@@ -169,8 +187,6 @@ class Busqueda {
  public:
   Busqueda(const Conjuntos& c, const Tanteo& t, const Tabla& tabla)
       : c_(c), t_(t), e_(t.etapa), tabla_(tabla), largos_(c, t.etapa) {
-    for (size_t s = 0; s < 28; ++s)
-      if (e_.mesa[s] % 2) impares_ |= 1u << s;
     memo_.Limpiar();
     cache_.Limpiar();
   }
@@ -289,9 +305,8 @@ class Busqueda {
   // one no longer than the longest any run can be from here on, and no more
   // later runs than cards left in the stock.
   int32_t TechoCombos(uint32_t tomadas, int32_t id, int top, int combo, int pos) const {
-    const uint32_t quedan = ~tomadas & kTodas;
-    const int restantes = Cuenta(quedan);
-    const int otra = Cuenta(quedan & (top % 2 ? ~impares_ : impares_));
+    const int restantes = 28 - Cuenta(tomadas);
+    const int otra = top % 2 ? restantes - largos_.Impares(id) : largos_.Impares(id);
     const int misma = restantes - otra;
     const int mazo = static_cast<int>(e_.mazo.size()) - pos;
     const int enRacha = std::min(PorParidad(otra, misma), largos_.Ahora(id, top));
@@ -308,10 +323,10 @@ class Busqueda {
   static int32_t CotaCombos(int combo, int enRacha, int jugables, int largo, int runs) {
     const int hasta = std::min(enRacha, jugables);
     if (largo <= 3 || runs <= 0) return Racha(combo + hasta) - Racha(combo);
-    const auto Luego = [&](int n) {
-      const int llenas = n / largo;
-      return llenas >= runs ? runs * Racha(largo) : llenas * Racha(largo) + Racha(n % largo);
-    };
+    // Past `runs` full runs the cards left earn nothing.
+    const int32_t tope = runs * Racha(largo);
+    const auto& enRachas = kEnRachas[static_cast<size_t>(largo)];
+    const auto Luego = [&](int n) { return std::min(tope, enRachas[static_cast<size_t>(n)]); };
     const auto Con = [&](int k) { return Racha(combo + k) - Racha(combo) + Luego(jugables - k); };
     int32_t mejor = std::max(Con(0), Con(hasta));
     for (int n = 0; n <= jugables; n += largo) {
@@ -327,7 +342,6 @@ class Busqueda {
   const Etapa& e_;
   const Tabla& tabla_;
   const Largos largos_;
-  uint32_t impares_ = 0;  // bit s set: slot s holds an odd value
   Memo& memo_ = MemoDelHilo();
   Cache& cache_ = CacheDelHilo();
   uint64_t estados_ = 0;
