@@ -208,8 +208,19 @@ class Busqueda {
     const int torres = Cuenta(tomadas & kPicos);
     int32_t mejor = 0;
     int32_t cerca = 0;  // the most a branch cut could hold
-    // Table cards first, the peak tops (slots 0 to 2) before the rest: the
-    // good lines come early and the bound closes more of the others.
+    // Every touch with its bound, the most promising first: good lines come
+    // early, and once a bound falls to what is known the rest are cut too.
+    struct Rama {
+      int32_t cota;
+      int8_t slot;  // kJugadaMazo: the stock
+    };
+    std::array<Rama, 29> ramas;
+    size_t n = 0;
+    const auto Poner = [&](int32_t cota, int slot) {
+      size_t k = n++;
+      for (; k > 0 && ramas[k - 1].cota < cota; --k) ramas[k] = ramas[k - 1];
+      ramas[k] = {cota, static_cast<int8_t>(slot)};
+    };
     const int c = combo + 1;
     for (uint32_t q = c_.Abiertas(id) & t_.Encajan(top); q; q &= q - 1) {
       const int s = std::countr_zero(q);
@@ -221,22 +232,24 @@ class Busqueda {
       }
       const int32_t hijo = c_.Tras(id, s);
       const int v = e_.mesa[static_cast<size_t>(s)];
+      Poner(gano + tabla_.Dentro(hijo, v, pos) + TechoCombos(nuevas, hijo, v, c, pos), s);
+    }
+    if (pos < static_cast<int>(e_.mazo.size()))
+      Poner(tabla_.Despues(id, pos) + TechoCombos(tomadas, id, e_.mazo[static_cast<size_t>(pos)], 0, pos + 1), kJugadaMazo);
+    for (size_t k = 0; k < n; ++k) {
       const int32_t umbral = std::max(alfa, mejor);
-      const int32_t cota = gano + tabla_.Dentro(hijo, v, pos) + TechoCombos(nuevas, hijo, v, c, pos);
-      if (cota <= umbral) {
-        cerca = std::max(cerca, cota);
+      if (ramas[k].cota <= umbral) {
+        cerca = std::max(cerca, ramas[k].cota);
+        break;
+      }
+      const int s = ramas[k].slot;
+      if (s == kJugadaMazo) {
+        mejor = std::max(mejor, Valor(tomadas, id, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, umbral, true));
         continue;
       }
-      mejor = std::max(mejor, gano + Valor(nuevas, hijo, pos, v, c, umbral - gano, false));
-    }
-    if (pos < static_cast<int>(e_.mazo.size())) {
-      const int32_t umbral = std::max(alfa, mejor);
-      const int nuevo = e_.mazo[static_cast<size_t>(pos)];
-      const int32_t cota = tabla_.Despues(id, pos) + TechoCombos(tomadas, id, nuevo, 0, pos + 1);
-      if (cota > umbral)
-        mejor = std::max(mejor, Valor(tomadas, id, pos + 1, nuevo, 0, umbral, true));
-      else
-        cerca = std::max(cerca, cota);
+      const int32_t gano = t_.Gano(s, c, torres);
+      mejor = std::max(mejor, gano + Valor(tomadas | (1u << s), c_.Tras(id, s), pos, e_.mesa[static_cast<size_t>(s)], c,
+                                           umbral - gano, false));
     }
     // At or below `alfa` the value is only known not to pass the best the
     // branches may hold: the bounds of those cut and the upper bounds those

@@ -86,8 +86,12 @@ bool Tabla::Cabe(const Conjuntos& c, const Etapa& e) {
           reglas::BonusMazo(static_cast<int32_t>(e.mazo.size())) + kMargen >= kClaro)
     return false;
   return c.Valido() && c.Numero(e.tomadas & kTodas) >= 0 && e.mazo.size() < kAncho && e.posMazo >= 0 &&
-         e.posMazo <= static_cast<int>(e.mazo.size()) && Carta(e.top) &&
-         std::all_of(e.mesa.begin(), e.mesa.end(), Carta) && std::all_of(e.mazo.begin(), e.mazo.end(), Carta);
+         e.posMazo <= static_cast<int>(e.mazo.size()) && Carta(e.top) && std::all_of(e.mazo.begin(), e.mazo.end(), Carta) &&
+         [&] {
+           for (size_t s = 0; s < 28; ++s)
+             if (!(e.tomadas >> s & 1u) && !Carta(e.mesa[s])) return false;
+           return true;
+         }();
 }
 
 Tabla::Tabla(const Conjuntos& c, const Tanteo& t) : c_(c), t_(t) {
@@ -107,7 +111,7 @@ Tabla::Tabla(const Conjuntos& c, const Tanteo& t) : c_(c), t_(t) {
     const uint32_t conjunto = c.Conjunto(static_cast<int32_t>(i));
     uint32_t tops = 0;
     if ((conjunto & raiz) == raiz && conjunto != kTodas)
-      for (uint32_t q = c.Ultimas(static_cast<int32_t>(i)); q; q &= q - 1)
+      for (uint32_t q = c.Ultimas(static_cast<int32_t>(i)) & ~raiz; q; q &= q - 1)
         tops |= 1u << e.mesa[static_cast<size_t>(std::countr_zero(q))];
     b.tops[i] = static_cast<uint16_t>(tops);
     b.fila[i] = static_cast<uint32_t>(filas);
