@@ -4,8 +4,11 @@
 #include <bit>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "clock/CuentaReloj.h"
+#include "solver/Conjuntos.h"
+#include "solver/Tabla.h"
 #include "table/Reglas.h"
 #include "table/Reparto.h"
 
@@ -22,10 +25,6 @@ Grafo Grafo::De(const PosCartas& datos) {
 
 namespace {
 
-constexpr uint32_t kTodas = (1u << 28) - 1;
-constexpr uint32_t kPicos = 0b111;
-// A cleared line always beats one that is not: its value carries this on top.
-constexpr int32_t kLimpia = 1 << 24;
 constexpr int8_t kSinJugada = -2;
 constexpr int8_t kJugadaMazo = -1;
 
@@ -116,45 +115,78 @@ Cache& CacheDelHilo() {
   return c;
 }
 
-// The cards of a set of slots. Counted in place: without a CPU-specific
-// build std::popcount is a library call, and the bounds count on every move.
-constexpr int Cuenta(uint32_t x) {
-  x = x - ((x >> 1) & 0x55555555u);
-  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
-  return static_cast<int>((x * 0x01010101u) >> 24);
-}
-static_assert(Cuenta(0) == 0 && Cuenta(0xFFFFFFFFu) == 32 && Cuenta(0x0FFFFFFFu) == 28 && Cuenta(0x80000001u) == 2);
-
-// The combo bonus of a run of `n` cards from nothing.
-constexpr int32_t Racha(int n) { return n <= 3 ? 0 : 15 * (n - 3) * (n - 2); }
-static_assert(Racha(6) == reglas::BonusCombo(4) + reglas::BonusCombo(5) + reglas::BonusCombo(6));
-
 Memo& MemoDelHilo() {
   thread_local Memo m;
   return m;
 }
 
+// The combo bonus of a run of `n` cards from nothing.
+constexpr int32_t Racha(int n) { return n <= 3 ? 0 : 15 * (n - 3) * (n - 2); }
+static_assert(Racha(6) == reglas::BonusCombo(4) + reglas::BonusCombo(5) + reglas::BonusCombo(6));
+
+// kEnRachas[l][n]: the most combo bonus n cards earn in runs from nothing
+// none longer than l: as many runs of l as they fill, then the rest in one.
+constexpr auto kEnRachas = [] {
+  std::array<std::array<int32_t, 29>, 29> t{};
+  for (int l = 1; l <= 28; ++l)
+    for (int n = 0; n <= 28; ++n)
+      t[static_cast<size_t>(l)][static_cast<size_t>(n)] = (n / l) * Racha(l) + Racha(n % l);
+  return t;
+}();
+
+// How long runs can be, from the layout and the cards: for every set the
+// position given can reach, the longest run from it with each top, and the
+// longest any run can be from it or from any set after it.
+class Largos {
+ public:
+  Largos(const Conjuntos& c, const Etapa& e) {
+    const size_t n = c.Tam();
+    ahora_.assign(n * kTops, 0);
+    luego_.assign(n, 0);
+    impares_.assign(n, 0);
+    uint32_t impares = 0;
+    for (size_t s = 0; s < 28; ++s)
+      if (e.mesa[s] % 2) impares |= 1u << s;
+    const uint32_t raiz = e.tomadas & kTodas;
+    for (size_t i = n; i-- > static_cast<size_t>(c.Nivel(Cuenta(raiz)));) {
+      const auto id = static_cast<int32_t>(i);
+      if ((c.Conjunto(id) & raiz) != raiz) continue;
+      std::array<int8_t, kTops + 1> l{};
+      int8_t mas = 0;
+      for (uint32_t q = c.Abiertas(id); q; q &= q - 1) {
+        const int s = std::countr_zero(q);
+        const auto h = static_cast<size_t>(c.Tras(id, s));
+        const auto v = static_cast<size_t>(e.mesa[static_cast<size_t>(s)]);
+        const auto x = static_cast<int8_t>(1 + ahora_[h * kTops + v]);
+        l[v - 1] = std::max(l[v - 1], x);
+        l[v + 1] = std::max(l[v + 1], x);
+        mas = std::max({mas, x, luego_[h]});
+      }
+      std::copy_n(l.begin(), kTops, ahora_.begin() + static_cast<std::ptrdiff_t>(i * kTops));
+      luego_[i] = mas;
+      impares_[i] = static_cast<int8_t>(Cuenta(~c.Conjunto(id) & kTodas & impares));
+    }
+  }
+  int Ahora(int32_t id, int top) const { return ahora_[static_cast<size_t>(id) * kTops + static_cast<size_t>(top)]; }
+  int Luego(int32_t id) const { return luego_[static_cast<size_t>(id)]; }
+  // The cards of odd value still on the table.
+  int Impares(int32_t id) const { return impares_[static_cast<size_t>(id)]; }
+
+ private:
+  static constexpr size_t kTops = 11;  // tops 0 to 10
+  std::vector<int8_t> ahora_;
+  std::vector<int8_t> luego_;
+  std::vector<int8_t> impares_;
+};
+
+// The search for the game types with combos. A line's value is its points
+// without combos, which the table holds exactly for every position, plus its
+// combo bonus, bounded from how long runs can still be: each branch is cut
+// when the two together cannot beat what is known.
 class Busqueda {
  public:
-  Busqueda(const Grafo& g, const Etapa& e) : g_(g), e_(e) {
-    combos_ = reglas::HayCombos(e.tipoJuego);
-    for (size_t s = 0; s < 28; ++s) {
-      if (e.mesa[s] % 2) impares_ |= 1u << s;
-      if (e.mesa[s] >= 1 && e.mesa[s] <= 10) deValor_[static_cast<size_t>(e.mesa[s])] |= 1u << s;
-    }
-    for (size_t t = 0; t < vecinas_.size(); ++t)
-      for (size_t s = 0; s < 28; ++s)
-        if (reglas::Encaja(e.mesa[s], static_cast<int>(t))) vecinas_[t] |= 1u << s;
-    enMazo_.assign(e.mazo.size() + 1, {});
-    for (size_t p = 0; p < e.mazo.size(); ++p) {
-      enMazo_[p + 1] = enMazo_[p];
-      ++enMazo_[p + 1][static_cast<size_t>(std::clamp<int>(e.mazo[p], 0, 10))];
-    }
-    int32_t t = e.ptosTorre;
-    for (int k = 0; k < 4; ++k) {
-      torre_[k] = t = reglas::SiguienteTorre(t);
-    }
+  Busqueda(const Conjuntos& c, const Tanteo& t, const Tabla& tabla)
+      : c_(c), t_(t), e_(t.etapa), tabla_(tabla), largos_(c, t.etapa) {
     memo_.Limpiar();
     cache_.Limpiar();
   }
@@ -165,7 +197,7 @@ class Busqueda {
   // tight as the search found it, so that the table can answer later asks
   // with a lower `alfa` too.
   // `robada`: the position right after a draw, kept in the lasting table.
-  int32_t Valor(uint32_t tomadas, int pos, int top, int combo, int32_t alfa, bool robada) {
+  int32_t Valor(uint32_t tomadas, int32_t id, int pos, int top, int combo, int32_t alfa, bool robada) {
     const uint64_t clave = Clave(tomadas, pos, top, combo);
     if (robada) {
       if (const auto* m = memo_.Buscar(clave); m && (m->exacto || m->valor <= alfa)) return m->valor;
@@ -176,33 +208,48 @@ class Busqueda {
     const int torres = Cuenta(tomadas & kPicos);
     int32_t mejor = 0;
     int32_t cerca = 0;  // the most a branch cut could hold
-    // Table cards first, the peak tops (slots 0 to 2) before the rest: the
-    // good lines come early and the bound closes more of the others.
-    for (uint32_t quedan = Candidatas(tomadas, top); quedan; quedan &= quedan - 1) {
-        const int s = std::countr_zero(quedan);
-        if (!Abierta(tomadas, s)) continue;
-        const int c = combos_ ? combo + 1 : 0;
-        const int32_t gano = Gano(s, c, torres);
-        const uint32_t nuevas = tomadas | (1u << s);
-        if (Cierra(nuevas)) {
-          mejor = std::max(mejor, gano + Cierre(pos));
-          continue;
-        }
-        const int32_t umbral = std::max(alfa, mejor);
-        const int32_t cota = gano + Cota(nuevas, e_.mesa[s], c, torres + reglas::EsPicoSuperior(s), pos, umbral - gano);
-        if (cota <= umbral) {
-          cerca = std::max(cerca, cota);
-          continue;
-        }
-        mejor = std::max(mejor, gano + Valor(nuevas, pos, e_.mesa[s], c, umbral - gano, false));
+    // Every touch with its bound, the most promising first: good lines come
+    // early, and once a bound falls to what is known the rest are cut too.
+    struct Rama {
+      int32_t cota;
+      int8_t slot;  // kJugadaMazo: the stock
+    };
+    std::array<Rama, 29> ramas;
+    size_t n = 0;
+    const auto Poner = [&](int32_t cota, int slot) {
+      size_t k = n++;
+      for (; k > 0 && ramas[k - 1].cota < cota; --k) ramas[k] = ramas[k - 1];
+      ramas[k] = {cota, static_cast<int8_t>(slot)};
+    };
+    const int c = combo + 1;
+    for (uint32_t q = c_.Abiertas(id) & t_.Encajan(top); q; q &= q - 1) {
+      const int s = std::countr_zero(q);
+      const int32_t gano = t_.Gano(s, c, torres);
+      const uint32_t nuevas = tomadas | (1u << s);
+      if (nuevas == kTodas) {
+        mejor = std::max(mejor, gano + t_.Cierre(pos));
+        continue;
       }
-    if (pos < static_cast<int>(e_.mazo.size())) {
+      const int32_t hijo = c_.Tras(id, s);
+      const int v = e_.mesa[static_cast<size_t>(s)];
+      Poner(gano + tabla_.Dentro(hijo, v, pos) + TechoCombos(nuevas, hijo, v, c, pos), s);
+    }
+    if (pos < static_cast<int>(e_.mazo.size()))
+      Poner(tabla_.Despues(id, pos) + TechoCombos(tomadas, id, e_.mazo[static_cast<size_t>(pos)], 0, pos + 1), kJugadaMazo);
+    for (size_t k = 0; k < n; ++k) {
       const int32_t umbral = std::max(alfa, mejor);
-      const int32_t cota = Cota(tomadas, e_.mazo[static_cast<size_t>(pos)], 0, torres, pos + 1, umbral);
-      if (cota > umbral)
-        mejor = std::max(mejor, Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, umbral, true));
-      else
-        cerca = std::max(cerca, cota);
+      if (ramas[k].cota <= umbral) {
+        cerca = std::max(cerca, ramas[k].cota);
+        break;
+      }
+      const int s = ramas[k].slot;
+      if (s == kJugadaMazo) {
+        mejor = std::max(mejor, Valor(tomadas, id, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, umbral, true));
+        continue;
+      }
+      const int32_t gano = t_.Gano(s, c, torres);
+      mejor = std::max(mejor, gano + Valor(tomadas | (1u << s), c_.Tras(id, s), pos, e_.mesa[static_cast<size_t>(s)], c,
+                                           umbral - gano, false));
     }
     // At or below `alfa` the value is only known not to pass the best the
     // branches may hold: the bounds of those cut and the upper bounds those
@@ -221,24 +268,25 @@ class Busqueda {
   // a window just under it (cheap: the tables hold most of it).
   std::vector<Toque> Linea(int32_t valor) {
     std::vector<Toque> l;
-    uint32_t tomadas = e_.tomadas;
+    uint32_t tomadas = e_.tomadas & kTodas;
+    int32_t id = c_.Numero(tomadas);
     int pos = e_.posMazo, top = e_.top, combo = e_.combo;
-    while ((tomadas & kPicos) != kPicos) {
+    while (tomadas != kTodas) {
       const int torres = Cuenta(tomadas & kPicos);
       int elegida = kSinJugada;
-      for (int orden = 0; orden < 2 && elegida == kSinJugada; ++orden)
-        for (int s = orden == 0 ? 0 : 3; s < (orden == 0 ? 3 : 28) && elegida == kSinJugada; ++s) {
-          if (!Abierta(tomadas, s) || !reglas::Encaja(e_.mesa[s], top)) continue;
-          const int c = combos_ ? combo + 1 : 0;
-          const int32_t resto = valor - Gano(s, c, torres);
-          const uint32_t nuevas = tomadas | (1u << s);
-          if (Cierra(nuevas) ? Cierre(pos) == resto : Valor(nuevas, pos, e_.mesa[s], c, resto - 1, false) == resto) {
-            elegida = s;
-            valor = resto;
-          }
+      for (uint32_t q = c_.Abiertas(id) & t_.Encajan(top); q && elegida == kSinJugada; q &= q - 1) {
+        const int s = std::countr_zero(q);
+        const int32_t resto = valor - t_.Gano(s, combo + 1, torres);
+        const uint32_t nuevas = tomadas | (1u << s);
+        if (nuevas == kTodas ? t_.Cierre(pos) == resto
+                             : Valor(nuevas, c_.Tras(id, s), pos, e_.mesa[static_cast<size_t>(s)], combo + 1, resto - 1,
+                                     false) == resto) {
+          elegida = s;
+          valor = resto;
         }
+      }
       if (elegida == kSinJugada && pos < static_cast<int>(e_.mazo.size()) &&
-          Valor(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, valor - 1, true) == valor)
+          Valor(tomadas, id, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, valor - 1, true) == valor)
         elegida = kJugadaMazo;
       if (elegida == kSinJugada) break;
       l.push_back({elegida});
@@ -247,162 +295,66 @@ class Busqueda {
         combo = 0;
       } else {
         tomadas |= 1u << elegida;
+        id = c_.Tras(id, elegida);
         top = e_.mesa[static_cast<size_t>(elegida)];
-        combo = combos_ ? combo + 1 : 0;
+        ++combo;
       }
     }
     return l;
   }
 
   uint64_t Estados() const { return estados_; }
-  void TorresAntes(int t) { torresAntes_ = t; }
 
  private:
-  // What playing slot `s` earns as the `c`-th card of its run, with `torres`
-  // peak tops taken before it.
-  int32_t Gano(int s, int c, int torres) const {
-    return reglas::kPtosCarta + (combos_ ? reglas::BonusCombo(c) : 0) +
-           (reglas::EsPicoSuperior(s) ? torre_[torres - torresAntes_] : 0);
-  }
-  static bool Cierra(uint32_t tomadas) { return (tomadas & kPicos) == kPicos; }
   static uint64_t Clave(uint32_t tomadas, int pos, int top, int combo) {
     return uint64_t{tomadas} | uint64_t(pos) << 28 | uint64_t(top) << 34 | uint64_t(combo) << 38;
   }
-  // The slots not taken whose card goes on `top`.
-  uint32_t Candidatas(uint32_t tomadas, int top) const {
-    return top >= 0 && top < 16 ? vecinas_[static_cast<size_t>(top)] & ~tomadas : 0;
-  }
-  bool Abierta(uint32_t tomadas, int s) const {
-    return !(tomadas >> s & 1u) && (tomadas & g_.hijos[static_cast<size_t>(s)]) == g_.hijos[static_cast<size_t>(s)];
-  }
-  // What clearing the stage adds once the third tower is in: the perfect
-  // bonus, the stock bonus and the time bonus.
-  int32_t Cierre(int pos) const {
-    return kLimpia + (e_.perfect ? reglas::kBonusPerfect : 0) +
-           reglas::BonusMazo(static_cast<int32_t>(e_.mazo.size()) - pos) + e_.bonusTiempo;
-  }
-  // The longest the run going on can still grow: its cards alternate in
-  // parity, starting with the other one than the top's (`otra` of the cards
-  // left, `misma` the rest).
-  static int EnRacha(int otra, int misma) { return std::min({otra + misma, 2 * otra, 2 * misma + 1}); }
-  // The fewest runs that can play every card left, the run going on (from
-  // the top) counted. A run steps one value up or down at each card, so its
-  // cards form a walk along the values 0 to 10: a walk through value v meets
-  // its neighbours at most twice for each card of v it plays, once less where
-  // the walk begins. A walk of n cards has n - 1 such steps, so the fewest
-  // walks are the cards less the most steps the values allow; the most is
-  // taken greedily from value 0 up. A value without cards parts the walks.
-  static int Rachas(const std::array<int, 12>& cartas, size_t top) {
-    std::array<int, 12> cap{};
-    for (size_t v = 1; v <= 10; ++v) cap[v] = 2 * cartas[v];
-    cap[top] += 1;  // the top: 2 for its card, 1 less as a run begins there
-    int rachas = 0, n = 0, pasos = 0, previo = 0;
-    for (size_t v = 0; v <= 10; ++v) {
-      if (cap[v] == 0) {
-        if (n) rachas += std::max(1, n - pasos);
-        n = pasos = previo = 0;
-        continue;
-      }
-      n += (cap[v] + 1) / 2;
-      const int paso = std::min(cap[v] - previo, cap[v + 1]);
-      pasos += paso;
-      previo = paso;
-    }
-    if (n) rachas += std::max(1, n - pasos);
-    return rachas;
-  }
-  // Whether every card left fits in runs that each begin at one of `tops`
-  // (counts by value), as a clear with those draws needs: the walks of the
-  // runs then take one step for each card, and every stretch of values
-  // between two values without cards needs a top of its own.
-  static bool Caben(const std::array<int, 12>& cartas, const std::array<int, 12>& tops) {
-    int n = 0, pasos = 0, previo = 0, inicios = 0;
-    for (size_t v = 0; v <= 10; ++v) {
-      const int cap = 2 * cartas[v] + tops[v];
-      if (cap == 0) {
-        if (n > 0 && (inicios == 0 || pasos < n)) return false;
-        n = pasos = previo = inicios = 0;
-        continue;
-      }
-      n += cartas[v];
-      inicios += tops[v];
-      const int paso = std::min(cap - previo, 2 * cartas[v + 1] + tops[v + 1]);
-      pasos += paso;
-      previo = paso;
-    }
-    return n == 0 || (inicios > 0 && pasos >= n);
-  }
-  // No line from here earns more: every card left that can still be played
-  // played, every tower left taken. A clear needs a draw for each run beyond
-  // the one going on, and the draws cost their stock bonus; with fewer draws
-  // left than that, a card for each run missing stays on the table. A play
-  // always changes the top's parity, so a run holds as many cards of one
-  // parity as of the other, give or take one: that caps the run going on and
-  // every later one for the combos, and with the stock spent the run going on
-  // is all that is left. Only whether the bound beats `umbral` matters: the
-  // runs are checked against the very stock cards drawn only for the most
-  // draws a clear can take and still beat it, and the bound given back is
-  // then what a clear with more draws would earn.
-  int32_t Cota(uint32_t tomadas, int top, int combo, int torres, int pos, int32_t umbral) const {
-    const uint32_t quedan = ~tomadas & kTodas;
-    const int restantes = Cuenta(quedan);
-    const int otra = Cuenta(quedan & (top % 2 ? ~impares_ : impares_));  // first card of a run
+  // The longest a run can still grow by its parity alone: its cards
+  // alternate in parity, starting with the other one than the top's (`otra`
+  // of the cards left, `misma` the rest).
+  static int PorParidad(int otra, int misma) { return std::min({otra + misma, 2 * otra, 2 * misma + 1}); }
+  // The most combo bonus the cards left can still earn from a position: the
+  // run going on no longer than the layout lets it be from here, each later
+  // one no longer than the longest any run can be from here on, and no more
+  // later runs than cards left in the stock.
+  int32_t TechoCombos(uint32_t tomadas, int32_t id, int top, int combo, int pos) const {
+    const int restantes = 28 - Cuenta(tomadas);
+    const int otra = top % 2 ? restantes - largos_.Impares(id) : largos_.Impares(id);
     const int misma = restantes - otra;
     const int mazo = static_cast<int>(e_.mazo.size()) - pos;
-    // The parity alone asks for this many draws; the runs by value, below,
-    // often for more.
-    int draws = otra >= misma ? std::max(0, otra - misma - 1) : misma - otra;
-    const int enRacha = EnRacha(otra, misma);
-    int jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
-    int32_t c = 0;
-    for (int t = torres; t < reglas::kTorres; ++t) c += torre_[t - torresAntes_];
-    const auto Puntos = [&] {
-      int32_t p = c + reglas::kPtosCarta * jugables;
-      if (combos_) p += CotaCombos(combo, std::min(enRacha, jugables), jugables, 2 * std::min(otra, misma) + 1);
-      return p;
-    };
-    int32_t sin = Puntos();  // the most without a clear
-    if (draws > mazo || sin + Cierre(pos + draws) <= umbral) return draws > mazo ? sin : sin + Cierre(pos + draws);
-    std::array<int, 12> cartas{};
-    for (size_t v = 1; v <= 10; ++v) cartas[v] = Cuenta(quedan & deValor_[v]);
-    const auto t = static_cast<size_t>(std::clamp(top, 0, 10));
-    draws = std::max(draws, Rachas(cartas, t) - 1);
-    jugables = mazo > 0 ? restantes - std::max(0, draws - mazo) : std::min(enRacha, restantes - draws);
-    sin = Puntos();
-    if (draws > mazo) return sin;
-    const int32_t limpia = sin + Cierre(pos + draws);
-    if (limpia <= umbral || sin > umbral) return limpia;
-    // The clear beats `umbral` with up to `hasta` draws.
-    const int hasta = std::min(mazo, draws + (limpia - umbral - 1) / reglas::kPtosCartaMazo);
-    std::array<int, 12> tops{};
-    for (size_t v = 1; v <= 10; ++v)
-      tops[v] = enMazo_[static_cast<size_t>(pos + hasta)][v] - enMazo_[static_cast<size_t>(pos)][v];
-    tops[t] += 1;
-    if (Caben(cartas, tops)) return limpia;
-    // A clear needs more draws than `hasta`: the most it earns then.
-    return hasta < mazo ? std::max(sin, limpia - reglas::kPtosCartaMazo * (hasta + 1 - draws)) : sin;
+    const int enRacha = std::min(PorParidad(otra, misma), largos_.Ahora(id, top));
+    const int largo = std::min(2 * std::min(otra, misma) + 1, largos_.Luego(id));
+    return CotaCombos(combo, enRacha, std::min(restantes, enRacha + mazo * largo), largo, mazo);
   }
-  // The most combo bonus `jugables` cards can earn: up to `enRacha` of them
-  // going on from `combo`, the rest in later runs from nothing, none longer
-  // than `largo`. The bonus grows with the run, so longer runs earn more:
-  // the run going on at its longest, the later ones as long as they go, and
-  // never more than all of them in the run going on.
-  static int32_t CotaCombos(int combo, int enRacha, int jugables, int largo) {
-    const int32_t todasEnUna = Racha(combo + jugables) - Racha(combo);
-    if (jugables == enRacha) return todasEnUna;
-    const int32_t luego = (jugables / largo) * Racha(largo) + Racha(jugables % largo);
-    return std::min(todasEnUna, Racha(combo + enRacha) - Racha(combo) + luego);
+  // The most combo bonus `jugables` cards can earn: some of them, up to
+  // `enRacha`, going on from `combo`, the rest in up to `runs` later runs
+  // from nothing, none longer than `largo`. The bonus grows faster than the
+  // run, so for a given share of the run going on the later runs are best as
+  // long as they go; over the shares, the total is convex between the
+  // points where the later runs' last one is empty or full, so the most is
+  // at one of those or at the ends.
+  static int32_t CotaCombos(int combo, int enRacha, int jugables, int largo, int runs) {
+    const int hasta = std::min(enRacha, jugables);
+    if (largo <= 3 || runs <= 0) return Racha(combo + hasta) - Racha(combo);
+    // Past `runs` full runs the cards left earn nothing.
+    const int32_t tope = runs * Racha(largo);
+    const auto& enRachas = kEnRachas[static_cast<size_t>(largo)];
+    const auto Luego = [&](int n) { return std::min(tope, enRachas[static_cast<size_t>(n)]); };
+    const auto Con = [&](int k) { return Racha(combo + k) - Racha(combo) + Luego(jugables - k); };
+    int32_t mejor = std::max(Con(0), Con(hasta));
+    for (int n = 0; n <= jugables; n += largo) {
+      // later runs of `n` cards, every one full; or the last one just short
+      if (const int k = jugables - n; k <= hasta) mejor = std::max(mejor, Con(k));
+      if (const int k = jugables - n - largo + 1; k >= 0 && k <= hasta) mejor = std::max(mejor, Con(k));
+    }
+    return mejor;
   }
 
-  const Grafo& g_;
+  const Conjuntos& c_;
+  const Tanteo& t_;
   const Etapa& e_;
-  bool combos_ = false;
-  uint32_t impares_ = 0;  // bit s set: slot s holds an odd value
-  std::array<uint32_t, 16> vecinas_{};  // vecinas_[t] bit s set: slot s's card goes on a top of t
-  std::array<uint32_t, 12> deValor_{};  // deValor_[v] bit s set: slot s holds value v
-  std::vector<std::array<int8_t, 12>> enMazo_;  // enMazo_[p][v]: cards of value v among the first p drawn
-  int torresAntes_ = 0;
-  std::array<int32_t, 4> torre_{};  // torre_[k]: the (k+1)-th tower taken from the given position
+  const Tabla& tabla_;
+  const Largos largos_;
   Memo& memo_ = MemoDelHilo();
   Cache& cache_ = CacheDelHilo();
   uint64_t estados_ = 0;
@@ -413,15 +365,25 @@ class Busqueda {
 Solucion Resolver(const Grafo& g, const Etapa& e) {
   Solucion s;
   if ((e.tomadas & kPicos) == kPicos) return s;
-  Busqueda b(g, e);
-  // Towers are counted from the ones already in the position, not from the
-  // peak tops missing from it.
-  b.TorresAntes(Cuenta(e.tomadas & kPicos));
-  const int32_t v = b.Valor(e.tomadas & kTodas, e.posMazo, e.top, e.combo, -1, false);
+  const Conjuntos& c = ConjuntosDe(g);
+  if (!Tabla::Cabe(c, e))
+    throw std::invalid_argument("solver: the stage does not fit the layout or holds cards outside 1 to 10");
+  const Tanteo t(e);
+  const Tabla tabla(c, t);
+  int32_t v = tabla.Raiz();
+  s.estados = tabla.Valorados();
+  if (t.combos) {
+    Busqueda b(c, t, tabla);
+    // Any line earns at least its points without combos: the table's best
+    // is a floor from the start.
+    v = b.Valor(e.tomadas & kTodas, c.Numero(e.tomadas & kTodas), e.posMazo, e.top, e.combo, v - 1, false);
+    s.linea = b.Linea(v);
+    s.estados += b.Estados();
+  } else {
+    s.linea = tabla.Linea();
+  }
   s.limpiable = v >= kLimpia;
   s.puntos = s.limpiable ? v - kLimpia : v;
-  s.linea = b.Linea(v);
-  s.estados = b.Estados();
   return s;
 }
 

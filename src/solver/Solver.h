@@ -44,9 +44,13 @@ struct Solucion {
   bool limpiable = false;
   int32_t puntos = 0;  // points the line earns from the stage as given
   std::vector<Toque> linea;
-  uint64_t estados = 0;  // positions the search visited
+  uint64_t estados = 0;  // sets the table valued and positions the search visited
 };
 
+// Classic is valued outright over every set of empty slots and stock
+// position; the types with combos search, bounded by that table. A stage
+// the layout cannot hold, with a stock of 32 cards or more, or with a card
+// outside 1 to 10 throws std::invalid_argument: the game deals none.
 Solucion Resolver(const Grafo& g, const Etapa& e);
 
 // The first stage a seed deals: the deck shuffled as the table shuffles it

@@ -6,6 +6,7 @@
 #include <bit>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 #include <unordered_map>
@@ -120,14 +121,28 @@ namespace {
 // one, cost seeds 1 and 2 up to 210 points.
 TEST(Busqueda, MatchesEveryLineOverWholeDeals) {
   const solver::Grafo g = Mesa();
-  for (uint64_t seed : {7u, 1u, 2u}) {
-    const solver::Etapa e = solver::EtapaDeSemilla(1, seed);
-    const solver::Solucion s = solver::Resolver(g, e);
-    Vistas vistas;
-    const int32_t todas = Todas(g, e, e.tomadas, e.posMazo, e.top, e.combo, e.ptosTorre, vistas);
-    EXPECT_TRUE(s.limpiable) << "seed " << seed;
-    EXPECT_EQ(s.puntos + kLimpia, todas) << "seed " << seed;
-  }
+  for (int tipo : {0, 1})
+    for (uint64_t seed : {7u, 1u, 2u}) {
+      const solver::Etapa e = solver::EtapaDeSemilla(tipo, seed);
+      const solver::Solucion s = solver::Resolver(g, e);
+      Vistas vistas;
+      const int32_t todas = Todas(g, e, e.tomadas, e.posMazo, e.top, e.combo, e.ptosTorre, vistas);
+      EXPECT_TRUE(s.limpiable) << "tipo " << tipo << " seed " << seed;
+      EXPECT_EQ(s.puntos + kLimpia, todas) << "tipo " << tipo << " seed " << seed;
+    }
+}
+
+// The game deals none of these; the solver says so rather than answer wrong.
+TEST(Busqueda, RefusesAStageOutsideTheGame) {
+  const solver::Grafo g = Mesa();
+  const solver::Etapa buena = solver::EtapaDeSemilla(1, 3);
+  std::vector<solver::Etapa> malas(4, buena);
+  malas[0].mesa[5] = 0;                          // a card without a value
+  malas[1].mazo.resize(40, 4);                   // a stock longer than the deck's
+  malas[2].tomadas = 1u << 3;                    // a card gone with cards still on it
+  malas[3].ptosTorre = 1 << 14;                  // towers past what a stage is worth
+  for (size_t k = 0; k < malas.size(); ++k) EXPECT_THROW(solver::Resolver(g, malas[k]), std::invalid_argument) << k;
+  EXPECT_NO_THROW(solver::Resolver(g, buena));
 }
 
 }  // namespace
@@ -193,17 +208,18 @@ TEST(Busqueda, TablesKeptBetweenSolvesAnswerOnlyTheirOwn) {
 TEST(Busqueda, TablesKeptBetweenSolvesForgetAllWhenTheStampGoesRound) {
   const solver::Grafo g = Mesa();
   const std::vector<solver::Etapa> casos = Casos(g);
-  const solver::Solucion fresca = Nueva(g, casos[1]);
+  // Fun deals, which search: classic has no stamped tables.
+  const solver::Solucion fresca = Nueva(g, casos[4]);
   // A stage one touch from its clear: a solve that costs next to nothing.
-  solver::Etapa corta = casos[0];
+  solver::Etapa corta = casos[3];
   corta.tomadas = ((1u << 28) - 1) & ~1u;
   corta.top = corta.mesa[0] > 1 ? corta.mesa[0] - 1 : 2;
   std::thread([&] {
     // On a new thread the stamp starts afresh: the first solve writes with
     // the stamp the 65536th after it reuses.
-    solver::Resolver(g, casos[0]);
+    solver::Resolver(g, casos[3]);
     for (int k = 0; k < 65534; ++k) ASSERT_TRUE(solver::Resolver(g, corta).limpiable);
-    EXPECT_TRUE(Iguales(solver::Resolver(g, casos[1]), fresca));
+    EXPECT_TRUE(Iguales(solver::Resolver(g, casos[4]), fresca));
   }).join();
 }
 
