@@ -56,9 +56,13 @@ How each number is obtained:
 - **Seeds**: the deals of seeds 1 to N of each game type, that is the first stage that
   `trespicos --scene Juego --tipo T --seed S` deals (the deal has a random source of its own,
   seeded with S, so the saved profile does not change it).
-- **First stages clearable**: the share of those stages for which `trespicos-solve`, an exact
-  search over every line of touches with every card known (the face-down cards and the stock's
-  order), finds a line that takes all three peak tops.
+- **First stages clearable**: the share of those stages for which `trespicos-solve`, exact with
+  every card known (the face-down cards and the stock's order), finds a line that takes all three
+  peak tops. Without combos a line's points add up card by card, so the solver values every set of
+  empty slots the layout allows (22,932 of them) at every stock position, from the cleared table
+  back to the deal: that table is the whole answer in classic. In fun and extreme it searches the
+  lines, cutting a branch when the table's points from there plus the most combo bonus the runs
+  left can earn (from how long a run can still be in the layout) cannot beat the best line known.
 - **Solver's mean best score**: the mean, over all seeds, of the best stage score the solver
   finds: 21 a card, the combos in fun and extreme, 500, 1000 and 2000 for the towers, the perfect
   bonus of 1000, 30 a card left in the stock; and in fun and extreme the clock's time bonus counted
