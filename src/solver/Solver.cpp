@@ -53,6 +53,7 @@ class Memo {
       if (tabla_[i].clave == clave) return &tabla_[i];
     }
   }
+  void Traer(uint64_t clave) const { __builtin_prefetch(&tabla_[Hueco(clave)]); }
   void Poner(uint64_t clave, int32_t valor, bool exacto) {
     if (2 * (usadas_ + 1) > tabla_.size()) Crecer();
     size_t i = Hueco(clave);
@@ -102,6 +103,7 @@ class Cache {
     return e.gen == gen_ && e.clave == clave ? &e : nullptr;
   }
   void Poner(uint64_t clave, int32_t valor, bool exacto) { tabla_[Hueco(clave)] = {clave, valor, gen_, exacto}; }
+  void Traer(uint64_t clave) const { __builtin_prefetch(&tabla_[Hueco(clave)]); }
 
  private:
   static constexpr size_t kTam = 1 << 16;
@@ -222,7 +224,17 @@ class Busqueda {
       ramas[k] = {cota, static_cast<int8_t>(slot)};
     };
     const int c = combo + 1;
-    for (uint32_t q = c_.Abiertas(id) & t_.Encajan(top); q; q &= q - 1) {
+    const uint32_t jugables = c_.Abiertas(id) & t_.Encajan(top);
+    // What the bounds and the next asks read is scattered over the tables:
+    // fetch it all first, so that the waits overlap.
+    for (uint32_t q = jugables; q; q &= q - 1) {
+      const int s = std::countr_zero(q);
+      const int v = e_.mesa[static_cast<size_t>(s)];
+      tabla_.TraerDentro(c_.Tras(id, s), v, pos);
+      cache_.Traer(Clave(tomadas | (1u << s), pos, v, c));
+    }
+    if (pos < static_cast<int>(e_.mazo.size())) memo_.Traer(Clave(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0));
+    for (uint32_t q = jugables; q; q &= q - 1) {
       const int s = std::countr_zero(q);
       const int32_t gano = t_.Gano(s, c, torres);
       const uint32_t nuevas = tomadas | (1u << s);
