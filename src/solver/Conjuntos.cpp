@@ -17,8 +17,8 @@ Conjuntos::Conjuntos(const Grafo& g) : hijos_(g.hijos) {
   numero.emplace(0u, 0);
   for (size_t i = 0; i < conjuntos_.size(); ++i) {
     const uint32_t t = conjuntos_[i];
-    std::array<int32_t, 28> tras;
-    tras.fill(-1);
+    std::array<uint16_t, 28> tras;
+    tras.fill(kNinguno);
     uint32_t abiertas = 0, ultimas = 0;
     for (size_t s = 0; s < 28; ++s) {
       if (t >> s & 1u) {
@@ -36,7 +36,7 @@ Conjuntos::Conjuntos(const Grafo& g) : hijos_(g.hijos) {
         }
         conjuntos_.push_back(u);
       }
-      tras[s] = it->second;
+      tras[s] = static_cast<uint16_t>(it->second);
     }
     tras_.push_back(tras);
     abiertas_.push_back(abiertas);

@@ -27,7 +27,7 @@ static_assert(Cuenta(0) == 0 && Cuenta(0xFFFFFFFFu) == 32 && Cuenta(0x0FFFFFFFu)
 // Our layout has 22,932 of them; a thread builds them once (ConjuntosDe).
 class Conjuntos {
  public:
-  static constexpr size_t kMaximo = 1 << 18;  // past this the layout is not one of ours
+  static constexpr size_t kMaximo = 0xFFFF;  // past this the layout is not one of ours
 
   explicit Conjuntos(const Grafo& g);
   bool Valido() const { return !conjuntos_.empty(); }
@@ -36,7 +36,10 @@ class Conjuntos {
   int32_t Numero(uint32_t tomadas) const;
   uint32_t Conjunto(int32_t i) const { return conjuntos_[static_cast<size_t>(i)]; }
   // The set after taking open card `s` from set `i`: a greater number.
-  int32_t Tras(int32_t i, int s) const { return tras_[static_cast<size_t>(i)][static_cast<size_t>(s)]; }
+  int32_t Tras(int32_t i, int s) const {
+    const uint16_t t = tras_[static_cast<size_t>(i)][static_cast<size_t>(s)];
+    return t == kNinguno ? -1 : t;
+  }
   // The cards of set `i`'s complement that can be taken now.
   uint32_t Abiertas(int32_t i) const { return abiertas_[static_cast<size_t>(i)]; }
   // The taken cards that can have been the last one taken.
@@ -48,7 +51,8 @@ class Conjuntos {
  private:
   std::array<uint32_t, 28> hijos_;
   std::vector<uint32_t> conjuntos_;
-  std::vector<std::array<int32_t, 28>> tras_;
+  static constexpr uint16_t kNinguno = 0xFFFF;
+  std::vector<std::array<uint16_t, 28>> tras_;  // 16 bits: half the memory the solver walks
   std::vector<uint32_t> abiertas_;
   std::vector<uint32_t> ultimas_;
   std::unordered_map<uint32_t, int32_t> numero_;

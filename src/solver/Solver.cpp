@@ -53,6 +53,7 @@ class Memo {
       if (tabla_[i].clave == clave) return &tabla_[i];
     }
   }
+  void Traer(uint64_t clave) const { __builtin_prefetch(&tabla_[Hueco(clave)]); }
   void Poner(uint64_t clave, int32_t valor, bool exacto) {
     if (2 * (usadas_ + 1) > tabla_.size()) Crecer();
     size_t i = Hueco(clave);
@@ -102,6 +103,7 @@ class Cache {
     return e.gen == gen_ && e.clave == clave ? &e : nullptr;
   }
   void Poner(uint64_t clave, int32_t valor, bool exacto) { tabla_[Hueco(clave)] = {clave, valor, gen_, exacto}; }
+  void Traer(uint64_t clave) const { __builtin_prefetch(&tabla_[Hueco(clave)]); }
 
  private:
   static constexpr size_t kTam = 1 << 16;
@@ -141,9 +143,7 @@ class Largos {
  public:
   Largos(const Conjuntos& c, const Etapa& e) {
     const size_t n = c.Tam();
-    ahora_.assign(n * kTops, 0);
-    luego_.assign(n, 0);
-    impares_.assign(n, 0);
+    de_.assign(n, {});
     uint32_t impares = 0;
     for (size_t s = 0; s < 28; ++s)
       if (e.mesa[s] % 2) impares |= 1u << s;
@@ -155,28 +155,34 @@ class Largos {
       int8_t mas = 0;
       for (uint32_t q = c.Abiertas(id); q; q &= q - 1) {
         const int s = std::countr_zero(q);
-        const auto h = static_cast<size_t>(c.Tras(id, s));
+        const Conjunto& h = de_[static_cast<size_t>(c.Tras(id, s))];
         const auto v = static_cast<size_t>(e.mesa[static_cast<size_t>(s)]);
-        const auto x = static_cast<int8_t>(1 + ahora_[h * kTops + v]);
+        const auto x = static_cast<int8_t>(1 + h.ahora[v]);
         l[v - 1] = std::max(l[v - 1], x);
         l[v + 1] = std::max(l[v + 1], x);
-        mas = std::max({mas, x, luego_[h]});
+        mas = std::max({mas, x, h.luego});
       }
-      std::copy_n(l.begin(), kTops, ahora_.begin() + static_cast<std::ptrdiff_t>(i * kTops));
-      luego_[i] = mas;
-      impares_[i] = static_cast<int8_t>(Cuenta(~c.Conjunto(id) & kTodas & impares));
+      Conjunto& d = de_[i];
+      std::copy_n(l.begin(), kTops, d.ahora.begin());
+      d.luego = mas;
+      d.impares = static_cast<int8_t>(Cuenta(~c.Conjunto(id) & kTodas & impares));
     }
   }
-  int Ahora(int32_t id, int top) const { return ahora_[static_cast<size_t>(id) * kTops + static_cast<size_t>(top)]; }
-  int Luego(int32_t id) const { return luego_[static_cast<size_t>(id)]; }
+  int Ahora(int32_t id, int top) const { return de_[static_cast<size_t>(id)].ahora[static_cast<size_t>(top)]; }
+  int Luego(int32_t id) const { return de_[static_cast<size_t>(id)].luego; }
   // The cards of odd value still on the table.
-  int Impares(int32_t id) const { return impares_[static_cast<size_t>(id)]; }
+  int Impares(int32_t id) const { return de_[static_cast<size_t>(id)].impares; }
+  void Traer(int32_t id) const { __builtin_prefetch(&de_[static_cast<size_t>(id)]); }
 
  private:
   static constexpr size_t kTops = 11;  // tops 0 to 10
-  std::vector<int8_t> ahora_;
-  std::vector<int8_t> luego_;
-  std::vector<int8_t> impares_;
+  // What a set's bounds read, together: one cache line for all of it.
+  struct alignas(16) Conjunto {
+    std::array<int8_t, kTops> ahora{};
+    int8_t luego = 0;
+    int8_t impares = 0;
+  };
+  std::vector<Conjunto> de_;
 };
 
 // The search for the game types with combos. A line's value is its points
@@ -222,7 +228,18 @@ class Busqueda {
       ramas[k] = {cota, static_cast<int8_t>(slot)};
     };
     const int c = combo + 1;
-    for (uint32_t q = c_.Abiertas(id) & t_.Encajan(top); q; q &= q - 1) {
+    const uint32_t jugables = c_.Abiertas(id) & t_.Encajan(top);
+    // What the bounds and the next asks read is scattered over the tables:
+    // fetch it all first, so that the waits overlap.
+    for (uint32_t q = jugables; q; q &= q - 1) {
+      const int s = std::countr_zero(q);
+      const int v = e_.mesa[static_cast<size_t>(s)];
+      tabla_.TraerDentro(c_.Tras(id, s), v, pos);
+      largos_.Traer(c_.Tras(id, s));
+      cache_.Traer(Clave(tomadas | (1u << s), pos, v, c));
+    }
+    if (pos < static_cast<int>(e_.mazo.size())) memo_.Traer(Clave(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0));
+    for (uint32_t q = jugables; q; q &= q - 1) {
       const int s = std::countr_zero(q);
       const int32_t gano = t_.Gano(s, c, torres);
       const uint32_t nuevas = tomadas | (1u << s);

@@ -58,6 +58,7 @@ class Tabla {
   }
   // From set `id` inside a run, the card of value `top` just taken.
   int32_t Dentro(int32_t id, int top, int pos) const { return Valor(Fila(id, top)[pos]); }
+  void TraerDentro(int32_t id, int top, int pos) const { __builtin_prefetch(Fila(id, top) + pos); }
   // The first line that earns Raiz(): at each position the first touch
   // whose value keeps it, table cards (peak tops first) before the stock.
   std::vector<Toque> Linea() const;
