@@ -188,9 +188,7 @@ void Tabla::Llenar(uint32_t raiz, size_t desde) {
       if (hay >> (top + 1) & 1u) Mayor(u, tomar[top + 1]);
     }
   }
-
 }
-
 
 std::vector<Toque> Tabla::Linea() const {
   const Etapa& e = t_.etapa;
