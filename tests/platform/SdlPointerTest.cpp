@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "TestFiles.h"
 #include "platform/sdl/SdlContext.h"
@@ -65,15 +67,18 @@ class SdlPointer : public ::testing::Test {
     o.width = 427;
     o.height = 240;
     // On a busy machine a fresh Xvfb now and then fails to hand over its display
-    // number and dies; the window is then tried on another one.
-    for (int attempt = 0; attempt < 3 && !video; ++attempt) {
+    // number and dies, several in a row while other tests start and stop
+    // theirs; the window is then tried on another one, a little later each time.
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts && !video; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100 << attempt));
       x = std::make_unique<Xvfb>();
       if (x->display().empty()) GTEST_SKIP() << "no Xvfb to show a real pointer on";
       setenv("DISPLAY", x->display().c_str(), 1);
       try {
         video = std::make_unique<SdlVideo>(SdlContext::Acquire(), o);
       } catch (const std::exception& e) {
-        if (attempt == 2) throw;
+        if (attempt == kAttempts - 1) throw;
       }
     }
   }
