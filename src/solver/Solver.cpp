@@ -25,26 +25,32 @@ Grafo Grafo::De(const PosCartas& datos) {
 
 namespace {
 
-constexpr int8_t kSinJugada = -2;
 constexpr int8_t kJugadaMazo = -1;
 
+// A position valued, in either table of positions.
+struct Entrada {
+  uint64_t clave = 0;
+  int32_t valor = 0;
+  uint16_t gen = 0;    // the solve that wrote it; another's is free
+  bool exacto = true;  // false: the value is only an upper bound
+};
+
+// A new solve's stamp for a table, which frees its entries without clearing
+// them; when the stamps wrap it is cleared for real, once.
+void Estrenar(uint16_t& gen, std::vector<Entrada>& tabla) {
+  if (++gen == 0) {
+    std::fill(tabla.begin(), tabla.end(), Entrada{});
+    gen = 1;
+  }
+}
+
 // Positions already valued: open addressing on the packed position. One
-// table per thread serves solve after solve: a generation stamp frees it
-// without clearing it, and it keeps the size the largest solve needed.
+// table per thread serves solve after solve, and keeps the size the largest
+// solve needed.
 class Memo {
  public:
-  struct Entrada {
-    uint64_t clave = 0;
-    int32_t valor = 0;
-    uint16_t gen = 0;    // the solve that wrote it; another's is free
-    bool exacto = true;  // false: the value is only an upper bound
-  };
-
   void Limpiar() {
-    if (++gen_ == 0) {  // the stamps wrapped: clear for real once
-      std::fill(tabla_.begin(), tabla_.end(), Entrada{});
-      gen_ = 1;
-    }
+    Estrenar(gen_, tabla_);
     usadas_ = 0;
   }
   const Entrada* Buscar(uint64_t clave) const {
@@ -85,19 +91,7 @@ class Memo {
 // right after a draw, few and met again and again, go to Memo.
 class Cache {
  public:
-  struct Entrada {
-    uint64_t clave = 0;
-    int32_t valor = 0;
-    uint16_t gen = 0;
-    bool exacto = true;
-  };
-
-  void Limpiar() {
-    if (++gen_ == 0) {
-      std::fill(tabla_.begin(), tabla_.end(), Entrada{});
-      gen_ = 1;
-    }
-  }
+  void Limpiar() { Estrenar(gen_, tabla_); }
   const Entrada* Buscar(uint64_t clave) const {
     const Entrada& e = tabla_[Hueco(clave)];
     return e.gen == gen_ && e.clave == clave ? &e : nullptr;
@@ -228,28 +222,33 @@ class Busqueda {
       ramas[k] = {cota, static_cast<int8_t>(slot)};
     };
     const int c = combo + 1;
-    const uint32_t jugables = c_.Abiertas(id) & t_.Encajan(top);
-    // What the bounds and the next asks read is scattered over the tables:
-    // fetch it all first, so that the waits overlap.
-    for (uint32_t q = jugables; q; q &= q - 1) {
+    // The touches onto the table. What their bounds and the next asks read
+    // is scattered over the tables: fetched for all of them first, so that
+    // the waits overlap.
+    struct Hijo {
+      int s, v;
+      int32_t id;
+    };
+    std::array<Hijo, 28> hijos;
+    size_t nh = 0;
+    for (uint32_t q = c_.Abiertas(id) & t_.Encajan(top); q; q &= q - 1) {
       const int s = std::countr_zero(q);
-      const int v = e_.mesa[static_cast<size_t>(s)];
-      tabla_.TraerDentro(c_.Tras(id, s), v, pos);
-      largos_.Traer(c_.Tras(id, s));
-      cache_.Traer(Clave(tomadas | (1u << s), pos, v, c));
+      const Hijo h{s, e_.mesa[static_cast<size_t>(s)], c_.Tras(id, s)};
+      tabla_.TraerDentro(h.id, h.v, pos);
+      largos_.Traer(h.id);
+      cache_.Traer(Clave(tomadas | (1u << s), pos, h.v, c));
+      hijos[nh++] = h;
     }
     if (pos < static_cast<int>(e_.mazo.size())) memo_.Traer(Clave(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0));
-    for (uint32_t q = jugables; q; q &= q - 1) {
-      const int s = std::countr_zero(q);
-      const int32_t gano = t_.Gano(s, c, torres);
-      const uint32_t nuevas = tomadas | (1u << s);
+    for (size_t k = 0; k < nh; ++k) {
+      const Hijo& h = hijos[k];
+      const int32_t gano = t_.Gano(h.s, c, torres);
+      const uint32_t nuevas = tomadas | (1u << h.s);
       if (nuevas == kTodas) {
         mejor = std::max(mejor, gano + t_.Cierre(pos));
         continue;
       }
-      const int32_t hijo = c_.Tras(id, s);
-      const int v = e_.mesa[static_cast<size_t>(s)];
-      Poner(gano + tabla_.Dentro(hijo, v, pos) + TechoCombos(nuevas, hijo, v, c, pos), s);
+      Poner(gano + tabla_.Dentro(h.id, h.v, pos) + TechoCombos(nuevas, h.id, h.v, c, pos), h.s);
     }
     if (pos < static_cast<int>(e_.mazo.size()))
       Poner(tabla_.Despues(id, pos) + TechoCombos(tomadas, id, e_.mazo[static_cast<size_t>(pos)], 0, pos + 1), kJugadaMazo);
@@ -280,44 +279,13 @@ class Busqueda {
     return mejor;
   }
 
-  // The line that earns `valor` from the given position: at each position
-  // the first touch whose branch is worth the rest, asked of the search with
-  // a window just under it (cheap: the tables hold most of it).
+  // The line that earns `valor` from the given position: each touch's rest
+  // asked of the search with a window just under it (cheap: the tables hold
+  // most of it).
   std::vector<Toque> Linea(int32_t valor) {
-    std::vector<Toque> l;
-    uint32_t tomadas = e_.tomadas & kTodas;
-    int32_t id = c_.Numero(tomadas);
-    int pos = e_.posMazo, top = e_.top, combo = e_.combo;
-    while (tomadas != kTodas) {
-      const int torres = Cuenta(tomadas & kPicos);
-      int elegida = kSinJugada;
-      for (uint32_t q = c_.Abiertas(id) & t_.Encajan(top); q && elegida == kSinJugada; q &= q - 1) {
-        const int s = std::countr_zero(q);
-        const int32_t resto = valor - t_.Gano(s, combo + 1, torres);
-        const uint32_t nuevas = tomadas | (1u << s);
-        if (nuevas == kTodas ? t_.Cierre(pos) == resto
-                             : Valor(nuevas, c_.Tras(id, s), pos, e_.mesa[static_cast<size_t>(s)], combo + 1, resto - 1,
-                                     false) == resto) {
-          elegida = s;
-          valor = resto;
-        }
-      }
-      if (elegida == kSinJugada && pos < static_cast<int>(e_.mazo.size()) &&
-          Valor(tomadas, id, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, valor - 1, true) == valor)
-        elegida = kJugadaMazo;
-      if (elegida == kSinJugada) break;
-      l.push_back({elegida});
-      if (elegida == kJugadaMazo) {
-        top = e_.mazo[static_cast<size_t>(pos++)];
-        combo = 0;
-      } else {
-        tomadas |= 1u << elegida;
-        id = c_.Tras(id, elegida);
-        top = e_.mesa[static_cast<size_t>(elegida)];
-        ++combo;
-      }
-    }
-    return l;
+    return LineaQue(c_, t_, valor, [this](const Paso& p, int32_t resto) {
+      return Valor(p.tomadas, p.id, p.pos, p.top, p.combo, resto - 1, p.combo == 0) == resto;
+    });
   }
 
   uint64_t Estados() const { return estados_; }

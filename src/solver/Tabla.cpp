@@ -18,20 +18,7 @@ Tanteo::Tanteo(const Etapa& e) : etapa(e), combos(reglas::HayCombos(e.tipoJuego)
       if (reglas::Encaja(e.mesa[s], static_cast<int>(top))) encajan_[top] |= 1u << s;
 }
 
-int32_t Tanteo::Gano(int s, int c, int torres) const {
-  return reglas::kPtosCarta + (combos ? reglas::BonusCombo(c) : 0) +
-         (reglas::EsPicoSuperior(s) ? torre_[static_cast<size_t>(torres - torresAntes_)] : 0);
-}
-
-int32_t Tanteo::Cierre(int pos) const {
-  return kLimpia + (etapa.perfect ? reglas::kBonusPerfect : 0) +
-         reglas::BonusMazo(static_cast<int32_t>(etapa.mazo.size()) - pos) + etapa.bonusTiempo;
-}
-
 namespace {
-
-constexpr int kNinguna = -2;  // no touch keeps the value
-constexpr int kMazo = -1;     // the stock's touch
 
 struct Buffers {
   std::vector<int16_t> despues, dentro;
@@ -188,37 +175,6 @@ void Tabla::Llenar(uint32_t raiz, size_t desde) {
       if (hay >> (top + 1) & 1u) Mayor(u, tomar[top + 1]);
     }
   }
-}
-
-std::vector<Toque> Tabla::Linea() const {
-  const Etapa& e = t_.etapa;
-  std::vector<Toque> l;
-  uint32_t tomadas = e.tomadas & kTodas;
-  int32_t id = c_.Numero(tomadas);
-  int pos = e.posMazo, top = e.top;
-  int32_t valor = raiz_;
-  while (tomadas != kTodas) {
-    const int torres = Cuenta(tomadas & kPicos);
-    const uint32_t abiertas = c_.Abiertas(id) & t_.Encajan(top);
-    int elegida = kNinguna;
-    // Slot order puts the peak tops first.
-    for (uint32_t q = abiertas; q && elegida == kNinguna; q &= q - 1) {
-      const int s = std::countr_zero(q);
-      if (t_.Gano(s, 0, torres) + Dentro(c_.Tras(id, s), e.mesa[static_cast<size_t>(s)], pos) == valor) elegida = s;
-    }
-    if (elegida == kNinguna && pos < static_cast<int>(e.mazo.size()) && Despues(id, pos) == valor) elegida = kMazo;
-    if (elegida == kNinguna) break;  // the stock spent: the line ends here
-    l.push_back({elegida});
-    if (elegida == kMazo) {
-      top = e.mazo[static_cast<size_t>(pos++)];
-      continue;
-    }
-    valor -= t_.Gano(elegida, 0, torres);
-    tomadas |= 1u << elegida;
-    id = c_.Tras(id, elegida);
-    top = e.mesa[static_cast<size_t>(elegida)];
-  }
-  return l;
 }
 
 }  // namespace solver

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 #include "solver/Conjuntos.h"
 #include "solver/Solver.h"
+#include "table/Reglas.h"
 
 namespace solver {
 
@@ -20,10 +22,16 @@ class Tanteo {
   const bool combos;
   // Playing slot `s` as the `c`-th card of its run with `torres` peak tops
   // taken: its points, its combo bonus and the tower it may be.
-  int32_t Gano(int s, int c, int torres) const;
+  int32_t Gano(int s, int c, int torres) const {
+    return reglas::kPtosCarta + (combos ? reglas::BonusCombo(c) : 0) +
+           (reglas::EsPicoSuperior(s) ? torre_[static_cast<size_t>(torres - torresAntes_)] : 0);
+  }
   // What clearing the stage adds once the third tower is in with `pos`
   // cards drawn: the perfect bonus, the stock bonus and the time bonus.
-  int32_t Cierre(int pos) const;
+  int32_t Cierre(int pos) const {
+    return kLimpia + (etapa.perfect ? reglas::kBonusPerfect : 0) +
+           reglas::BonusMazo(static_cast<int32_t>(etapa.mazo.size()) - pos) + etapa.bonusTiempo;
+  }
   // The slots whose card goes on a top of value `top`.
   uint32_t Encajan(int top) const { return top >= 0 && top < 16 ? encajan_[static_cast<size_t>(top)] : 0; }
 
@@ -32,6 +40,47 @@ class Tanteo {
   int torresAntes_ = 0;
   std::array<uint32_t, 16> encajan_{};
 };
+
+// Where a line has got to: the empty slots (and their number), the cards
+// drawn, the top and the cards played since the last draw (0 right after one).
+struct Paso {
+  uint32_t tomadas;
+  int32_t id;
+  int pos, top, combo;
+};
+
+// The first line from the position given that earns `valor`: at each
+// position the first touch, table cards in slot order (the peak tops first)
+// before the stock, after which `vale(paso, resto)` says the rest is still
+// to be had. A clear ends the line; so does a position with no such touch.
+template <class Vale>
+std::vector<Toque> LineaQue(const Conjuntos& c, const Tanteo& t, int32_t valor, Vale&& vale) {
+  const Etapa& e = t.etapa;
+  std::vector<Toque> l;
+  Paso p{e.tomadas & kTodas, c.Numero(e.tomadas & kTodas), e.posMazo, e.top, e.combo};
+  while (p.tomadas != kTodas) {
+    const int torres = Cuenta(p.tomadas & kPicos);
+    bool seguida = false;
+    for (uint32_t q = c.Abiertas(p.id) & t.Encajan(p.top); q && !seguida; q &= q - 1) {
+      const int s = std::countr_zero(q);
+      const int32_t resto = valor - t.Gano(s, p.combo + 1, torres);
+      const Paso tras{p.tomadas | 1u << s, c.Tras(p.id, s), p.pos, e.mesa[static_cast<size_t>(s)], p.combo + 1};
+      if (tras.tomadas == kTodas ? t.Cierre(p.pos) == resto : vale(tras, resto)) {
+        l.push_back({s});
+        p = tras;
+        valor = resto;
+        seguida = true;
+      }
+    }
+    if (seguida) continue;
+    if (p.pos >= static_cast<int>(e.mazo.size())) break;
+    const Paso tras{p.tomadas, p.id, p.pos + 1, e.mazo[static_cast<size_t>(p.pos)], 0};
+    if (!vale(tras, valor)) break;
+    l.push_back({-1});
+    p = tras;
+  }
+  return l;
+}
 
 // Without combos a line's points add up card by card, whatever its runs, so
 // the best still to earn from every set of empty slots and every stock
@@ -61,7 +110,11 @@ class Tabla {
   void TraerDentro(int32_t id, int top, int pos) const { __builtin_prefetch(Fila(id, top) + pos); }
   // The first line that earns Raiz(): at each position the first touch
   // whose value keeps it, table cards (peak tops first) before the stock.
-  std::vector<Toque> Linea() const;
+  std::vector<Toque> Linea() const {
+    return LineaQue(c_, t_, raiz_, [this](const Paso& p, int32_t resto) {
+      return (p.combo == 0 ? Despues(p.id, p.pos - 1) : Dentro(p.id, p.top, p.pos)) == resto;
+    });
+  }
   uint64_t Valorados() const { return valorados_; }
 
  private:
