@@ -8,7 +8,7 @@
 void CanvasVideo::Start() {
   const int extra = _juego ? _juego->GetTimePremioAds() : 0;
   const bool espanol = Core::core && Core::core->IdiomaEspanol();
-  const bool extremo = Core::core && Core::core->GetTipoJuego() == 2;
+  const bool extremo = Core::core && Core::core->GetTipoJuego() == reglas::TipoJuego::Extremo;
   std::string titulo;
   if (extremo)
     titulo = std::to_string(extra) + (espanol ? "sg Extra?" : "sg xtra?");

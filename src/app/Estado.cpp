@@ -177,7 +177,7 @@ std::string EstadoJson() {
   j.Key("lang").Str(Core::idiomaspa ? "es" : "en");
   j.Key("pais").Str(Core::DatosPais);
   j.Key("paused").Bool(Core::core && Core::core->GetPausa());
-  j.Key("tipoJuego").Int(Core::core ? Core::core->TipoJuego : 0);
+  j.Key("tipoJuego").Int(Core::core ? reglas::Entero(Core::core->TipoJuego) : 0);
   j.Key("prefs").Begin();
   if (auto* store = eng::E().services().store)
     for (const auto& e : store->All()) {

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 Sesion::Sesion(const Opciones& o) {
   FijarAjustes(o.ajustes);
-  FijarTipoJuegoInicial(o.tipo);
+  FijarTipoJuegoInicial(*reglas::TipoDeEntero(o.tipo));
   const std::string carpeta = o.dataDir.empty() ? plat::DefaultDataDir() : o.dataDir;
   std::error_code ec;
   fs::create_directories(carpeta, ec);

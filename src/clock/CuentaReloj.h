@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "rules/TipoJuego.h"
+
 // The stage clock's arithmetic as plain functions: the clock runs on them and
 // the deal solver counts the time bonus with them.
 namespace cuenta_reloj {
@@ -14,22 +16,22 @@ inline constexpr float kSegundosPaso = kTt * 25;  // clock seconds drained per s
 
 // Seconds a stage starts with: fun loses five a stage down to 40; extreme has
 // 60 plus the seconds a video bought; classic keeps `previo` (it has no clock).
-inline float TiempoStage(int tipoJuego, int stage, int timepremio, float previo) {
-  if (tipoJuego == 1) return std::max(static_cast<float>(125 - 5 * stage), 40.f);
-  if (tipoJuego == 2) return static_cast<float>(timepremio + 60);
+inline float TiempoStage(reglas::TipoJuego tipoJuego, int stage, int timepremio, float previo) {
+  if (tipoJuego == reglas::TipoJuego::Divertido) return std::max(static_cast<float>(125 - 5 * stage), 40.f);
+  if (tipoJuego == reglas::TipoJuego::Extremo) return static_cast<float>(timepremio + 60);
   return previo;
 }
 
 // Points one step of the time bonus count pays.
-inline int32_t PuntosPaso(int tipoJuego, int stage) {
-  const int32_t plus = tipoJuego == 1 ? kFuPtos * (2 * stage + 1) : kExPtos;
+inline int32_t PuntosPaso(reglas::TipoJuego tipoJuego, int stage) {
+  const int32_t plus = tipoJuego == reglas::TipoJuego::Divertido ? kFuPtos * (2 * stage + 1) : kExPtos;
   return static_cast<int32_t>(kTt * static_cast<float>(plus));
 }
 
 // The whole time bonus for `segundos` left, step by step as the clock drains
 // them; nothing in classic.
-inline int32_t BonusTiempo(int tipoJuego, int stage, float segundos) {
-  if (tipoJuego == 0) return 0;
+inline int32_t BonusTiempo(reglas::TipoJuego tipoJuego, int stage, float segundos) {
+  if (!reglas::HayReloj(tipoJuego)) return 0;
   int32_t puntos = 0;
   for (float t = segundos; t > 0; t += kTt * -25) puntos += PuntosPaso(tipoJuego, stage);
   return puntos;

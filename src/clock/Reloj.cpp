@@ -39,9 +39,9 @@ void Reloj::References(eng::RefVisitor& v) {
 }
 
 // In classic the visuals keep the hidden state the scene gives them.
-void Reloj::PrimerInicio(int tipojuego) {
+void Reloj::PrimerInicio(reglas::TipoJuego tipojuego) {
   _tipoJuego = tipojuego;
-  if (_tipoJuego == 0) return;
+  if (!reglas::HayReloj(_tipoJuego)) return;
   HurryReset();
   Mostrar(_imgBarra, _capa, 0);
   Mostrar(_numeroReloj->gameObject(), _capa, 1);
@@ -55,7 +55,7 @@ void Reloj::HurryReset() {
 }
 
 void Reloj::SetReloj(int stage, int timepremio) {
-  if (_tipoJuego == 0) return;
+  if (!reglas::HayReloj(_tipoJuego)) return;
   HurryReset();
   _stage = stage;
   _timeIni = cuenta_reloj::TiempoStage(_tipoJuego, stage, timepremio, _timeIni);
@@ -73,7 +73,7 @@ void Reloj::ActualizarReloj() {
 }
 
 void Reloj::StartReloj() {
-  if (Core::core->TipoJuego != 0) StartRoutine(CorriendoReloj());
+  if (reglas::HayReloj(Core::core->TipoJuego)) StartRoutine(CorriendoReloj());
 }
 
 // Once per frame, its own loop: misses take time off between steps, which a
@@ -113,7 +113,7 @@ eng::Routine Reloj::CorriendoReloj() {
 // when the penalty took the last seconds.
 void Reloj::FalloReloj() {
   _sonido->PlayError();
-  if (Core::core->TipoJuego == 0) return;
+  if (!reglas::HayReloj(Core::core->TipoJuego)) return;
   _time -= kPenalizacion;
   eng::E().Instantiate(*_fxFuegoReloj, gameObject());
 }
@@ -128,7 +128,7 @@ void Reloj::PararRelojTotal() {
 // The time left stays for the bonus count, and _relojOn stays set until the
 // count has drained it: the table's point count waits for that.
 void Reloj::PararCuentaReloj() {
-  if (Core::core->TipoJuego == 0) return;
+  if (!reglas::HayReloj(Core::core->TipoJuego)) return;
   _sonido->StopReloj();
   StopAllRoutines();
   HurryReset();

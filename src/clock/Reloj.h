@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Render.h"
+#include "rules/TipoJuego.h"
 
 class Sonido;
 
@@ -30,7 +31,7 @@ class Reloj : public eng::Behaviour<Reloj> {
   std::string _capa = "Hud";                 // sorting layer of bar, number and picture
 
   // --- operations -----------------------------------------------------------------
-  void PrimerInicio(int tipojuego);
+  void PrimerInicio(reglas::TipoJuego tipojuego);
   void HurryReset();
   void SetReloj(int stage, int timepremio);
   void ActualizarReloj();
@@ -49,7 +50,7 @@ class Reloj : public eng::Behaviour<Reloj> {
   eng::Routine CorriendoReloj();
   eng::Routine ContandoPuntos();
 
-  int32_t _tipoJuego = 0;
+  reglas::TipoJuego _tipoJuego = reglas::TipoJuego::Clasico;
   int32_t _stage = 0;
   float _timeIni = 0;
   float _time = 0;         // may lie below 0 until the next step of a routine clamps it

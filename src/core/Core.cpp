@@ -201,28 +201,24 @@ void Core::DatosSetVibrar() {
 }
 
 bool Core::DatosSetRecord(int puntos, int lvl, int combo, bool anulada, bool /*terminada*/) {
-  const int t = TipoJuego;
+  const reglas::TipoJuego tipo = TipoJuego;
+  const size_t t = reglas::Indice(tipo);
   if (anulada) {
     // A voided game counts for nothing, but the profile is still sent.
     EnvioRecord();
     return false;
   }
-  if (t <= 1 && lvl > DatosLevel[t]) {
+  if (tipo != reglas::TipoJuego::Extremo && lvl > DatosLevel[t]) {
     DatosLevel[t] = lvl;
-    GuardarInt(Clave("fasemax", t), lvl);
-  }
-  if (t > 2) {
-    SumarPartida();
-    EnvioRecord();
-    return false;
+    GuardarInt(Clave("fasemax", reglas::Entero(tipo)), lvl);
   }
   bool nuevo = false;
   if (puntos > DatosRecords[t]) {
     DatosRecords[t] = puntos;
-    GuardarInt(Clave("record", t) + "-0", puntos);
+    GuardarInt(Clave("record", reglas::Entero(tipo)) + "-0", puntos);
     nuevo = true;
   }
-  if (t == 2 && combo > DatosCombo) {
+  if (tipo == reglas::TipoJuego::Extremo && combo > DatosCombo) {
     DatosCombo = combo;
     GuardarInt("combomax", combo);
   }
@@ -232,8 +228,9 @@ bool Core::DatosSetRecord(int puntos, int lvl, int combo, bool anulada, bool /*t
 }
 
 void Core::SumarPartida() {
-  ++DatosPartidas[TipoJuego];
-  GuardarInt(Clave("partidas", TipoJuego), DatosPartidas[TipoJuego]);
+  const size_t t = reglas::Indice(TipoJuego);
+  ++DatosPartidas[t];
+  GuardarInt(Clave("partidas", reglas::Entero(TipoJuego)), DatosPartidas[t]);
 }
 
 void Core::AddBanner() { GuardarInt("banner", ++DatosBanner); }

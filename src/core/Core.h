@@ -17,6 +17,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "rules/TipoJuego.h"
 
 class Core : public eng::Behaviour<Core> {
  public:
@@ -41,7 +42,7 @@ class Core : public eng::Behaviour<Core> {
   std::string DirRecord;  // the game's folder on the records page
   const eng::Sprite* micursor = nullptr;
   const eng::Sprite* micursorSobre = nullptr;  // the pointer over what can be touched
-  int32_t TipoJuego = 0;  // 0 classic, 1 fun, 2 extreme; written by the menu
+  reglas::TipoJuego TipoJuego = reglas::TipoJuego::Clasico;  // written by the menu
 
   // --- settings of the build --------------------------------------------------
   // Total bound of one request in milliseconds; the connection bound never exceeds it.
@@ -82,8 +83,8 @@ class Core : public eng::Behaviour<Core> {
 
   // --- core services ----------------------------------------------------------------
   bool EsAndroid() const { return _android; }
-  void SetTipoJuego(int tipojuego) { TipoJuego = tipojuego; }
-  int32_t GetTipoJuego() const { return TipoJuego; }
+  void SetTipoJuego(reglas::TipoJuego tipojuego) { TipoJuego = tipojuego; }
+  reglas::TipoJuego GetTipoJuego() const { return TipoJuego; }
   bool GetTipoCarga() const { return CargaJuego; }
   // The pause flag lives in the engine, which holds game time with it.
   void SetPausa(bool pausa) { eng::E().SetPaused(pausa); }
@@ -111,14 +112,14 @@ class Core : public eng::Behaviour<Core> {
   bool DatosGetFx() const { return DatosFx; }
   void DatosSetVibrar();
   bool DatosGetVibrar() const { return DatosVibrar; }
-  int32_t DatosGetRecord() const { return DatosRecords[TipoJuego]; }
-  int32_t DatosGetRecord(int tipojuego) const { return DatosRecords[tipojuego]; }
+  int32_t DatosGetRecord() const { return DatosRecords[reglas::Indice(TipoJuego)]; }
+  int32_t DatosGetRecord(reglas::TipoJuego tipojuego) const { return DatosRecords[reglas::Indice(tipojuego)]; }
   bool DatosSetRecord(int puntos, int lvl, int combo, bool anulada, bool terminada);
-  int32_t DatosGetJuegoLevel(int tipojuego) const { return DatosLevel[tipojuego]; }
-  int32_t DatosGetPartidas(int tipojuego) const { return DatosPartidas[tipojuego]; }
+  int32_t DatosGetJuegoLevel(reglas::TipoJuego tipojuego) const { return DatosLevel[reglas::Indice(tipojuego)]; }
+  int32_t DatosGetPartidas(reglas::TipoJuego tipojuego) const { return DatosPartidas[reglas::Indice(tipojuego)]; }
   int32_t DatosGetCombo() const { return DatosCombo; }
-  int32_t DatosGetWorldRecord() const { return DatosWRecord[TipoJuego].load(); }
-  int32_t DatosGetWorldRecord(int tipojuego) const { return DatosWRecord[tipojuego].load(); }
+  int32_t DatosGetWorldRecord() const { return DatosWRecord[reglas::Indice(TipoJuego)].load(); }
+  int32_t DatosGetWorldRecord(reglas::TipoJuego tipojuego) const { return DatosWRecord[reglas::Indice(tipojuego)].load(); }
   void SumarPartida();
   void AddBanner();
   void AddInters();

@@ -8,7 +8,6 @@
 #include "fx/FxStage.h"
 
 namespace {
-constexpr int kTipoExtremo = 2;
 // Where the combo banner's firework goes off, whatever the banner's placement.
 constexpr eng::Vec2 kFuegoCombo{4.f, -1.77f};
 }  // namespace
@@ -47,7 +46,7 @@ void ControlFx::CrearCombo(int ptos) {
 void ControlFx::CrearPerfect() { _fxPerfect->SetActive(true); }
 
 void ControlFx::StageIni(int stage) {
-  if (Core::core->TipoJuego == kTipoExtremo) {
+  if (Core::core->TipoJuego == reglas::TipoJuego::Extremo) {
     _OFxGo->gameObject()->SetActive(true);
     return;
   }
@@ -56,7 +55,7 @@ void ControlFx::StageIni(int stage) {
 }
 
 void ControlFx::StageFin() {
-  if (Core::core->TipoJuego == kTipoExtremo)
+  if (Core::core->TipoJuego == reglas::TipoJuego::Extremo)
     _OFxGo->Fin();
   else
     _OFxStage->Fin();

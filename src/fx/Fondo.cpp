@@ -7,8 +7,8 @@ void Fondo::Start() {
   if (EsJuego) SetFondo(Core::core->TipoJuego);
 }
 
-void Fondo::SetFondo(int tipojuego) {
-  const auto t = static_cast<size_t>(tipojuego);
+void Fondo::SetFondo(reglas::TipoJuego tipojuego) {
+  const size_t t = reglas::Indice(tipojuego);
   _srfondo->sprite = SFondos[t];
   _srluz->sprite = SLuces[t];
 }

@@ -6,6 +6,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Render.h"
+#include "rules/TipoJuego.h"
 
 class Fondo : public eng::Behaviour<Fondo> {
  public:
@@ -17,7 +18,7 @@ class Fondo : public eng::Behaviour<Fondo> {
   bool EsJuego = false;  // the table's background follows the game type
 
   void Start() override;
-  void SetFondo(int tipojuego);
+  void SetFondo(reglas::TipoJuego tipojuego);
   void AnimacionLuz();     // a flash of the light
   void AnimacionFin();     // trigger "Fin"
   void AnimacionOscuro();  // trigger "Off"

@@ -6,7 +6,6 @@
 #include "core/Eventos.h"
 
 namespace {
-constexpr int kTipoExtremo = 2;
 constexpr int kOrdenWin = 22;
 }  // namespace
 
@@ -17,7 +16,7 @@ void Hud::Start() {
     r->sortingOrder = orden;
     r->sortingLayer = capa;
   }
-  if (Core::core->TipoJuego == kTipoExtremo) {
+  if (Core::core->TipoJuego == reglas::TipoJuego::Extremo) {
     _imgStage->gameObject()->SetActive(false);
     _numStage->gameObject()->SetActive(false);
   }
@@ -36,7 +35,7 @@ void Hud::SetNumeroCartas(int num) {
 }
 
 void Hud::SetStage(int stage) {
-  if (Core::core->TipoJuego == kTipoExtremo) return;
+  if (Core::core->TipoJuego == reglas::TipoJuego::Extremo) return;
   _numStage->text = std::to_string(stage);
 }
 

@@ -18,7 +18,7 @@ void Menu::Fin(const char* trigger) {
 
 // One choice per visit of the menu: a second tap while the menu plays out
 // changes nothing.
-void Menu::BotonIrJuego(int tipojuego) {
+void Menu::BotonIrJuego(reglas::TipoJuego tipojuego) {
   if (!_usar) return;
   _usar = false;
   Core::core->TipoJuego = tipojuego;

@@ -7,6 +7,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "rules/TipoJuego.h"
 
 class Sonido;
 
@@ -27,7 +28,7 @@ class Menu : public eng::Behaviour<Menu> {
   // The menu's clips call IrJuego, CerrarApp and PlayMover.
   void Events(eng::EventList& e) override;
 
-  void BotonIrJuego(int tipojuego);
+  void BotonIrJuego(reglas::TipoJuego tipojuego);
   void BotonIrOnline();
   void BotonSalirApp();
   // Whether a game type or the exit may still be chosen.

@@ -39,21 +39,21 @@ constexpr Descripcion kDescripciones[Logros::kColumnas] = {
 int Progreso(const Core& core, int columna) {
   switch (columna) {
     case 0:
-      return core.DatosGetPartidas(0);
+      return core.DatosGetPartidas(reglas::TipoJuego::Clasico);
     case 1:
-      return core.DatosGetRecord(0);
+      return core.DatosGetRecord(reglas::TipoJuego::Clasico);
     case 2:
-      return core.DatosGetJuegoLevel(0);
+      return core.DatosGetJuegoLevel(reglas::TipoJuego::Clasico);
     case 3:
-      return core.DatosGetPartidas(1);
+      return core.DatosGetPartidas(reglas::TipoJuego::Divertido);
     case 4:
-      return core.DatosGetRecord(1);
+      return core.DatosGetRecord(reglas::TipoJuego::Divertido);
     case 5:
-      return core.DatosGetJuegoLevel(1);
+      return core.DatosGetJuegoLevel(reglas::TipoJuego::Divertido);
     case 6:
-      return core.DatosGetPartidas(2);
+      return core.DatosGetPartidas(reglas::TipoJuego::Extremo);
     case 7:
-      return core.DatosGetRecord(2);
+      return core.DatosGetRecord(reglas::TipoJuego::Extremo);
     default:
       return core.DatosGetCombo();
   }

@@ -5,8 +5,8 @@
 void Records::Start() {
   Core* core = Core::core;
   if (!core) return;
-  for (int t = 0; t < 3; ++t) {
-    const auto i = static_cast<size_t>(t);
+  for (reglas::TipoJuego t : reglas::kTiposJuegoTodos) {
+    const size_t i = reglas::Indice(t);
     if (TxtRecords[i]) TxtRecords[i]->text = core->FormatoNumero(core->DatosGetRecord(t));
     if (TxtWRecords[i]) TxtWRecords[i]->text = core->FormatoNumero(core->DatosGetWorldRecord(t));
   }

@@ -15,9 +15,9 @@ void WChampion::Start() {
   Core* core = Core::core;
   if (!core) return;
   int32_t r[3], w[3];
-  for (int t = 0; t < 3; ++t) {
-    r[t] = core->DatosGetRecord(t);
-    w[t] = core->DatosGetWorldRecord(t);
+  for (reglas::TipoJuego t : reglas::kTiposJuegoTodos) {
+    r[reglas::Indice(t)] = core->DatosGetRecord(t);
+    w[reglas::Indice(t)] = core->DatosGetWorldRecord(t);
   }
   if (!EsCampeon(core->DatosGetNombre(), r, w)) return;
   eng::GameObject* banner = core->IdiomaEspanol() ? _espa : _ing;

@@ -141,7 +141,7 @@ void ConstruirEscenaMenu() {
     grande.tinte = tipos[i].tinte;
     BotonMenu* b = ConstruirBotonMenu(grupo, tipos[i].nombre, {(i - 1) * 4.9f, -0.75f}, grande,
                                       sonido, tipos[i].es, tipos[i].en);
-    b->AccionPinchado.push_back([menu, i] { menu->BotonIrJuego(i); });
+    b->AccionPinchado.push_back([menu, i] { menu->BotonIrJuego(reglas::kTiposJuegoTodos[static_cast<size_t>(i)]); });
   }
 
   struct Fila {

@@ -14,10 +14,10 @@ void ConstruirEscenaJuego();
 void ConstruirEscenaVista();
 
 namespace {
-int g_tipoInicial = 0;
+reglas::TipoJuego g_tipoInicial = reglas::TipoJuego::Clasico;
 }
 
-void FijarTipoJuegoInicial(int tipo) { g_tipoInicial = tipo; }
+void FijarTipoJuegoInicial(reglas::TipoJuego tipo) { g_tipoInicial = tipo; }
 
 Core* CrearCore() {
   const Ajustes& a = AjustesActuales();

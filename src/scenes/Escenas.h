@@ -8,7 +8,7 @@ void RegistrarEscenas();
 // The application core as each scene holds it: the first one survives, a
 // later scene's copy removes itself. `tipoJuego` is what a fresh core starts with.
 Core* CrearCore();
-void FijarTipoJuegoInicial(int tipo);
+void FijarTipoJuegoInicial(reglas::TipoJuego tipo);
 
 class Loading;
 // The ad manager of the first scene, and the loading scene's calls to it.

@@ -372,7 +372,7 @@ Solucion Resolver(const Grafo& g, const Etapa& e) {
   return s;
 }
 
-Etapa EtapaDeSemilla(int tipoJuego, uint64_t seed) {
+Etapa EtapaDeSemilla(reglas::TipoJuego tipoJuego, uint64_t seed) {
   std::mt19937_64 rng(seed);
   std::vector<eng::Vec2> m = reparto::MasterCartas();
   reparto::Barajar(m, rng);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/TipoJuego.h"
 #include "table/LectorPosCartas.h"
 
 // An exact solver for one stage with every card known: the face-down table
@@ -21,7 +22,7 @@ struct Grafo {
 
 // A stage as the table holds it at some moment of play.
 struct Etapa {
-  int tipoJuego = 0;
+  reglas::TipoJuego tipoJuego = reglas::TipoJuego::Clasico;
   std::array<int8_t, 28> mesa{};  // value of each slot's card (also for slots already played)
   uint32_t tomadas = 0;           // bit s set: slot s is empty
   std::vector<int8_t> mazo;       // the stock's values, the next to draw first
@@ -56,7 +57,7 @@ Solucion Resolver(const Grafo& g, const Etapa& e);
 // The first stage a seed deals: the deck shuffled as the table shuffles it
 // with its deal source seeded with `seed`, slots 0 to 27, then the waste card,
 // then the stock.
-Etapa EtapaDeSemilla(int tipoJuego, uint64_t seed);
+Etapa EtapaDeSemilla(reglas::TipoJuego tipoJuego, uint64_t seed);
 
 // The line as the headless mode reads it, one touch a line ("tap slot N",
 // "tap stock").

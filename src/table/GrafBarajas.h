@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/Engine.h"
+#include "rules/TipoJuego.h"
 
 // The card pictures: 40 faces (face f shows value f % 10 + 1), one back per
 // game type and a blank face.
@@ -13,6 +14,6 @@ class GrafBarajas : public eng::Behaviour<GrafBarajas> {
   const eng::Sprite* Blanca = nullptr;
 
   const eng::Sprite* GetCarta(int id) const { return Cartas[static_cast<size_t>(id)]; }
-  const eng::Sprite* GetTrasera(int id) const { return Traseras[static_cast<size_t>(id)]; }
+  const eng::Sprite* GetTrasera(reglas::TipoJuego tipo) const { return Traseras[reglas::Indice(tipo)]; }
   const eng::Sprite* GetBlanca() const { return Blanca; }
 };

@@ -41,7 +41,7 @@ void Juego::Start() {
   _tipoJuego = Core::core->TipoJuego;
   _controlReloj->PrimerInicio(_tipoJuego);
   Preparacion();
-  if (_tipoJuego == 2)
+  if (_tipoJuego == reglas::TipoJuego::Extremo)
     IrVideo();
   else
     IrReparto();
@@ -344,7 +344,7 @@ eng::Routine Juego::ContandoPuntos() {
     _cPoza[k] = nullptr;
   }
   co_await eng::WaitSeconds{1.5f};
-  if (_tipoJuego == 2)
+  if (_tipoJuego == reglas::TipoJuego::Extremo)
     IrGameOver();
   else
     IrBonus();
@@ -365,7 +365,7 @@ void Juego::IrBonus() {
   if (_fase == TipoFase::Bonus) return;
   _fase = TipoFase::Bonus;
   const bool tipoConRuleta =
-      std::find(_ruletaTipoJuego.begin(), _ruletaTipoJuego.end(), _tipoJuego) != _ruletaTipoJuego.end();
+      std::find(_ruletaTipoJuego.begin(), _ruletaTipoJuego.end(), reglas::Entero(_tipoJuego)) != _ruletaTipoJuego.end();
   if (tipoConRuleta && _numRuleta >= _numRuletaMax) {
     // The roulette runs by itself and pays through RuletaPuntos, which deals.
     LimpiezaCartas();
@@ -388,7 +388,7 @@ void Juego::RuletaPuntos(int ptos) {
 
 void Juego::IrGameOver() {
   _controlReloj->PararRelojTotal();
-  if (_tipoJuego != 2 && !_videoUsado && VideoCargado()) {
+  if (_tipoJuego != reglas::TipoJuego::Extremo && !_videoUsado && VideoCargado()) {
     IrVideo();
     return;
   }
@@ -414,7 +414,7 @@ void Juego::IrVideo() {
     return;
   }
   _videoUsado = true;
-  if (_tipoJuego == 2)
+  if (_tipoJuego == reglas::TipoJuego::Extremo)
     IrReparto();
   else
     IrGameOver();
@@ -424,7 +424,7 @@ void Juego::BotonVideoVer(bool si) {
   MostrarPanelVideo(false);
   if (si) {
     StartRoutine(EsperandoVideo());
-  } else if (_tipoJuego == 2) {
+  } else if (_tipoJuego == reglas::TipoJuego::Extremo) {
     IrReparto();
   } else {
     IrGameOver();
@@ -436,9 +436,9 @@ eng::Routine Juego::EsperandoVideo() {
   while (!VideoCerrado()) co_await eng::NextFrame{};
   const bool visto = VideoVisto();
   if (visto) {
-    if (_tipoJuego == 2) _time = _timeExtraAds;
+    if (_tipoJuego == reglas::TipoJuego::Extremo) _time = _timeExtraAds;
     IrReparto();
-  } else if (_tipoJuego == 2) {
+  } else if (_tipoJuego == reglas::TipoJuego::Extremo) {
     IrReparto();
   } else {
     IrGameOver();

@@ -114,7 +114,7 @@ class Juego : public eng::Behaviour<Juego> {
   int32_t ComboMax() const { return _combomax; }
   int32_t Torres() const { return _torres; }
   bool Perfect() const { return _perfect; }
-  int32_t TipoJuegoMesa() const { return _tipoJuego; }
+  reglas::TipoJuego TipoJuegoMesa() const { return _tipoJuego; }
   bool VideoUsado() const { return _videoUsado; }
   bool Anulada() const { return _anulada; }
   int32_t TimeExtra() const { return _time; }
@@ -145,7 +145,7 @@ class Juego : public eng::Behaviour<Juego> {
   int32_t _numRuleta = 0;
   std::array<std::optional<DatoCarta>, 28> _datosCartas;
   std::vector<eng::Vec2> _masterCartas;  // x = value, y = face index
-  int32_t _tipoJuego = 0;
+  reglas::TipoJuego _tipoJuego = reglas::TipoJuego::Clasico;
   TipoFase _fase = TipoFase::Nula;
   int32_t _stage = 0;
   int32_t _combo = 0;

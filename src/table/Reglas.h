@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "rules/TipoJuego.h"
+
 // The rules of play and the points they give, as plain functions: the table
 // controller plays by them and the deal solver searches with them, so the two
 // can never disagree.
@@ -22,9 +24,6 @@ constexpr bool EsPicoSuperior(int slot) { return slot == 0 || slot == 1 || slot 
 
 // What the tower after `ptosTorre` is worth: 500, 1000, 2000 from the base.
 constexpr int32_t SiguienteTorre(int32_t ptosTorre) { return 2 * ptosTorre; }
-
-// Whether the game type counts combos at all (classic does not).
-constexpr bool HayCombos(int tipoJuego) { return tipoJuego != 0; }
 
 // The bonus of the `combo`-th card of a run: 30, 60, 90... from the fourth.
 constexpr int32_t BonusCombo(int32_t combo) { return combo >= 4 ? 30 * (combo - 3) : 0; }

@@ -506,13 +506,13 @@ struct CasoPanel {
 
 class Panel : public ::testing::TestWithParam<CasoPanel> {
  protected:
-  void TearDown() override { FijarTipoJuegoInicial(0); }
+  void TearDown() override { FijarTipoJuegoInicial(reglas::TipoJuego::Clasico); }
 };
 
 TEST_P(Panel, TitleAndBodyFollowTheLanguageAndTheGameType) {
   const CasoPanel& c = GetParam();
   MotorNulo motor(c.lang);
-  FijarTipoJuegoInicial(c.tipo);
+  FijarTipoJuegoInicial(static_cast<reglas::TipoJuego>(c.tipo));
   std::vector<bool> respuestas;
   CanvasVideo* panel = nullptr;
   E().RegisterScene("Mesa", [&] {

@@ -52,8 +52,8 @@ class RelojTest : public ::testing::Test, protected MotorNulo {
 
   // The table scene of game type `tipo`, before its first frame: nothing has started.
   void Cargar(int tipo) {
-    FijarTipoJuegoInicial(tipo);
-    if (Core::core) Core::core->SetTipoJuego(tipo);  // the core outlives the scene
+    FijarTipoJuegoInicial(static_cast<reglas::TipoJuego>(tipo));
+    if (Core::core) Core::core->SetTipoJuego(static_cast<reglas::TipoJuego>(tipo));  // the core outlives the scene
     // Only the very first scene loads within the call; later ones at the end of a frame.
     const bool enElActo = E().FrameCount() == 0 && E().SceneName().empty();
     E().LoadScene("Juego");
@@ -267,7 +267,7 @@ TEST_F(RelojTest, PenaltyWithTenSecondsOrLessEndsTheGameNextFrame) {
   for (float quedan : casos) {
     SCOPED_TRACE(quedan);
     Preparar(1, 17);
-    const int partidas = Core::core->DatosGetPartidas(1);
+    const int partidas = Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido);
     Arrancar();
     CorrerHasta(quedan);
     reloj->FalloReloj();
@@ -284,7 +284,7 @@ TEST_F(RelojTest, PenaltyWithTenSecondsOrLessEndsTheGameNextFrame) {
     EXPECT_FALSE(Tick()->IsPlaying());
     EXPECT_FLOAT_EQ(Tick()->pitch(), 1.f);
     Frames(8);
-    EXPECT_EQ(Core::core->DatosGetPartidas(1), partidas + 1);  // the game ended once
+    EXPECT_EQ(Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido), partidas + 1);  // the game ended once
   }
 }
 
@@ -308,7 +308,7 @@ TEST_F(RelojTest, PenaltyFireIsCopiedBesideTheClockAndRemovesItself) {
 
 TEST_F(RelojTest, GameOverFromElsewhereStopsTheCountdownQuietly) {
   Preparar(1, 17);
-  const int partidas = Core::core->DatosGetPartidas(1);
+  const int partidas = Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido);
   Arrancar();
   CorrerHasta(20);
   juego->IrGameOver();  // no move left
@@ -316,7 +316,7 @@ TEST_F(RelojTest, GameOverFromElsewhereStopsTheCountdownQuietly) {
   EXPECT_FALSE(Tick()->IsPlaying());
   Frames(8);
   EXPECT_EQ(reloj->GetTime(), 20.f);  // not run down, not cleared
-  EXPECT_EQ(Core::core->DatosGetPartidas(1), partidas + 1);
+  EXPECT_EQ(Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido), partidas + 1);
 }
 
 TEST_F(RelojTest, PauseHoldsTheCountdownAndItsStates) {

@@ -109,25 +109,25 @@ TEST_F(ClientServerTest, NameAcceptedThenTakenByAnotherInstallation) {
 
 TEST_F(ClientServerTest, RecordsRoundTripRaisesTheWorldRecords) {
   Core& a = Instalacion("a");
-  a.TipoJuego = 0;
+  a.TipoJuego = reglas::TipoJuego::Clasico;
   a.DatosSetRecord(1500, 6, 0, false, true);
-  a.TipoJuego = 2;
+  a.TipoJuego = reglas::TipoJuego::Extremo;
   a.DatosSetRecord(20400, 1, 31, false, true);
   ASSERT_TRUE(Core::EsperarEnvios());
-  EXPECT_EQ(a.DatosGetWorldRecord(0), 1500);
-  EXPECT_EQ(a.DatosGetWorldRecord(2), 20400);
+  EXPECT_EQ(a.DatosGetWorldRecord(reglas::TipoJuego::Clasico), 1500);
+  EXPECT_EQ(a.DatosGetWorldRecord(reglas::TipoJuego::Extremo), 20400);
   a.CargarEscena("Inicio", false, true);  // the table's exit keeps them
   EXPECT_EQ(store_->GetInt("wrecord0"), 1500);
 
   // Another installation with lower scores learns the world's best.
   Core& b = Instalacion("b");
-  b.TipoJuego = 0;
+  b.TipoJuego = reglas::TipoJuego::Clasico;
   b.DatosSetRecord(900, 2, 0, false, true);
   ASSERT_TRUE(Core::EsperarEnvios());
-  EXPECT_EQ(b.DatosGetWorldRecord(0), 1500);
-  EXPECT_EQ(b.DatosGetWorldRecord(1), 0);
-  EXPECT_EQ(b.DatosGetWorldRecord(2), 20400);
-  EXPECT_EQ(b.DatosGetRecord(0), 900);
+  EXPECT_EQ(b.DatosGetWorldRecord(reglas::TipoJuego::Clasico), 1500);
+  EXPECT_EQ(b.DatosGetWorldRecord(reglas::TipoJuego::Divertido), 0);
+  EXPECT_EQ(b.DatosGetWorldRecord(reglas::TipoJuego::Extremo), 20400);
+  EXPECT_EQ(b.DatosGetRecord(reglas::TipoJuego::Clasico), 900);
 }
 
 TEST_F(ClientServerTest, NoServerLeavesEverythingAsItWas) {
@@ -142,7 +142,7 @@ TEST_F(ClientServerTest, NoServerLeavesEverythingAsItWas) {
   ASSERT_TRUE(Core::EsperarEnvios());
   EXPECT_EQ(Core::DatosNombre, "Antes");
   EXPECT_EQ(store_->GetString("nombre"), "Antes");
-  EXPECT_EQ(c.DatosGetWorldRecord(0), 3);
+  EXPECT_EQ(c.DatosGetWorldRecord(reglas::TipoJuego::Clasico), 3);
   EXPECT_FALSE(Core::GetEnviandoRecords());
 }
 

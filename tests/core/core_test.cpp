@@ -224,10 +224,10 @@ TEST_F(CoreTest, FirstLaunchWritesVersionAndANewId) {
   EXPECT_TRUE(c.DatosGetFx());
   EXPECT_TRUE(c.DatosGetVibrar());
   for (int t = 0; t < 4; ++t) {
-    EXPECT_EQ(c.DatosGetRecord(t), 0);
-    EXPECT_EQ(c.DatosGetJuegoLevel(t), 0);
-    EXPECT_EQ(c.DatosGetPartidas(t), 0);
-    EXPECT_EQ(c.DatosGetWorldRecord(t), 0);
+    EXPECT_EQ(c.DatosGetRecord(static_cast<reglas::TipoJuego>(t)), 0);
+    EXPECT_EQ(c.DatosGetJuegoLevel(static_cast<reglas::TipoJuego>(t)), 0);
+    EXPECT_EQ(c.DatosGetPartidas(static_cast<reglas::TipoJuego>(t)), 0);
+    EXPECT_EQ(c.DatosGetWorldRecord(static_cast<reglas::TipoJuego>(t)), 0);
   }
   EXPECT_EQ(c.DatosGetCombo(), 0);
   EXPECT_EQ(Core::DatosBanner + Core::DatosInters + Core::DatosVideo, 0);
@@ -258,10 +258,10 @@ TEST_F(CoreTest, LaterLaunchKeepsTheIdAndReadsEveryKey) {
   EXPECT_EQ(Core::DatosNombre, "Peña");
   EXPECT_EQ(c.DatosGetNombre(), "Peña");
   for (int t = 0; t < 4; ++t) {
-    EXPECT_EQ(c.DatosGetRecord(t), 10 + t);
-    EXPECT_EQ(c.DatosGetJuegoLevel(t), 20 + t);
-    EXPECT_EQ(c.DatosGetPartidas(t), 30 + t);
-    EXPECT_EQ(c.DatosGetWorldRecord(t), 40 + t);
+    EXPECT_EQ(c.DatosGetRecord(static_cast<reglas::TipoJuego>(t)), 10 + t);
+    EXPECT_EQ(c.DatosGetJuegoLevel(static_cast<reglas::TipoJuego>(t)), 20 + t);
+    EXPECT_EQ(c.DatosGetPartidas(static_cast<reglas::TipoJuego>(t)), 30 + t);
+    EXPECT_EQ(c.DatosGetWorldRecord(static_cast<reglas::TipoJuego>(t)), 40 + t);
   }
   EXPECT_EQ(c.DatosGetCombo(), 50);
   EXPECT_EQ(Core::DatosBanner, 51);
@@ -342,8 +342,8 @@ TEST_F(CoreTest, AReadOnlyStoreKeepsTheStoredIdAndSendsIt) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   EXPECT_EQ(Core::DatosId, "Ab3dEf6hIj9lMn0");
   EXPECT_EQ(Core::DatosNombre, "Peña");
-  EXPECT_EQ(c.DatosGetRecord(1), 4321);
-  EXPECT_EQ(c.DatosGetPartidas(1), 7);
+  EXPECT_EQ(c.DatosGetRecord(reglas::TipoJuego::Divertido), 4321);
+  EXPECT_EQ(c.DatosGetPartidas(reglas::TipoJuego::Divertido), 7);
 
   servidor_.Olvidar();
   c.EnvioRecord();
@@ -376,7 +376,7 @@ TEST_F(CoreTest, AnIdTheStoreCannotKeepIsNeverSent) {
   EXPECT_TRUE(servidor_.Targets().empty());
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "the store's line and ours: " << log;
   EXPECT_NE(log.find("nothing is sent"), std::string::npos) << log;
-  EXPECT_EQ(c.DatosGetRecord(0), 600) << "the game itself plays on";
+  EXPECT_EQ(c.DatosGetRecord(reglas::TipoJuego::Clasico), 600) << "the game itself plays on";
 }
 
 TEST_F(CoreTest, StoredSwitchValues) {
@@ -531,13 +531,12 @@ TEST_F(CoreTest, EndOfGameUpdate) {
        false,
        false,
        {{"partidas2", 1}}},
-      {"type 3 only counts", 3, {{"record3-0", 1}}, 800, 4, 30, false, false, {{"partidas3", 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nombre);
     store_->DeleteAll();
     for (auto& [k, v] : c.antes) store_->SetInt(k, v);
-    Core& core = Relanzar([&](Core& k) { k.TipoJuego = c.tipo; });
+    Core& core = Relanzar([&](Core& k) { k.TipoJuego = static_cast<reglas::TipoJuego>(c.tipo); });
     const auto antes = Guardado();
     servidor_.Olvidar();
     servidor_.Responder("#0#0#0#0#");
@@ -628,7 +627,7 @@ TEST_F(CoreTest, WorldRecordsOnlyRise) {
     c.EnvioRecord();
     ASSERT_TRUE(Core::EsperarEnvios());
     const std::string log = ::testing::internal::GetCapturedStderr();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.DatosGetWorldRecord(i), k.despues[i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.DatosGetWorldRecord(static_cast<reglas::TipoJuego>(i)), k.despues[i]) << i;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), k.lineas) << log;
   }
   // In memory only: the store gets them on the scene change that saves them.
@@ -643,7 +642,7 @@ TEST_F(CoreTest, WorldRecordsOffLeavesThemAlone) {
   ASSERT_TRUE(Core::EsperarEnvios());
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(servidor_.Targets().size(), 1u);  // sent, but the answer is not read
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(c.DatosGetWorldRecord(i), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(c.DatosGetWorldRecord(static_cast<reglas::TipoJuego>(i)), 0);
 }
 
 TEST_F(CoreTest, OverlappingSendsAndTheShutdownWait) {
@@ -657,7 +656,7 @@ TEST_F(CoreTest, OverlappingSendsAndTheShutdownWait) {
   EXPECT_TRUE(Core::EsperarEnvios());
   EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
   EXPECT_FALSE(Core::GetEnviandoRecords());
-  EXPECT_EQ(c.DatosGetWorldRecord(0), 100);
+  EXPECT_EQ(c.DatosGetWorldRecord(reglas::TipoJuego::Clasico), 100);
 }
 
 // The worker holds the client it sends with: the engine and every other hold
@@ -685,7 +684,7 @@ TEST_F(CoreTest, NoServerMeansNoChange) {
   c.EnvioRecord();
   ASSERT_TRUE(Core::EsperarEnvios());
   EXPECT_FALSE(Core::GetEnviandoRecords());
-  EXPECT_EQ(c.DatosGetWorldRecord(1), 4);
+  EXPECT_EQ(c.DatosGetWorldRecord(reglas::TipoJuego::Divertido), 4);
   EXPECT_EQ(c.EnvioNombre("Despues"), "ok");
   EXPECT_EQ(Core::DatosNombre, "Antes");
   EXPECT_EQ(store_->GetString("nombre"), "Antes");
@@ -763,13 +762,13 @@ TEST_F(CoreTest, RecordsPage) {
 
 TEST_F(CoreTest, ACopyInALaterSceneGoesBeforeItsSceneStarts) {
   store_->SetInt("politica", 1);
-  Core& primero = Lanzar([](Core& c) { c.TipoJuego = 2; });
+  Core& primero = Lanzar([](Core& c) { c.TipoJuego = reglas::TipoJuego::Extremo; });
   primero.SetPausa(true);
   engine_->RegisterScene("Menu", [] {
     auto* o = eng::E().CreateObject("Core");
     auto* copia = o->AddComponent<Core>();
     copia->Reset = true;  // would erase the store if it ran its start-up
-    copia->TipoJuego = 0;
+    copia->TipoJuego = reglas::TipoJuego::Clasico;
     Sonda::copia = o;
     eng::E().CreateObject("Sonda")->AddComponent<Sonda>();
   });
@@ -785,7 +784,7 @@ TEST_F(CoreTest, ACopyInALaterSceneGoesBeforeItsSceneStarts) {
   }
   EXPECT_EQ(engine_->FindComponents<Core>().size(), 1u);
   EXPECT_EQ(Core::core, &primero);
-  EXPECT_EQ(primero.GetTipoJuego(), 2);
+  EXPECT_EQ(primero.GetTipoJuego(), reglas::TipoJuego::Extremo);
   EXPECT_TRUE(primero.GetTipoCarga());
   EXPECT_TRUE(primero.GetPausa());
   EXPECT_EQ(Core::DatosId, id);

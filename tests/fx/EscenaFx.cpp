@@ -16,7 +16,7 @@ EscenaFx::~EscenaFx() = default;
 void EscenaFx::Construir() {
   // A surviving core from an earlier load keeps its place; a new copy goes.
   auto* c = eng::E().CreateObject("Core")->AddComponent<Core>();
-  c->TipoJuego = opciones_.tipo;
+  c->TipoJuego = static_cast<reglas::TipoJuego>(opciones_.tipo);
   c->Pruebas = true;
   if (!core) core = c;
   fondo = ConstruirFondo(nullptr, opciones_.fondoEsJuego);

@@ -42,7 +42,7 @@ TEST(Fondo, TableFollowsTheGameTypeOtherScenesKeepTheirPictures) {
 TEST(Fondo, SetFondoChangesThePicturesWhateverEsJuegoSays) {
   EscenaFx e({.tipo = 0, .fondoEsJuego = false});
   e.Frames(1);
-  e.fondo->SetFondo(2);
+  e.fondo->SetFondo(reglas::TipoJuego::Extremo);
   EXPECT_EQ(e.fondo->_srfondo->sprite, eng::E().GetSprite("fondo_2"));
   EXPECT_EQ(e.fondo->_srluz->sprite, eng::E().GetSprite("luz_2"));
 }

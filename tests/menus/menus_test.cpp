@@ -237,7 +237,7 @@ TEST_F(Recorrido, LoadingWaitsThreeSecondsTowardsTheMenuAndThreeQuartersTowardsT
     }
     EXPECT_EQ(E().SceneName(), "Juego");
     EXPECT_TRUE(Core::core->GetTipoCarga());
-    EXPECT_EQ(Core::core->TipoJuego, 1);
+    EXPECT_EQ(Core::core->TipoJuego, reglas::TipoJuego::Divertido);
   }
 }
 
@@ -269,7 +269,7 @@ TEST_F(Recorrido, TwoQuickTapsStartOneGameOfTheFirstTapsType) {
     }
     EXPECT_EQ(E().SceneName(), "Juego");
     EXPECT_EQ(pasos, 2) << "Menu -> Loading -> Juego, once";
-    EXPECT_EQ(Core::core->TipoJuego, c.tipo);
+    EXPECT_EQ(reglas::Entero(Core::core->TipoJuego), c.tipo);
     Esperar(6);
     EXPECT_FALSE(Salio());
   }

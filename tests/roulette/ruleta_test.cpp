@@ -30,7 +30,7 @@ struct Escena : MotorNulo {
   explicit Escena(int tipoJuego = 0) : tipo(tipoJuego) {
     engine->RegisterScene("Juego", [this] {
       auto* c = E().CreateObject("Core")->AddComponent<Core>();
-      c->TipoJuego = tipo;
+      c->TipoJuego = static_cast<reglas::TipoJuego>(tipo);
       c->Pruebas = true;
       Sonido* sonido = ConstruirSonido(nullptr, "musica_juego", 8);
       graf = ConstruirGrafBarajas(E().CreateObject("Plantillas"));
@@ -86,7 +86,7 @@ TEST(Ruleta, EveryShowingLaysTheSevenPrizesFaceDownInARow) {
         EXPECT_EQ(c->Zona(), i);
         EXPECT_NEAR(c->gameObject()->WorldPosition().x, -6.75f + 2.25f * i, 1e-4);
         EXPECT_NEAR(c->gameObject()->WorldPosition().y, 0, 1e-4);
-        EXPECT_EQ(c->_spr->sprite, e.graf->GetTrasera(tipo));
+        EXPECT_EQ(c->_spr->sprite, e.graf->GetTrasera(static_cast<reglas::TipoJuego>(tipo)));
         EXPECT_FALSE(c->_numero->gameObject()->ActiveSelf());
         EXPECT_FALSE(c->_mas->gameObject()->ActiveSelf());
         EXPECT_EQ(c->_numero->text, std::to_string(c->Ptos())) << "no group separator";

@@ -91,7 +91,7 @@ TEST(Busqueda, MatchesEveryLineFromLatePositions) {
   const solver::Grafo g = Mesa();
   int probadas = 0;
   // Extreme plays as fun but for the time bonus, a constant added to a clear.
-  for (int tipo : {0, 1})
+  for (reglas::TipoJuego tipo : {reglas::TipoJuego::Clasico, reglas::TipoJuego::Divertido})
     for (uint64_t seed : {7u, 27u, 41u})
       for (size_t desvio : {0u, 4u}) {
         solver::Etapa e = solver::EtapaDeSemilla(tipo, seed);
@@ -103,9 +103,9 @@ TEST(Busqueda, MatchesEveryLineFromLatePositions) {
         const solver::Solucion s = solver::Resolver(g, e);
         Vistas vistas;
         const int32_t todas = Todas(g, e, e.tomadas, e.posMazo, e.top, e.combo, e.ptosTorre, vistas);
-        EXPECT_EQ(s.limpiable, todas >= kLimpia) << "tipo " << tipo << " seed " << seed << " desvio " << desvio;
+        EXPECT_EQ(s.limpiable, todas >= kLimpia) << "tipo " << reglas::Entero(tipo) << " seed " << seed << " desvio " << desvio;
         EXPECT_EQ(s.puntos, todas >= kLimpia ? todas - kLimpia : todas)
-            << "tipo " << tipo << " seed " << seed << " desvio " << desvio;
+            << "tipo " << reglas::Entero(tipo) << " seed " << seed << " desvio " << desvio;
         ++probadas;
       }
   EXPECT_GT(probadas, 8);
@@ -121,21 +121,21 @@ namespace {
 // one, cost seeds 1 and 2 up to 210 points.
 TEST(Busqueda, MatchesEveryLineOverWholeDeals) {
   const solver::Grafo g = Mesa();
-  for (int tipo : {0, 1})
+  for (reglas::TipoJuego tipo : {reglas::TipoJuego::Clasico, reglas::TipoJuego::Divertido})
     for (uint64_t seed : {7u, 1u, 2u}) {
       const solver::Etapa e = solver::EtapaDeSemilla(tipo, seed);
       const solver::Solucion s = solver::Resolver(g, e);
       Vistas vistas;
       const int32_t todas = Todas(g, e, e.tomadas, e.posMazo, e.top, e.combo, e.ptosTorre, vistas);
-      EXPECT_TRUE(s.limpiable) << "tipo " << tipo << " seed " << seed;
-      EXPECT_EQ(s.puntos + kLimpia, todas) << "tipo " << tipo << " seed " << seed;
+      EXPECT_TRUE(s.limpiable) << "tipo " << reglas::Entero(tipo) << " seed " << seed;
+      EXPECT_EQ(s.puntos + kLimpia, todas) << "tipo " << reglas::Entero(tipo) << " seed " << seed;
     }
 }
 
 // The game deals none of these; the solver says so rather than answer wrong.
 TEST(Busqueda, RefusesAStageOutsideTheGame) {
   const solver::Grafo g = Mesa();
-  const solver::Etapa buena = solver::EtapaDeSemilla(1, 3);
+  const solver::Etapa buena = solver::EtapaDeSemilla(reglas::TipoJuego::Divertido, 3);
   std::vector<solver::Etapa> malas(4, buena);
   malas[0].mesa[5] = 0;                          // a card without a value
   malas[1].mazo.resize(40, 4);                   // a stock longer than the deck's
@@ -174,14 +174,14 @@ std::vector<solver::Etapa> Casos(const solver::Grafo& g) {
   // same, and late positions of two deals with the same cards taken, stock
   // position, top and combo.
   uint64_t pareja = 4;
-  while (solver::EtapaDeSemilla(0, pareja).top != solver::EtapaDeSemilla(0, 3).top) ++pareja;
-  for (int tipo : {0, 1})
+  while (solver::EtapaDeSemilla(reglas::TipoJuego::Clasico, pareja).top != solver::EtapaDeSemilla(reglas::TipoJuego::Clasico, 3).top) ++pareja;
+  for (reglas::TipoJuego tipo : {reglas::TipoJuego::Clasico, reglas::TipoJuego::Divertido})
     for (uint64_t seed : {uint64_t{3}, pareja, uint64_t{41}}) casos.push_back(solver::EtapaDeSemilla(tipo, seed));
   for (uint64_t seed : {7u, 27u}) {
-    solver::Etapa e = Tras(g, solver::EtapaDeSemilla(1, seed), 20, 0);
+    solver::Etapa e = Tras(g, solver::EtapaDeSemilla(reglas::TipoJuego::Divertido, seed), 20, 0);
     casos.push_back(e);
   }
-  solver::Etapa otra = solver::EtapaDeSemilla(1, 41);
+  solver::Etapa otra = solver::EtapaDeSemilla(reglas::TipoJuego::Divertido, 41);
   otra.tomadas = casos.back().tomadas;
   otra.posMazo = casos.back().posMazo;
   otra.top = casos.back().top;
