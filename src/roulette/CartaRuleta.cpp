@@ -43,9 +43,11 @@ void CartaRuleta::RuletaCerrarRuleta() {
 }
 
 void CartaRuleta::OnPointerDown() {
+  // Two fingers can touch two cards in one frame, before the others' colliders
+  // go off: only the first touch of a showing picks.
+  if (_avisos.pinchada && !_avisos.pinchada(_zona)) return;
   gameObject()->SetParent(nullptr, true);
   _col->enabled = false;
-  if (_avisos.pinchada) _avisos.pinchada(_zona);
   _spr->sortingOrder = 9;
   _sprSomba->sortingOrder = 8;
   _numero->sortingOrder = 10;

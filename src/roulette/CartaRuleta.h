@@ -22,7 +22,8 @@ class CartaRuleta : public eng::Behaviour<CartaRuleta> {
   // What the card reports to the roulette that laid it out, with its slot,
   // its fireworks and its points.
   struct Avisos {
-    std::function<void(int zona)> pinchada;
+    // False when the showing already has its pick: the card stays where it is.
+    std::function<bool(int zona)> pinchada;
     std::function<void(int fuegos)> llegada;
     std::function<void(int ptos)> cerrar;
   };

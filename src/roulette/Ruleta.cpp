@@ -15,7 +15,7 @@ constexpr eng::Vec2 kPremios[7] = {{100, 3}, {200, 6}, {500, 9}, {500, 9},
 void Ruleta::Awake() { _lista.assign(std::begin(kPremios), std::end(kPremios)); }
 
 void Ruleta::OnEnable() {
-  CartaRuleta::Avisos avisos{[this](int zona) { CartaPinchada(zona); },
+  CartaRuleta::Avisos avisos{[this](int zona) { return CartaPinchada(zona); },
                              [this](int fuegos) { CartaActivarEfectosPremio(fuegos); },
                              [this](int ptos) { CartaCerrarRuleta(ptos); }};
   const eng::Sprite* delantero = _OBaraja->Blanca;
@@ -40,12 +40,14 @@ void Ruleta::OnEnable() {
   }
 }
 
-void Ruleta::CartaPinchada(int zona) {
+bool Ruleta::CartaPinchada(int zona) {
+  if (_pinchada >= 0) return false;
   _pinchada = zona;
   _animRuleta->SetTrigger(disparo::Fin);
   _sonido->PlayCarta(0);
   for (int i = 0; i < 7; ++i)
     if (i != zona) _cartas[static_cast<size_t>(i)]->Desactivar();
+  return true;
 }
 
 void Ruleta::CartaActivarEfectosPremio(int numfuego) { StartRoutine(FuegosParaRuleta(numfuego)); }

@@ -30,7 +30,8 @@ class Ruleta : public eng::Behaviour<Ruleta> {
   void Awake() override;
   void OnEnable() override;
 
-  void CartaPinchada(int zona);
+  // False once this showing has its pick.
+  bool CartaPinchada(int zona);
   void CartaActivarEfectosPremio(int numfuego);
   void CartaCerrarRuleta(int ptos);
 

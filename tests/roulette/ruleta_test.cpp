@@ -162,3 +162,20 @@ TEST(Ruleta, PauseHoldsThePickedCardInFlight) {
 }
 
 }  // namespace
+
+// Two fingers on two cards in the same frame: the first touch is the pick, the
+// one shown is the one paid, and the second card never leaves the row.
+TEST(Ruleta, TwoTouchesInOneFramePickOneCard) {
+  Escena e;
+  e.Mostrar();
+  CartaRuleta* primera = e.Carta(3);
+  CartaRuleta* segunda = e.Carta(4);
+  const int ptos = primera->Ptos();
+  e.Tocar(3);
+  e.Tocar(4);
+  EXPECT_EQ(e.ruleta->Pinchada(), 3);
+  EXPECT_NE(segunda->gameObject()->Parent(), nullptr) << "the second card stays in the row";
+  e.Segundos(4);
+  EXPECT_EQ(e.puntos, std::vector<int>{ptos});
+  EXPECT_EQ(e.fuegos.size(), 1u);
+}
