@@ -4,7 +4,10 @@
 #include "core/Eventos.h"
 
 void FxWin::Inicio(int puntos) {
-  if (puntos < Core::core->DatosGetWorldRecord()) return;
+  // A world record of 0 means none is known yet (no server, or offline): a
+  // personal best then is no world record.
+  const int wrecord = Core::core->DatosGetWorldRecord();
+  if (wrecord <= 0 || puntos < wrecord) return;
   _ejeWREspa->SetActive(Core::idiomaspa);
   _ejeWRIng->SetActive(!Core::idiomaspa);
 }

@@ -11,7 +11,8 @@ class FxWin : public eng::Behaviour<FxWin> {
   eng::GameObject* _ejeWRIng = nullptr;
 
   // Shows the banner in the player's language when `puntos` reaches the world
-  // record of the current game type; otherwise leaves both as they are.
+  // record of the current game type, once one is known; otherwise leaves both
+  // as they are.
   void Inicio(int puntos);
 
   // Clip event "Inicio" of the win animation: the game just set a new record,

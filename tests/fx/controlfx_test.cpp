@@ -340,6 +340,8 @@ TEST(FxWin, WorldRecordBannerInThePlayersLanguageWhenTheScoreReachesIt) {
       {"English, above", "en-GB", 5001, 5000, false, true},
       {"English, below", "en-US", 4999, 5000, false, false},
       {"Spanish, below", "es-MX", 0, 1, false, false},
+      {"English, no world record known", "en-US", 5000, 0, false, false},
+      {"Spanish, no world record known", "es-ES", 1, 0, false, false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
