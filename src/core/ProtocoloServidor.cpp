@@ -59,6 +59,12 @@ std::string DireccionPaginaRecords(std::string_view web, std::string_view dirRec
   return out;
 }
 
+std::string DireccionPaginaPrivacidad(std::string_view web, bool espanol) {
+  std::string out(SinBarraFinal(web));
+  out += espanol ? "/politicas/politica-privacidad-aplicaciones/" : "/en/policy/privacy-policy/";
+  return out;
+}
+
 std::string ConsultaNombre(int32_t version, std::string_view id, std::string_view nombre,
                            int32_t pro) {
   std::string q = "?ver=" + std::to_string(version);

@@ -20,6 +20,8 @@ std::string Codificar(std::string_view texto);
 std::string DireccionPeticion(std::string_view base, std::string_view dirConex);
 // web + "/records/" + dirRecord + "/"
 std::string DireccionPaginaRecords(std::string_view web, std::string_view dirRecord);
+// The maker's privacy policy in the player's language, joined the same way.
+std::string DireccionPaginaPrivacidad(std::string_view web, bool espanol);
 
 std::string ConsultaNombre(int32_t version, std::string_view id, std::string_view nombre,
                            int32_t pro);

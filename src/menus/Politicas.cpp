@@ -1,6 +1,7 @@
 #include "menus/Politicas.h"
 
 #include "core/Core.h"
+#include "core/ProtocoloServidor.h"
 
 namespace {
 plat::Store& Almacen() { return *eng::E().services().store; }
@@ -29,10 +30,8 @@ void Politicas::SiAcepto() {
 void Politicas::NoAcepto() { Core::core->CierreTotal(); }
 
 void Politicas::CargarPoliticas() {
-  const std::string pagina = Core::core->IdiomaEspanol()
-                                 ? "/politicas/politica-privacidad-aplicaciones/"
-                                 : "/en/policy/privacy-policy/";
-  eng::E().services().device->OpenUrl(Core::core->DireccionWeb + pagina);
+  eng::E().services().device->OpenUrl(
+      protocolo::DireccionPaginaPrivacidad(Core::core->DireccionWeb, Core::core->IdiomaEspanol()));
 }
 
 std::string Politicas::Texto_Es() const {

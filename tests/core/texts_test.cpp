@@ -134,6 +134,10 @@ TEST(Protocolo, OneSlashJoinsTheBaseAndThePath) {
     std::string pagina = c.peticion;
     pagina = pagina.substr(0, pagina.find("/juegos/")) + "/records/tp/";
     EXPECT_EQ(protocolo::DireccionPaginaRecords(c.base, "tp"), pagina);
+    const std::string web = pagina.substr(0, pagina.find("/records/"));
+    EXPECT_EQ(protocolo::DireccionPaginaPrivacidad(c.base, false), web + "/en/policy/privacy-policy/");
+    EXPECT_EQ(protocolo::DireccionPaginaPrivacidad(c.base, true),
+              web + "/politicas/politica-privacidad-aplicaciones/");
   }
 }
 
