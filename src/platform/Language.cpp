@@ -121,6 +121,12 @@ std::string LanguageNameForCode(std::string_view code) {
   return it == Languages().end() ? "Unknown" : it->second.name;
 }
 
+std::string LocaleOrDefault(std::string_view code) {
+  const std::string_view base = code.substr(0, code.find_first_of(".@"));
+  if (base.empty() || base == "C" || base == "POSIX") return "en-US";
+  return std::string(code);
+}
+
 std::string CultureForCode(std::string_view code) {
   const Locale loc = Parse(code);
   if (loc.language.empty()) return "en-US";

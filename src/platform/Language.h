@@ -22,4 +22,10 @@ std::string LanguageNameForCode(std::string_view code);
 // a bare language when it has none here. An empty or unreadable code is "en-US".
 std::string CultureForCode(std::string_view code);
 
+// The locale a device reports, with the unset ones (empty, "C", "POSIX", in
+// any encoding) read as "en-US", the code the headless device starts with: a
+// machine whose user chose no language plays and reports in English, the
+// window and the headless game alike.
+std::string LocaleOrDefault(std::string_view code);
+
 }  // namespace plat

@@ -61,7 +61,7 @@ PlatformSet CreateNullPlatform(const NullOptions& options) {
   PlatformSet set;
   set.video = std::make_unique<NullVideo>();
   set.audio = std::make_unique<NullAudio>();
-  set.device = std::make_unique<NullDevice>(options.lang.empty() ? "en-US" : options.lang);
+  set.device = std::make_unique<NullDevice>(options.lang);
   set.http = std::make_unique<CurlHttp>();
   return set;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Language.h"
+#include "platform/null/NullDevice.h"
 
 namespace plat {
 namespace {
@@ -88,6 +89,20 @@ const NameCase kNames[] = {
     {"e1", "Unknown"},
     {"-es", "Unknown"},
 };
+
+// Both devices read an unset locale the same way, so the window and the
+// headless game send the same language.
+TEST(Language, AnUnsetLocaleIsEnglish) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"", "en-US"},          {"C", "en-US"},         {"C.UTF-8", "en-US"},
+      {"POSIX", "en-US"},     {"es_ES.UTF-8", "es_ES.UTF-8"}, {"de-AT", "de-AT"},
+  };
+  for (const auto& [code, esperado] : casos) {
+    EXPECT_EQ(LocaleOrDefault(code), esperado) << "code \"" << code << "\"";
+    EXPECT_EQ(NullDevice(code).SystemLanguage(), LanguageNameForCode(esperado)) << code;
+  }
+  EXPECT_EQ(NullDevice("C.UTF-8").SystemLanguage().substr(0, 3), "Eng");
+}
 
 TEST(Language, NameForCode) {
   for (const auto& c : kNames)

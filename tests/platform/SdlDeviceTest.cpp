@@ -33,10 +33,11 @@ TEST_F(SdlDeviceTest, OverrideWins) {
   EXPECT_EQ(device.Culture(), "zh-TW");
 }
 
-TEST_F(SdlDeviceTest, NoLocaleIsUnknownWithANeutralCulture) {
+// As the headless device does: the window and the headless game send the same language.
+TEST_F(SdlDeviceTest, NoLocaleIsEnglish) {
   setenv("LANG", "C.UTF-8", 1);
   SdlDevice device(SdlContext::Acquire(), "", nullptr);
-  EXPECT_EQ(device.SystemLanguage(), "Unknown");
+  EXPECT_EQ(device.SystemLanguage(), "English");
   EXPECT_EQ(device.Culture(), "en-US");
 }
 

@@ -35,7 +35,7 @@ std::string SdlDevice::LocaleCode() const {
     }
     SDL_free(locales);
   }
-  return code;
+  return LocaleOrDefault(code);
 }
 
 std::string SdlDevice::SystemLanguage() { return LanguageNameForCode(LocaleCode()); }
