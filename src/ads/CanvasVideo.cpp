@@ -3,10 +3,9 @@
 #include <string>
 
 #include "core/Core.h"
-#include "table/Juego.h"
 
 void CanvasVideo::Start() {
-  const int extra = _juego ? _juego->GetTimePremioAds() : 0;
+  const int extra = TimePremioAds;
   const bool espanol = Core::core && Core::core->IdiomaEspanol();
   const bool extremo = Core::core && Core::core->GetTipoJuego() == reglas::TipoJuego::Extremo;
   std::string titulo;

@@ -2,15 +2,15 @@
 // language, for a lost game (classic and fun) or for extra time (extreme).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Object.h"
 #include "engine/Render.h"
-
-class Juego;
 
 class CanvasVideo : public eng::Behaviour<CanvasVideo> {
  public:
   // --- settings of the scene ------------------------------------------------
-  Juego* _juego = nullptr;
+  int32_t TimePremioAds = 0;  // the seconds the video buys in extreme
   eng::TextLabel* TxtTitulo = nullptr;
   eng::TextLabel* TxtTexto = nullptr;
   // The two answers' labels, in the same language.
@@ -21,7 +21,6 @@ class CanvasVideo : public eng::Behaviour<CanvasVideo> {
   // not change while the table scene lasts.
   void Start() override;
   void References(eng::RefVisitor& v) override {
-    v("_juego", _juego);
     v("TxtTitulo", TxtTitulo);
     v("TxtTexto", TxtTexto);
     v.Optional("TxtSi", TxtSi);

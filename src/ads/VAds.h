@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/CapaAnuncios.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "platform/Ads.h"
@@ -85,7 +86,7 @@ class VAds : public eng::Behaviour<VAds> {
   bool VideoVisto() const { return _vVisto; }
 
  private:
-  plat::Ads* Red() const { return eng::E().services().ads; }
+  plat::Ads* Red() const { return RedAnuncios(); }
   void PedirBanner();
   void PedirInterstitial();
   void PedirVideo();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ads/CapaAnuncios.h"
 #include "ads/VAds.h"
 #include "app/Json.h"
 #include "clock/Reloj.h"
@@ -105,7 +106,7 @@ void Textos(Json& j) {
 // manager's flags and what the network has on screen.
 void Anuncios(Json& j) {
   const VAds* v = VAds::vads;
-  plat::Ads* red = eng::E().services().ads;
+  plat::Ads* red = RedAnuncios();
   const plat::FullScreenAd arriba = red ? red->Showing() : plat::FullScreenAd::None;
   j.Key("ads").Begin();
   j.Key("off").Bool(!v || v->Off);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "ads/CapaAnuncios.h"
 #include "app/Estado.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
@@ -249,7 +250,7 @@ const std::vector<Comando>& Comandos() {
        {{.nombre = "NAME", .tipo = T::Nombre}},
        [](Contexto&, const std::vector<Valor>& v) {
          // The adverts' controls belong to the advertising network, not to a scene.
-         if (auto* ads = eng::E().services().ads; ads && ads->Tap(v[0].texto)) return std::string();
+         if (auto* ads = RedAnuncios(); ads && ads->Tap(v[0].texto)) return std::string();
          // The first active button of that name: other objects may share it
          // (the music's source and the music switch are both "Musica").
          for (auto* col : eng::E().FindComponents<eng::BoxCollider2D>()) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "ads/CapaAnuncios.h"
 #include "core/Core.h"
 #include "platform/DataDir.h"
 #include "platform/houseads/HouseAds.h"
@@ -54,8 +55,9 @@ Sesion::Sesion(const Opciones& o) {
   ads.artDir = (fs::path(o.ajustes.carpetaAssets) / "art" / "houseads").string();
   ads.spanish = p_.device->SystemLanguage() == "Spanish";
   p_.ads = std::make_unique<plat::HouseAds>(ads);
-  engine_ = std::make_unique<eng::Engine>(eng::Services{p_.video.get(), p_.audio.get(), store_.get(),
-                                                        p_.device.get(), p_.http, p_.ads.get()});
+  engine_ = std::make_unique<eng::Engine>(
+      eng::Services{p_.video.get(), p_.audio.get(), store_.get(), p_.device.get(), p_.http});
+  engine_->SetOverlay(std::make_unique<CapaAnuncios>(*p_.ads));
   if (o.seed) engine_->Seed(*o.seed);
   engine_->LoadAssets(o.ajustes.carpetaAssets);
   RegistrarEscenas();

@@ -252,13 +252,19 @@ std::string TypeName(const Component& c) {
 
 // --- frame -------------------------------------------------------------------
 
+std::unique_ptr<Overlay> Engine::SetOverlay(std::unique_ptr<Overlay> overlay) {
+  std::swap(overlay, overlay_);
+  return overlay;
+}
+
 void Engine::Frame(float dt, bool render) {
   dt = std::clamp(dt, 0.f, kMaxFrame);
   std::vector<plat::InputEvent> events = std::move(injected_);
   injected_.clear();
   if (services_.video) services_.video->PollEvents(events);
   FitCameraToWindow();
-  if (services_.ads && services_.ads->Step(dt, events)) {
+  if (overlay_) overlay_->Step(dt, events);
+  if (FrameHeld()) {
     for (auto& e : events)
       if (e.kind == plat::InputKind::Quit) {
         if (quitHandler_)
@@ -268,7 +274,7 @@ void Engine::Frame(float dt, bool render) {
       }
     if (render && services_.video) {
       services_.video->BeginFrame({0, 0, 0, 1});
-      services_.ads->Draw(*services_.video);
+      overlay_->Draw(*services_.video);
       services_.video->EndFrame();
     }
     return;
@@ -414,7 +420,7 @@ void Engine::ShowPointerOver() {
 }
 
 void Engine::TapCollider(BoxCollider2D* c) {
-  if (!c || !c->IsActiveAndEnabled() || HeldByAdvert()) return;
+  if (!c || !c->IsActiveAndEnabled() || FrameHeld()) return;
   constexpr int kTapPointer = 99;
   Handle<BoxCollider2D> h(c);
   pressed_[kTapPointer] = h;
@@ -428,11 +434,11 @@ void Engine::TapCollider(BoxCollider2D* c) {
 
 void Engine::TapAt(Vec2 design) {
   constexpr int kTapPointer = 98;
-  if (services_.ads) {
-    // The adverts lie over the game and take a tap first, as they take a finger's.
+  if (overlay_) {
+    // The overlay lies over the game and takes a tap first, as it takes a finger's.
     std::vector<plat::InputEvent> tap{{plat::InputKind::PointerDown, design.x, design.y, kTapPointer, {}},
                                       {plat::InputKind::PointerUp, design.x, design.y, kTapPointer, {}}};
-    services_.ads->Step(0, tap);
+    overlay_->Step(0, tap);
     if (tap.size() < 2) return;
   }
   PointerDown(kTapPointer, design);
@@ -672,7 +678,7 @@ void Engine::Render() {
   services_.video->BeginFrame(clearColor);
   for (auto& k : keyed) std::get<3>(k)->Draw(camera);
   DrawHighlight();
-  if (services_.ads) services_.ads->Draw(*services_.video);  // the banner lies over the game
+  if (overlay_) overlay_->Draw(*services_.video);
   services_.video->EndFrame();
 }
 

@@ -14,7 +14,7 @@
 
 #include "engine/Focus.h"
 #include "engine/Object.h"
-#include "platform/Ads.h"
+#include "engine/Overlay.h"
 #include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
@@ -50,7 +50,6 @@ struct Services {
   plat::Device* device = nullptr;
   // Shared: a records send on its worker holds the client until it is done.
   std::shared_ptr<plat::Http> http;
-  plat::Ads* ads = nullptr;  // the advertising network; none: no adverts
 };
 
 // Orthographic camera: 10 world units high, origin at the centre. The design
@@ -119,12 +118,16 @@ class Engine {
 
   // --- frame ---------------------------------------------------------------
   // One frame of `dt` seconds (clamped to 1/3 s): input, start, update,
-  // routines and delayed calls, animators, destruction, draw. While a
-  // full-screen advert is up the frame runs only the advert: the game's time,
-  // frame count and input stand still, as an app's do under an advert on a phone.
+  // routines and delayed calls, animators, destruction, draw. The overlay, if
+  // one is installed, steps first and draws last; while it holds the frame the
+  // frame runs only the overlay (Overlay::HoldsFrame).
   void Frame(float dt, bool render = true);
-  // A full-screen advert holds the game's frames.
-  bool HeldByAdvert() const { return services_.ads && services_.ads->Showing() != plat::FullScreenAd::None; }
+  // Installs what lies over the game (nullptr: nothing) and hands back the one
+  // it replaces. Not from inside the overlay's own calls.
+  std::unique_ptr<Overlay> SetOverlay(std::unique_ptr<Overlay> overlay);
+  Overlay* GetOverlay() const { return overlay_.get(); }
+  // The installed overlay holds the game's frames.
+  bool FrameHeld() const { return overlay_ && overlay_->HoldsFrame(); }
   double Now() const { return now_; }          // engine time, seconds
   float DeltaTime() const { return dt_; }      // last frame's duration
   // The game's pause: while set, the pausable frame time is 0 and game-time
@@ -243,6 +246,7 @@ class Engine {
   void Collect(GameObject* o, std::vector<Renderer*>& out) const;
 
   Services services_;
+  std::unique_ptr<Overlay> overlay_;
   std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; nulls compacted away

@@ -2,7 +2,6 @@
 
 #include "core/Core.h"
 #include "core/Eventos.h"
-#include "table/Juego.h"
 
 void CanvasMenu::Start() {
   ApagarTodosCanvas();
@@ -20,8 +19,7 @@ void CanvasMenu::Events(eng::EventList& e) {
 
 void CanvasMenu::ActivarCanvasNumero(int num) {
   if (!_anim) return;
-  if (CanvasJuego && (!_juego || _juego->GetFase() != static_cast<int32_t>(TipoFase::Juego)))
-    return;
+  if (CanvasJuego && !(EnJuego && EnJuego())) return;
   if (num != -1 && NumCanvas == -1) {
     NumCanvas = num;
     _anim->SetBool(disparo::On, true);

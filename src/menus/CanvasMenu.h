@@ -4,20 +4,21 @@
 // offer.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
-
-class Juego;
 
 class CanvasMenu : public eng::Behaviour<CanvasMenu> {
  public:
   static constexpr float kEsperaMenu = 0.3f;
 
   // --- settings of the scene ---------------------------------------------------
-  Juego* _juego = nullptr;  // only read when CanvasJuego is set
   bool CanvasJuego = false;
+  // Whether the table is in play: its panels open only then. Read only when
+  // CanvasJuego is set; unset, they never open.
+  std::function<bool()> EnJuego;
   eng::Animator* _anim = nullptr;  // the frame's; bool "On" (true = open)
   std::vector<eng::GameObject*> SubCanvas;
   int32_t NumCanvas = -1;                   // the panel chosen; -1 = none
@@ -28,7 +29,6 @@ class CanvasMenu : public eng::Behaviour<CanvasMenu> {
   // PausaOn and PausaOff; the switcher sits on the animator's object.
   void Events(eng::EventList& e) override;
   void References(eng::RefVisitor& v) override {
-    v.Optional("_juego", _juego);
     v.Optional("_anim", _anim);
     v("SubCanvas", SubCanvas);
   }

@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "cards/GrafBarajas.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "roulette/CartaRuleta.h"
-#include "table/GrafBarajas.h"
 
 class Sonido;
 

@@ -9,6 +9,7 @@
 #include "scenes/Ajustes.h"
 #include "scenes/Contenido.h"
 #include "scenes/Piezas.h"
+#include "table/Juego.h"
 
 using eng::E;
 using eng::GameObject;
@@ -83,7 +84,7 @@ CanvasVideo* ConstruirCanvasVideo(GameObject* parent, Juego* juego,
                                   std::function<void(bool)> responder) {
   GameObject* raiz = E().CreateObject("CanvasVideo", parent);
   auto* panel = raiz->AddComponent<CanvasVideo>();
-  panel->_juego = juego;
+  panel->TimePremioAds = juego ? juego->GetTimePremioAds() : 0;
   Dibujo(E().CreateObject("Marco", raiz), "panel", "UI", 0);
 
   GameObject* titulo = E().CreateObject("TxtTitulo", raiz);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cards/GrafBarajas.h"
 #include "engine/Engine.h"
 #include "table/Carta.h"
 #include "table/FxCarta.h"
-#include "table/GrafBarajas.h"
 
 GrafBarajas* ConstruirGrafBarajas(eng::GameObject* parent);
 FxCarta* ConstruirFantasma(eng::GameObject* parent);

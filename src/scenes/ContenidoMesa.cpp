@@ -26,7 +26,7 @@ CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido) {
   // Frame at order 0 of the UI layer: the panels' texts and buttons lie above it.
   CanvasMenu* canvas = ConstruirCanvasMenu(nullptr, kCentro, kMarco, true, 0);
   canvas->CanvasJuego = true;
-  canvas->_juego = juego;
+  canvas->EnJuego = [juego] { return juego->GetFase() == static_cast<int32_t>(TipoFase::Juego); };
   canvas->gameObject()->name = "CanvasJuego";
   GameObject* pausa = AgregarPanel(canvas, "PanelPausa", "Pausa", "Paused");
   EstiloBoton estilo;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "cards/GrafBarajas.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "table/Carta.h"
 #include "table/DatoCarta.h"
-#include "table/GrafBarajas.h"
 #include "table/Reglas.h"
 
 class Sonido;

@@ -3,13 +3,16 @@
 // touch dispatch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <optional>
 #include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "engine/Overlay.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -847,6 +850,97 @@ TEST_F(EngineTest, FocusChangesReachActiveComponentsOnceAndCloseGoesToTheHandler
   engine.InjectEvent({plat::InputKind::Quit, 0, 0, 0, {}});
   Frames(1);
   EXPECT_EQ(cerrar, 1);
+}
+
+// Lies over a design-screen area and takes the presses there; while it covers
+// the screen it takes everything but a quit.
+struct Cover : eng::Overlay {
+  float fromX = 0, toX = 0;  // design pixels it lies over
+  bool covering = false;
+  int steps = 0;
+  std::vector<plat::InputKind> taken;
+  void Step(float, std::vector<plat::InputEvent>& events) override {
+    ++steps;
+    std::erase_if(events, [&](const plat::InputEvent& e) {
+      const bool mine = e.kind != plat::InputKind::Quit && (covering || (e.x >= fromX && e.x < toX));
+      if (mine) taken.push_back(e.kind);
+      return mine;
+    });
+  }
+  bool HoldsFrame() const override { return covering; }
+  void Draw(plat::Video& v) override { v.DrawTexture(kPicture, {}, {}); }
+  static constexpr plat::TextureId kPicture = 77;
+};
+
+TEST_F(EngineTest, AnOverlayTakesInputFirstDrawsLastAndHoldsTheFrameUntilRemoved) {
+  eng::Sprite s;
+  s.texture = 1;
+  s.widthPx = s.heightPx = 144;
+  GameObject* o = E().CreateObject("boton");
+  o->AddComponent<eng::SpriteRenderer>()->sprite = &s;
+  auto* col = o->AddComponent<eng::BoxCollider2D>();
+  AddProbe(o, "boton");
+  auto* c = E().CreateObject("c")->AddComponent<Counter>();
+  c->StartRoutine(c->Count(1000));
+  auto owned = std::make_unique<Cover>();
+  Cover* cover = owned.get();
+  EXPECT_EQ(engine.SetOverlay(std::move(owned)), nullptr);
+  const eng::Vec2 at = engine.camera.WorldToDesign({0, 0});
+  auto press = [&] {
+    engine.InjectEvent({plat::InputKind::PointerDown, at.x, at.y, 0, {}});
+    engine.InjectEvent({plat::InputKind::PointerUp, at.x, at.y, 0, {}});
+  };
+  auto pressed = [&] { return std::count(g_log.begin(), g_log.end(), "boton.Down"); };
+
+  // Lying over the button, it takes the press; beside it, the button does.
+  cover->fromX = at.x - 10;
+  cover->toX = at.x + 10;
+  press();
+  Frames(1);
+  EXPECT_EQ(pressed(), 0);
+  EXPECT_EQ(cover->taken.size(), 2u);
+  EXPECT_EQ(video.drawn, (std::vector<int>{1, Cover::kPicture})) << "over the game";
+  cover->toX = cover->fromX;
+  press();
+  Frames(1);
+  EXPECT_EQ(pressed(), 1);
+
+  // Covering the screen it holds the frame: only it steps and draws.
+  cover->covering = true;
+  Frames(1);
+  g_log.clear();
+  const double now = engine.Now(), gameNow = engine.GameNow();
+  const uint64_t frames = engine.FrameCount();
+  const int steps = c->steps, coverSteps = cover->steps;
+  press();
+  Frames(30);
+  engine.TapCollider(col);
+  engine.TapAt(at);
+  EXPECT_TRUE(engine.FrameHeld());
+  EXPECT_TRUE(g_log.empty()) << "no update, start or press of the game";
+  EXPECT_EQ(c->steps, steps) << "no routine";
+  EXPECT_EQ(engine.Now(), now);
+  EXPECT_EQ(engine.GameNow(), gameNow);
+  EXPECT_EQ(engine.FrameCount(), frames);
+  EXPECT_EQ(cover->steps, coverSteps + 31) << "every frame and the tap between frames";
+  EXPECT_EQ(video.drawn, (std::vector<int>{Cover::kPicture})) << "alone";
+  int quits = 0;
+  engine.SetQuitHandler([&] { ++quits; });
+  engine.InjectEvent({plat::InputKind::Quit, 0, 0, 0, {}});
+  Frames(1);
+  EXPECT_EQ(quits, 1) << "a quit goes through";
+
+  // Removed, the game goes on where it stood.
+  EXPECT_EQ(engine.SetOverlay(nullptr).get(), cover);
+  EXPECT_FALSE(engine.FrameHeld());
+  press();
+  Frames(1);
+  EXPECT_EQ(pressed(), 1);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "boton.Update"), 1);
+  EXPECT_EQ(c->steps, steps + 1);
+  EXPECT_EQ(engine.FrameCount(), frames + 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(engine.GameNow() - gameNow), 1.f / 60);
+  EXPECT_EQ(video.drawn, (std::vector<int>{1}));
 }
 
 }  // namespace

@@ -223,12 +223,12 @@ TEST_F(Recorrido, LoadingWaitsThreeSecondsTowardsTheMenuAndThreeQuartersTowardsT
     ASSERT_GE(FramesHasta("Loading"), 0);
     EXPECT_TRUE(Core::core->GetTipoCarga());
     int n = 0;
-    while (E().SceneName() == "Loading" && !E().HeldByAdvert() && n < 400) {
+    while (E().SceneName() == "Loading" && !E().FrameHeld() && n < 400) {
       Frames(1);
       ++n;
     }
     EXPECT_NEAR(n, 45, 1);
-    EXPECT_EQ(E().HeldByAdvert(), c.intersticial);
+    EXPECT_EQ(E().FrameHeld(), c.intersticial);
     if (c.intersticial) {
       Frames(300);
       EXPECT_EQ(E().SceneName(), "Loading") << "the advert holds the game";

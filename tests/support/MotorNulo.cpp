@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "ads/CapaAnuncios.h"
 #include "core/Core.h"
 #include "scenes/Contenido.h"
 
@@ -38,8 +39,9 @@ void MotorNulo::Relanzar() {
 }
 
 void MotorNulo::Arrancar() {
-  engine = std::make_unique<eng::Engine>(
-      eng::Services{&video, &audio, store.get(), &device, nullptr, anuncios});
+  engine =
+      std::make_unique<eng::Engine>(eng::Services{&video, &audio, store.get(), &device, nullptr});
+  if (anuncios) engine->SetOverlay(std::make_unique<CapaAnuncios>(*anuncios));
   engine->LoadAssets(TP_ASSET_DIR);
   engine->SetSortingLayers(CapasDeOrden());
 }

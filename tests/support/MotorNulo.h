@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/Ads.h"
 #include "platform/null/NullAudio.h"
 #include "platform/null/NullDevice.h"
 #include "platform/null/NullVideo.h"
@@ -14,8 +15,8 @@
 
 class MotorNulo {
  public:
-  // `ads`, when given, is the advertising network the engine serves; it must
-  // outlive this object.
+  // `ads`, when given, is the advertising network installed over the engine;
+  // it must outlive this object.
   explicit MotorNulo(const std::string& lang = "en-US", plat::Ads* ads = nullptr);
   ~MotorNulo();
   MotorNulo(const MotorNulo&) = delete;

@@ -171,7 +171,7 @@ TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
       {"accepted and closed early", true, "none",
        [=, this] {
          aceptar(), Esperar(1.5);
-         EXPECT_TRUE(E().services().ads->Tap("CerrarAnuncio"));
+         EXPECT_TRUE(RedAnuncios()->Tap("CerrarAnuncio"));
          Esperar(1);
        },
        false},
@@ -241,7 +241,7 @@ TEST_F(Oferta, ExtremeOfferBeforeTheStageBuysTwentySeconds) {
       {"closed early", "none",
        [this] {
          Tocar("VideoSi"), Esperar(1.5);
-         E().services().ads->Tap("CerrarAnuncio");
+         RedAnuncios()->Tap("CerrarAnuncio");
          Esperar(0.5);
        },
        60},
