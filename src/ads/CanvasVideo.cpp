@@ -4,7 +4,7 @@
 
 #include "core/Core.h"
 
-void CanvasVideo::Start() {
+void CanvasVideo::PonerTextos() {
   const int extra = TimePremioAds;
   const bool espanol = Core::core && Core::core->IdiomaEspanol();
   const bool extremo = Core::core && Core::core->GetTipoJuego() == reglas::TipoJuego::Extremo;

@@ -17,13 +17,19 @@ class CanvasVideo : public eng::Behaviour<CanvasVideo> {
   eng::TextLabel* TxtSi = nullptr;
   eng::TextLabel* TxtNo = nullptr;
 
-  // The texts are set once: the language, the game type and the extra time do
-  // not change while the table scene lasts.
-  void Start() override;
+  // The texts are set whenever the panel is shown: the switcher shows it from a
+  // clip event, after this frame's starts have run, and it is drawn that same
+  // frame. The language, the game type and the extra time do not change while
+  // the table scene lasts.
+  void OnEnable() override { PonerTextos(); }
+  void Start() override { PonerTextos(); }
   void References(eng::RefVisitor& v) override {
     v("TxtTitulo", TxtTitulo);
     v("TxtTexto", TxtTexto);
     v.Optional("TxtSi", TxtSi);
     v.Optional("TxtNo", TxtNo);
   }
+
+ private:
+  void PonerTextos();
 };

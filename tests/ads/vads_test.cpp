@@ -535,6 +535,26 @@ TEST_P(Panel, TitleAndBodyFollowTheLanguageAndTheGameType) {
   EXPECT_EQ(respuestas, (std::vector<bool>{true, false}));
 }
 
+// The switcher shows the panel from a clip event, after the frame's starts:
+// it must not be drawn for a frame with empty texts.
+TEST(PanelVideo, HasItsTextsTheMomentItIsShown) {
+  MotorNulo motor("en-US");
+  CanvasVideo* panel = nullptr;
+  E().RegisterScene("Mesa", [&] {
+    CrearCore();
+    eng::GameObject* j = E().CreateObject("Juego");
+    Juego* juego = j->AddComponent<Juego>();
+    j->SetActive(false);
+    panel = ConstruirCanvasVideo(nullptr, juego, [](bool) {});
+    panel->gameObject()->SetActive(false);  // as the switcher leaves it
+  });
+  E().LoadScene("Mesa");
+  E().Frame(kPaso, false);
+  panel->gameObject()->SetActive(true);
+  EXPECT_EQ(panel->TxtTitulo->text, "Continue?");
+  EXPECT_EQ(panel->TxtTexto->text, "watch the next\nvideo");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, Panel,
     ::testing::Values(
