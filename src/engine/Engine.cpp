@@ -571,9 +571,17 @@ void Engine::Navigate(plat::Nav nav) {
   const std::vector<FocusTarget> targets = FocusTargets();
   if (targets.empty()) return;
   size_t cur = HighlightIn(targets);
-  if (!highlightShown_ || cur == targets.size()) {
-    // The first key shows the highlight where it was, or on the first target; it moves nothing.
-    if (cur == targets.size()) cur = 0;
+  const bool kept = cur < targets.size() &&
+                    (targets[cur].collider == highlighted_.Get() || targets[cur].name == highlightName_);
+  if (!highlightShown_ || !kept) {
+    // The first key, or the first since what the highlight rested on went away
+    // (a new screen, a panel over it), shows the highlight where it was, or on
+    // the screen's main choice (else the nearest or the first target); it
+    // moves nothing.
+    if (cur == targets.size()) {
+      const size_t preferred = PreferredIn(targets);
+      cur = preferred < targets.size() ? preferred : 0;
+    }
     highlightShown_ = true;
   } else if (nav == plat::Nav::Press) {
     PressAt(targets[cur].collider);
@@ -596,6 +604,7 @@ size_t Engine::HighlightIn(const std::vector<FocusTarget>& targets) const {
   // The same place under a new collider (the stock's next card).
   for (size_t i = 0; i < targets.size(); ++i)
     if (targets[i].name == highlightName_) return i;
+  if (const size_t p = PreferredIn(targets); p < targets.size()) return p;
   size_t best = targets.size();
   float bestD = 0;
   for (size_t i = 0; i < targets.size(); ++i) {
@@ -606,6 +615,12 @@ size_t Engine::HighlightIn(const std::vector<FocusTarget>& targets) const {
     }
   }
   return best;
+}
+
+size_t Engine::PreferredIn(const std::vector<FocusTarget>& targets) {
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (targets[i].collider && targets[i].collider->preferredFocus) return i;
+  return targets.size();
 }
 
 void Engine::RestHighlightOn(const FocusTarget& t) {

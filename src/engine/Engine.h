@@ -228,6 +228,8 @@ class Engine {
   // when it never rested anywhere.
   size_t HighlightIn(const std::vector<FocusTarget>& targets) const;
   void RestHighlightOn(const FocusTarget& t);
+  // The first target marked as the screen's main choice; the size when none is.
+  static size_t PreferredIn(const std::vector<FocusTarget>& targets);
   void DrawHighlight();
   void PointerDown(int pointer, Vec2 design);
   void PointerUp(int pointer, Vec2 design);

@@ -11,6 +11,9 @@ class BoxCollider2D : public Behaviour<BoxCollider2D> {
  public:
   Vec2 size{1, 1};
   Vec2 offset;
+  // Where the keyboard highlight starts when what it rested on is gone (a new
+  // scene, a panel opened over it): the screen's main choice, never its exit.
+  bool preferredFocus = false;
   bool Contains(Vec2 world) const;
   Vec2 WorldCentre() const;
   Vec2 WorldSize() const;  // always positive

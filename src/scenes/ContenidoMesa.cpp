@@ -39,6 +39,7 @@ CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido) {
                                             "Abandonar", "Abandon");
   // Both work while paused, which they end: the frame's closing clears the pause.
   reanudar->AccionableEnPausa = true;
+  reanudar->gameObject()->GetComponent<eng::BoxCollider2D>()->preferredFocus = true;
   abandonar->AccionableEnPausa = true;
   reanudar->AccionPinchado.push_back([canvas] { canvas->ActivarCanvasNumero(-1); });
   abandonar->AccionPinchado.push_back([canvas] { canvas->ActivarCanvasNumero(-1); });

@@ -3,6 +3,7 @@
 #include "audio/Sonido.h"
 #include "core/Eventos.h"
 #include "engine/Animator.h"
+#include "engine/Physics.h"
 #include "engine/Render.h"
 #include "fx/Fondo.h"
 #include "menus/BotonMenu.h"
@@ -142,6 +143,8 @@ void ConstruirEscenaMenu() {
     BotonMenu* b = ConstruirBotonMenu(grupo, tipos[i].nombre, {(i - 1) * 4.9f, -0.75f}, grande,
                                       sonido, tipos[i].es, tipos[i].en);
     b->AccionPinchado.push_back([menu, i] { menu->BotonIrJuego(reglas::kTiposJuegoTodos[static_cast<size_t>(i)]); });
+    // The keyboard starts on the first game type, never on the exit.
+    if (i == 0) b->gameObject()->GetComponent<eng::BoxCollider2D>()->preferredFocus = true;
   }
 
   struct Fila {

@@ -414,6 +414,7 @@ TEST_F(Recorrido, KeysAndThePadWorkTheConsentAndTheMenuLikeFingers) {
   ASSERT_GE(FramesHasta("Menu"), 0) << "Space on the highlight accepted";
   EXPECT_EQ(Consentimiento(), 1);
   Frames(40);
+  EXPECT_EQ(Foco(), "Clasico") << "Enter at once plays, never quits";
 
   // In the menu each way of pressing opens the highlighted panel, and each way
   // back closes it.

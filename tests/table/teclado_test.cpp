@@ -182,6 +182,8 @@ TEST_F(Teclado, StartPausesAndTheKeysWorkThePausePanel) {
   EXPECT_EQ(j->_canvasMenu->NumCanvas, -1) << "Start again resumes";
   Pulsar(Nav::Pause);
   Pulsar(Nav::Down);
+  EXPECT_EQ(Foco(), "Reanudar") << "the first key under the pause shows resume, not a switch";
+  Pulsar(Nav::Down);
   const std::string f = Foco();
   EXPECT_TRUE(!f.empty() && f.rfind("slot ", 0) != 0 && f != "stock" && f != "Pausa" && f != "Salir")
       << "under the pause only the panel's buttons: " << f;
