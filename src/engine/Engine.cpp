@@ -211,6 +211,8 @@ void Engine::DoSceneLoad() {
     if (!r->persistent_) r->Destroy();
   FlushDestroyed();
   sceneName_ = name;
+  // A pause belongs to the scene that set it: the next one starts running.
+  paused_ = false;
   focus_ = nullptr;
   pressed_.clear();
   focusSource_ = nullptr;

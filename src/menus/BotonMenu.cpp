@@ -10,6 +10,7 @@ void BotonMenu::Start() { _anim = gameObject()->GetComponent<eng::Animator>(); }
 // finger is by then.
 void BotonMenu::OnPointerUp() {
   if (!AccionableEnPausa && Core::core && Core::core->GetPausa()) return;
+  if (AlSoltar && !AlSoltar()) return;
   if (_anim) _anim->SetTrigger(disparo::On);
   Invoke([this] { FinUsado(); }, kEsperaAccion);
   if (OSonido) OSonido->PlayBotonClick();

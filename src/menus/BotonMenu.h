@@ -19,6 +19,9 @@ class BotonMenu : public eng::Behaviour<BotonMenu> {
   Sonido* OSonido = nullptr;  // plays the click when set
   std::vector<std::function<void()>> AccionPinchado;
   bool AccionableEnPausa = false;  // also works while the game is paused
+  // Asked at the lift, before anything happens; false refuses the touch (no
+  // click, no actions). None: every lift is taken.
+  std::function<bool()> AlSoltar;
 
   void Start() override;
   void OnPointerUp() override;

@@ -25,6 +25,12 @@ void Menu::BotonIrJuego(reglas::TipoJuego tipojuego) {
   Fin(disparo::Juego);
 }
 
+bool Menu::Elegir() {
+  if (!Usable()) return false;
+  _elegido = true;
+  return true;
+}
+
 // Not held by the one-shot: the records page can be opened at any time.
 void Menu::BotonIrOnline() { Core::core->GetPaginaRecords(); }
 

@@ -31,8 +31,12 @@ class Menu : public eng::Behaviour<Menu> {
   void BotonIrJuego(reglas::TipoJuego tipojuego);
   void BotonIrOnline();
   void BotonSalirApp();
-  // Whether a game type or the exit may still be chosen.
-  bool Usable() const { return _usar; }
+  // Whether a game type, the exit or a panel may still be chosen.
+  bool Usable() const { return _usar && !_elegido; }
+  // A lift on a game type or the exit: from then on, during its button's wait
+  // and the exit animation, nothing else of the menu takes a touch (a panel
+  // opened then would pause the next scene). False when one was chosen already.
+  bool Elegir();
 
  private:
   void Fin(const char* trigger);
@@ -40,4 +44,5 @@ class Menu : public eng::Behaviour<Menu> {
   void CerrarApp();
   void PlayMover();
   bool _usar = true;
+  bool _elegido = false;
 };

@@ -143,6 +143,7 @@ void ConstruirEscenaMenu() {
     BotonMenu* b = ConstruirBotonMenu(grupo, tipos[i].nombre, {(i - 1) * 4.9f, -0.75f}, grande,
                                       sonido, tipos[i].es, tipos[i].en);
     b->AccionPinchado.push_back([menu, i] { menu->BotonIrJuego(reglas::kTiposJuegoTodos[static_cast<size_t>(i)]); });
+    b->AlSoltar = [menu] { return menu->Elegir(); };
     // The keyboard starts on the first game type, never on the exit.
     if (i == 0) b->gameObject()->GetComponent<eng::BoxCollider2D>()->preferredFocus = true;
   }
@@ -170,11 +171,13 @@ void ConstruirEscenaMenu() {
         ConstruirBotonMenu(grupo, f.nombre, {(i - 2) * 3.3f, -3.55f}, pequeno, sonido, f.es, f.en);
     if (f.panel >= 0) {
       b->AccionableEnPausa = true;
+      b->AlSoltar = [menu] { return menu->Usable(); };
       b->AccionPinchado.push_back([canvas, n = f.panel] { canvas->ActivarCanvasNumero(n); });
     }
   }
   grupo->Find("Online")->GetComponent<BotonMenu>()->AccionPinchado.push_back(
       [menu] { menu->BotonIrOnline(); });
+  grupo->Find("SalirApp")->GetComponent<BotonMenu>()->AlSoltar = [menu] { return menu->Elegir(); };
   grupo->Find("SalirApp")->GetComponent<BotonMenu>()->AccionPinchado.push_back([menu] {
     menu->BotonSalirApp();
   });

@@ -786,7 +786,7 @@ TEST_F(CoreTest, ACopyInALaterSceneGoesBeforeItsSceneStarts) {
   EXPECT_EQ(Core::core, &primero);
   EXPECT_EQ(primero.GetTipoJuego(), reglas::TipoJuego::Extremo);
   EXPECT_TRUE(primero.GetTipoCarga());
-  EXPECT_TRUE(primero.GetPausa());
+  EXPECT_FALSE(primero.GetPausa()) << "a pause never follows the player into the next scene";
   EXPECT_EQ(Core::DatosId, id);
   EXPECT_EQ(engine_->SceneName(), "Menu");
 }

@@ -275,6 +275,30 @@ TEST_F(Recorrido, TwoQuickTapsStartOneGameOfTheFirstTapsType) {
   }
 }
 
+// A panel tapped while a chosen game type's button waits or the menu plays
+// out would pause the table that follows, with no pause panel to leave it.
+TEST_F(Recorrido, NoPanelOpensOnceAGameTypeIsChosenAndTheTableStartsRunning) {
+  struct Caso {
+    const char* panel;
+    double tras;  // seconds after the game type's tap
+  };
+  for (const Caso& c : {Caso{"PanelOpciones", 0.1}, Caso{"PanelRecords", 0.5}, Caso{"PanelLogros", 0.8}}) {
+    SCOPED_TRACE(std::string(c.panel) + " after " + std::to_string(c.tras));
+    std::filesystem::remove_all(dataDir);
+    ajustar = [](Ajustes& a) { a.anunciosOff = true; };
+    AlMenu();
+    Tocar("Fun");
+    Esperar(c.tras);
+    Tocar(c.panel);
+    Frames(3);
+    EXPECT_EQ(Panel(), -1);
+    EXPECT_FALSE(Core::core->GetPausa());
+    ASSERT_GE(FramesHasta("Juego"), 0);
+    Frames(2);
+    EXPECT_FALSE(Core::core->GetPausa()) << "the table opens running";
+  }
+}
+
 TEST_F(Recorrido, ExitButtonPlaysTheMenuOutAndEndsTheApplicationFiveSecondsLater) {
   AlMenu();
   Tocar("SalirApp");
