@@ -47,6 +47,12 @@ void CanvasMenu::DesactivarCanvasVideo() {
   _anim->SetBool(disparo::On, false);
 }
 
+void CanvasMenu::CerrarCanvas() {
+  if (!_anim || NumCanvas == -1) return;
+  NumCanvas = -1;
+  _anim->SetBool(disparo::On, false);
+}
+
 void CanvasMenu::ActivarAnimacion() { _anim->SetBool(disparo::On, true); }
 
 void CanvasMenu::ActivarCanvasEspecifico() {

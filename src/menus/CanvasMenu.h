@@ -38,6 +38,9 @@ class CanvasMenu : public eng::Behaviour<CanvasMenu> {
   void ActivarCanvasNumero(int num);
   void ActivarCanvasVideo();
   void DesactivarCanvasVideo();
+  // Closes whatever sub-canvas is open, in play or not (the game's end closes
+  // a pause opened in its last moments).
+  void CerrarCanvas();
 
  private:
   void ActivarAnimacion();

@@ -394,6 +394,11 @@ void Juego::IrGameOver() {
   }
   if (_fase == TipoFase::GOver) return;
   _fase = TipoFase::GOver;
+  // A pause opened between Salir's tap and its action would hold the end's
+  // game-time wait for good, with its panel refusing every answer outside
+  // play: the game's end closes it.
+  if (_canvasMenu) _canvasMenu->CerrarCanvas();
+  Core::core->SetPausa(false);
   const bool win = Core::core->DatosSetRecord(_ptos, _stage, _combomax, _anulada, true);
   if (win) _hud->SetWin();
   _controlFx->GameOver(win);

@@ -195,6 +195,29 @@ TEST_F(Teclado, StartPausesAndTheKeysWorkThePausePanel) {
   EXPECT_EQ(Foco().rfind("slot ", 0), 0u) << "back on the table: " << Foco();
 }
 
+// Salir acts a quarter of a second after its tap; a pause opened meanwhile,
+// in either order, must not outlive the game it paused.
+TEST_F(Teclado, APauseOpenedAsTheGameIsAbandonedClosesWithIt) {
+  for (bool pausaPrimero : {false, true}) {
+    SCOPED_TRACE(pausaPrimero ? "pause in the same frame" : "pause three frames later");
+    Jugar(0, 3);
+    eng::BoxCollider2D* salir = eng::E().FindObject("Salir")->GetComponent<eng::BoxCollider2D>();
+    if (pausaPrimero) {
+      eng::E().TapCollider(salir);
+      Pulsar(Nav::Pause);
+    } else {
+      eng::E().TapCollider(salir);
+      Frames(3);
+      Pulsar(Nav::Pause);
+    }
+    Esperar(1);
+    EXPECT_FALSE(Core::core->GetPausa());
+    EXPECT_EQ(j->_canvasMenu->NumCanvas, -1) << "no pause panel over the game's end";
+    Esperar(9);
+    EXPECT_EQ(eng::E().SceneName(), "Loading") << "the end's seven seconds ran";
+  }
+}
+
 TEST_F(Teclado, TheMouseHidesTheHighlightAndTheNextKeyBringsItBackInPlace) {
   Jugar(0, 3);
   ASSERT_TRUE(LlevarA("slot 21"));
