@@ -67,7 +67,8 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   app.add_flag("--reset", reset, "Erase every stored setting at start");
   auto* sceneOpt = app.add_option(
       "--scene", o.scene,
-      "Scene to open: Inicio (the start, default), Loading, Menu, Juego (the table) or Vista");
+      "Scene to open: Inicio (the start, default), Loading, Menu, Juego (the table), Vista "
+      "(every card face up) or Anuncios (the house adverts, with --show-ad)");
   app.add_option("--settings", o.settingsFile, "Settings file (default: data/settings.toml)");
   auto* tipoOpt = app.add_option("--tipo", o.tipo, "Game type of the table (0 classic, 1 fun, 2 extreme); alone, it opens the table")
                       ->check(CLI::Range(0, 2));

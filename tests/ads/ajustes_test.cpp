@@ -18,6 +18,7 @@ struct Caso {
   const char* anuncios;  // the [anuncios] section's lines
   const char* error;     // part of the error; nullptr when the file is good
 };
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 
 class AjustesAnuncios : public ::testing::TestWithParam<Caso> {};
 

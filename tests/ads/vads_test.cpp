@@ -166,6 +166,7 @@ struct CasoPresupuesto {
   int ofertas;
   std::vector<int> muestran;  // the offers (from 1) that show an interstitial
 };
+void PrintTo(const CasoPresupuesto& c, std::ostream* os) { *os << c.nombre; }
 
 class Presupuesto : public Anuncios, public ::testing::WithParamInterface<CasoPresupuesto> {};
 
@@ -227,6 +228,7 @@ struct CasoVideo {
   bool visto;         // IsVideoVisto's answer
   int vistos;         // videos counted in the profile
 };
+void PrintTo(const CasoVideo& c, std::ostream* os) { *os << c.nombre; }
 
 class Video : public Anuncios, public ::testing::WithParamInterface<CasoVideo> {};
 
@@ -353,6 +355,7 @@ struct CasoToque {
   const char* clave;
   int veces;
 };
+void PrintTo(const CasoToque& c, std::ostream* os) { *os << c.nombre; }
 
 class Toques : public Anuncios, public ::testing::WithParamInterface<CasoToque> {};
 
@@ -399,6 +402,7 @@ struct CasoUnidades {
   bool pruebas;
   std::vector<std::string> unidades;  // banner, interstitial, video
 };
+void PrintTo(const CasoUnidades& c, std::ostream* os) { *os << c.nombre; }
 
 class Unidades : public Anuncios, public ::testing::WithParamInterface<CasoUnidades> {};
 
@@ -503,6 +507,8 @@ struct CasoPanel {
   const char* texto;
   const char* si;
 };
+
+void PrintTo(const CasoPanel& c, std::ostream* os) { *os << c.nombre; }
 
 class Panel : public ::testing::TestWithParam<CasoPanel> {
  protected:

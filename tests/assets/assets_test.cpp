@@ -228,6 +228,7 @@ struct ClipCase {
   double gain;  // the highest gain the game plays the clip at
   bool loops;
 };
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
 const ClipCase kClips[] = {
     {"carta_0", 0.1, 0.2, 0.4, false},       {"carta_1", 0.15, 0.25, 0.4, false},

@@ -47,6 +47,8 @@ inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
   return info.param == Backend::kSqlite ? "SQLite" : "PostgreSQL";
 }
 
+inline void PrintTo(Backend b, std::ostream* os) { *os << (b == Backend::kSqlite ? "SQLite" : "PostgreSQL"); }
+
 inline auto AllBackends() { return ::testing::Values(Backend::kSqlite, Backend::kPostgres); }
 
 // A fresh store of `backend`: a file in `dir`, or a new database on the shared cluster.

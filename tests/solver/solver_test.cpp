@@ -78,6 +78,8 @@ struct Caso {
   bool limpiable;
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << "tipo " << c.tipo << " seed " << c.seed; }
+
 class Repeticion : public Reparto, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(Repeticion, ThePrintedLineEarnsThePrintedScoreOnTheRealTable) {
