@@ -18,6 +18,11 @@ constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_
 std::shared_ptr<SdlContext> SdlContext::Acquire() {
   std::lock_guard lock(gMutex);
   if (auto live = gCurrent.lock()) return live;
+  // Without a Wayland session SDL's Wayland probe prints an error about
+  // XDG_RUNTIME_DIR before anything else: try only what the session offers
+  // (X11, or the invisible window that FellBackOnInvisible reports).
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("DISPLAY") ? "x11" : "offscreen");
   if (SDL_Init(kSystems) != 0)
     throw std::runtime_error(std::string("SDL_Init failed: ") + SDL_GetError());
   IMG_Init(IMG_INIT_PNG);
