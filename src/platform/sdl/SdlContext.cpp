@@ -21,8 +21,12 @@ std::shared_ptr<SdlContext> SdlContext::Acquire() {
   // Without a Wayland session SDL's Wayland probe prints an error about
   // XDG_RUNTIME_DIR before anything else: try only what the session offers
   // (X11, or the invisible window that FellBackOnInvisible reports).
-  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY"))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("DISPLAY") ? "x11" : "offscreen");
+  auto set = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v;
+  };
+  if (!set("SDL_VIDEODRIVER") && !set("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, set("DISPLAY") ? "x11" : "offscreen");
   if (SDL_Init(kSystems) != 0)
     throw std::runtime_error(std::string("SDL_Init failed: ") + SDL_GetError());
   IMG_Init(IMG_INIT_PNG);
