@@ -1,6 +1,7 @@
 #include "menus/Politicas.h"
 
 #include "core/Core.h"
+#include "protocol/Protocolo.h"
 
 namespace {
 plat::Store& Almacen() { return *eng::E().services().store; }
@@ -29,10 +30,9 @@ void Politicas::SiAcepto() {
 void Politicas::NoAcepto() { Core::core->CierreTotal(); }
 
 void Politicas::CargarPoliticas() {
-  const std::string pagina = Core::core->IdiomaEspanol()
-                                 ? "/politicas/politica-privacidad-aplicaciones/"
-                                 : "/en/policy/privacy-policy/";
-  eng::E().services().device->OpenUrl(Core::core->DireccionWeb + pagina);
+  const std::string_view pagina =
+      Core::core->IdiomaEspanol() ? protocolo::kPrivacidadEs : protocolo::kPrivacidadEn;
+  eng::E().services().device->OpenUrl(Core::core->DireccionWeb + std::string(pagina));
 }
 
 std::string Politicas::Texto_Es() const {

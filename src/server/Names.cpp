@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "protocol/Protocolo.h"
+
 namespace tpserver {
 namespace {
 
@@ -130,8 +132,18 @@ std::string EncodeUtf8(std::u32string_view text) {
 NameProblem CheckName(std::string_view utf8) {
   std::optional<std::u32string> text = DecodeUtf8(utf8);
   if (!text) return NameProblem::kNotUtf8;
-  if (text->size() < kNameMinLength) return NameProblem::kTooShort;
-  if (text->size() > kNameMaxLength) return NameProblem::kTooLong;
+  // Counted as the game counts it (UTF-16 units), so that the game never sends a name the
+  // server refuses for its length, nor refuses one the server would keep.
+  switch (protocolo::MedirNombre(utf8)) {
+    case protocolo::MedidaNombre::Corta:
+      return NameProblem::kTooShort;
+    case protocolo::MedidaNombre::Larga:
+      return NameProblem::kTooLong;
+    case protocolo::MedidaNombre::NoUtf8:
+      return NameProblem::kNotUtf8;
+    case protocolo::MedidaNombre::Valida:
+      break;
+  }
   bool allBlank = true;
   for (char32_t c : *text) {
     if (IsControl(c)) return NameProblem::kControlCharacter;
