@@ -1,14 +1,10 @@
 #include "protocol/Protocolo.h"
 
-#include <optional>
-
 namespace protocolo {
 
-namespace {
-
-// The UTF-16 length of well-formed UTF-8; none at the first fault.
-std::optional<std::size_t> LargoUtf16(std::string_view s) {
-  std::size_t n = 0;
+std::optional<std::u32string> PuntosCodigo(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
     std::size_t extra = 0;
@@ -22,7 +18,7 @@ std::optional<std::size_t> LargoUtf16(std::string_view s) {
     } else if (c >= 0xF0 && c <= 0xF4) {
       extra = 3, cp = c & 0x07, minimo = 0x10000;
     } else {
-      return std::nullopt;
+      return std::nullopt;  // a continuation byte, an overlong lead (C0, C1) or F5 to FF
     }
     if (s.size() - i <= extra) return std::nullopt;
     for (std::size_t k = 1; k <= extra; ++k) {
@@ -31,13 +27,11 @@ std::optional<std::size_t> LargoUtf16(std::string_view s) {
       cp = (cp << 6) | (b & 0x3F);
     }
     if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    n += cp > 0xFFFF ? 2 : 1;
+    out.push_back(cp);
     i += extra + 1;
   }
-  return n;
+  return out;
 }
-
-}  // namespace
 
 std::string RutaJuego(std::string_view dirConex) {
   std::string out(kRaizJuegos);
@@ -65,10 +59,12 @@ std::string RespuestaWRecords(const std::array<int32_t, reglas::kTiposJuego>& wr
 }
 
 MedidaNombre MedirNombre(std::string_view utf8) {
-  const std::optional<std::size_t> largo = LargoUtf16(utf8);
-  if (!largo) return MedidaNombre::NoUtf8;
-  if (*largo < kNombreMinimo) return MedidaNombre::Corta;
-  if (*largo > kNombreMaximo) return MedidaNombre::Larga;
+  const std::optional<std::u32string> texto = PuntosCodigo(utf8);
+  if (!texto) return MedidaNombre::NoUtf8;
+  std::size_t largo = 0;
+  for (char32_t c : *texto) largo += c > 0xFFFF ? 2 : 1;
+  if (largo < kNombreMinimo) return MedidaNombre::Corta;
+  if (largo > kNombreMaximo) return MedidaNombre::Larga;
   return MedidaNombre::Valida;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,8 +83,11 @@ inline constexpr std::size_t kNombreMaximo = 15;
 
 enum class MedidaNombre { Valida, Corta, Larga, NoUtf8 };
 
-// NoUtf8 for anything but well-formed UTF-8 (no overlong forms, no
-// surrogates, nothing above U+10FFFF).
+// NoUtf8 for anything but well-formed UTF-8.
 MedidaNombre MedirNombre(std::string_view utf8);
+
+// The code points of well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF); none for anything else.
+std::optional<std::u32string> PuntosCodigo(std::string_view utf8);
 
 }  // namespace protocolo

@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "Names.h"
+#include "NombresPorLargo.h"
 
 namespace tpserver {
 namespace {
+
+// The game's table: the server keeps exactly the names the game sends.
+TEST(CheckName, CountsALengthAsTheGameDoes) {
+  for (const casos::NombrePorLargo& c : casos::NombresPorLargo()) {
+    const NameProblem esperado = c.veredicto == casos::Veredicto::Valido  ? NameProblem::kNone
+                                 : c.veredicto == casos::Veredicto::Corto ? NameProblem::kTooShort
+                                                                          : NameProblem::kTooLong;
+    EXPECT_EQ(CheckName(c.nombre), esperado) << c.que << ": " << Describe(CheckName(c.nombre));
+  }
+}
 
 TEST(CheckName, AppliesTheServerRules) {
   struct Case {
