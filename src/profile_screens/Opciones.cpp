@@ -132,7 +132,7 @@ void Opciones::EnviarNombre() {
                                                  : "";
   // Whatever reached the field, a name with a control character or broken
   // UTF-8 goes neither to the server nor to the profile.
-  if (!eng::ValidUtf8(nombre) || eng::HasControlCharacter(nombre)) {
+  if (!eng::ValidUtf8(nombre) || protocolo::TieneControl(nombre)) {
     Aviso("caracteres no válidos", "characters not allowed");
     return;
   }

@@ -58,6 +58,14 @@ std::string RespuestaWRecords(const std::array<int32_t, reglas::kTiposJuego>& wr
   return out;
 }
 
+bool TieneControl(std::string_view utf8) {
+  const std::optional<std::u32string> texto = PuntosCodigo(utf8);
+  if (!texto) return false;
+  for (char32_t c : *texto)
+    if (EsControl(c)) return true;
+  return false;
+}
+
 MedidaNombre MedirNombre(std::string_view utf8) {
   const std::optional<std::u32string> texto = PuntosCodigo(utf8);
   if (!texto) return MedidaNombre::NoUtf8;

@@ -86,6 +86,17 @@ enum class MedidaNombre { Valida, Corta, Larga, NoUtf8 };
 // NoUtf8 for anything but well-formed UTF-8.
 MedidaNombre MedirNombre(std::string_view utf8);
 
+// What no name may hold: C0 and C1 controls and DEL, the line and paragraph
+// separators, and the marks and overrides that turn the text's direction
+// (a name that reads backwards on the records page).
+constexpr bool EsControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
+         c == 0x200F;
+}
+// Whether well-formed UTF-8 holds any of them.
+bool TieneControl(std::string_view utf8);
+
 // The code points of well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF); none for anything else.
 std::optional<std::u32string> PuntosCodigo(std::string_view utf8);

@@ -13,11 +13,6 @@
 namespace tpserver {
 namespace {
 
-bool IsControl(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F;
-}
-
 // Spaces of every width, the blank braille pattern, and every character Unicode says draws
 // nothing where it is not supported (soft hyphen, joiners, variation selectors, tags, Hangul
 // fillers, invisible operators...).
@@ -115,7 +110,7 @@ NameProblem CheckName(std::string_view utf8) {
   }
   bool allBlank = true;
   for (char32_t c : *text) {
-    if (IsControl(c)) return NameProblem::kControlCharacter;
+    if (protocolo::EsControl(c)) return NameProblem::kControlCharacter;
     if (!IsBlank(c)) allBlank = false;
   }
   return allBlank ? NameProblem::kBlank : NameProblem::kNone;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <sstream>
 
-#include "NombresPorLargo.h"
+#include "CasosNombre.h"
 #include "ServidorPrueba.h"
 #include "TextoEscena.h"
 #include "app/Estado.h"
@@ -427,17 +427,18 @@ TEST_F(NombreEnServidor, NamesAreCheckedOnTheDeviceThenByTheServer) {
 }
 
 // Each name of the shared table through the options screen and, whatever the
-// screen did, straight to the server: both count its length alike.
-TEST_F(NombreEnServidor, TheScreenAndTheServerCountANameAlike) {
-  for (const casos::NombrePorLargo& c : casos::NombresPorLargo()) {
+// screen did, straight to the server: both judge it alike.
+TEST_F(NombreEnServidor, TheScreenAndTheServerJudgeANameAlike) {
+  for (const casos::CasoNombre& c : casos::CasosNombre()) {
     SCOPED_TRACE(c.que);
     fs::remove_all(dir / "data");
     Lanzar("Menu", "en-US", servidor->Base());
     Escribir(c.nombre);
     const std::string aviso = Texto("TxtAviso").value_or("");
-    const casos::Veredicto pantalla = aviso == "very short name"  ? casos::Veredicto::Corto
-                                      : aviso == "very long name" ? casos::Veredicto::Largo
-                                                                  : casos::Veredicto::Valido;
+    const casos::Veredicto pantalla = aviso == "very short name"          ? casos::Veredicto::Corto
+                                      : aviso == "very long name"         ? casos::Veredicto::Largo
+                                      : aviso == "characters not allowed" ? casos::Veredicto::Control
+                                                                          : casos::Veredicto::Valido;
     EXPECT_EQ(pantalla, c.veredicto) << aviso;
     EXPECT_EQ(Core::DatosNombre, c.veredicto == casos::Veredicto::Valido ? c.nombre : "");
     const bool servidorAcepta = !Core::core->EnvioNombre(c.nombre).has_value();

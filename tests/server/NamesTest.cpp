@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "Names.h"
-#include "NombresPorLargo.h"
+#include "CasosNombre.h"
 
 namespace tpserver {
 namespace {
 
 // The game's table: the server keeps exactly the names the game sends.
-TEST(CheckName, CountsALengthAsTheGameDoes) {
-  for (const casos::NombrePorLargo& c : casos::NombresPorLargo()) {
-    const NameProblem esperado = c.veredicto == casos::Veredicto::Valido  ? NameProblem::kNone
-                                 : c.veredicto == casos::Veredicto::Corto ? NameProblem::kTooShort
-                                                                          : NameProblem::kTooLong;
+TEST(CheckName, JudgesANameAsTheGameDoes) {
+  using enum casos::Veredicto;
+  for (const casos::CasoNombre& c : casos::CasosNombre()) {
+    const NameProblem esperado = c.veredicto == Valido  ? NameProblem::kNone
+                                 : c.veredicto == Corto ? NameProblem::kTooShort
+                                 : c.veredicto == Largo ? NameProblem::kTooLong
+                                                        : NameProblem::kControlCharacter;
     EXPECT_EQ(CheckName(c.nombre), esperado) << c.que << ": " << Describe(CheckName(c.nombre));
   }
 }

@@ -1,7 +1,8 @@
-// Names at and around the length limits, with the verdict the game and the
-// server must both give. Lengths are UTF-16 units: a letter outside the basic
-// plane (an emoji, a playing card) counts two, a combining accent one of its
-// own. No two names read alike, so a server may take every valid one.
+// Names at and around the length limits and names with a character that
+// turns the text, with the verdict the game and the server must both give.
+// Lengths are UTF-16 units: a letter outside the basic plane (an emoji, a
+// playing card) counts two, a combining accent one of its own. No two names
+// read alike, so a server may take every valid one.
 #pragma once
 
 #include <string>
@@ -9,17 +10,17 @@
 
 namespace casos {
 
-enum class Veredicto { Valido, Corto, Largo };
+enum class Veredicto { Valido, Corto, Largo, Control };
 
-struct NombrePorLargo {
+struct CasoNombre {
   const char* que;
   std::string nombre;
   Veredicto veredicto;
 };
 
-inline const std::vector<NombrePorLargo>& NombresPorLargo() {
+inline const std::vector<CasoNombre>& CasosNombre() {
   using enum Veredicto;
-  static const std::vector<NombrePorLargo> casos = {
+  static const std::vector<CasoNombre> casos = {
       {"three ASCII letters", "Ana", Valido},
       {"two ASCII letters", "Al", Corto},
       {"fifteen ASCII letters", "Abcdefghijklmno", Valido},
@@ -42,6 +43,10 @@ inline const std::vector<NombrePorLargo>& NombresPorLargo() {
        Largo},
       {"thirteen and an emoji", "Efghijklmnopq\xF0\x9F\x98\x80", Valido},
       {"fourteen and an emoji", "Defghijklmnopq\xF0\x9F\x98\x80", Largo},
+      // A phone's field lets these through; neither side keeps them.
+      {"a right-to-left override", "Ana\xE2\x80\xAE" "Bob", Control},
+      {"a left-to-right mark", "Carla\xE2\x80\x8E", Control},
+      {"a line separator", "Dora\xE2\x80\xA8" "Eva", Control},
   };
   return casos;
 }
