@@ -91,8 +91,7 @@ MedidaNombre MedirNombre(std::string_view utf8);
 // (a name that reads backwards on the records page).
 constexpr bool EsControl(char32_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
-         c == 0x200F;
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F;
 }
 // Whether well-formed UTF-8 holds any of them.
 bool TieneControl(std::string_view utf8);
