@@ -38,18 +38,14 @@ std::string Core::_signoMenos = "-";
 
 namespace {
 
-constexpr std::string_view kAlfabetoId =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890abcdefghijklmnopqrstuvwxyz";
-constexpr int kLargoId = 15;
+constexpr std::string_view kAlfabetoId = protocolo::kAlfabetoId;
+constexpr int kLargoId = static_cast<int>(protocolo::kLargoId);
 
 plat::Store& Almacen() { return *eng::E().services().store; }
 
 std::string Clave(const char* texto, int n) { return texto + std::to_string(n); }
 
-bool IdValido(std::string_view id) {
-  return id.size() == static_cast<size_t>(kLargoId) &&
-         id.find_first_not_of(kAlfabetoId) == std::string_view::npos;
-}
+bool IdValido(std::string_view id) { return protocolo::EsIdInstalacion(id); }
 
 // A stored value as a log line can show it: short, printable, one line.
 std::string Muestra(std::string_view v) {
@@ -277,9 +273,9 @@ void Core::EnvioRecord() {
   foto.version = Version;
   foto.id = DatosId;
   foto.pro = pro;
-  foto.records = DatosRecords;
-  foto.level = DatosLevel;
-  foto.partidas = DatosPartidas;
+  std::copy_n(DatosRecords.begin(), foto.records.size(), foto.records.begin());
+  std::copy_n(DatosLevel.begin(), foto.level.size(), foto.level.begin());
+  std::copy_n(DatosPartidas.begin(), foto.partidas.size(), foto.partidas.begin());
   foto.combo = DatosCombo;
   foto.banner = DatosBanner;
   foto.inters = DatosInters;

@@ -44,66 +44,62 @@ std::string_view SinBarraFinal(std::string_view base) {
 }  // namespace
 
 std::string DireccionPeticion(std::string_view base, std::string_view dirConex) {
-  std::string out(SinBarraFinal(base));
-  out += "/juegos/";
-  out += dirConex;
-  out += "/conexmovil.php";
-  return out;
+  return std::string(SinBarraFinal(base)) + RutaJuego(dirConex);
 }
 
 std::string DireccionPaginaRecords(std::string_view web, std::string_view dirRecord) {
-  std::string out(SinBarraFinal(web));
-  out += "/records/";
-  out += dirRecord;
-  out += "/";
-  return out;
+  return std::string(SinBarraFinal(web)) + RutaRecords(dirRecord);
 }
 
 std::string DireccionPaginaPrivacidad(std::string_view web, bool espanol) {
-  std::string out(SinBarraFinal(web));
-  out += espanol ? "/politicas/politica-privacidad-aplicaciones/" : "/en/policy/privacy-policy/";
-  return out;
+  return std::string(SinBarraFinal(web)) + std::string(espanol ? kPrivacidadEs : kPrivacidadEn);
 }
+
+namespace {
+// "?" before the first parameter, "&" before each of the others.
+void Poner(std::string& q, std::string_view clave, std::string_view valor) {
+  q += q.empty() ? '?' : '&';
+  q += clave;
+  q += '=';
+  q += valor;
+}
+}  // namespace
 
 std::string ConsultaNombre(int32_t version, std::string_view id, std::string_view nombre,
                            int32_t pro) {
-  std::string q = "?ver=" + std::to_string(version);
-  q += "&nus=";
-  q += id;
-  q += "&nom=" + Codificar(nombre);
-  q += "&pro=" + std::to_string(pro);
-  q += "&nno=1";
+  std::string q;
+  Poner(q, kVer, std::to_string(version));
+  Poner(q, kNus, id);
+  Poner(q, kNom, Codificar(nombre));
+  Poner(q, kPro, std::to_string(pro));
+  Poner(q, kNno, kNnoNombre);
   return q;
 }
 
 std::string ConsultaRecords(const FotoRecords& f) {
-  auto n = [](int32_t v) { return std::to_string(v); };
-  std::string q = "?ver=" + n(f.version);
-  q += "&nus=" + f.id;
-  q += "&pro=" + n(f.pro);
-  q += "&nno=0";
-  q += "&crec=" + n(f.records[0]);
-  q += "&cfas=" + n(f.level[0]);
-  q += "&cpar=" + n(f.partidas[0]);
-  q += "&frec=" + n(f.records[1]);
-  q += "&ffas=" + n(f.level[1]);
-  q += "&fpar=" + n(f.partidas[1]);
-  q += "&erec=" + n(f.records[2]);
-  q += "&epar=" + n(f.partidas[2]);
-  q += "&ecom=" + n(f.combo);
-  q += "&bann=" + n(f.banner);
-  q += "&inte=" + n(f.inters);
-  q += "&vide=" + n(f.video);
-  q += "&pais=" + f.pais;
+  using reglas::TipoJuego, reglas::Indice;
+  const size_t c = Indice(TipoJuego::Clasico), d = Indice(TipoJuego::Divertido),
+               e = Indice(TipoJuego::Extremo);
+  // In the order of kClavesCifras.
+  const std::array<int32_t, kClavesCifras.size()> cifras = {
+      f.records[c], f.level[c], f.partidas[c], f.records[d], f.level[d], f.partidas[d],
+      f.records[e], f.partidas[e], f.combo, f.banner, f.inters, f.video};
+  std::string q;
+  Poner(q, kVer, std::to_string(f.version));
+  Poner(q, kNus, f.id);
+  Poner(q, kPro, std::to_string(f.pro));
+  Poner(q, kNno, kNnoRecords);
+  for (size_t i = 0; i < cifras.size(); ++i) Poner(q, kClavesCifras[i], std::to_string(cifras[i]));
+  Poner(q, kPais, f.pais);
   return q;
 }
 
 RespuestaNombre LeerRespuestaNombre(std::string_view cuerpo) {
   auto tiene = [&](std::string_view marca) { return cuerpo.find(marca) != std::string_view::npos; };
-  if (tiene("pjya")) return RespuestaNombre::Ocupado;
-  if (tiene("pjok")) return RespuestaNombre::Aceptado;
-  if (tiene("noconex")) return RespuestaNombre::SinConexion;
-  if (tiene("actualiza")) return RespuestaNombre::Actualizar;
+  if (tiene(kOcupado)) return RespuestaNombre::Ocupado;
+  if (tiene(kAceptado)) return RespuestaNombre::Aceptado;
+  if (tiene(kSinConexion)) return RespuestaNombre::SinConexion;
+  if (tiene(kActualizar)) return RespuestaNombre::Actualizar;
   return RespuestaNombre::Desconocida;
 }
 
@@ -146,10 +142,10 @@ std::optional<int32_t> LeerEntero(std::string_view t) {
 
 std::vector<int32_t> LeerWRecords(std::string_view cuerpo) {
   std::vector<int32_t> valores;
-  const size_t primera = cuerpo.find('#');
+  const size_t primera = cuerpo.find(kFinCampo);
   if (primera != std::string_view::npos) cuerpo.remove_prefix(primera + 1);
-  while (valores.size() < 4) {
-    const size_t marca = cuerpo.find('#');
+  while (valores.size() < kCamposWRecords) {
+    const size_t marca = cuerpo.find(kFinCampo);
     if (marca == std::string_view::npos) break;
     const auto v = LeerEntero(cuerpo.substr(0, marca));
     if (!v) break;

@@ -4,6 +4,7 @@
 
 #include "audio/Sonido.h"
 #include "core/Core.h"
+#include "protocol/Protocolo.h"
 
 namespace perfil {
 
@@ -102,7 +103,8 @@ void Opciones::ActualizarEstadoBotones() {
 void Opciones::ActualizarCamposNombre() {
   if (!Core::core || !TxtNombre) return;
   TxtNombre->text = Core::core->DatosGetNombre();
-  if (eng::Utf16Length(TxtNombre->text) >= 3 && EjePedirNombre) EjePedirNombre->SetActive(false);
+  if (eng::Utf16Length(TxtNombre->text) >= protocolo::kNombreMinimo && EjePedirNombre)
+    EjePedirNombre->SetActive(false);
 }
 
 void Opciones::Aviso(const char* es, const char* en) { Poner(TxtAviso, es, en); }
@@ -130,17 +132,18 @@ void Opciones::EnviarNombre() {
                                                  : "";
   // Whatever reached the field, a name with a control character or broken
   // UTF-8 goes neither to the server nor to the profile.
-  if (!eng::ValidUtf8(nombre) || eng::HasControlCharacter(nombre)) {
+  if (!eng::ValidUtf8(nombre) || protocolo::TieneControl(nombre)) {
     Aviso("caracteres no válidos", "characters not allowed");
     return;
   }
-  const size_t largo = eng::Utf16Length(nombre);
-  if (largo < 3) {
+  // Counted as the server counts it, so a name sent is never refused for its length.
+  const protocolo::MedidaNombre medida = protocolo::MedirNombre(nombre);
+  if (medida == protocolo::MedidaNombre::Corta) {
     Aviso("nombre muy corto", "very short name");
     Escribir("dqdqd");
     return;
   }
-  if (largo >= 16) {
+  if (medida == protocolo::MedidaNombre::Larga) {
     Aviso("nombre muy largo", "very long name");
     Escribir("dqdq");
     return;

@@ -743,8 +743,8 @@ WorldRecords Database::GetWorldRecords() {
 }
 
 std::vector<LeaderboardRow> Database::Top(GameType type, int limit) {
-  std::string_view sql = type == GameType::kClassic ? kTopClassic
-                         : type == GameType::kFun   ? kTopFun
+  std::string_view sql = type == GameType::Clasico ? kTopClassic
+                         : type == GameType::Divertido   ? kTopFun
                                                     : kTopExtreme;
   return WithReader([&](Connection& connection) {
     Statement top(connection, sql);

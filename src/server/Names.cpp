@@ -8,13 +8,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "protocol/Protocolo.h"
+
 namespace tpserver {
 namespace {
-
-bool IsControl(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F;
-}
 
 // Spaces of every width, the blank braille pattern, and every character Unicode says draws
 // nothing where it is not supported (soft hyphen, joiners, variation selectors, tags, Hangul
@@ -70,38 +67,7 @@ std::string Skeleton(std::u32string_view text) {
 }  // namespace
 
 std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
-  std::u32string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t extra;
-    char32_t c;
-    char32_t minimum;
-    if (lead < 0x80) {
-      out.push_back(lead);
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      extra = 1, c = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      extra = 2, c = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      extra = 3, c = lead & 0x07, minimum = 0x10000;
-    } else {
-      return std::nullopt;  // continuation byte, C0/C1 overlong lead, or F5..FF
-    }
-    if (bytes.size() - i <= extra) return std::nullopt;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    out.push_back(c);
-    i += extra + 1;
-  }
-  return out;
+  return protocolo::PuntosCodigo(bytes);
 }
 
 std::string EncodeUtf8(std::u32string_view text) {
@@ -130,11 +96,21 @@ std::string EncodeUtf8(std::u32string_view text) {
 NameProblem CheckName(std::string_view utf8) {
   std::optional<std::u32string> text = DecodeUtf8(utf8);
   if (!text) return NameProblem::kNotUtf8;
-  if (text->size() < kNameMinLength) return NameProblem::kTooShort;
-  if (text->size() > kNameMaxLength) return NameProblem::kTooLong;
+  // Counted as the game counts it (UTF-16 units), so that the game never sends a name the
+  // server refuses for its length, nor refuses one the server would keep.
+  switch (protocolo::MedirNombre(utf8)) {
+    case protocolo::MedidaNombre::Corta:
+      return NameProblem::kTooShort;
+    case protocolo::MedidaNombre::Larga:
+      return NameProblem::kTooLong;
+    case protocolo::MedidaNombre::NoUtf8:
+      return NameProblem::kNotUtf8;
+    case protocolo::MedidaNombre::Valida:
+      break;
+  }
   bool allBlank = true;
   for (char32_t c : *text) {
-    if (IsControl(c)) return NameProblem::kControlCharacter;
+    if (protocolo::EsControl(c)) return NameProblem::kControlCharacter;
     if (!IsBlank(c)) allBlank = false;
   }
   return allBlank ? NameProblem::kBlank : NameProblem::kNone;

@@ -7,13 +7,10 @@
 
 namespace tpserver {
 
-inline constexpr std::size_t kNameMinLength = 3;  // in Unicode code points
-inline constexpr std::size_t kNameMaxLength = 15;
-
 enum class NameProblem {
   kNone,
   kNotUtf8,
-  kTooShort,
+  kTooShort,  // the length is the game's own rule, protocolo::MedirNombre
   kTooLong,
   kControlCharacter,  // C0/C1 controls, line separators and bidirectional overrides
   kBlank,             // nothing but spaces and characters that draw nothing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Database.h"
+#include "protocol/Protocolo.h"
 
 namespace tpserver {
 
@@ -23,13 +24,12 @@ std::string GroupDigits(int64_t value, Language language);
 std::string EscapeHtml(std::string_view text);
 
 // The top rows of classic, fun and extreme, in that order.
-using Leaderboards = std::array<std::vector<LeaderboardRow>, 3>;
+using Leaderboards = std::array<std::vector<LeaderboardRow>, reglas::kTiposJuego>;
 
 std::string RecordsPage(const Leaderboards& boards, Language language);
 std::string PrivacyPage(Language language, std::string_view contactEmail);
 
-inline constexpr std::string_view kPrivacyPathSpanish =
-    "/politicas/politica-privacidad-aplicaciones/";
-inline constexpr std::string_view kPrivacyPathEnglish = "/en/policy/privacy-policy/";
+inline constexpr std::string_view kPrivacyPathSpanish = protocolo::kPrivacidadEs;
+inline constexpr std::string_view kPrivacyPathEnglish = protocolo::kPrivacidadEn;
 
 }  // namespace tpserver

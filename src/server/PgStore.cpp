@@ -478,8 +478,8 @@ WorldRecords PgStore::GetWorldRecords() {
 }
 
 std::vector<LeaderboardRow> PgStore::Top(GameType type, int limit) {
-  Statement statement = type == GameType::kClassic ? kTopClassic
-                        : type == GameType::kFun   ? kTopFun
+  Statement statement = type == GameType::Clasico ? kTopClassic
+                        : type == GameType::Divertido   ? kTopFun
                                                    : kTopExtreme;
   return WithReader([&](PgConnection& c) {
     Result result = c.Run(statement, {std::to_string(limit)});

@@ -69,14 +69,6 @@ std::optional<int32_t> ParseCount(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-bool IsInstallationId(std::string_view text) {
-  if (text.size() != kIdLength) return false;
-  for (char c : text) {
-    if (kIdAlphabet.find(c) == std::string_view::npos) return false;
-  }
-  return true;
-}
-
 bool IsLanguageCode(std::string_view text) {
   if (text.size() > 3) return false;
   for (char c : text) {

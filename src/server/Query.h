@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/Protocolo.h"
+
 namespace tpserver {
 
 struct QueryParam {
@@ -26,11 +28,8 @@ std::optional<std::string> PercentDecode(std::string_view text);
 // A count or score: decimal digits only (no sign, no spaces), at most 2147483647.
 std::optional<int32_t> ParseCount(std::string_view text);
 
-// The alphabet the game draws its 15-character installation ids from.
-inline constexpr std::string_view kIdAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890abcdefghijklmnopqrstuvwxyz";
-inline constexpr std::size_t kIdLength = 15;
-bool IsInstallationId(std::string_view text);
+// An id of the form the game draws: 15 characters of its alphabet.
+inline bool IsInstallationId(std::string_view text) { return protocolo::EsIdInstalacion(text); }
 
 // The device language the game sends: the first three letters of its English name ("Spa",
 // "Eng", "Unk"). Up to three ASCII letters.

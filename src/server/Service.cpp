@@ -13,10 +13,10 @@ namespace tpserver {
 namespace {
 
 // What the game looks for in a name answer.
-constexpr std::string_view kNameTaken = "pjya";
-constexpr std::string_view kNameAccepted = "pjok";
-constexpr std::string_view kNoConnection = "noconex";
-constexpr std::string_view kUpdate = "actualiza";
+constexpr std::string_view kNameTaken = protocolo::kOcupado;
+constexpr std::string_view kNameAccepted = protocolo::kAceptado;
+constexpr std::string_view kNoConnection = protocolo::kSinConexion;
+constexpr std::string_view kUpdate = protocolo::kActualizar;
 
 constexpr int kBoardSize = 20;
 
@@ -70,11 +70,17 @@ enum class Kind { kName, kRecords };
 
 // Every parameter of either request: a name request's five first, then those only a
 // records request has. Each is looked up once, when the query is read.
-constexpr std::array<std::string_view, 18> kKeys = {
-    "ver",  "nus",  "nom",  "pro",  "nno",  "pais", "crec", "cfas", "cpar",
-    "frec", "ffas", "fpar", "erec", "epar", "ecom", "bann", "inte", "vide"};
 enum Key : std::size_t { kVer, kNus, kNom, kPro, kNno, kPais, kFirstCount };
 constexpr std::size_t kNameKeys = 5;  // kVer to kNno
+constexpr auto kKeys = [] {
+  std::array<std::string_view, kFirstCount + protocolo::kClavesCifras.size()> keys = {
+      protocolo::kVer, protocolo::kNus, protocolo::kNom,
+      protocolo::kPro, protocolo::kNno, protocolo::kPais};
+  for (std::size_t i = 0; i < protocolo::kClavesCifras.size(); ++i) {
+    keys[kFirstCount + i] = protocolo::kClavesCifras[i];
+  }
+  return keys;
+}();
 
 // The counts of a records request, in the order of their keys from kFirstCount on.
 constexpr std::array<int32_t Figures::*, 12> kCountFields = {
@@ -156,8 +162,8 @@ Service::Service(const Config& config, Store& database)
     : config_(config),
       database_(database),
       limiter_(config.rateLimit, config.EffectiveBurst()),
-      gamePath_("/juegos/" + config.dirConex + "/conexmovil.php"),
-      recordsPath_("/records/" + config.dirRecord + "/"),
+      gamePath_(protocolo::RutaJuego(config.dirConex)),
+      recordsPath_(protocolo::RutaRecords(config.dirRecord)),
       privacySpanish_(PrivacyPage(Language::kSpanish, config.contactEmail)),
       privacyEnglish_(PrivacyPage(Language::kEnglish, config.contactEmail)) {}
 
@@ -224,8 +230,10 @@ void Service::GameRequest(std::string_view query, Reply reply) {
 
   std::optional<std::string_view> kindText = params.Get(kNno);
   if (!kindText) return reply(BadRequest("missing parameter nno"));
-  if (*kindText != "0" && *kindText != "1") return reply(BadRequest("nno must be 0 or 1"));
-  const Kind kind = *kindText == "1" ? Kind::kName : Kind::kRecords;
+  if (*kindText != protocolo::kNnoRecords && *kindText != protocolo::kNnoNombre) {
+    return reply(BadRequest("nno must be 0 or 1"));
+  }
+  const Kind kind = *kindText == protocolo::kNnoNombre ? Kind::kName : Kind::kRecords;
   if (!(kind == Kind::kName ? params.OnlyNameKeys() : params.OnlyRecordsKeys())) {
     return reply(BadRequest("unknown parameter"));
   }
@@ -261,10 +269,7 @@ void Service::GameRequest(std::string_view query, Reply reply) {
       std::string(id), figures,
       [reply = std::move(reply)](const WorldRecords& world, std::exception_ptr error) {
         if (error) return reply(DatabaseFailure(error, 503));
-        // The game reads the four numbers after the first '#'; the fourth game type is never
-        // played.
-        reply(Text(200, "ok#" + std::to_string(world.classic) + "#" + std::to_string(world.fun) +
-                            "#" + std::to_string(world.extreme) + "#0#"));
+        reply(Text(200, protocolo::RespuestaWRecords({world.classic, world.fun, world.extreme})));
       });
 }
 
@@ -289,9 +294,9 @@ Response Service::RecordsPage(std::string_view acceptLanguage) {
   Language language = ChooseLanguage(acceptLanguage);
   Leaderboards boards;
   try {
-    boards[0] = database_.Top(GameType::kClassic, kBoardSize);
-    boards[1] = database_.Top(GameType::kFun, kBoardSize);
-    boards[2] = database_.Top(GameType::kExtreme, kBoardSize);
+    boards[0] = database_.Top(GameType::Clasico, kBoardSize);
+    boards[1] = database_.Top(GameType::Divertido, kBoardSize);
+    boards[2] = database_.Top(GameType::Extremo, kBoardSize);
   } catch (const std::exception& error) {
     LogLine(std::string("database error: ") + error.what());
     return Text(503, language == Language::kSpanish

@@ -15,9 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/TipoJuego.h"
+
 namespace tpserver {
 
-enum class GameType { kClassic = 0, kFun = 1, kExtreme = 2 };
+// The game's own type: the integer is what the game stores and sends.
+using GameType = reglas::TipoJuego;
 
 // One installation's numbers as the game reports them. Every number only ever rises on the
 // server: sends may arrive out of order, so each is merged as the larger of stored and received.

@@ -15,6 +15,7 @@
 #include "Pages.h"
 #include "Query.h"
 #include "Service.h"
+#include "protocol/Protocolo.h"
 
 namespace {
 
@@ -51,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!known) std::abort();
   if (response.status == 200) {
     const std::string& body = response.body;
-    bool readable = body == "pjok" || body == "pjya" || body == "actualiza" || body == "noconex" ||
-                    body.rfind("ok#", 0) == 0;
+    bool readable = body == protocolo::kAceptado || body == protocolo::kOcupado ||
+                    body == protocolo::kActualizar || body == protocolo::kSinConexion ||
+                    body.rfind(std::string("ok") + protocolo::kFinCampo, 0) == 0;
     if (!readable) std::abort();
   }
 

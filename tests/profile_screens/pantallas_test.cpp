@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "CasosNombre.h"
 #include "ServidorPrueba.h"
 #include "TextoEscena.h"
 #include "app/Estado.h"
@@ -422,6 +423,26 @@ TEST_F(NombreEnServidor, NamesAreCheckedOnTheDeviceThenByTheServer) {
     } else {
       EXPECT_EQ(Texto("TxtNombreEntrante"), c.campo);
     }
+  }
+}
+
+// Each name of the shared table through the options screen and, whatever the
+// screen did, straight to the server: both judge it alike.
+TEST_F(NombreEnServidor, TheScreenAndTheServerJudgeANameAlike) {
+  for (const casos::CasoNombre& c : casos::CasosNombre()) {
+    SCOPED_TRACE(c.que);
+    fs::remove_all(dir / "data");
+    Lanzar("Menu", "en-US", servidor->Base());
+    Escribir(c.nombre);
+    const std::string aviso = Texto("TxtAviso").value_or("");
+    const casos::Veredicto pantalla = aviso == "very short name"          ? casos::Veredicto::Corto
+                                      : aviso == "very long name"         ? casos::Veredicto::Largo
+                                      : aviso == "characters not allowed" ? casos::Veredicto::Control
+                                                                          : casos::Veredicto::Valido;
+    EXPECT_EQ(pantalla, c.veredicto) << aviso;
+    EXPECT_EQ(Core::DatosNombre, c.veredicto == casos::Veredicto::Valido ? c.nombre : "");
+    const bool servidorAcepta = !Core::core->EnvioNombre(c.nombre).has_value();
+    EXPECT_EQ(servidorAcepta, c.veredicto == casos::Veredicto::Valido);
   }
 }
 

@@ -86,7 +86,7 @@ TEST_F(MigrateTest, CopiesEveryInstallationNameAndFigureAndIsSafeToRunTwice) {
   EXPECT_EQ(target->ClaimName(MakeId(6), "Luis", 2, 1), Store::ClaimResult::kAccepted)
       << "the look stays with who held it on the new store";
   EXPECT_EQ(target->Find(MakeId(3))->name, "Luis") << "shown, but without holding the look";
-  std::vector<LeaderboardRow> top = target->Top(GameType::kClassic, 2);
+  std::vector<LeaderboardRow> top = target->Top(GameType::Clasico, 2);
   ASSERT_EQ(top.size(), 2u);
   EXPECT_EQ(top[0].name, "Ana") << "ties keep the order of arrival";
   EXPECT_EQ(top[1].name, "");

@@ -1,9 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "Names.h"
+#include "CasosNombre.h"
 
 namespace tpserver {
 namespace {
+
+// The game's table: the server keeps exactly the names the game sends.
+TEST(CheckName, JudgesANameAsTheGameDoes) {
+  using enum casos::Veredicto;
+  for (const casos::CasoNombre& c : casos::CasosNombre()) {
+    const NameProblem esperado = c.veredicto == Valido  ? NameProblem::kNone
+                                 : c.veredicto == Corto ? NameProblem::kTooShort
+                                 : c.veredicto == Largo ? NameProblem::kTooLong
+                                                        : NameProblem::kControlCharacter;
+    EXPECT_EQ(CheckName(c.nombre), esperado) << c.que << ": " << Describe(CheckName(c.nombre));
+  }
+}
 
 TEST(CheckName, AppliesTheServerRules) {
   struct Case {
