@@ -100,11 +100,11 @@ void Opciones::ActualizarEstadoBotones() {
   Mostrar(vibraronoff, Core::core->DatosGetVibrar());
 }
 
+// The entry stays offered in the main menu once a name is stored, so that a
+// name can be changed (the server's rules for taken names hold).
 void Opciones::ActualizarCamposNombre() {
   if (!Core::core || !TxtNombre) return;
   TxtNombre->text = Core::core->DatosGetNombre();
-  if (eng::Utf16Length(TxtNombre->text) >= protocolo::kNombreMinimo && EjePedirNombre)
-    EjePedirNombre->SetActive(false);
 }
 
 void Opciones::Aviso(const char* es, const char* en) { Poner(TxtAviso, es, en); }
@@ -116,6 +116,12 @@ void Opciones::Escribir(const std::string& texto) {
   } else if (TxtNombreEntrante) {
     TxtNombreEntrante->text = texto;
   }
+}
+
+void Opciones::Rellenar(const std::string& relleno, protocolo::MedidaNombre medida) {
+  Escribir(relleno);
+  _relleno = relleno;
+  _medidaRelleno = medida;
 }
 
 void Opciones::Rechazado(eng::TextField::Refusal por) {
@@ -137,15 +143,18 @@ void Opciones::EnviarNombre() {
     return;
   }
   // Counted as the server counts it, so a name sent is never refused for its length.
-  const protocolo::MedidaNombre medida = protocolo::MedirNombre(nombre);
+  // The filler a refused name leaves in the field is the screen's, not the
+  // player's: sent as it stands it would become the name for good.
+  const protocolo::MedidaNombre medida =
+      !_relleno.empty() && nombre == _relleno ? _medidaRelleno : protocolo::MedirNombre(nombre);
   if (medida == protocolo::MedidaNombre::Corta) {
     Aviso("nombre muy corto", "very short name");
-    Escribir("dqdqd");
+    Rellenar("dqdqd", medida);
     return;
   }
   if (medida == protocolo::MedidaNombre::Larga) {
     Aviso("nombre muy largo", "very long name");
-    Escribir("dqdq");
+    Rellenar("dqdq", medida);
     return;
   }
   // The request holds the whole game until it is answered (at most its
@@ -154,6 +163,10 @@ void Opciones::EnviarNombre() {
   eng::E().Render();
   const std::optional<std::string> respuesta = Core::core->EnvioNombre(nombre);
   if (TxtAviso) TxtAviso->text = respuesta.value_or("");
+  if (!respuesta) {
+    Escribir("");  // accepted: the stored name above shows it
+    _relleno.clear();
+  }
   ActualizarCamposNombre();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "protocol/Protocolo.h"
 
 class Sonido;
 
@@ -60,6 +61,11 @@ class Opciones : public eng::Behaviour<Opciones> {
   void ActualizarCamposNombre();
   void Aviso(const char* es, const char* en);
   void Escribir(const std::string& texto);
+  // Puts a refusal's filler in the field, and remembers it and why.
+  void Rellenar(const std::string& relleno, protocolo::MedidaNombre medida);
+
+  std::string _relleno;  // the filler last put in the field; empty when none
+  protocolo::MedidaNombre _medidaRelleno = protocolo::MedidaNombre::Corta;
 };
 
 }  // namespace perfil

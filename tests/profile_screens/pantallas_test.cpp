@@ -287,15 +287,16 @@ TEST_F(Pantallas, MedalBoardLiesAtItsPlacesInsideTheFrame) {
 
 // --- options --------------------------------------------------------------------------
 
-TEST_F(Pantallas, NameEntryIsOfferedInTheMainMenuOnlyWhileNoNameOfThreeIsStored) {
+// A stored name can be changed: the entry stays in the main menu.
+TEST_F(Pantallas, NameEntryIsOfferedInTheMainMenuOnly) {
   struct Caso {
     const char* escena;
     const char* nombre;
     bool entrada;
   };
   const Caso casos[] = {
-      {"Menu", "", true},      {"Menu", "Al", true}, {"Menu", "Ana", false},
-      {"Menu", "Peña", false}, {"Juego", "", false}, {"Juego", "Ana", false},
+      {"Menu", "", true},     {"Menu", "Al", true}, {"Menu", "Ana", true},
+      {"Menu", "Peña", true}, {"Juego", "", false}, {"Juego", "Ana", false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.escena) + " with \"" + c.nombre + "\"");
@@ -417,9 +418,10 @@ TEST_F(NombreEnServidor, NamesAreCheckedOnTheDeviceThenByTheServer) {
     EXPECT_EQ(sesion->store().GetString("nombre"), c.guardado)
         << "stored before the screen says so";
     const bool aceptado = *c.guardado != 0;
-    EXPECT_EQ(Activo("EjePedirNombre"), !aceptado);
+    EXPECT_TRUE(Activo("EjePedirNombre")) << "offered again, to change the name";
     if (aceptado) {
       EXPECT_EQ(Texto("TxtNombre"), c.guardado);
+      EXPECT_EQ(Texto("TxtNombreEntrante").value_or(""), "") << "the field empties once accepted";
     } else {
       EXPECT_EQ(Texto("TxtNombreEntrante"), c.campo);
     }
@@ -444,6 +446,31 @@ TEST_F(NombreEnServidor, TheScreenAndTheServerJudgeANameAlike) {
     const bool servidorAcepta = !Core::core->EnvioNombre(c.nombre).has_value();
     EXPECT_EQ(servidorAcepta, c.veredicto == casos::Veredicto::Valido);
   }
+}
+
+// The filler a refused name leaves in the field never becomes the name, and
+// a name once stored can be changed.
+TEST_F(NombreEnServidor, TheFillerIsNeverSentAndAStoredNameCanBeChanged) {
+  struct Caso {
+    const char* texto;
+    const char* aviso;
+  };
+  for (const Caso& c : {Caso{"ab", "very short name"}, Caso{"Abcdefghijklmnopq", "very long name"}}) {
+    SCOPED_TRACE(c.texto);
+    fs::remove_all(dir / "data");
+    Lanzar("Menu", "en-US", servidor->Base());
+    Escribir(c.texto);
+    EXPECT_EQ(Texto("TxtAviso"), c.aviso);
+    Guion("key enter\nwait 0.4\n");  // the filler as it stands
+    EXPECT_EQ(Texto("TxtAviso"), c.aviso);
+    EXPECT_EQ(Core::DatosNombre, "") << "the filler is not a name";
+  }
+  Guion("type x\nkey enter\nwait 0.4\n");  // the player's own text after the filler
+  EXPECT_EQ(Core::DatosNombre, "dqdqx");
+  Guion("type Marisa\nkey enter\nwait 0.4\n");
+  EXPECT_EQ(Core::DatosNombre, "Marisa");
+  EXPECT_EQ(sesion->store().GetString("nombre"), "Marisa");
+  EXPECT_EQ(Texto("TxtNombre"), "Marisa");
 }
 
 TEST_F(NombreEnServidor, ATakenNameIsRefusedAndLeavesTheStoredNameAlone) {
