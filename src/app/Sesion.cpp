@@ -18,6 +18,12 @@ Sesion::Sesion(const Opciones& o) {
   const std::string carpeta = o.dataDir.empty() ? plat::DefaultDataDir() : o.dataDir;
   std::error_code ec;
   fs::create_directories(carpeta, ec);
+  lock_ = std::make_unique<plat::ProfileLock>(carpeta);
+  if (!lock_->Held()) {
+    std::cerr << "trespicos: another Tres Picos is playing on the profile in " << carpeta
+              << "; close it first, or give this one another --data-dir\n";
+    return;
+  }
   store_ = plat::OpenStore((fs::path(carpeta) / "perfil.db").string());
   if (o.headless) {
     plat::NullOptions no;

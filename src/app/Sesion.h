@@ -6,6 +6,7 @@
 #include "app/Opciones.h"
 #include "engine/Engine.h"
 #include "platform/Platform.h"
+#include "platform/store/ProfileLock.h"
 
 // One run of the game: platform, store, engine, assets and scenes, set up in
 // that order and torn down in reverse. Headless runs, tests, the bot and the
@@ -24,6 +25,7 @@ class Sesion {
   plat::Store& store() { return *store_; }
 
  private:
+  std::unique_ptr<plat::ProfileLock> lock_;  // taken first, let go last
   plat::PlatformSet p_;
   std::unique_ptr<plat::Store> store_;
   std::unique_ptr<eng::Engine> engine_;

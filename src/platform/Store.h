@@ -16,6 +16,12 @@ class Store {
   // Durable when the call returns.
   virtual void SetInt(const std::string& key, int value) = 0;
   virtual void SetString(const std::string& key, const std::string& value) = 0;
+  // A figure that only rises: stores the larger of the stored integer and
+  // `value`; a count: adds `delta` to it (a missing key or a text counts as
+  // 0). Each returns the value now stored, and is settled by the store
+  // itself, so two writers never lose each other's figures.
+  virtual int RaiseInt(const std::string& key, int value) = 0;
+  virtual int AddInt(const std::string& key, int delta) = 0;
   virtual void DeleteAll() = 0;
   // False when what is written now will not be there at the next launch (the
   // stored values could be read but not written, or nothing could be read):

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "CarpetaProtegida.h"
+#include "platform/store/ProfileLock.h"
 #include "platform/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
@@ -550,3 +552,105 @@ TEST_F(StoreTest, AcknowledgedWritesSurviveSigkill) {
 }
 
 }  // namespace
+
+// Figures that only rise and counts are settled by one statement each: two
+// games on one profile never lower a best score or lose a game.
+TEST_F(StoreTest, RaisesKeepTheLargerAndAddsCount) {
+  SqliteStore s(path_);
+  struct Paso {
+    const char* que;
+    bool sube;  // RaiseInt, else AddInt
+    int valor;
+    int guardado;
+  };
+  const Paso pasos[] = {
+      {"a raise on a missing key stores it", true, 7545, 7545},
+      {"a lower raise changes nothing", true, 1004, 7545},
+      {"a higher raise wins", true, 9000, 9000},
+      {"an add on a missing key counts from 0", false, 1, 1},
+      {"adds add up", false, 1, 2},
+      {"a negative add is an add too", false, -3, -1},
+  };
+  for (const Paso& p : pasos) {
+    SCOPED_TRACE(p.que);
+    const char* clave = p.sube ? "record0-0" : "partidas0";
+    EXPECT_EQ(p.sube ? s.RaiseInt(clave, p.valor) : s.AddInt(clave, p.valor), p.guardado);
+    EXPECT_EQ(s.GetInt(clave), p.guardado);
+  }
+  s.SetString("texto", "abc");
+  EXPECT_EQ(s.RaiseInt("texto", -5), -5) << "a text is no figure: the raise replaces it";
+  EXPECT_EQ(s.AddInt("otro", INT_MAX), INT_MAX);
+  EXPECT_EQ(s.AddInt("otro", 1), INT_MAX) << "clamped, never wrapped";
+  SqliteStore again(path_);
+  EXPECT_EQ(again.GetInt("record0-0"), 9000);
+  EXPECT_EQ(again.GetInt("partidas0"), -1);
+}
+
+// Two writers on one file, as two games on one profile would be: every game
+// of both is counted and the best score of both is kept.
+TEST_F(StoreTest, TwoWritersOnOneFileLoseNothing) {
+  SqliteStore a(path_), b(path_);
+  for (int i = 0; i < 20; ++i) {
+    a.AddInt("partidas1", 1);
+    b.AddInt("partidas1", 1);
+    a.RaiseInt("record1-0", 100 * i);
+    b.RaiseInt("record1-0", 50 * i);
+  }
+  EXPECT_EQ(a.GetInt("partidas1"), 40);
+  EXPECT_EQ(b.GetInt("record1-0"), 1900);
+}
+
+TEST_F(StoreTest, ASettingsTableOfAnotherShapeIsSetAside) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings(name TEXT, value TEXT);"
+                               "INSERT INTO settings VALUES('nombre', 'Otro');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ::testing::internal::CaptureStderr();
+  auto s = std::make_unique<SqliteStore>(path_);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Lines(err), 1) << err;
+  EXPECT_NE(err.find("other columns"), std::string::npos) << err;
+  EXPECT_EQ(SetAsideFiles().size(), 1u);
+  EXPECT_TRUE(s->Writable());
+  s->SetInt("version", 2);
+  s.reset();
+  SqliteStore again(path_);
+  EXPECT_EQ(again.GetInt("version"), 2) << "the fresh store keeps what is written";
+}
+
+// One running game per profile: another process holding the folder is seen;
+// the same process may take it again (a game reopens its own profile).
+TEST_F(StoreTest, AProfileFolderIsHeldByOneProcess) {
+  int listo[2], fin[2];
+  ASSERT_EQ(pipe(listo), 0);
+  ASSERT_EQ(pipe(fin), 0);
+  const pid_t hijo = fork();
+  ASSERT_GE(hijo, 0);
+  if (hijo == 0) {
+    plat::ProfileLock lock(dir_.string());
+    char c = lock.Held() ? 'y' : 'n';
+    (void)!write(listo[1], &c, 1);
+    (void)!read(fin[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(listo[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  {
+    plat::ProfileLock otro(dir_.string());
+    EXPECT_FALSE(otro.Held()) << "another process plays on this profile";
+  }
+  (void)!write(fin[1], "x", 1);
+  int status = 0;
+  waitpid(hijo, &status, 0);
+  plat::ProfileLock mio(dir_.string());
+  EXPECT_TRUE(mio.Held()) << "let go when the other process ended";
+  plat::ProfileLock otraVez(dir_.string());
+  EXPECT_TRUE(otraVez.Held()) << "the same process shares its hold";
+  for (int fd : {listo[0], listo[1], fin[0], fin[1]}) close(fd);
+}

@@ -46,6 +46,16 @@ constexpr const char* kSql[] = {
     "ON CONFLICT(key) DO UPDATE SET kind = 1, ival = NULL, sval = excluded.sval",
     "DELETE FROM settings",
     "SELECT key, kind, ival, sval FROM settings ORDER BY key",
+    // A figure that only rises and a count, each settled by the statement
+    // itself, so that no other writer's value is lost between a read and a write.
+    "INSERT INTO settings(key, kind, ival, sval) VALUES(?1, 0, ?2, NULL) "
+    "ON CONFLICT(key) DO UPDATE SET kind = 0, sval = NULL, ival = CASE "
+    "WHEN settings.kind = 0 AND settings.ival > excluded.ival THEN settings.ival "
+    "ELSE excluded.ival END RETURNING ival",
+    "INSERT INTO settings(key, kind, ival, sval) VALUES(?1, 0, ?2, NULL) "
+    "ON CONFLICT(key) DO UPDATE SET kind = 0, sval = NULL, ival = CASE "
+    "WHEN settings.kind = 0 THEN settings.ival + excluded.ival ELSE excluded.ival END "
+    "RETURNING ival",
 };
 
 // SQLite's own side files; a stale log left beside a fresh database would be
@@ -136,6 +146,17 @@ bool QuickCheck(sqlite3* db, std::string* verdict) {
   }
   sqlite3_finalize(check);
   return ran;
+}
+
+// The columns of an existing settings table, in order; none when there is no
+// such table yet.
+std::vector<std::string> SettingsColumns(sqlite3* db) {
+  std::vector<std::string> out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA table_info(settings)", -1, &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW) out.push_back(ColumnText(st, 1));
+  sqlite3_finalize(st);
+  return out;
 }
 
 int UserVersion(sqlite3* db) {
@@ -271,6 +292,14 @@ SqliteStore::Outcome SqliteStore::OpenWritable(std::string* why) {
   if (!QuickCheck(db_, &verdict)) return fail(sqlite3_extended_errcode(db_));
   if (verdict != "ok") {
     *why = "integrity check: " + OneLine(verdict);
+    Close();
+    return Outcome::kBad;
+  }
+  // A database of another program, or another shape of ours, would fail
+  // every read and write from here on: it goes aside like a damaged file.
+  if (const auto cols = SettingsColumns(db_);
+      !cols.empty() && cols != std::vector<std::string>{"key", "kind", "ival", "sval"}) {
+    *why = "its settings table has other columns";
     Close();
     return Outcome::kBad;
   }
@@ -498,6 +527,30 @@ void SqliteStore::SetString(const std::string& key, const std::string& value) {
   BindKey(st, key);
   sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
   Run(kSetText, "writing a text");
+}
+
+int SqliteStore::Settle(Stmt s, const std::string& key, int value, const char* what) {
+  sqlite3_stmt* st = Use(s);
+  if (!st) return value;
+  BindKey(st, key);
+  sqlite3_bind_int(st, 2, value);
+  int stored = value;
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    stored = ClampToInt(sqlite3_column_int64(st, 0));
+    rc = sqlite3_step(st);
+  }
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE) LogWriteFailure(what);
+  return stored;
+}
+
+int SqliteStore::RaiseInt(const std::string& key, int value) {
+  return Settle(kRaiseInt, key, value, "raising an integer");
+}
+
+int SqliteStore::AddInt(const std::string& key, int delta) {
+  return Settle(kAddInt, key, delta, "adding to an integer");
 }
 
 void SqliteStore::DeleteAll() {

@@ -42,6 +42,8 @@ class SqliteStore final : public Store {
   std::string GetString(const std::string& key) override;
   void SetInt(const std::string& key, int value) override;
   void SetString(const std::string& key, const std::string& value) override;
+  int RaiseInt(const std::string& key, int value) override;
+  int AddInt(const std::string& key, int delta) override;
   void DeleteAll() override;
   std::vector<Entry> All() override;
 
@@ -50,7 +52,7 @@ class SqliteStore final : public Store {
   const std::string& Path() const { return path_; }
 
  private:
-  enum Stmt { kHas, kGet, kSetInt, kSetText, kDeleteAll, kAll, kStmtCount };
+  enum Stmt { kHas, kGet, kSetInt, kSetText, kDeleteAll, kAll, kRaiseInt, kAddInt, kStmtCount };
   // What an attempt to open the file for writing found.
   enum class Outcome { kOk, kBad, kLater, kUnwritable };
 
@@ -64,6 +66,8 @@ class SqliteStore final : public Store {
   std::string SetAside(std::string* error);
   sqlite3_stmt* Use(Stmt s);
   bool Run(Stmt s, const char* what);
+  // Runs a raise or an add and returns the value stored by it.
+  int Settle(Stmt s, const std::string& key, int value, const char* what);
   void LogWriteFailure(const char* what);
 
   std::string path_;
