@@ -154,7 +154,7 @@ TEST_F(Reparto, ASeedDealsTheSameStageWithAFreshAndAnExistingProfile) {
     ASSERT_NE(Cartas(nuevo), "");
     EXPECT_EQ(Cartas(nuevo), Cartas(viejo)) << "tipo " << tipo;
     // ... and it is the deal the solver reads from the seed.
-    const solver::Etapa e = solver::EtapaDeSemilla(static_cast<reglas::TipoJuego>(tipo), 5);
+    const reglas::Etapa e = solver::EtapaDeSemilla(static_cast<reglas::TipoJuego>(tipo), 5);
     std::string esperado;
     for (int8_t v : e.mesa) esperado += std::to_string(v) + " ";
     EXPECT_EQ(Cartas(nuevo).substr(0, esperado.size()), esperado) << "tipo " << tipo;

@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "table/Juego.h"
-#include "table/LectorPosCartas.h"
+#include "rules/LectorPosCartas.h"
 
 namespace {
 

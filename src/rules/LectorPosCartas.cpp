@@ -1,4 +1,4 @@
-#include "table/LectorPosCartas.h"
+#include "rules/LectorPosCartas.h"
 
 #include <string>
 

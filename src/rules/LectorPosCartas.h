@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "table/DatoCarta.h"
+#include "rules/DatoCarta.h"
 
 // The text form of the table layout "poscartas": lines holding "carta :" and
 // seven comma-ended fields (slot 0 to 27, x, y, parent1, parent2, child1,
