@@ -5,6 +5,8 @@
 #include <random>
 #include <utility>
 
+#include "rules/Azar.h"
+
 
 // The deck and its shuffle as plain functions: the table deals with them and
 // the deal solver replays a seed's deal with them.
@@ -29,13 +31,11 @@ constexpr Mazo MasterCartas() {
 }
 
 // Three swaps with a uniform position for every entry, in place: each deal
-// starts from the previous deal's order.
+// starts from the previous deal's order. The draw is our own, so a seed
+// deals the same cards with every standard library.
 inline void Barajar(Mazo& m, std::mt19937_64& rng) {
   for (size_t i = 0; i < m.size(); ++i)
-    for (int k = 0; k < 3; ++k) {
-      const int r = std::uniform_int_distribution<int>(0, kCartas - 1)(rng);
-      std::swap(m[i], m[static_cast<size_t>(r)]);
-    }
+    for (int k = 0; k < 3; ++k) std::swap(m[i], m[azar::Debajo(rng, kCartas)]);
 }
 
 }  // namespace reparto

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "solver/Solver.h"
+#include "rules/Etapa.h"
 #include "rules/Reglas.h"
 
 namespace {
@@ -72,19 +73,43 @@ reglas::Etapa Tras(const reglas::Grafo& g, reglas::Etapa e, size_t n, size_t des
     const bool robar = linea[k].Mazo() || (desvio && k % desvio == desvio - 1 &&
                                            e.posMazo < static_cast<int>(e.mazo.size()));
     if (robar) {
-      if (e.posMazo >= static_cast<int>(e.mazo.size())) break;
-      e.top = e.mazo[static_cast<size_t>(e.posMazo++)];
-      e._combo = 0;
+      if (!reglas::MazoRobar(e)) break;
       if (!linea[k].Mazo()) return Tras(g, e, n - k - 1, desvio);  // off the line: ask again
       continue;
     }
-    const int s = linea[k].slot;
-    e.tomadas |= 1u << s;
-    e.top = e.mesa[static_cast<size_t>(s)];
-    e._combo = reglas::HayCombos(e.tipoJuego) ? e._combo + 1 : 0;
-    if (reglas::EsPicoSuperior(s)) e._ptosTorre = reglas::SiguienteTorre(e._ptosTorre);
+    EXPECT_TRUE(reglas::CartaSeleccionar(g, e, linea[k].slot).Jugada());
   }
   return e;
+}
+
+// The solver's line, played through the rules' own moves, earns what the
+// solver says: it searches with the rules, not a copy of them.
+TEST(Busqueda, ItsLinePlayedByTheRulesEarnsItsScore) {
+  const reglas::Grafo g = Mesa();
+  for (reglas::TipoJuego tipo : reglas::kTiposJuegoTodos)
+    for (uint64_t seed : {3u, 7u, 40u}) {
+      reglas::Etapa e = solver::EtapaDeSemilla(tipo, seed);
+      const solver::Solucion s = solver::Resolver(g, e);
+      int32_t puntos = 0;
+      bool limpia = false;
+      for (const solver::Toque& t : s.linea) {
+        ASSERT_FALSE(limpia) << "a touch after the clear";
+        if (t.Mazo()) {
+          ASSERT_TRUE(reglas::MazoRobar(e));
+          continue;
+        }
+        const reglas::Resultado r = reglas::CartaSeleccionar(g, e, t.slot);
+        ASSERT_TRUE(r.Jugada()) << "slot " << t.slot;
+        puntos += r.Puntos();
+        limpia = r.limpia;
+      }
+      if (limpia) puntos += reglas::BonusMazo(e.CartasEnMazo()) + e.bonusTiempo;
+      EXPECT_EQ(limpia, s.limpiable) << "tipo " << reglas::Entero(tipo) << " seed " << seed;
+      EXPECT_EQ(puntos, s.puntos) << "tipo " << reglas::Entero(tipo) << " seed " << seed;
+      if (!limpia) {
+        EXPECT_FALSE(reglas::HayOpciones(g, e));
+      }
+    }
 }
 
 TEST(Busqueda, MatchesEveryLineFromLatePositions) {

@@ -101,7 +101,7 @@ TEST_P(Repeticion, ThePrintedLineEarnsThePrintedScoreOnTheRealTable) {
 
 INSTANTIATE_TEST_SUITE_P(Tipos, Repeticion,
                          ::testing::Values(Caso{0, 7, true}, Caso{1, 7, true}, Caso{2, 7, true},
-                                           Caso{0, 27, false}),
+                                           Caso{0, 40, false}),
                          [](const auto& i) {
                            return "tipo" + std::to_string(i.param.tipo) + "seed" + std::to_string(i.param.seed);
                          });
