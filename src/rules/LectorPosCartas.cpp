@@ -1,9 +1,10 @@
 #include "rules/LectorPosCartas.h"
 
-#include <string>
-
 #include <cctype>
 #include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -102,4 +103,15 @@ std::string LeerPosCartas(std::string_view texto, PosCartas& datos) {
   for (size_t n = 0; n < datos.size(); ++n)
     if (!datos[n]) return "the table layout \"poscartas\" defines no slot " + std::to_string(n);
   return {};
+}
+
+std::string LeerArchivoPosCartas(const std::string& ruta, PosCartas& datos) {
+  std::ifstream f(ruta, std::ios::binary);
+  if (!f) {
+    datos.fill(std::nullopt);
+    return "the table layout \"poscartas\" is missing (looked for " + ruta + ")";
+  }
+  std::ostringstream texto;
+  texto << f.rdbuf();
+  return LeerPosCartas(texto.str(), datos);
 }

@@ -30,6 +30,10 @@ DatoCarta ADatoCarta(const LineaCarta& l);
 // defined; otherwise why the table cannot deal.
 std::string LeerPosCartas(std::string_view texto, PosCartas& datos);
 
+// The layout file at `ruta`, read whole and then as LeerPosCartas reads it;
+// a missing file says where it was looked for.
+std::string LeerArchivoPosCartas(const std::string& ruta, PosCartas& datos);
+
 // A decimal number in the "en-US" form whatever the device's language:
 // spaces around, a sign, a "." fraction, an exponent.
 std::optional<float> LeerDecimal(std::string_view s);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
@@ -155,22 +153,9 @@ void Juego::IrJuego() {
 // --- layout ------------------------------------------------------------------
 
 void Juego::CargarDatosCartas() {
-  const std::string ruta = _carpetaDatos + "/poscartas";
-  std::ifstream f(ruta, std::ios::binary);
-  if (f) {
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    CargarTexto(ss.str());
-  } else {
-    _datosCartas.fill(std::nullopt);
-    errorDatos_ = "the table layout \"poscartas\" is missing (looked for " + ruta + ")";
-  }
-  if (!errorDatos_.empty()) std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
-}
-
-void Juego::CargarTexto(const std::string& texto) {
-  errorDatos_ = LeerPosCartas(texto, _datosCartas);
+  errorDatos_ = LeerArchivoPosCartas(_carpetaDatos + "/poscartas", _datosCartas);
   _grafo = reglas::Grafo::De(_datosCartas);
+  if (!errorDatos_.empty()) std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
 }
 
 eng::Vec2 Juego::PosSlot(int n) const {

@@ -141,8 +141,6 @@ class Juego : public eng::Behaviour<Juego> {
   eng::Routine ContandoPuntos();
   eng::Routine Saliendo(bool win);
   eng::Routine EsperandoVideo();
-  // The layout from the text of "poscartas"; CargarDatosCartas logs what went wrong.
-  void CargarTexto(const std::string& texto);
   // The ad manager's rewarded video, and the continue panel of the switcher.
   bool VideoCargado() const;
   void MostrarVideo();

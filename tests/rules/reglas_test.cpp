@@ -2,9 +2,7 @@
 // stages set up by hand.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <vector>
 
 #include "rules/CuentaReloj.h"
@@ -21,11 +19,8 @@ constexpr uint32_t kTodas = (1u << 28) - 1;
 
 const reglas::Grafo& Mesa() {
   static const reglas::Grafo g = [] {
-    std::ifstream f(TP_DATA_DIR "/poscartas");
-    std::ostringstream t;
-    t << f.rdbuf();
     PosCartas pos;
-    EXPECT_EQ(LeerPosCartas(t.str(), pos), "");
+    EXPECT_EQ(LeerArchivoPosCartas(TP_DATA_DIR "/poscartas", pos), "");
     return reglas::Grafo::De(pos);
   }();
   return g;

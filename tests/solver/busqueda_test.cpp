@@ -20,11 +20,8 @@ namespace {
 constexpr int32_t kLimpia = 1 << 24;
 
 reglas::Grafo Mesa() {
-  std::ifstream f(TP_SOURCE_DIR "/data/poscartas");
-  std::ostringstream t;
-  t << f.rdbuf();
   PosCartas pos;
-  EXPECT_EQ(LeerPosCartas(t.str(), pos), "");
+  EXPECT_EQ(LeerArchivoPosCartas(TP_SOURCE_DIR "/data/poscartas", pos), "");
   return reglas::Grafo::De(pos);
 }
 
