@@ -154,8 +154,13 @@ class Juego : public eng::Behaviour<Juego> {
   reglas::Grafo _grafo;
   reparto::Mazo _masterCartas{};
   // The stage in play: the table's cards, the stock, the waste top, the run,
-  // the towers and the perfect stage, as the rules keep them.
-  reglas::Etapa _etapa;
+  // the towers and the perfect stage, as the rules keep them. Nothing dealt
+  // yet is no perfect stage.
+  reglas::Etapa _etapa = [] {
+    reglas::Etapa e;
+    e._perfect = false;
+    return e;
+  }();
   reglas::TipoJuego _tipoJuego = reglas::TipoJuego::Clasico;
   TipoFase _fase = TipoFase::Nula;
   int32_t _stage = 0;
