@@ -28,7 +28,8 @@ Etapa EtapaDeMazo(TipoJuego tipoJuego, const reparto::Mazo& m) {
   e.tipoJuego = tipoJuego;
   for (size_t s = 0; s < e.mesa.size(); ++s) e.mesa[s] = static_cast<int8_t>(m[s].numero);
   e.top = m[reparto::kSlots].numero;
-  for (size_t i = reparto::kSlots + 1; i < m.size(); ++i) e.mazo.push_back(static_cast<int8_t>(m[i].numero));
+  for (size_t i = reparto::kSlots + 1; i < m.size(); ++i)
+    e.mazo.push_back(static_cast<int8_t>(m[i].numero));
   return e;
 }
 

@@ -23,12 +23,12 @@ struct Grafo {
 // A stage at some moment of play.
 struct Etapa {
   TipoJuego tipoJuego = TipoJuego::Clasico;
-  std::array<int8_t, 28> mesa{};  // value of each slot's card (also for slots already played)
-  uint32_t tomadas = 0;           // bit s set: slot s is empty
-  std::vector<int8_t> mazo;       // the stock's values, the next to draw first
-  int posMazo = 0;                // cards of `mazo` already drawn
-  int top = 0;                    // the waste top's value
-  int _combo = 0;                 // cards played in a row since the last draw or miss
+  std::array<int8_t, 28> mesa{};        // value of each slot's card (also for slots already played)
+  uint32_t tomadas = 0;                 // bit s set: slot s is empty
+  std::vector<int8_t> mazo;             // the stock's values, the next to draw first
+  int posMazo = 0;                      // cards of `mazo` already drawn
+  int top = 0;                          // the waste top's value
+  int _combo = 0;                       // cards played in a row since the last draw or miss
   int32_t _ptosTorre = kPtosTorreBase;  // the last tower's value (the base before any)
   bool _perfect = true;                 // no miss yet
   int32_t bonusTiempo = 0;              // the time bonus of a clear from here, for the solver

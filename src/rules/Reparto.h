@@ -7,7 +7,6 @@
 
 #include "rules/Azar.h"
 
-
 // The deck and its shuffle as plain functions: the table deals with them and
 // the deal solver replays a seed's deal with them.
 namespace reparto {

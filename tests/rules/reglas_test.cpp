@@ -1,5 +1,7 @@
 // The rules of a stage with no scene: the moves on the real layout, from
 // stages set up by hand.
+#include "rules/Reglas.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -7,7 +9,6 @@
 
 #include "rules/CuentaReloj.h"
 #include "rules/Etapa.h"
-#include "rules/Reglas.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ const reglas::Grafo& Mesa() {
 
 // A stage as dealt: every card on the table, the waste top `top`, the
 // stock `mazo`; slots not given hold a 5.
-Etapa Nueva(TipoJuego tipo, int top, std::initializer_list<std::pair<int, int>> cartas, std::vector<int8_t> mazo = {}) {
+Etapa Nueva(TipoJuego tipo, int top, std::initializer_list<std::pair<int, int>> cartas,
+            std::vector<int8_t> mazo = {}) {
   Etapa e;
   e.tipoJuego = tipo;
   e.mesa.fill(5);
@@ -50,8 +52,8 @@ TEST(Reglas, NeighboursPlayWithoutWrapBetweenOneAndTen) {
     int top, numero;
     bool jugada;
   };
-  const Caso casos[] = {{5, 4, true},  {5, 6, true},  {5, 5, false}, {5, 7, false},  {5, 3, false},
-                        {10, 9, true}, {10, 1, false}, {1, 2, true}, {1, 10, false}, {2, 1, true}};
+  const Caso casos[] = {{5, 4, true},  {5, 6, true},   {5, 5, false}, {5, 7, false},  {5, 3, false},
+                        {10, 9, true}, {10, 1, false}, {1, 2, true},  {1, 10, false}, {2, 1, true}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::Message() << c.numero << " on " << c.top);
     Etapa e = Nueva(TipoJuego::Divertido, c.top, {{18, c.numero}});
@@ -73,7 +75,8 @@ TEST(Reglas, CoveredOrEmptySlotsIgnoreTheTouch) {
   EXPECT_TRUE(e._perfect);
   ASSERT_TRUE(reglas::CartaSeleccionar(Mesa(), e, 18).Jugada());
   EXPECT_EQ(reglas::CartaSeleccionar(Mesa(), e, 18).tipo, Resultado::Tipo::Nada);
-  for (int fuera : {-5, -1, 28}) EXPECT_EQ(reglas::CartaSeleccionar(Mesa(), e, fuera).tipo, Resultado::Tipo::Nada);
+  for (int fuera : {-5, -1, 28})
+    EXPECT_EQ(reglas::CartaSeleccionar(Mesa(), e, fuera).tipo, Resultado::Tipo::Nada);
   EXPECT_EQ(e.top, 3);
   EXPECT_EQ(e.tomadas, antes.tomadas | 1u << 18);
 }
@@ -126,7 +129,8 @@ TEST(Reglas, PerfectBonusOnlyWhenNoMissBeforeTheThirdTower) {
     bool falla, roba;
     int32_t perfect;
   };
-  const Caso casos[] = {{"clean", false, false, 1000}, {"a draw", false, true, 1000}, {"a miss", true, false, 0}};
+  const Caso casos[] = {
+      {"clean", false, false, 1000}, {"a draw", false, true, 1000}, {"a miss", true, false, 0}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     Etapa e = SoloPicos(TipoJuego::Divertido, 5, 6, 7, 8);
@@ -151,8 +155,10 @@ TEST(Reglas, PerfectBonusOnlyWhenNoMissBeforeTheThirdTower) {
 std::vector<int32_t> Bonos(TipoJuego tipo, const std::string& guion) {
   // Slots 18 to 26 hold 2, 3, ... 10: a run from the waste top 1. Slot 27
   // holds a 1, which never fits the run's tops from 3 on.
-  Etapa e = Nueva(tipo, 1, {{18, 2}, {19, 3}, {20, 4}, {21, 5}, {22, 6}, {23, 7}, {24, 8}, {25, 9}, {26, 10}, {27, 1}},
-                  {1, 1, 1, 1});
+  Etapa e = Nueva(
+      tipo, 1,
+      {{18, 2}, {19, 3}, {20, 4}, {21, 5}, {22, 6}, {23, 7}, {24, 8}, {25, 9}, {26, 10}, {27, 1}},
+      {1, 1, 1, 1});
   std::vector<int32_t> bonos;
   int siguiente = 18;
   for (char c : guion) {
@@ -160,7 +166,8 @@ std::vector<int32_t> Bonos(TipoJuego tipo, const std::string& guion) {
       EXPECT_TRUE(reglas::CartaSeleccionar(Mesa(), e, 27).Fallo());
     } else if (c == 'd') {
       EXPECT_TRUE(reglas::MazoRobar(e));
-      e.top = e.mesa[static_cast<size_t>(siguiente) - 1];  // back on the run: a stage set up by hand
+      e.top =
+          e.mesa[static_cast<size_t>(siguiente) - 1];  // back on the run: a stage set up by hand
     } else {
       const Resultado r = reglas::CartaSeleccionar(Mesa(), e, siguiente++);
       EXPECT_TRUE(r.Jugada());
@@ -184,7 +191,10 @@ TEST(Reglas, CombosPayFromTheFourthCardInARunInFunAndExtremeOnly) {
       {"extreme, a run of six", TipoJuego::Extremo, "pppppp", {0, 0, 0, 30, 60, 90}},
       {"classic has none", TipoJuego::Clasico, "pppppp", {0, 0, 0, 0, 0, 0}},
       {"a miss starts the count again", TipoJuego::Divertido, "pppxpppp", {0, 0, 0, 0, 0, 0, 30}},
-      {"a draw starts the count again", TipoJuego::Divertido, "ppppdpppp", {0, 0, 0, 30, 0, 0, 0, 30}},
+      {"a draw starts the count again",
+       TipoJuego::Divertido,
+       "ppppdpppp",
+       {0, 0, 0, 30, 0, 0, 0, 30}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);

@@ -1,5 +1,7 @@
 // The deck, its shuffle and the uniform draw under it: a seed's deal is
 // pinned card by card, so that every standard library deals the same.
+#include "rules/Reparto.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,14 +11,13 @@
 
 #include "rules/Azar.h"
 #include "rules/Etapa.h"
-#include "rules/Reparto.h"
 
 namespace {
 
 TEST(Reparto, DeckTableBeforeAnyShuffle) {
   const reparto::Mazo m = reparto::MasterCartas();
-  const std::map<size_t, reparto::CartaMazo> casos = {
-      {0, {1, 0}}, {9, {10, 9}}, {10, {1, 10}}, {39, {10, 39}}, {40, {1, 0}}, {59, {10, 19}}};
+  const std::map<size_t, reparto::CartaMazo> casos = {{0, {1, 0}},    {9, {10, 9}}, {10, {1, 10}},
+                                                      {39, {10, 39}}, {40, {1, 0}}, {59, {10, 19}}};
   for (const auto& [i, carta] : casos) EXPECT_EQ(m[i], carta) << "entry " << i;
   std::map<int, int> valores, caras;
   for (const reparto::CartaMazo& c : m) ++valores[c.numero], ++caras[c.cara];
@@ -50,10 +51,11 @@ TEST(Reparto, AShuffleKeepsTheCardsAndStartsFromThePreviousOrder) {
 // as the standard defines them, the same rejection and swaps). The table
 // deals it in every game type: the type changes the points, not the cards.
 TEST(Reparto, SeedOneDealsTheseCardsInEveryGameType) {
-  const std::vector<int> mesa = {7, 1, 6, 3, 9, 7, 2, 5, 8, 8, 10, 6, 5, 2, 9, 1, 6, 4, 10, 2, 10, 4, 4, 3, 7, 8, 5, 3};
+  const std::vector<int> mesa = {7, 1, 6, 3, 9,  7, 2,  5, 8, 8, 10, 6, 5, 2,
+                                 9, 1, 6, 4, 10, 2, 10, 4, 4, 3, 7,  8, 5, 3};
   const int top = 3;
-  const std::vector<int> mazo = {1, 2, 3, 9, 9, 10, 1, 6, 2, 7, 8, 10, 1, 5, 1, 7,
-                                 4, 10, 9, 9, 8, 4, 2, 8, 3, 6, 5, 7, 6, 5, 4};
+  const std::vector<int> mazo = {1, 2,  3, 9, 9, 10, 1, 6, 2, 7, 8, 10, 1, 5, 1, 7,
+                                 4, 10, 9, 9, 8, 4,  2, 8, 3, 6, 5, 7,  6, 5, 4};
   for (reglas::TipoJuego tipo : reglas::kTiposJuegoTodos) {
     SCOPED_TRACE(reglas::Entero(tipo));
     const reglas::Etapa e = reglas::EtapaDeSemilla(tipo, 1);
@@ -68,9 +70,10 @@ TEST(Reparto, SeedOneDealsTheseCardsInEveryGameType) {
     EXPECT_TRUE(e._perfect);
   }
   // The faces, in deal order.
-  const std::vector<int> caras = {16, 20, 5,  22, 38, 26, 21, 24, 7,  17, 9,  25, 4,  11, 18, 0,  35, 3,  39, 11,
-                                  9,  13, 13, 2,  16, 37, 34, 12, 12, 30, 1,  32, 18, 8,  29, 10, 15, 1,  6,  27,
-                                  19, 10, 4,  0,  6,  3,  19, 28, 8,  17, 33, 31, 7,  2,  15, 14, 36, 5,  14, 23};
+  const std::vector<int> caras = {16, 20, 5,  22, 38, 26, 21, 24, 7, 17, 9,  25, 4,  11, 18,
+                                  0,  35, 3,  39, 11, 9,  13, 13, 2, 16, 37, 34, 12, 12, 30,
+                                  1,  32, 18, 8,  29, 10, 15, 1,  6, 27, 19, 10, 4,  0,  6,
+                                  3,  19, 28, 8,  17, 33, 31, 7,  2, 15, 14, 36, 5,  14, 23};
   std::mt19937_64 g(1);
   reparto::Mazo m = reparto::MasterCartas();
   reparto::Barajar(m, g);
@@ -109,7 +112,8 @@ TEST(Azar, ThrowsAwayTheWordsThatWouldFavourLowResults) {
   for (int k = 0; k < 200; ++k) {
     const uint64_t r = azar::Debajo(g, n);
     uint64_t x;
-    do x = espejo(); while (x < n - 2);
+    do x = espejo();
+    while (x < n - 2);
     EXPECT_EQ(r, x % n);
   }
 }
