@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 # Lowest first. A folder that does not exist yet keeps its floor.
 floors=(
   "protocol rules"                     # the game's words: no engine, no machine
-  "server"                             # the score server, built on its own too
+  "server solver"                      # the score server and the deal solver, on the rules alone
   "platform"                           # the machine's interfaces and their backends
   "engine"                             # objects, frame, drawing, input
   "core"                               # the application shell
@@ -20,7 +20,7 @@ floors=(
   "clock fx"
   "roulette ads menus profile_screens" # the panels and pieces the table uses
   "table"
-  "scenes solver"                      # the solver plays the table's rules today
+  "scenes"
   "app"
 )
 beside=(server solver)  # nothing but the app includes these

@@ -1,7 +1,10 @@
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <array>
 
+#include "rules/Etapa.h"
+#include "rules/Reglas.h"
 #include "table/Juego.h"
 
 namespace {
@@ -12,7 +15,7 @@ int Racha(std::array<int, 28>& libres, int top, int profundidad) {
   int mejor = 0;
   for (int s = 0; s < 28; ++s) {
     const int v = libres[static_cast<size_t>(s)];
-    if (v < 0 || (v != top + 1 && v != top - 1)) continue;
+    if (v < 0 || !reglas::Encaja(v, top)) continue;
     libres[static_cast<size_t>(s)] = -1;
     mejor = std::max(mejor, 1 + Racha(libres, v, profundidad + 1));
     libres[static_cast<size_t>(s)] = v;
@@ -24,20 +27,20 @@ int Racha(std::array<int, 28>& libres, int top, int profundidad) {
 
 Jugada ElegirJugada(const Juego& juego) {
   if (juego.GetFase() != static_cast<int>(TipoFase::Juego) || !juego.Poza()[0]) return {};
+  const reglas::Etapa& e = juego.EtapaMesa();
+  // The open cards are the face-up ones: what a player sees.
   std::array<int, 28> libres;
-  for (int s = 0; s < 28; ++s) {
-    Carta* c = juego.Mesa()[static_cast<size_t>(s)];
-    libres[static_cast<size_t>(s)] = c && c->EsPinchable() ? c->GetNumero() : -1;
-  }
-  const int top = juego.Poza()[0]->GetNumero();
+  for (int s = 0; s < 28; ++s)
+    libres[static_cast<size_t>(s)] =
+        reglas::SlotAbierto(juego.GrafoMesa(), e, s) ? e.mesa[static_cast<size_t>(s)] : -1;
   Jugada mejor;
   int mejorRacha = 0;
   for (int s = 0; s < 28; ++s) {
     const int v = libres[static_cast<size_t>(s)];
-    if (v < 0 || (v != top + 1 && v != top - 1)) continue;
+    if (v < 0 || !reglas::Encaja(v, e.top)) continue;
     libres[static_cast<size_t>(s)] = -1;
     // A peak top is worth taking early; otherwise the longer run wins.
-    const int r = 1 + Racha(libres, v, 0) + (s <= 2 ? 10 : 0);
+    const int r = 1 + Racha(libres, v, 0) + (reglas::EsPicoSuperior(s) ? 10 : 0);
     libres[static_cast<size_t>(s)] = v;
     if (r > mejorRacha) {
       mejorRacha = r;
@@ -45,6 +48,6 @@ Jugada ElegirJugada(const Juego& juego) {
     }
   }
   if (mejor.tipo == Jugada::Carta) return mejor;
-  if (!juego.Mazo().empty()) return {Jugada::Robar, -1};
+  if (e.CartasEnMazo() > 0) return {Jugada::Robar, -1};
   return {};
 }

@@ -233,8 +233,8 @@ const std::vector<Comando>& Comandos() {
          const auto n = static_cast<size_t>(v[0].entero);
          if (Carta* c = j->Mesa()[n])
            TocarEn(c->gameObject()->WorldPosition());
-         else if (const auto& d = j->DatosCartas()[n])
-           TocarEn(EnMesa(*j, d->GetPos()));
+         else if (j->DatosCartas()[n])
+           TocarEn(EnMesa(*j, j->PosSlot(static_cast<int>(n))));
          return std::string();
        }},
       {"tap stock",

@@ -1,6 +1,6 @@
 #include "clock/Reloj.h"
 
-#include "clock/CuentaReloj.h"
+#include "rules/CuentaReloj.h"
 
 #include <algorithm>
 #include <string>

@@ -17,6 +17,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "platform/Letterbox.h"
+#include "rules/Azar.h"
 
 namespace eng {
 
@@ -765,15 +766,14 @@ const AudioClip* Engine::GetClip(const std::string& name) const {
 // --- random ------------------------------------------------------------------
 
 int Engine::RandomRange(int lo, int hiExclusive) {
-  if (hiExclusive <= lo) return lo;
-  return std::uniform_int_distribution<int>(lo, hiExclusive - 1)(rng_);
+  return azar::Entre(rng_, lo, hiExclusive);
 }
 
 float Engine::RandomRange(float lo, float hiInclusive) {
   if (hiInclusive <= lo) return lo;
   // Both ends reachable: draw on a grid that includes the upper bound.
   constexpr uint32_t kSteps = 1u << 24;
-  uint32_t k = std::uniform_int_distribution<uint32_t>(0, kSteps)(rng_);
+  const auto k = static_cast<uint32_t>(azar::Debajo(rng_, uint64_t{kSteps} + 1));
   return lo + (hiInclusive - lo) * (static_cast<float>(k) / kSteps);
 }
 

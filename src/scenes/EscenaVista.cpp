@@ -42,10 +42,9 @@ void ConstruirEscenaVista() {
   juego->CargarDatosCartas();
   char nombre[16];
   for (int n = 0; n < 28; ++n) {
-    const auto& d = juego->DatosCartas()[static_cast<size_t>(n)];
-    if (!d) continue;
+    if (!juego->DatosCartas()[static_cast<size_t>(n)]) continue;
     std::snprintf(nombre, sizeof nombre, "carta_%02d", (n * 7) % 40);
-    CartaQuieta(d->GetPos(), E().GetSprite(nombre), 2 * n);
+    CartaQuieta(juego->PosSlot(n), E().GetSprite(nombre), 2 * n);
   }
   for (int k = 0; k < 4; ++k)
     CartaQuieta(juego->EjeMazo() + eng::Vec2{-0.04f * k, 0.04f * k},

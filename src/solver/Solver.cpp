@@ -2,26 +2,15 @@
 
 #include <algorithm>
 #include <bit>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
-#include "clock/CuentaReloj.h"
+#include "rules/CuentaReloj.h"
 #include "solver/Conjuntos.h"
 #include "solver/Tabla.h"
-#include "table/Reglas.h"
-#include "table/Reparto.h"
+#include "rules/Reglas.h"
 
 namespace solver {
-
-Grafo Grafo::De(const PosCartas& datos) {
-  Grafo g;
-  for (size_t s = 0; s < datos.size(); ++s)
-    if (datos[s])
-      for (int32_t h : datos[s]->GetHijos())
-        if (h >= 0 && h < 28) g.hijos[s] |= 1u << h;
-  return g;
-}
 
 namespace {
 
@@ -361,7 +350,7 @@ Solucion Resolver(const Grafo& g, const Etapa& e) {
     Busqueda b(c, t, tabla);
     // Any line earns at least its points without combos: the table's best
     // is a floor from the start.
-    v = b.Valor(e.tomadas & kTodas, c.Numero(e.tomadas & kTodas), e.posMazo, e.top, e.combo, v - 1, false);
+    v = b.Valor(e.tomadas & kTodas, c.Numero(e.tomadas & kTodas), e.posMazo, e.top, e._combo, v - 1, false);
     s.linea = b.Linea(v);
     s.estados += b.Estados();
   } else {
@@ -373,15 +362,7 @@ Solucion Resolver(const Grafo& g, const Etapa& e) {
 }
 
 Etapa EtapaDeSemilla(reglas::TipoJuego tipoJuego, uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  std::vector<eng::Vec2> m = reparto::MasterCartas();
-  reparto::Barajar(m, rng);
-  Etapa e;
-  e.tipoJuego = tipoJuego;
-  for (size_t s = 0; s < 28; ++s) e.mesa[s] = static_cast<int8_t>(m[s].x);
-  e.top = static_cast<int>(m[28].x);
-  for (size_t i = 29; i < m.size(); ++i) e.mazo.push_back(static_cast<int8_t>(m[i].x));
-  e.ptosTorre = reglas::kPtosTorreBase;
+  Etapa e = reglas::EtapaDeSemilla(tipoJuego, seed);
   e.bonusTiempo = cuenta_reloj::BonusTiempo(tipoJuego, 1, cuenta_reloj::TiempoStage(tipoJuego, 1, 0, 0));
   return e;
 }

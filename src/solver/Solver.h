@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/Etapa.h"
 #include "rules/TipoJuego.h"
-#include "table/LectorPosCartas.h"
 
 // An exact solver for one stage with every card known: the face-down table
 // cards and the stock's order. It finds whether the stage can be cleared and
@@ -14,26 +14,9 @@
 // so a cleared stage earns the clock's whole remaining time as its bonus.
 namespace solver {
 
-// Which slots lie on each slot, from the layout.
-struct Grafo {
-  std::array<uint32_t, 28> hijos{};  // bit s set: slot s covers this one
-  static Grafo De(const PosCartas& datos);
-};
-
-// A stage as the table holds it at some moment of play.
-struct Etapa {
-  reglas::TipoJuego tipoJuego = reglas::TipoJuego::Clasico;
-  std::array<int8_t, 28> mesa{};  // value of each slot's card (also for slots already played)
-  uint32_t tomadas = 0;           // bit s set: slot s is empty
-  std::vector<int8_t> mazo;       // the stock's values, the next to draw first
-  int posMazo = 0;                // cards of `mazo` already drawn
-  int top = 0;                    // the waste top's value
-  int combo = 0;                  // cards played in a row so far
-  int32_t ptosTorre = 250;        // the last tower's value (the base before any); the towers
-                                  // taken are the empty peak tops of `tomadas`
-  bool perfect = true;            // no miss yet
-  int32_t bonusTiempo = 0;        // the time bonus of a clear from here
-};
+// The stage and the layout's graph are the rules' own.
+using reglas::Etapa;
+using reglas::Grafo;
 
 // One touch of the line: a table slot, or the stock (slot -1).
 struct Toque {
@@ -54,9 +37,8 @@ struct Solucion {
 // outside 1 to 10 throws std::invalid_argument: the game deals none.
 Solucion Resolver(const Grafo& g, const Etapa& e);
 
-// The first stage a seed deals: the deck shuffled as the table shuffles it
-// with its deal source seeded with `seed`, slots 0 to 27, then the waste card,
-// then the stock.
+// The first stage a seed deals (reglas::EtapaDeSemilla), with the time
+// bonus of a clear at the stage's full time: moves count as instant.
 Etapa EtapaDeSemilla(reglas::TipoJuego tipoJuego, uint64_t seed);
 
 // The line as the headless mode reads it, one touch a line ("tap slot N",

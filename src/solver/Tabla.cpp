@@ -4,12 +4,12 @@
 #include <bit>
 #include <limits>
 
-#include "table/Reglas.h"
+#include "rules/Reglas.h"
 
 namespace solver {
 
 Tanteo::Tanteo(const Etapa& e) : etapa(e), combos(reglas::HayCombos(e.tipoJuego)) {
-  int32_t t = e.ptosTorre;
+  int32_t t = e._ptosTorre;
   for (int32_t& torre : torre_) torre = t = reglas::SiguienteTorre(t);
   // Towers are counted from the ones already taken in the position given.
   torresAntes_ = Cuenta(e.tomadas & kPicos);
@@ -68,7 +68,7 @@ bool Tabla::Cabe(const Conjuntos& c, const Etapa& e) {
   // The values go in 16 bits: what the cards, towers and stock bonus left
   // can still earn must stay under the mark that tells a clear apart.
   int32_t torres = 0;
-  for (int k = 0, p = e.ptosTorre; k < reglas::kTorres - Cuenta(e.tomadas & kPicos); ++k) torres += p = reglas::SiguienteTorre(p);
+  for (int k = 0, p = e._ptosTorre; k < reglas::kTorres - Cuenta(e.tomadas & kPicos); ++k) torres += p = reglas::SiguienteTorre(p);
   if (reglas::kPtosCarta * (28 - Cuenta(e.tomadas & kTodas)) + torres +
           reglas::BonusMazo(static_cast<int32_t>(e.mazo.size())) + kMargen >= kClaro)
     return false;

@@ -7,7 +7,7 @@
 
 #include "solver/Conjuntos.h"
 #include "solver/Solver.h"
-#include "table/Reglas.h"
+#include "rules/Reglas.h"
 
 namespace solver {
 
@@ -29,7 +29,7 @@ class Tanteo {
   // What clearing the stage adds once the third tower is in with `pos`
   // cards drawn: the perfect bonus, the stock bonus and the time bonus.
   int32_t Cierre(int pos) const {
-    return kLimpia + (etapa.perfect ? reglas::kBonusPerfect : 0) +
+    return kLimpia + (etapa._perfect ? reglas::kBonusPerfect : 0) +
            reglas::BonusMazo(static_cast<int32_t>(etapa.mazo.size()) - pos) + etapa.bonusTiempo;
   }
   // The slots whose card goes on a top of value `top`.
@@ -57,7 +57,7 @@ template <class Vale>
 std::vector<Toque> LineaQue(const Conjuntos& c, const Tanteo& t, int32_t valor, Vale&& vale) {
   const Etapa& e = t.etapa;
   std::vector<Toque> l;
-  Paso p{e.tomadas & kTodas, c.Numero(e.tomadas & kTodas), e.posMazo, e.top, e.combo};
+  Paso p{e.tomadas & kTodas, c.Numero(e.tomadas & kTodas), e.posMazo, e.top, e._combo};
   while (p.tomadas != kTodas) {
     const int torres = Cuenta(p.tomadas & kPicos);
     bool seguida = false;

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     std::cerr << "trespicos-solve: " << error << "\n";
     return 1;
   }
-  const solver::Grafo g = solver::Grafo::De(pos);
+  const reglas::Grafo g = reglas::Grafo::De(pos);
 
   if (!*desdeOpt) {
     const solver::Solucion s = solver::Resolver(g, solver::EtapaDeSemilla(*reglas::TipoDeEntero(tipo), seed));
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   std::vector<double> ms;
   long long limpias = 0, puntos = 0, estados = 0;
   for (unsigned long long k = desde; k <= hasta; ++k) {
-    const solver::Etapa e = solver::EtapaDeSemilla(*reglas::TipoDeEntero(tipo), k);
+    const reglas::Etapa e = solver::EtapaDeSemilla(*reglas::TipoDeEntero(tipo), k);
     const auto a = std::chrono::steady_clock::now();
     const solver::Solucion s = solver::Resolver(g, e);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());

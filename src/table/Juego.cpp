@@ -1,11 +1,7 @@
 #include "table/Juego.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
@@ -17,9 +13,9 @@
 #include "ads/VAds.h"
 #include "menus/CanvasMenu.h"
 #include "roulette/Ruleta.h"
-#include "table/LectorPosCartas.h"
-#include "table/Reglas.h"
-#include "table/Reparto.h"
+#include "rules/LectorPosCartas.h"
+#include "rules/Reglas.h"
+#include "rules/Reparto.h"
 
 // --- scene start and dealing -------------------------------------------------
 
@@ -72,19 +68,17 @@ void Juego::IrReparto() {
   _viejoStage = _stage;
   _viejoNumRuleta = _numRuleta;
   _viejoPtos = _ptos;
-  _ptosTorre = reglas::kPtosTorreBase;
-  _torres = 0;
   _numRuleta += 1;
   _fase = TipoFase::Reparto;
   _stage += 1;
-  _perfect = true;
   _hud->SetStage(_stage);
   _hud->SetPuntos(_ptos);
   _controlReloj->SetReloj(_stage, _time);
   LimpiezaCartas();
   Barajado();
+  // A fresh stage: no tower, the base tower value, perfect, no run.
+  _etapa = reglas::EtapaDeMazo(_tipoJuego, _masterCartas);
   CrearCartas();
-  _combo = 0;
   _controlFx->StageIni(_stage);
   StartRoutine(Repartiendo());
 }
@@ -107,11 +101,10 @@ void Juego::Barajado() {
 }
 
 void Juego::CrearCartas() {
-  for (const eng::Vec2& m : _masterCartas) {
+  for (const reparto::CartaMazo& m : _masterCartas) {
     Carta* c = eng::E().Instantiate(*_OCarta, _ejeJuego);
     c->gameObject()->localPosition = _ejeMazo;
-    c->Inicio(static_cast<int>(m.x), _zMazo, _grafBaraja->GetCarta(static_cast<int>(m.y)),
-              _grafBaraja->GetTrasera(_tipoJuego));
+    c->Inicio(m.numero, _zMazo, _grafBaraja->GetCarta(m.cara), _grafBaraja->GetTrasera(_tipoJuego));
     _cMazo.push_back(c);
   }
   _hud->SetNumeroCartas(60);
@@ -122,7 +115,7 @@ eng::Routine Juego::Repartiendo() {
   for (int n = 0; n < 28; ++n) {
     Carta* c = _cMazo.front();
     _cMazo.pop_front();
-    c->SetViaje(_datosCartas[static_cast<size_t>(n)]->GetPos(), n, false);
+    c->SetViaje(PosSlot(n), n, false);
     _sonido->PlayCarta(0);
     _cJuego[static_cast<size_t>(n)] = c;
     if (!_cMazo.empty()) _cMazo.front()->SetSombra(true);
@@ -160,20 +153,15 @@ void Juego::IrJuego() {
 // --- layout ------------------------------------------------------------------
 
 void Juego::CargarDatosCartas() {
-  const std::string ruta = _carpetaDatos + "/poscartas";
-  std::ifstream f(ruta, std::ios::binary);
-  if (f) {
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    CargarTexto(ss.str());
-  } else {
-    _datosCartas.fill(std::nullopt);
-    errorDatos_ = "the table layout \"poscartas\" is missing (looked for " + ruta + ")";
-  }
+  errorDatos_ = LeerArchivoPosCartas(_carpetaDatos + "/poscartas", _datosCartas);
+  _grafo = reglas::Grafo::De(_datosCartas);
   if (!errorDatos_.empty()) std::fprintf(stderr, "table: %s\n", errorDatos_.c_str());
 }
 
-void Juego::CargarTexto(const std::string& texto) { errorDatos_ = LeerPosCartas(texto, _datosCartas); }
+eng::Vec2 Juego::PosSlot(int n) const {
+  const PuntoMesa p = _datosCartas[static_cast<size_t>(n)]->GetPos();
+  return {p.x, p.y};
+}
 
 bool Juego::CargarDatoCartaLinea(const std::string& s, std::string* error) {
   const auto l = LeerLineaCarta(s, error);
@@ -186,19 +174,20 @@ std::optional<float> Juego::StrintAFloat(const std::string& ss) { return LeerDec
 
 // --- play rules --------------------------------------------------------------
 
-void Juego::CartaSeleccionar(int zona, int numero) {
+void Juego::CartaSeleccionar(int zona, int /*numero: the state holds the slot's value*/) {
   if (Core::core->GetPausa() || _fase != TipoFase::Juego) return;
   _perder = false;
   if (zona == _zMazo) {
     MazoRobar(true);
-  } else if (CartaExitosa(zona, numero)) {
-    Torre(zona);
-    Combo();
+  } else if (const reglas::Resultado r = reglas::CartaSeleccionar(_grafo, _etapa, zona); r.Jugada()) {
+    CartaExitosa(zona, r);
+    Torre(zona, r);
+    Combo(r);
     _hud->SetPuntos(_ptos);
-  } else {
+  } else if (r.Fallo()) {
     CartaFallo();
   }
-  if (!HayOpciones() && _torres != 3) {
+  if (!HayOpciones() && !_etapa.Limpia()) {
     _perder = true;
     IrGameOver();
   } else if (_perder) {
@@ -206,58 +195,49 @@ void Juego::CartaSeleccionar(int zona, int numero) {
   }
 }
 
-bool Juego::CartaExitosa(int zona, int numero) {
-  const int v = _cPoza[0]->GetNumero();
-  if (!reglas::Encaja(numero, v)) return false;
+void Juego::CartaExitosa(int zona, const reglas::Resultado& r) {
   Carta* c = _cJuego[static_cast<size_t>(zona)];
-  _ptos += _ptosNormal;
-  _controlFx->CrearFx20(c->gameObject()->WorldPosition(), _ptosNormal);
+  _ptos += r.ptosCarta;
+  _controlFx->CrearFx20(c->gameObject()->WorldPosition(), r.ptosCarta);
   PozaEnviar(c, true);
   _sonido->PlayCarta(0);
   _cJuego[static_cast<size_t>(zona)] = nullptr;
   CartaActualizarPadres(zona);
-  return true;
 }
 
-void Juego::Torre(int zona) {
-  if (reglas::EsPicoSuperior(zona)) {
-    _torres += 1;
-    _ptosTorre = reglas::SiguienteTorre(_ptosTorre);
-    _ptos += _ptosTorre;
-    _controlFx->CrearFxTorre(_datosCartas[static_cast<size_t>(zona)]->GetPos(), _ptosTorre);
+void Juego::Torre(int zona, const reglas::Resultado& r) {
+  if (r.Torre()) {
+    _ptos += r.ptosTorre;
+    _controlFx->CrearFxTorre(PosSlot(zona), r.ptosTorre);
     _fondo->AnimacionLuz();
   }
-  if (_torres >= reglas::kTorres) {
-    if (_perfect) {
+  if (r.limpia) {
+    if (r.Perfect()) {
       _controlFx->CrearPerfect();
-      _ptos += reglas::kBonusPerfect;
+      _ptos += r.bonusPerfect;
     }
     IrPuntos();
   }
 }
 
-void Juego::Combo() {
-  if (!reglas::HayCombos(_tipoJuego)) return;
-  _combo += 1;
-  if (const int bonus = reglas::BonusCombo(_combo); bonus > 0) {
-    _controlFx->CrearCombo(bonus);
-    _ptos += bonus;
-    _fondo->AnimacionLuz();
-    if (bonus > _combomax) _combomax = bonus;
-  }
+void Juego::Combo(const reglas::Resultado& r) {
+  if (r.bonusCombo <= 0) return;
+  _controlFx->CrearCombo(r.bonusCombo);
+  _ptos += r.bonusCombo;
+  _fondo->AnimacionLuz();
+  if (r.bonusCombo > _combomax) _combomax = r.bonusCombo;
 }
 
+// The rules have already broken the run and the perfect stage.
 void Juego::CartaFallo() {
   _animJuego->SetTrigger(disparo::Fallar);
   _sonido->PlayError();
   _sonido->Vibrar();
   _controlReloj->FalloReloj();
-  _perfect = false;
-  _combo = 0;
 }
 
 void Juego::MazoRobar(bool bocaarriba) {
-  _combo = 0;
+  if (!reglas::MazoRobar(_etapa)) return;
   Carta* c = _cMazo.front();
   PozaEnviar(c, false);
   if (bocaarriba) c->PonerBocaArriba();
@@ -271,13 +251,7 @@ void Juego::MazoRobar(bool bocaarriba) {
   if (!HayOpciones()) _perder = true;
 }
 
-bool Juego::HayOpciones() const {
-  if (!_cMazo.empty()) return true;
-  const int v = _cPoza[0] ? _cPoza[0]->GetNumero() : -100;
-  for (Carta* c : _cJuego)
-    if (c && c->EsPinchable() && reglas::Encaja(c->GetNumero(), v)) return true;
-  return false;
-}
+bool Juego::HayOpciones() const { return reglas::HayOpciones(_grafo, _etapa); }
 
 void Juego::PozaEnviar(Carta* c, bool gostring) {
   c->SetColider(false);
@@ -298,17 +272,13 @@ eng::Routine Juego::PozaQuitandoSombra(eng::Handle<Carta> c) {
   if (Carta* k = c.Get()) k->SetSombra(false);
 }
 
-bool Juego::CartaTieneHijos(int zona) const {
-  for (int32_t h : _datosCartas[static_cast<size_t>(zona)]->GetHijos())
-    if (h != -1 && _cJuego[static_cast<size_t>(h)]) return true;
-  return false;
-}
+bool Juego::CartaTieneHijos(int zona) const { return reglas::CartaTieneHijos(_grafo, _etapa, zona); }
 
 void Juego::CartaActualizarPadres(int zona) {
   for (int32_t p : _datosCartas[static_cast<size_t>(zona)]->GetPadres()) {
     if (p == -1) continue;
     Carta* c = _cJuego[static_cast<size_t>(p)];
-    if (c && !CartaTieneHijos(p)) {
+    if (c && reglas::SlotAbierto(_grafo, _etapa, p)) {
       c->SetColider(true);
       c->PonerBocaArriba();
     }
@@ -328,7 +298,7 @@ eng::Routine Juego::ContandoPuntos() {
   co_await eng::WaitSeconds{2.f};
   _controlReloj->ContarPuntos();
   int32_t suma = 0;
-  while (_fase == TipoFase::Puntos && (_controlReloj->IsRelojOn() || !_cMazo.empty())) {
+  while (_fase == TipoFase::Puntos && (_controlReloj->IsRelojOn() || _etapa.CartasEnMazo() > 0)) {
     suma += ContandoCartas();
     co_await eng::WaitSeconds{0.1f};
   }
@@ -351,7 +321,7 @@ eng::Routine Juego::ContandoPuntos() {
 }
 
 int32_t Juego::ContandoCartas() {
-  if (_cMazo.empty()) return 0;
+  if (_etapa.CartasEnMazo() == 0) return 0;
   MazoRobar(false);
   return _ptosCCartas;
 }

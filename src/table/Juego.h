@@ -11,8 +11,10 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "table/Carta.h"
-#include "table/DatoCarta.h"
-#include "table/Reglas.h"
+#include "rules/DatoCarta.h"
+#include "rules/Etapa.h"
+#include "rules/Reglas.h"
+#include "rules/Reparto.h"
 
 class Sonido;
 class Hud;
@@ -77,12 +79,14 @@ class Juego : public eng::Behaviour<Juego> {
   const std::string& ErrorDatos() const { return errorDatos_; }
 
   // --- play rules ----------------------------------------------------------
+  // The rules decide on the stage's state (`_etapa`); these show what they
+  // decided with the cards, the effects, the sounds and the HUD.
   void CartaSeleccionar(int zona, int numero);
   void MazoRobar(bool bocaarriba);
-  bool CartaExitosa(int zona, int numero);
-  void Torre(int zona);
-  void Combo();
-  void ComboReset() { _combo = 0; }
+  void CartaExitosa(int zona, const reglas::Resultado& r);
+  void Torre(int zona, const reglas::Resultado& r);
+  void Combo(const reglas::Resultado& r);
+  void ComboReset() { _etapa._combo = 0; }
   void CartaFallo();
   bool HayOpciones() const;
   void PozaEnviar(Carta* c, bool gostring);
@@ -110,10 +114,10 @@ class Juego : public eng::Behaviour<Juego> {
   // --- read-outs for the HUD-less world: tests, headless state, the bot -----
   int32_t Stage() const { return _stage; }
   int32_t Ptos() const { return _ptos; }
-  int32_t ComboActual() const { return _combo; }
+  int32_t ComboActual() const { return _etapa._combo; }
   int32_t ComboMax() const { return _combomax; }
-  int32_t Torres() const { return _torres; }
-  bool Perfect() const { return _perfect; }
+  int32_t Torres() const { return _etapa.Torres(); }
+  bool Perfect() const { return _etapa._perfect; }
   reglas::TipoJuego TipoJuegoMesa() const { return _tipoJuego; }
   bool VideoUsado() const { return _videoUsado; }
   bool Anulada() const { return _anulada; }
@@ -122,7 +126,12 @@ class Juego : public eng::Behaviour<Juego> {
   const std::array<Carta*, 4>& Poza() const { return _cPoza; }
   const std::deque<Carta*>& Mazo() const { return _cMazo; }
   const std::array<std::optional<DatoCarta>, 28>& DatosCartas() const { return _datosCartas; }
-  const std::vector<eng::Vec2>& MasterCartas() const { return _masterCartas; }
+  // Where slot `n`'s card lies, in the anchor's frame.
+  eng::Vec2 PosSlot(int n) const;
+  const reparto::Mazo& MasterCartas() const { return _masterCartas; }
+  // The stage the cards show, and the layout's graph it is played on.
+  const reglas::Etapa& EtapaMesa() const { return _etapa; }
+  const reglas::Grafo& GrafoMesa() const { return _grafo; }
   eng::Vec2 EjeMazo() const { return _ejeMazo; }
   eng::Vec2 EjePoza() const { return _ejePoza; }
 
@@ -132,8 +141,6 @@ class Juego : public eng::Behaviour<Juego> {
   eng::Routine ContandoPuntos();
   eng::Routine Saliendo(bool win);
   eng::Routine EsperandoVideo();
-  // The layout from the text of "poscartas"; CargarDatosCartas logs what went wrong.
-  void CargarTexto(const std::string& texto);
   // The ad manager's rewarded video, and the continue panel of the switcher.
   bool VideoCargado() const;
   void MostrarVideo();
@@ -144,11 +151,19 @@ class Juego : public eng::Behaviour<Juego> {
 
   int32_t _numRuleta = 0;
   std::array<std::optional<DatoCarta>, 28> _datosCartas;
-  std::vector<eng::Vec2> _masterCartas;  // x = value, y = face index
+  reglas::Grafo _grafo;
+  reparto::Mazo _masterCartas{};
+  // The stage in play: the table's cards, the stock, the waste top, the run,
+  // the towers and the perfect stage, as the rules keep them. Nothing dealt
+  // yet is no perfect stage.
+  reglas::Etapa _etapa = [] {
+    reglas::Etapa e;
+    e._perfect = false;
+    return e;
+  }();
   reglas::TipoJuego _tipoJuego = reglas::TipoJuego::Clasico;
   TipoFase _fase = TipoFase::Nula;
   int32_t _stage = 0;
-  int32_t _combo = 0;
   int32_t _combomax = 0;
   int32_t _ptos = 0;
   int32_t _time = 0;
@@ -156,17 +171,13 @@ class Juego : public eng::Behaviour<Juego> {
   int32_t _viejoStage = 0;
   int32_t _viejoNumRuleta = 0;
   int32_t _timeExtraAds = 20;
-  bool _perfect = false;
   bool _anulada = false;
   bool _videoUsado = false;
   eng::Vec2 _ejeMazo{-3.875f, -2.57f};
   eng::Vec2 _ejePoza{-1.23f, -2.57f};
   int32_t _zMazo = -5;
   int32_t _zPoza = 28;
-  int32_t _torres = 0;
-  int32_t _ptosNormal = reglas::kPtosCarta;
   int32_t _ptosCCartas = reglas::kPtosCartaMazo;
-  int32_t _ptosTorre = reglas::kPtosTorreBase;
   std::array<Carta*, 28> _cJuego{};
   std::array<Carta*, 4> _cPoza{};
   std::deque<Carta*> _cMazo;

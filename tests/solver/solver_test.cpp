@@ -103,7 +103,7 @@ TEST_P(Repeticion, ThePrintedLineEarnsThePrintedScoreOnTheRealTable) {
 
 INSTANTIATE_TEST_SUITE_P(Tipos, Repeticion,
                          ::testing::Values(Caso{0, 7, true}, Caso{1, 7, true}, Caso{2, 7, true},
-                                           Caso{0, 27, false}),
+                                           Caso{0, 40, false}),
                          [](const auto& i) {
                            return "tipo" + std::to_string(i.param.tipo) + "seed" + std::to_string(i.param.seed);
                          });
@@ -156,7 +156,7 @@ TEST_F(Reparto, ASeedDealsTheSameStageWithAFreshAndAnExistingProfile) {
     ASSERT_NE(Cartas(nuevo), "");
     EXPECT_EQ(Cartas(nuevo), Cartas(viejo)) << "tipo " << tipo;
     // ... and it is the deal the solver reads from the seed.
-    const solver::Etapa e = solver::EtapaDeSemilla(static_cast<reglas::TipoJuego>(tipo), 5);
+    const reglas::Etapa e = solver::EtapaDeSemilla(static_cast<reglas::TipoJuego>(tipo), 5);
     std::string esperado;
     for (int8_t v : e.mesa) esperado += std::to_string(v) + " ";
     EXPECT_EQ(Cartas(nuevo).substr(0, esperado.size()), esperado) << "tipo " << tipo;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "table/LectorPosCartas.h"
+#include "rules/LectorPosCartas.h"
 
 namespace {
 

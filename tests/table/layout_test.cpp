@@ -3,11 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <set>
 
 #include "engine/Engine.h"
 #include "table/Juego.h"
-#include "table/LectorPosCartas.h"
+#include "rules/LectorPosCartas.h"
 
 namespace {
 
@@ -50,6 +51,31 @@ TEST(LectorPosCartas, MalformedLinesSayWhy) {
     EXPECT_FALSE(LeerLineaCarta(l, &why)) << l;
     EXPECT_FALSE(why.empty()) << l;
   }
+}
+
+// The decimal form the layout is written in, whatever the library or the
+// locale: the same accepted and refused texts on every build.
+TEST(LectorPosCartas, DecimalsReadOneFormInEveryLocale) {
+  struct Coma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+  };
+  const std::locale antes = std::locale::global(std::locale(std::locale::classic(), new Coma));
+  const std::pair<const char*, float> buenos[] = {
+      {"5", 5.f},      {"-5", -5.f},     {"+5", 5.f},        {".5", 0.5f},      {"5.", 5.f},
+      {"-.5", -0.5f},  {"1e3", 1000.f},  {"1E3", 1000.f},    {"2.5e-1", 0.25f}, {"1e+2", 100.f},
+      {" 3.25\t", 3.25f}, {"0", 0.f},      {"-0.0", -0.f},     {"007.50", 7.5f},  {"1.5e0003", 1500.f},
+      {"0.1", 0.1f},   {"123456789", 123456789.f}, {"3.4e38", 3.4e38f}, {"1.17549435e-38", 1.17549435e-38f}};
+  for (const auto& [texto, valor] : buenos) {
+    const auto v = LeerDecimal(texto);
+    ASSERT_TRUE(v) << texto;
+    EXPECT_EQ(*v, valor) << texto;
+  }
+  const char* malos[] = {"",    "+",   "-",   ".",     "1e",  "1e+",    "e5",  "+-5",   "--5", "0x10",
+                         "inf", "nan", "1.2.3", "1 2", "1e5.5", "1,000", "5f", "1e400", "-1e400", "1.0.0"};
+  for (const char* texto : malos) EXPECT_FALSE(LeerDecimal(texto)) << texto;
+  std::locale::global(antes);
 }
 
 TEST(LectorPosCartas, DecimalCommaNeverReadsAsFraction) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "table/DatoCarta.h"
+#include "rules/DatoCarta.h"
 
 // The text form of the table layout "poscartas": lines holding "carta :" and
 // seven comma-ended fields (slot 0 to 27, x, y, parent1, parent2, child1,
@@ -29,6 +29,10 @@ DatoCarta ADatoCarta(const LineaCarta& l);
 // slot wins), stopping at the first malformed one. Empty when every slot is
 // defined; otherwise why the table cannot deal.
 std::string LeerPosCartas(std::string_view texto, PosCartas& datos);
+
+// The layout file at `ruta`, read whole and then as LeerPosCartas reads it;
+// a missing file says where it was looked for.
+std::string LeerArchivoPosCartas(const std::string& ruta, PosCartas& datos);
 
 // A decimal number in the "en-US" form whatever the device's language:
 // spaces around, a sign, a "." fraction, an exponent.

@@ -3,20 +3,23 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/Math.h"
+// A place on the table, in the table's coordinate space.
+struct PuntoMesa {
+  float x = 0, y = 0;
+};
 
 // One slot of the table layout: where its card lies and which slots cover it.
 class DatoCarta {
  public:
-  DatoCarta(float res, eng::Vec2 pos, int32_t padre1, int32_t padre2, int32_t hijo1, int32_t hijo2)
+  DatoCarta(float res, PuntoMesa pos, int32_t padre1, int32_t padre2, int32_t hijo1, int32_t hijo2)
       : pos_{pos.x * res, pos.y}, padre_{padre1, padre2}, hijo_{hijo1, hijo2} {}
 
-  eng::Vec2 GetPos() const { return pos_; }
+  PuntoMesa GetPos() const { return pos_; }
   const std::array<int32_t, 2>& GetPadres() const { return padre_; }  // slots this card lies on
   const std::array<int32_t, 2>& GetHijos() const { return hijo_; }    // slots lying on this card
 
  private:
-  eng::Vec2 pos_;
+  PuntoMesa pos_;
   std::array<int32_t, 2> padre_;
   std::array<int32_t, 2> hijo_;
 };

@@ -1,9 +1,13 @@
-#include "table/LectorPosCartas.h"
-
-#include <string>
+#include "rules/LectorPosCartas.h"
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -27,14 +31,45 @@ std::optional<int32_t> LeerEntero(std::string_view s) {
 std::optional<float> LeerDecimal(std::string_view s) {
   s = Recortar(s);
   if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
-  // Digits, a point, an exponent: no words such as "inf" or "nan".
-  const std::string_view cuerpo = (!s.empty() && s.front() == '-') ? s.substr(1) : s;
-  if (cuerpo.empty() ||
-      !(std::isdigit(static_cast<unsigned char>(cuerpo.front())) || cuerpo.front() == '.'))
-    return std::nullopt;
+  // The form is checked here, the same everywhere: a sign, digits with at
+  // most one ".", at least one digit, an exponent with digits; no words
+  // such as "inf" or "nan". The stream then reads it in the "C" locale,
+  // whatever the device's, as not every library has from_chars for floats.
+  size_t i = !s.empty() && s.front() == '-' ? 1 : 0;
+  bool distinta = false;  // a digit other than 0 before the exponent
+  const auto cifras = [&](bool mantisa) {
+    size_t n = 0;
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i, ++n)
+      if (mantisa && s[i] != '0') distinta = true;
+    return n > 0;
+  };
+  bool cifra = cifras(true);
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    cifra = cifras(true) || cifra;
+  }
+  if (!cifra) return std::nullopt;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!cifras(false)) return std::nullopt;
+  }
+  if (i != s.size()) return std::nullopt;
+  const auto leer = [s](auto& v) {
+    std::istringstream in{std::string(s)};
+    in.imbue(std::locale::classic());
+    return static_cast<bool>(in >> v);
+  };
   float v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (!leer(v)) {
+    // libc++ calls the floats too small to be normal out of range; read as
+    // a double, where they are normal, they are kept.
+    double d = 0;
+    if (!leer(d) || std::fabs(d) >= std::numeric_limits<float>::min()) return std::nullopt;
+    v = static_cast<float>(d);
+  }
+  // Too large or too small for a float: out of range, as from_chars says.
+  if (!std::isfinite(v) || (v == 0 && distinta)) return std::nullopt;
   return v;
 }
 
@@ -102,4 +137,15 @@ std::string LeerPosCartas(std::string_view texto, PosCartas& datos) {
   for (size_t n = 0; n < datos.size(); ++n)
     if (!datos[n]) return "the table layout \"poscartas\" defines no slot " + std::to_string(n);
   return {};
+}
+
+std::string LeerArchivoPosCartas(const std::string& ruta, PosCartas& datos) {
+  std::ifstream f(ruta, std::ios::binary);
+  if (!f) {
+    datos.fill(std::nullopt);
+    return "the table layout \"poscartas\" is missing (looked for " + ruta + ")";
+  }
+  std::ostringstream texto;
+  texto << f.rdbuf();
+  return LeerPosCartas(texto.str(), datos);
 }
