@@ -104,7 +104,7 @@ void Textos(Json& j) {
 // Each format as none, requested, ready, showing or closed, from the ad
 // manager's flags and what the network has on screen.
 void Anuncios(Json& j) {
-  const VAds* v = VAds::vads;
+  const VAds* v = VAds::Superviviente();
   plat::Ads* red = eng::E().services().ads;
   const plat::FullScreenAd arriba = red ? red->Showing() : plat::FullScreenAd::None;
   j.Key("ads").Begin();
@@ -135,7 +135,7 @@ void Anuncios(Json& j) {
 
 // The medal board's earned flags by id, the world-champion sign's language
 // and the screen fitting in use; each null where the scene has none.
-void Perfil(Json& j) {
+void Pantallas(Json& j) {
   j.Key("medals");
   auto boards = eng::E().FindComponents<Logros>();
   if (boards.empty() || boards.front()->Medallas().empty()) {
@@ -201,7 +201,7 @@ std::string EstadoJson() {
     for (const std::string& url : d->OpenedUrls()) j.Str(url);
   j.EndArray();
   Anuncios(j);
-  Perfil(j);
+  Pantallas(j);
   auto mesas = eng::E().FindComponents<Juego>();
   if (!mesas.empty()) Mesa(j, *mesas.front());
   auto ruletas = eng::E().FindComponents<Ruleta>(true);

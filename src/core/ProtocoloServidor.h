@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/TipoJuego.h"
+
 namespace protocolo {
 
 // Percent-encoding of the name: UTF-8 bytes, the unreserved characters
@@ -29,9 +31,9 @@ struct FotoRecords {
   int32_t version = 0;
   std::string id;
   int32_t pro = 0;
-  std::array<int32_t, 4> records{};
-  std::array<int32_t, 4> level{};
-  std::array<int32_t, 4> partidas{};
+  std::array<int32_t, reglas::kTiposJuego> records{};
+  std::array<int32_t, reglas::kTiposJuego> level{};
+  std::array<int32_t, reglas::kTiposJuego> partidas{};
   int32_t combo = 0;
   int32_t banner = 0;
   int32_t inters = 0;

@@ -2,13 +2,14 @@
 
 #include "core/Core.h"
 #include "core/Eventos.h"
+#include "core/Perfil.h"
 
 void FxWin::Inicio(int puntos) {
-  if (puntos < Core::core->DatosGetWorldRecord()) return;
+  if (puntos < _perfil->DatosGetWorldRecord(Core::core->TipoJuego)) return;
   _ejeWREspa->SetActive(Core::idiomaspa);
   _ejeWRIng->SetActive(!Core::idiomaspa);
 }
 
 void FxWin::Events(eng::EventList& e) {
-  e(evento::Inicio, [this] { Inicio(Core::core->DatosGetRecord()); });
+  e(evento::Inicio, [this] { Inicio(_perfil->DatosGetRecord(Core::core->TipoJuego)); });
 }

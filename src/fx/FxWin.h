@@ -5,10 +5,13 @@
 
 #include "engine/Engine.h"
 
+class Perfil;
+
 class FxWin : public eng::Behaviour<FxWin> {
  public:
   eng::GameObject* _ejeWREspa = nullptr;
   eng::GameObject* _ejeWRIng = nullptr;
+  Perfil* _perfil = nullptr;  // the records the banner compares with
 
   // Shows the banner in the player's language when `puntos` reaches the world
   // record of the current game type; otherwise leaves both as they are.
@@ -20,5 +23,6 @@ class FxWin : public eng::Behaviour<FxWin> {
   void References(eng::RefVisitor& v) override {
     v("_ejeWREspa", _ejeWREspa);
     v("_ejeWRIng", _ejeWRIng);
+    v("_perfil", _perfil);
   }
 };

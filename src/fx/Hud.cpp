@@ -4,6 +4,7 @@
 
 #include "core/Core.h"
 #include "core/Eventos.h"
+#include "core/Perfil.h"
 
 namespace {
 constexpr int kOrdenWin = 22;
@@ -21,8 +22,8 @@ void Hud::Start() {
     _numStage->gameObject()->SetActive(false);
   }
   _puntos->text = "0";
-  _record->text = Core::core->FormatoNumero(Core::core->DatosGetRecord());
-  _wrecord->text = Core::core->FormatoNumero(Core::core->DatosGetWorldRecord());
+  _record->text = Core::core->FormatoNumero(_perfil->DatosGetRecord(Core::core->TipoJuego));
+  _wrecord->text = Core::core->FormatoNumero(_perfil->DatosGetWorldRecord(Core::core->TipoJuego));
 }
 
 void Hud::SetPuntos(int ptos) {

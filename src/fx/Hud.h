@@ -8,6 +8,8 @@
 #include "engine/Animator.h"
 #include "engine/Render.h"
 
+class Perfil;
+
 class Hud : public eng::Behaviour<Hud> {
  public:
   eng::SpriteRenderer* _imgStage = nullptr;
@@ -19,6 +21,7 @@ class Hud : public eng::Behaviour<Hud> {
   std::string capa = "Hud";
   int32_t orden = 0;
   eng::Animator* _anPuntos = nullptr;
+  Perfil* _perfil = nullptr;  // the record and world record shown
 
   // Layers, the stage display hidden in extreme, the first texts.
   void Start() override;
@@ -36,5 +39,6 @@ class Hud : public eng::Behaviour<Hud> {
     v("_numCartas", _numCartas);
     v("_numStage", _numStage);
     v("_anPuntos", _anPuntos);
+    v("_perfil", _perfil);
   }
 };

@@ -1,6 +1,7 @@
 #include "menus/Menu.h"
 
 #include "audio/Sonido.h"
+#include "core/ClienteServidor.h"
 #include "core/Core.h"
 #include "core/Eventos.h"
 
@@ -26,7 +27,9 @@ void Menu::BotonIrJuego(reglas::TipoJuego tipojuego) {
 }
 
 // Not held by the one-shot: the records page can be opened at any time.
-void Menu::BotonIrOnline() { Core::core->GetPaginaRecords(); }
+void Menu::BotonIrOnline() {
+  if (_servidor) _servidor->GetPaginaRecords();
+}
 
 // The ad manager goes at once and the application 5 seconds later, while the
 // exit animation plays.

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "rules/TipoJuego.h"
 
+class ClienteServidor;
 class Sonido;
 
 class Menu : public eng::Behaviour<Menu> {
@@ -18,8 +19,10 @@ class Menu : public eng::Behaviour<Menu> {
   eng::Animator* _animMenu = nullptr;     // triggers "Juego" and "Salir"; on this object
   eng::Animator* _animBotMenu = nullptr;  // the menu buttons; trigger "Fin"
   eng::Animator* _animTitulo = nullptr;   // the title; trigger "Fin"
+  ClienteServidor* _servidor = nullptr;   // knows the records page
 
   void References(eng::RefVisitor& v) override {
+    v("_servidor", _servidor);
     v("_sonido", _sonido);
     v("_animMenu", _animMenu);
     v("_animBotMenu", _animBotMenu);

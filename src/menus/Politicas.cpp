@@ -32,7 +32,7 @@ void Politicas::CargarPoliticas() {
   const std::string pagina = Core::core->IdiomaEspanol()
                                  ? "/politicas/politica-privacidad-aplicaciones/"
                                  : "/en/policy/privacy-policy/";
-  eng::E().services().device->OpenUrl(Core::core->DireccionWeb + pagina);
+  eng::E().services().device->OpenUrl(DireccionWeb + pagina);
 }
 
 std::string Politicas::Texto_Es() const {

@@ -12,6 +12,8 @@
 
 class BotonLogro;
 
+class Perfil;
+
 class Logros : public eng::Behaviour<Logros> {
  public:
   static constexpr int kColumnas = 9, kFilas = 5, kMedallas = kColumnas * kFilas;
@@ -22,6 +24,7 @@ class Logros : public eng::Behaviour<Logros> {
   eng::TextLabel* Titulo = nullptr;
   eng::TextLabel* Leyenda = nullptr;
   eng::TextLabel* Stats = nullptr;
+  Perfil* _perfil = nullptr;  // the figures the medals are earned by
   std::array<const eng::Sprite*, kMedallas> SprLogros{};  // by medal id
 
   void Start() override;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "audio/Sonido.h"
+#include "core/ClienteServidor.h"
 #include "core/Core.h"
+#include "core/Perfil.h"
 
 namespace perfil {
 
@@ -36,6 +38,9 @@ void Opciones::References(eng::RefVisitor& v) {
   v("vibraronoff", vibraronoff);
   v.Optional("_campo", _campo);
   v.Optional("_caret", _caret);
+  v("_perfil", _perfil);
+  // The pause panel's switches need no server.
+  v.Optional("_servidor", _servidor);
 }
 
 void Opciones::Update() {
@@ -58,7 +63,7 @@ void Opciones::Update() {
 }
 
 void Opciones::Start() {
-  if (TxtNombre && Core::core) TxtNombre->text = Core::core->DatosGetNombre();
+  if (TxtNombre && _perfil) TxtNombre->text = _perfil->DatosGetNombre();
   if (_campo)
     _campo->placeholder = Core::idiomaspa ? "Introduce tu nombre..." : "Input your name...";
   Poner(TxtInputNombre, "Introduce tu nombre...", "Input your name...");
@@ -73,35 +78,35 @@ void Opciones::Start() {
 }
 
 void Opciones::SetMusica() {
-  if (!Core::core) return;
-  Core::core->DatosSetSonido();
+  if (!_perfil) return;
+  _perfil->DatosSetSonido();
   ActualizarEstadoBotones();
   if (OSonido) OSonido->ActualizarEstadoMusica();
 }
 
 void Opciones::SetFx() {
-  if (!Core::core) return;
-  Core::core->DatosSetFx();
+  if (!_perfil) return;
+  _perfil->DatosSetFx();
   ActualizarEstadoBotones();
   if (OSonido) OSonido->ActualizarEstadoFx();
 }
 
 void Opciones::SetVibrar() {
-  if (!Core::core) return;
-  Core::core->DatosSetVibrar();
+  if (!_perfil) return;
+  _perfil->DatosSetVibrar();
   ActualizarEstadoBotones();
 }
 
 void Opciones::ActualizarEstadoBotones() {
-  if (!Core::core) return;
-  Mostrar(musicaonoff, Core::core->DatosGetSonido());
-  Mostrar(fxonoff, Core::core->DatosGetFx());
-  Mostrar(vibraronoff, Core::core->DatosGetVibrar());
+  if (!_perfil) return;
+  Mostrar(musicaonoff, _perfil->DatosGetSonido());
+  Mostrar(fxonoff, _perfil->DatosGetFx());
+  Mostrar(vibraronoff, _perfil->DatosGetVibrar());
 }
 
 void Opciones::ActualizarCamposNombre() {
-  if (!Core::core || !TxtNombre) return;
-  TxtNombre->text = Core::core->DatosGetNombre();
+  if (!_perfil || !TxtNombre) return;
+  TxtNombre->text = _perfil->DatosGetNombre();
   if (eng::Utf16Length(TxtNombre->text) >= 3 && EjePedirNombre) EjePedirNombre->SetActive(false);
 }
 
@@ -124,7 +129,7 @@ void Opciones::Rechazado(eng::TextField::Refusal por) {
 }
 
 void Opciones::EnviarNombre() {
-  if (!Core::core) return;
+  if (!_servidor) return;
   const std::string nombre = _campo              ? _campo->text
                              : TxtNombreEntrante ? TxtNombreEntrante->text
                                                  : "";
@@ -149,7 +154,7 @@ void Opciones::EnviarNombre() {
   // time-out): a frame drawn first says so, so the window does not look frozen.
   Aviso("enviando...", "sending...");
   eng::E().Render();
-  const std::optional<std::string> respuesta = Core::core->EnvioNombre(nombre);
+  const std::optional<std::string> respuesta = _servidor->EnvioNombre(nombre);
   if (TxtAviso) TxtAviso->text = respuesta.value_or("");
   ActualizarCamposNombre();
 }

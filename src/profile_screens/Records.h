@@ -7,14 +7,18 @@
 #include "engine/Engine.h"
 #include "engine/Render.h"
 
+class Perfil;
+
 class Records : public eng::Behaviour<Records> {
  public:
   std::array<eng::TextLabel*, 3> TxtRecords{};   // by game type
   std::array<eng::TextLabel*, 3> TxtWRecords{};  // by game type
+  Perfil* _perfil = nullptr;
 
   void Start() override;
   void References(eng::RefVisitor& v) override {
     v("TxtRecords", TxtRecords);
     v("TxtWRecords", TxtWRecords);
+    v("_perfil", _perfil);
   }
 };

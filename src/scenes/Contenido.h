@@ -17,6 +17,8 @@ class Fondo;
 class Juego;
 class VAds;
 class CanvasVideo;
+class Perfil;
+struct Contexto;
 
 // Sorting layers of every scene, bottom to top.
 inline const std::vector<std::string>& CapasDeOrden() {
@@ -25,25 +27,28 @@ inline const std::vector<std::string>& CapasDeOrden() {
 }
 
 // The scene's sound component with its pool, dedicated sources and the
-// scene's music loop (a generated clip name such as "musica_juego").
-Sonido* ConstruirSonido(eng::GameObject* parent, const std::string& musica, int canales);
+// scene's music loop (a generated clip name such as "musica_juego"), with
+// the profile that keeps its switches.
+Sonido* ConstruirSonido(eng::GameObject* parent, const std::string& musica, int canales,
+                        Perfil* perfil);
 
 // The stage clock's picture, bar, number, hurry sign and fire template.
 // Its callbacks are the scene builder's to set.
 Reloj* ConstruirReloj(eng::GameObject* parent, Sonido* sonido);
 
-// The table's HUD labels and stage picture.
-Hud* ConstruirHud(eng::GameObject* parent);
+// The table's HUD labels and stage picture; the records come from `perfil`.
+Hud* ConstruirHud(eng::GameObject* parent, Perfil* perfil);
 
-// The effects controller with its templates and scene effects.
-ControlFx* ConstruirControlFx(eng::GameObject* parent, Sonido* sonido);
+// The effects controller with its templates and scene effects; the win
+// effect compares with the world record in `perfil`.
+ControlFx* ConstruirControlFx(eng::GameObject* parent, Sonido* sonido, Perfil* perfil);
 
 // Background and light pictures with their flash animation.
 Fondo* ConstruirFondo(eng::GameObject* parent, bool esJuego);
 
 // The ad manager with the settings of [anuncios]. The first scene makes it;
 // it then lives through every scene (a later copy removes itself).
-VAds* CrearVAds();
+VAds* CrearVAds(const Contexto& ctx);
 
 // The continue offer's panel under `parent`: frame, title, body and the
 // buttons "VideoSi" and "VideoNo", which call `responder` with true and false
@@ -53,4 +58,4 @@ CanvasVideo* ConstruirCanvasVideo(eng::GameObject* parent, Juego* juego,
 
 // "Anuncios": the table with the ad manager, and with --show-ad the
 // interstitial or the video opened once loaded, to look at the adverts.
-void RegistrarEscenaAnuncios();
+void RegistrarEscenaAnuncios(const Contexto& ctx);

@@ -6,18 +6,20 @@
 #include "ads/VAds.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
-#include "scenes/Ajustes.h"
+#include "scenes/Escenas.h"
+#include "table/Juego.h"
 #include "scenes/Contenido.h"
 #include "scenes/Piezas.h"
 
 using eng::E;
 using eng::GameObject;
 
-void ConstruirEscenaJuego();
+void ConstruirEscenaJuego(const Contexto& ctx);
 
-VAds* CrearVAds() {
-  const Ajustes& a = AjustesActuales();
+VAds* CrearVAds(const Contexto& ctx) {
+  const Ajustes& a = ctx.ajustes;
   auto* vads = E().CreateObject("VAds")->AddComponent<VAds>();
+  vads->_perfil = ctx.perfil;
   vads->BannerId = a.bannerId;
   vads->IntesticialId = a.intersticialId;
   vads->VideoId = a.videoId;
@@ -57,7 +59,7 @@ class MuestraAnuncio : public eng::Behaviour<MuestraAnuncio> {
  public:
   std::string cual;  // "interstitial" or "video"
   void Update() override {
-    VAds* v = VAds::vads;
+    VAds* v = VAds::Superviviente();
     if (hecho_ || !v) return;
     if (cual == "interstitial" && v->IntersCargado()) hecho_ = v->MostrarIntersticial();
     if (cual == "video" && v->IsVideoCargado()) {
@@ -70,11 +72,13 @@ class MuestraAnuncio : public eng::Behaviour<MuestraAnuncio> {
   bool hecho_ = false;
 };
 
-void ConstruirEscenaAnuncios() {
-  ConstruirEscenaJuego();
-  CrearVAds();
+void ConstruirEscenaAnuncios(const Contexto& ctx) {
+  ConstruirEscenaJuego(ctx);
+  CrearVAds(ctx);
+  // The table was built before its manager.
+  for (Juego* juego : E().FindComponents<Juego>(true)) juego->_vads = VAds::Superviviente();
   E().CreateObject("MuestraAnuncio")->AddComponent<MuestraAnuncio>()->cual =
-      AjustesActuales().anuncioMuestra;
+      ctx.ajustes.anuncioMuestra;
 }
 
 }  // namespace
@@ -108,4 +112,6 @@ CanvasVideo* ConstruirCanvasVideo(GameObject* parent, Juego* juego,
   return panel;
 }
 
-void RegistrarEscenaAnuncios() { E().RegisterScene("Anuncios", ConstruirEscenaAnuncios); }
+void RegistrarEscenaAnuncios(const Contexto& ctx) {
+  E().RegisterScene("Anuncios", [c = &ctx] { ConstruirEscenaAnuncios(*c); });
+}

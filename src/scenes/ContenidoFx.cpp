@@ -368,7 +368,7 @@ GameObject* Banda(GameObject* parent, const char* nombre, const char* texto) {
   return o;
 }
 
-GameObject* ConstruirWin(GameObject* parent) {
+GameObject* ConstruirWin(GameObject* parent, Perfil* perfil) {
   GameObject* o = Plantilla(parent, "FxWin");
   o->localPosition = {0, 0.75f};
   Velo(o);
@@ -379,13 +379,14 @@ GameObject* ConstruirWin(GameObject* parent) {
   auto* fx = o->AddComponent<FxWin>();
   fx->_ejeWREspa = Banda(o, "WREspa", "¡RÉCORD MUNDIAL!");
   fx->_ejeWRIng = Banda(o, "WRIng", "WORLD RECORD!");
+  fx->_perfil = perfil;
   Animar(o, ControladorWin());
   return o;
 }
 
 }  // namespace
 
-ControlFx* ConstruirControlFx(GameObject* parent, Sonido* sonido) {
+ControlFx* ConstruirControlFx(GameObject* parent, Sonido* sonido, Perfil* perfil) {
   GameObject* raiz = E().CreateObject("ControlFx", parent);
   auto* fx = raiz->AddComponent<ControlFx>();
   fx->_sonido = sonido;
@@ -399,6 +400,6 @@ ControlFx* ConstruirControlFx(GameObject* parent, Sonido* sonido) {
   fx->_OFxGo = ConstruirGo(raiz);
   fx->_fxPerfect = ConstruirPerfect(raiz);
   fx->_fxGOver = ConstruirGameOver(raiz);
-  fx->_fxWin = ConstruirWin(raiz);
+  fx->_fxWin = ConstruirWin(raiz, perfil);
   return fx;
 }

@@ -70,9 +70,10 @@ std::shared_ptr<eng::AnimatorController> ControladorPuntos() {
 
 }  // namespace
 
-Hud* ConstruirHud(GameObject* parent) {
+Hud* ConstruirHud(GameObject* parent, Perfil* perfil) {
   GameObject* raiz = E().CreateObject("Hud", parent);
   auto* hud = raiz->AddComponent<Hud>();
+  hud->_perfil = perfil;
   hud->capa = kCapa;
   hud->orden = 0;
 

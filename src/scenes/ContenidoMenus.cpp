@@ -148,6 +148,6 @@ void CerrarVentana() {
     E().services().device->Quit();
     return;
   }
-  if (Core::OnSalir) Core::OnSalir();
+  if (core->OnSalir) core->OnSalir();
   core->CierreTotal();
 }

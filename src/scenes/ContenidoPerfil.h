@@ -5,6 +5,8 @@
 
 #include "engine/Engine.h"
 
+class ClienteServidor;
+class Perfil;
 class Sonido;
 class Records;
 class WChampion;
@@ -22,14 +24,17 @@ struct FilaInterruptores {
 };
 
 // The options screen in `panel`. With `esMenuPPal` it carries the name entry
-// below the switches and the stored name; without, the switches alone.
+// below the switches and the stored name, registered through `servidor`;
+// without, the switches alone.
 perfil::Opciones* ConstruirOpciones(eng::GameObject* panel, Sonido* sonido, bool esMenuPPal,
-                                    FilaInterruptores fila);
+                                    FilaInterruptores fila, Perfil* perfil,
+                                    ClienteServidor* servidor);
 
-Records* ConstruirRecords(eng::GameObject* panel);
-WChampion* ConstruirWChampion(eng::GameObject* parent, eng::Vec2 pos);
+// The screens below show what `perfil` holds.
+Records* ConstruirRecords(eng::GameObject* panel, Perfil* perfil);
+WChampion* ConstruirWChampion(eng::GameObject* parent, eng::Vec2 pos, Perfil* perfil);
 // The board in `panel`, a frame of `alto` world units.
-Logros* ConstruirLogros(eng::GameObject* panel, float alto);
+Logros* ConstruirLogros(eng::GameObject* panel, float alto, Perfil* perfil);
 Version* ConstruirVersion(eng::GameObject* parent, eng::Vec2 pos);
 
 // An object `nombre` fitted to the screen's width; with `cubrir`, stretched

@@ -27,16 +27,17 @@ std::string Dominio(const std::string& direccion) {
 
 }  // namespace
 
-void ConstruirEscenaInicio() {
-  const Ajustes& a = AjustesActuales();
+void ConstruirEscenaInicio(const Contexto& ctx) {
+  const Ajustes& a = ctx.ajustes;
   E().SetSortingLayers(CapasDeOrden());
-  CrearCore();
-  ConstruirAnuncios();
+  Core* core = CrearCore(ctx);
+  ConstruirAnuncios(ctx, core);
   ConstruirFondo(nullptr, false);
 
   auto* politicas = E().CreateObject("Consentimiento")->AddComponent<Politicas>();
   politicas->TituloJuego = "Tres Picos";
   politicas->DominioWeb = Dominio(a.direccionWeb);
+  politicas->DireccionWeb = a.direccionWeb;
 
   GameObject* eje = E().CreateObject("EjePoliticas");
   eje->SetActive(false);

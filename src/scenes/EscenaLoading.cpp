@@ -47,9 +47,9 @@ std::shared_ptr<eng::AnimatorController> ControladorLogo() {
 
 }  // namespace
 
-void ConstruirEscenaLoading() {
+void ConstruirEscenaLoading(const Contexto& ctx) {
   E().SetSortingLayers(CapasDeOrden());
-  CrearCore();
+  CrearCore(ctx);
   ConstruirFondo(nullptr, false);
 
   GameObject* logo = E().CreateObject("Logo");

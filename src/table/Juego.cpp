@@ -10,6 +10,7 @@
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
 #include "core/Core.h"
+#include "core/Perfil.h"
 #include "core/Eventos.h"
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
@@ -35,6 +36,7 @@ void Juego::References(eng::RefVisitor& v) {
   v("_grafBaraja", _grafBaraja);
   v("_OCarta", _OCarta);
   v("_animJuego", _animJuego);
+  v("_perfil", _perfil);
 }
 
 void Juego::Start() {
@@ -394,7 +396,8 @@ void Juego::IrGameOver() {
   }
   if (_fase == TipoFase::GOver) return;
   _fase = TipoFase::GOver;
-  const bool win = Core::core->DatosSetRecord(_ptos, _stage, _combomax, _anulada, true);
+  const bool win =
+      _perfil && _perfil->DatosSetRecord(_tipoJuego, _ptos, _stage, _combomax, _anulada, true);
   if (win) _hud->SetWin();
   _controlFx->GameOver(win);
   StartRoutine(Saliendo(win));
@@ -482,15 +485,24 @@ void Juego::BotonExit() {
 
 // A table opened on its own, without the first scene, has no ad manager: no
 // video is ever loaded then, and the offer is skipped.
-bool Juego::VideoCargado() const { return VAds::vads && VAds::vads->IsVideoCargado(); }
+bool Juego::VideoCargado() const {
+  VAds* v = _vads.Get();
+  return v && v->IsVideoCargado();
+}
 
 void Juego::MostrarVideo() {
-  if (VAds::vads) VAds::vads->MostrarVideo();
+  if (VAds* v = _vads.Get()) v->MostrarVideo();
 }
 
 // An ad manager gone in the middle of the wait closes the video unseen.
-bool Juego::VideoCerrado() const { return !VAds::vads || VAds::vads->IsVideoCerrado(); }
-bool Juego::VideoVisto() const { return VAds::vads && VAds::vads->IsVideoVisto(); }
+bool Juego::VideoCerrado() const {
+  VAds* v = _vads.Get();
+  return !v || v->IsVideoCerrado();
+}
+bool Juego::VideoVisto() const {
+  VAds* v = _vads.Get();
+  return v && v->IsVideoVisto();
+}
 
 void Juego::MostrarPanelVideo(bool si) {
   if (si)

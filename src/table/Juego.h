@@ -21,6 +21,8 @@ class Reloj;
 class Fondo;
 class Ruleta;
 class CanvasMenu;
+class Perfil;
+class VAds;
 
 // What the table is doing.
 enum class TipoFase : int32_t {
@@ -50,6 +52,10 @@ class Juego : public eng::Behaviour<Juego> {
   GrafBarajas* _grafBaraja = nullptr;
   Carta* _OCarta = nullptr;
   eng::Animator* _animJuego = nullptr;
+  Perfil* _perfil = nullptr;  // takes the game's results
+  // The ad manager's rewarded video; none when the table was opened without
+  // the first scene, or once the manager has shut down.
+  eng::Handle<VAds> _vads;
   std::vector<int32_t> _ruletaTipoJuego;
   int32_t _numRuletaMax = 2;
   // Where the layout comes from: the text resource "poscartas" in this folder.

@@ -38,21 +38,20 @@ class RelojTest : public ::testing::Test, protected MotorNulo {
   Reloj* reloj = nullptr;
   Juego* juego = nullptr;
   Sonido* sonido = nullptr;
+  Contexto ctx_;  // the scenes' builders read it as they build
 
   void SetUp() override {
     std::filesystem::create_directories(carpeta / "datos");
     Ajustes a;
     a.pruebas = true;                               // no records request
     a.carpetaDatos = (carpeta / "datos").string();  // no layout: the table never deals
-    FijarAjustes(a);
-    RegistrarEscenas();
+    ctx_ = ContextoEscenas(a);
+    RegistrarEscenas(ctx_);
   }
-
-  void TearDown() override { FijarAjustes(Ajustes{}); }
 
   // The table scene of game type `tipo`, before its first frame: nothing has started.
   void Cargar(int tipo) {
-    FijarTipoJuegoInicial(static_cast<reglas::TipoJuego>(tipo));
+    ctx_.tipoInicial = static_cast<reglas::TipoJuego>(tipo);
     if (Core::core) Core::core->SetTipoJuego(static_cast<reglas::TipoJuego>(tipo));  // the core outlives the scene
     // Only the very first scene loads within the call; later ones at the end of a frame.
     const bool enElActo = E().FrameCount() == 0 && E().SceneName().empty();
@@ -267,7 +266,7 @@ TEST_F(RelojTest, PenaltyWithTenSecondsOrLessEndsTheGameNextFrame) {
   for (float quedan : casos) {
     SCOPED_TRACE(quedan);
     Preparar(1, 17);
-    const int partidas = Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido);
+    const int partidas = perfil->DatosGetPartidas(reglas::TipoJuego::Divertido);
     Arrancar();
     CorrerHasta(quedan);
     reloj->FalloReloj();
@@ -284,7 +283,7 @@ TEST_F(RelojTest, PenaltyWithTenSecondsOrLessEndsTheGameNextFrame) {
     EXPECT_FALSE(Tick()->IsPlaying());
     EXPECT_FLOAT_EQ(Tick()->pitch(), 1.f);
     Frames(8);
-    EXPECT_EQ(Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido), partidas + 1);  // the game ended once
+    EXPECT_EQ(perfil->DatosGetPartidas(reglas::TipoJuego::Divertido), partidas + 1);  // the game ended once
   }
 }
 
@@ -308,7 +307,7 @@ TEST_F(RelojTest, PenaltyFireIsCopiedBesideTheClockAndRemovesItself) {
 
 TEST_F(RelojTest, GameOverFromElsewhereStopsTheCountdownQuietly) {
   Preparar(1, 17);
-  const int partidas = Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido);
+  const int partidas = perfil->DatosGetPartidas(reglas::TipoJuego::Divertido);
   Arrancar();
   CorrerHasta(20);
   juego->IrGameOver();  // no move left
@@ -316,7 +315,7 @@ TEST_F(RelojTest, GameOverFromElsewhereStopsTheCountdownQuietly) {
   EXPECT_FALSE(Tick()->IsPlaying());
   Frames(8);
   EXPECT_EQ(reloj->GetTime(), 20.f);  // not run down, not cleared
-  EXPECT_EQ(Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido), partidas + 1);
+  EXPECT_EQ(perfil->DatosGetPartidas(reglas::TipoJuego::Divertido), partidas + 1);
 }
 
 TEST_F(RelojTest, PauseHoldsTheCountdownAndItsStates) {

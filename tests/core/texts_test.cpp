@@ -151,15 +151,15 @@ TEST(Protocolo, RecordsQueryInItsFixedOrder) {
   f.version = 2;
   f.id = "ABCDEFGHIJKLMNO";
   f.pro = 1;
-  f.records = {1500, 980, 20400, 77};
-  f.level = {12, 9, 5, 66};
-  f.partidas = {3, 4, 5, 88};
+  f.records = {1500, 980, 20400};
+  f.level = {12, 9, 5};
+  f.partidas = {3, 4, 5};
   f.combo = 14;
   f.banner = 2;
   f.inters = -1;
   f.video = 6;
   f.pais = "Spa";
-  // Element 3 of the arrays and the extreme stage are never sent.
+  // The extreme stage is never sent.
   EXPECT_EQ(protocolo::ConsultaRecords(f),
             "?ver=2&nus=ABCDEFGHIJKLMNO&pro=1&nno=0"
             "&crec=1500&cfas=12&cpar=3&frec=980&ffas=9&fpar=4&erec=20400&epar=5&ecom=14"

@@ -293,7 +293,7 @@ TEST_F(Recorrido, OnlineButtonOpensTheRecordsPageEvenAfterTheChoice) {
   Tocar("Online");
   Frames(16);
   ASSERT_EQ(Abiertas().size(), 1u);
-  EXPECT_EQ(Abiertas()[0], Core::core->GetDireccionPaginaRecords());
+  EXPECT_EQ(Abiertas()[0], sesion->servidor().GetDireccionPaginaRecords());
   Tocar("Clasico");
   Frames(16);
   Tocar("Online");
@@ -467,7 +467,7 @@ TEST_F(Recorrido, TheWindowsCloseButtonEndsAtOnceWithTheProfileKept) {
     else
       Lanzar();
     Frames(1);
-    const std::string id = Core::DatosId;
+    const std::string id = sesion->perfil().DatosId;
     Guion("close\nstate\n");
     EXPECT_TRUE(Salio());
     Lanzar();

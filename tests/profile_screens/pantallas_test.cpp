@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 constexpr double kPaso = 1.0 / 60;
 
 // What a test puts in the profile before the scene starts.
-struct Perfil {
+struct Figuras {
   std::string nombre;
   std::array<int32_t, 3> records{}, wrecords{}, partidas{}, level{};
   int32_t combo = 0;
@@ -68,15 +68,15 @@ class Pantallas : public ::testing::Test {
     Frames(1);
   }
   // The scene again, on a profile set in memory first (the screens read it when they start).
-  void Con(const Perfil& p, const std::string& escena = "Menu") {
-    Core::DatosNombre = p.nombre;
+  void Con(const Figuras& p, const std::string& escena = "Menu") {
+    sesion->perfil().DatosNombre = p.nombre;
     for (size_t t = 0; t < 3; ++t) {
-      Core::DatosRecords[t] = p.records[t];
-      Core::DatosWRecord[t] = p.wrecords[t];
-      Core::DatosPartidas[t] = p.partidas[t];
-      Core::DatosLevel[t] = p.level[t];
+      sesion->perfil().DatosRecords[t] = p.records[t];
+      sesion->perfil().DatosWRecord[t] = p.wrecords[t];
+      sesion->perfil().DatosPartidas[t] = p.partidas[t];
+      sesion->perfil().DatosLevel[t] = p.level[t];
     }
-    Core::DatosCombo = p.combo;
+    sesion->perfil().DatosCombo = p.combo;
     E().LoadScene(escena);
     Frames(2);
   }
@@ -114,7 +114,7 @@ class Pantallas : public ::testing::Test {
 
 TEST_F(Pantallas, RecordsShowBestAndWorldRecordsGroupedOnePerRow) {
   Lanzar("Menu");
-  Perfil p;
+  Figuras p;
   p.records = {1234, 0, 56789};
   p.wrecords = {1500000, 980, 0};
   Con(p);
@@ -131,7 +131,7 @@ TEST_F(Pantallas, RecordsShowBestAndWorldRecordsGroupedOnePerRow) {
 
 TEST_F(Pantallas, RecordsUseTheSpanishGrouping) {
   Lanzar("Menu", "es-ES");
-  Perfil p;
+  Figuras p;
   p.records = {1234567, 0, 0};
   Con(p);
   Abrir("PanelRecords");
@@ -142,7 +142,7 @@ TEST_F(Pantallas, ChampionSignNeedsANameAndAHeldPositiveWorldRecord) {
   struct Caso {
     const char* que;
     const char* lang;
-    Perfil perfil;
+    Figuras perfil;
     const char* sign;  // "es", "en" or nullptr
   };
   const Caso casos[] = {
@@ -176,12 +176,12 @@ TEST_F(Pantallas, ChampionSignNeedsANameAndAHeldPositiveWorldRecord) {
 TEST_F(Pantallas, MedalsAreEarnedAtTheirThresholdAndReadTheirProgressWhenPressed) {
   struct Caso {
     const char* que;
-    Perfil perfil;
+    Figuras perfil;
     std::vector<int> ganadas;  // every other medal is dark
     int pulsar;
     const char* stats;
   };
-  Perfil cincuenta, cuarentaNueve, combo, varios;
+  Figuras cincuenta, cuarentaNueve, combo, varios;
   cincuenta.partidas = {50, 0, 0};
   cuarentaNueve.partidas = {49, 0, 0};
   combo.combo = 500;
@@ -299,7 +299,7 @@ TEST_F(Pantallas, NameEntryIsOfferedInTheMainMenuOnlyWhileNoNameOfThreeIsStored)
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.escena) + " with \"" + c.nombre + "\"");
     Lanzar("Menu");
-    Perfil p;
+    Figuras p;
     p.nombre = c.nombre;
     Con(p, c.escena);
     if (std::string(c.escena) == "Menu") {
@@ -335,7 +335,7 @@ TEST_F(Pantallas, SwitchesFlipTheirPicturesAndStoredValueAndMusicMutesAtOnce) {
     EXPECT_EQ(sesion->store().GetInt("vibrar"), 0);
     EXPECT_TRUE(Activo("MusicaOn")) << "only the vibration switch moved";
     EXPECT_TRUE(Activo("EfectosOn"));
-    EXPECT_TRUE(Core::DatosSonido && Core::DatosFx);
+    EXPECT_TRUE(sesion->perfil().DatosSonido && sesion->perfil().DatosFx);
 
     Sonido* sonido = E().FindComponents<Sonido>().front();
     ASSERT_TRUE(sonido->Musica);
@@ -353,7 +353,7 @@ TEST_F(Pantallas, SwitchesFlipTheirPicturesAndStoredValueAndMusicMutesAtOnce) {
 TEST_F(Pantallas, PauseSwitchesStoreTheSameProfile) {
   Lanzar("Juego");
   Guion("wait 6\ntap button Pausa\nwait 0.7\ntap button Efectos\nwait 0.4\n");
-  EXPECT_FALSE(Core::DatosFx);
+  EXPECT_FALSE(sesion->perfil().DatosFx);
   EXPECT_TRUE(Activo("EfectosOff"));
   Lanzar("Menu");
   Abrir("PanelOpciones");
@@ -412,7 +412,7 @@ TEST_F(NombreEnServidor, NamesAreCheckedOnTheDeviceThenByTheServer) {
     Lanzar("Menu", c.lang, servidor->Base());
     Escribir(c.texto, c.como);
     EXPECT_EQ(Texto("TxtAviso").value_or(""), c.aviso);
-    EXPECT_EQ(Core::DatosNombre, c.guardado);
+    EXPECT_EQ(sesion->perfil().DatosNombre, c.guardado);
     EXPECT_EQ(sesion->store().GetString("nombre"), c.guardado)
         << "stored before the screen says so";
     const bool aceptado = *c.guardado != 0;
@@ -428,19 +428,19 @@ TEST_F(NombreEnServidor, NamesAreCheckedOnTheDeviceThenByTheServer) {
 TEST_F(NombreEnServidor, ATakenNameIsRefusedAndLeavesTheStoredNameAlone) {
   Lanzar("Menu", "en-US", servidor->Base());
   Escribir("Rocio");
-  ASSERT_EQ(Core::DatosNombre, "Rocio");
+  ASSERT_EQ(sesion->perfil().DatosNombre, "Rocio");
   // Another installation asks for the same name.
   fs::remove_all(dir / "data");
   Lanzar("Menu", "es-ES", servidor->Base());
   Escribir("Rocio");
   EXPECT_EQ(Texto("TxtAviso"), "escoge otro nombre");
-  EXPECT_EQ(Core::DatosNombre, "");
+  EXPECT_EQ(sesion->perfil().DatosNombre, "");
   EXPECT_EQ(sesion->store().GetString("nombre"), "");
   EXPECT_TRUE(Activo("EjePedirNombre")) << "open for another try";
   Guion(
       "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\ntype Rocío\n"
       "key enter\nwait 0.2\n");
-  EXPECT_EQ(Core::DatosNombre, "Rocío");
+  EXPECT_EQ(sesion->perfil().DatosNombre, "Rocío");
 }
 
 TEST_F(NombreEnServidor, NoServerGivesOkAndKeepsTheFormerName) {
@@ -448,7 +448,7 @@ TEST_F(NombreEnServidor, NoServerGivesOkAndKeepsTheFormerName) {
   const std::string base = servidor->Base();
   servidor.reset();
   Lanzar("Menu", "en-US", base);
-  Core::DatosNombre = "Al";  // a former, short name stays
+  sesion->perfil().DatosNombre = "Al";  // a former, short name stays
   Abrir("PanelOpciones");
   auto* video = dynamic_cast<plat::NullVideo*>(E().services().video);
   Guion("type Ana\n");
@@ -458,7 +458,7 @@ TEST_F(NombreEnServidor, NoServerGivesOkAndKeepsTheFormerName) {
   // before the request holds the game.
   EXPECT_EQ(video->Counts().frames, antes + 1);
   EXPECT_EQ(Texto("TxtAviso"), "ok");
-  EXPECT_EQ(Core::DatosNombre, "Al");
+  EXPECT_EQ(sesion->perfil().DatosNombre, "Al");
   EXPECT_TRUE(Activo("EjePedirNombre"));
 }
 
@@ -490,7 +490,7 @@ TEST_F(NombreEnServidor, BadTypingIsRefusedOnTheDeviceAndNeverSent) {
     EXPECT_EQ(Texto("TxtNombreEntrante"), "") << "nothing of it reaches the field";
     Guion("key enter\nframes 1\n");
     EXPECT_EQ(Texto("TxtAviso"), "very short name") << "an empty field sends nothing";
-    EXPECT_EQ(Core::DatosNombre, "");
+    EXPECT_EQ(sesion->perfil().DatosNombre, "");
   }
 }
 

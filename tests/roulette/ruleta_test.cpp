@@ -31,8 +31,7 @@ struct Escena : MotorNulo {
     engine->RegisterScene("Juego", [this] {
       auto* c = E().CreateObject("Core")->AddComponent<Core>();
       c->TipoJuego = static_cast<reglas::TipoJuego>(tipo);
-      c->Pruebas = true;
-      Sonido* sonido = ConstruirSonido(nullptr, "musica_juego", 8);
+      Sonido* sonido = ConstruirSonido(nullptr, "musica_juego", 8, perfil.get());
       graf = ConstruirGrafBarajas(E().CreateObject("Plantillas"));
       ruleta = ConstruirRuleta(nullptr, graf, sonido);
       ruleta->_alFuegos = [this](int n) { fuegos.push_back(n); };

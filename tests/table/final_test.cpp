@@ -209,8 +209,8 @@ TEST_F(Final, ExitControlAbandonsOnlyDuringPlay) {
     EXPECT_TRUE(Fase(j, TipoFase::GOver));
     EXPECT_TRUE(j->Anulada());
     EXPECT_FALSE(j->VideoUsado()) << "no video loaded: no offer";
-    EXPECT_EQ(Core::DatosPartidas[0], 0) << "an abandoned game counts for nothing";
-    EXPECT_EQ(Core::DatosRecords[0], 0);
+    EXPECT_EQ(sesion->perfil().DatosPartidas[0], 0) << "an abandoned game counts for nothing";
+    EXPECT_EQ(sesion->perfil().DatosRecords[0], 0);
   }
 }
 
