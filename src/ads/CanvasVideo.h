@@ -6,10 +6,12 @@
 #include "engine/Render.h"
 
 class Juego;
+class Core;
 
 class CanvasVideo : public eng::Behaviour<CanvasVideo> {
  public:
   // --- settings of the scene ------------------------------------------------
+  Core* _core = nullptr;  // language and game type
   Juego* _juego = nullptr;
   eng::TextLabel* TxtTitulo = nullptr;
   eng::TextLabel* TxtTexto = nullptr;
@@ -21,6 +23,7 @@ class CanvasVideo : public eng::Behaviour<CanvasVideo> {
   // not change while the table scene lasts.
   void Start() override;
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
     v("_juego", _juego);
     v("TxtTitulo", TxtTitulo);
     v("TxtTexto", TxtTexto);

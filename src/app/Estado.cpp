@@ -176,8 +176,9 @@ std::string EstadoJson() {
   j.Key("time").Num(eng::E().Now());
   j.Key("lang").Str(Core::idiomaspa ? "es" : "en");
   j.Key("pais").Str(Core::DatosPais);
-  j.Key("paused").Bool(Core::core && Core::core->GetPausa());
-  j.Key("tipoJuego").Int(Core::core ? reglas::Entero(Core::core->TipoJuego) : 0);
+  const Core* core = Core::Superviviente();
+  j.Key("paused").Bool(core && core->GetPausa());
+  j.Key("tipoJuego").Int(core ? reglas::Entero(core->TipoJuego) : 0);
   j.Key("prefs").Begin();
   if (auto* store = eng::E().services().store)
     for (const auto& e : store->All()) {

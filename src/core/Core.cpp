@@ -3,7 +3,6 @@
 #include "core/Formato.h"
 #include "core/Perfil.h"
 
-Core* Core::core = nullptr;
 bool Core::idiomaspa = false;
 std::string Core::DatosPais;
 
@@ -13,14 +12,21 @@ IdiomaDispositivo LeerIdioma(const std::string& lengua) {
 
 // --- lifecycle -------------------------------------------------------------------
 
+Core* Core::Superviviente() {
+  if (!eng::Engine::Exists()) return nullptr;
+  for (Core* c : eng::E().FindComponents<Core>(true))
+    if (!c->_copia) return c;
+  return nullptr;
+}
+
 void Core::Awake() {
-  if (core && core != this) {
+  if (Superviviente() != this) {
     // A copy from a scene that can also be started on its own: the first
     // core stays, this one goes before anything of its scene starts.
+    _copia = true;
     gameObject()->Destroy();
     return;
   }
-  core = this;
   eng::E().DontDestroyOnLoad(gameObject());
   _android = true;
 
@@ -37,10 +43,6 @@ void Core::Awake() {
 void Core::Start() {
   if (micursor) eng::E().services().video->SetCursor(micursor->texture, 0, 0);
   if (micursorSobre) eng::E().services().video->SetTouchCursor(micursorSobre->texture, 0, 0);
-}
-
-void Core::OnDestroy() {
-  if (core == this) core = nullptr;
 }
 
 // --- core services ----------------------------------------------------------------

@@ -37,10 +37,6 @@ class Core : public eng::Behaviour<Core> {
   std::function<void()> OnSalir;
 
   // --- class-wide state ---------------------------------------------------------
-  // The core that survives scene changes, for the shell's services (time,
-  // pause, game type, language, formats, scene change); set by its
-  // initialisation, cleared when it goes with the engine.
-  static Core* core;
   // Set by the first core's initialisation from the device language.
   static bool idiomaspa;
   static std::string DatosPais;
@@ -48,11 +44,15 @@ class Core : public eng::Behaviour<Core> {
   // --- lifecycle ------------------------------------------------------------------
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void References(eng::RefVisitor& v) override {
     v("_perfil", _perfil);
     v("_servidor", _servidor);
   }
+
+  // The core that survives scene changes: the oldest one in the engine that
+  // is not a copy going away. For the scene builders, which hand it to the
+  // components; none before the first scene.
+  static Core* Superviviente();
 
   // --- core services ----------------------------------------------------------------
   bool EsAndroid() const { return _android; }
@@ -73,6 +73,7 @@ class Core : public eng::Behaviour<Core> {
   std::string FormatoFecha(int numero) const;
 
  private:
+  bool _copia = false;  // a later scene's copy, going away
   bool CargaJuego = false;
   bool _android = false;
   // The device culture's digit-group separator and minus sign, read at

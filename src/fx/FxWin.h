@@ -5,10 +5,12 @@
 
 #include "engine/Engine.h"
 
+class Core;
 class Perfil;
 
 class FxWin : public eng::Behaviour<FxWin> {
  public:
+  Core* _core = nullptr;  // the game type
   eng::GameObject* _ejeWREspa = nullptr;
   eng::GameObject* _ejeWRIng = nullptr;
   Perfil* _perfil = nullptr;  // the records the banner compares with
@@ -21,6 +23,7 @@ class FxWin : public eng::Behaviour<FxWin> {
   // so the player's record is this game's score.
   void Events(eng::EventList& e) override;
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
     v("_ejeWREspa", _ejeWREspa);
     v("_ejeWRIng", _ejeWRIng);
     v("_perfil", _perfil);

@@ -8,10 +8,12 @@
 #include "engine/Animator.h"
 #include "engine/Render.h"
 
+class Core;
 class Perfil;
 
 class Hud : public eng::Behaviour<Hud> {
  public:
+  Core* _core = nullptr;  // the game type and the number format
   eng::SpriteRenderer* _imgStage = nullptr;
   eng::TextLabel* _puntos = nullptr;
   eng::TextLabel* _record = nullptr;
@@ -32,6 +34,7 @@ class Hud : public eng::Behaviour<Hud> {
   void SetWin();                  // the score above the win effect
 
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
     v("_imgStage", _imgStage);
     v("_puntos", _puntos);
     v("_record", _record);

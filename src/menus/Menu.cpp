@@ -22,7 +22,7 @@ void Menu::Fin(const char* trigger) {
 void Menu::BotonIrJuego(reglas::TipoJuego tipojuego) {
   if (!_usar) return;
   _usar = false;
-  Core::core->TipoJuego = tipojuego;
+  _core->TipoJuego = tipojuego;
   Fin(disparo::Juego);
 }
 
@@ -37,12 +37,12 @@ void Menu::BotonSalirApp() {
   if (!_usar) return;
   _usar = false;
   Fin(disparo::Salir);
-  Core::core->CerrarApp();
+  _core->CerrarApp();
 }
 
-void Menu::IrJuego() { Core::core->CargarEscena("Loading", true); }
+void Menu::IrJuego() { _core->CargarEscena("Loading", true); }
 
-void Menu::CerrarApp() { Core::core->CerrarApp(); }
+void Menu::CerrarApp() { _core->CerrarApp(); }
 
 void Menu::PlayMover() {
   if (_sonido) _sonido->PlayMovmenu();

@@ -8,9 +8,12 @@
 #include "engine/Engine.h"
 #include "engine/Render.h"
 
+class Core;
+
 class Politicas : public eng::Behaviour<Politicas> {
  public:
   // Stored setting: 0 or missing = no consent yet; the panel writes 1.
+  Core* _core = nullptr;  // version, language, scene change, exit
   static constexpr const char* kClave = "politica";
 
   // --- settings of the scene ---------------------------------------------------
@@ -26,6 +29,7 @@ class Politicas : public eng::Behaviour<Politicas> {
 
   void Start() override;
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
     v("EjePoliticas", EjePoliticas);
     v("Titulo", Titulo);
     v("Botonsiu", Botonsiu);

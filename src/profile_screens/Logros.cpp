@@ -63,6 +63,7 @@ int Progreso(const Perfil& perfil, int columna) {
 }  // namespace
 
 void Logros::References(eng::RefVisitor& v) {
+  v("_core", _core);
   v("OBotonLogro", OBotonLogro);
   v("EjeLogro", EjeLogro);
   v("Titulo", Titulo);
@@ -72,7 +73,7 @@ void Logros::References(eng::RefVisitor& v) {
 }
 
 void Logros::Start() {
-  Core* core = Core::core;
+  Core* core = _core;
   if (!core || !_perfil || !OBotonLogro || !EjeLogro) return;
   for (int c = 0; c < kColumnas; ++c)
     for (int f = 0; f < kFilas; ++f) numero[static_cast<size_t>(5 * c + f)] = kUmbrales[c][f];

@@ -12,10 +12,12 @@
 
 class BotonLogro;
 
+class Core;
 class Perfil;
 
 class Logros : public eng::Behaviour<Logros> {
  public:
+  Core* _core = nullptr;  // the language
   static constexpr int kColumnas = 9, kFilas = 5, kMedallas = kColumnas * kFilas;
 
   // --- settings of the scene ---------------------------------------------------

@@ -4,7 +4,7 @@
 #include "core/Perfil.h"
 
 void Records::Start() {
-  Core* core = Core::core;
+  Core* core = _core;
   if (!core || !_perfil) return;
   for (reglas::TipoJuego t : reglas::kTiposJuegoTodos) {
     const size_t i = reglas::Indice(t);

@@ -13,7 +13,7 @@ bool WChampion::EsCampeon(const std::string& nombre, const int32_t records[3],
 }
 
 void WChampion::Start() {
-  Core* core = Core::core;
+  Core* core = _core;
   if (!core || !_perfil) return;
   int32_t r[3], w[3];
   for (reglas::TipoJuego t : reglas::kTiposJuegoTodos) {

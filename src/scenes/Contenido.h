@@ -1,5 +1,6 @@
 // Scene content: each function builds one subsystem's objects, templates,
-// clips and settings under `parent` and returns its component. The scene
+// clips and settings under `parent` and returns its component. `core` is the
+// application core the scene is wired to (the one that survives). The scene
 // builders (EscenaJuego.cpp, ...) put them together and set the references
 // between them.
 #pragma once
@@ -17,6 +18,7 @@ class Fondo;
 class Juego;
 class VAds;
 class CanvasVideo;
+class Core;
 class Perfil;
 struct Contexto;
 
@@ -34,17 +36,18 @@ Sonido* ConstruirSonido(eng::GameObject* parent, const std::string& musica, int 
 
 // The stage clock's picture, bar, number, hurry sign and fire template.
 // Its callbacks are the scene builder's to set.
-Reloj* ConstruirReloj(eng::GameObject* parent, Sonido* sonido);
+Reloj* ConstruirReloj(eng::GameObject* parent, Sonido* sonido, Core* core);
 
 // The table's HUD labels and stage picture; the records come from `perfil`.
-Hud* ConstruirHud(eng::GameObject* parent, Perfil* perfil);
+Hud* ConstruirHud(eng::GameObject* parent, Core* core, Perfil* perfil);
 
 // The effects controller with its templates and scene effects; the win
 // effect compares with the world record in `perfil`.
-ControlFx* ConstruirControlFx(eng::GameObject* parent, Sonido* sonido, Perfil* perfil);
+ControlFx* ConstruirControlFx(eng::GameObject* parent, Sonido* sonido, Core* core,
+                              Perfil* perfil);
 
 // Background and light pictures with their flash animation.
-Fondo* ConstruirFondo(eng::GameObject* parent, bool esJuego);
+Fondo* ConstruirFondo(eng::GameObject* parent, bool esJuego, Core* core);
 
 // The ad manager with the settings of [anuncios]. The first scene makes it;
 // it then lives through every scene (a later copy removes itself).
@@ -54,7 +57,7 @@ VAds* CrearVAds(const Contexto& ctx);
 // buttons "VideoSi" and "VideoNo", which call `responder` with true and false
 // (the table's BotonVideoVer).
 CanvasVideo* ConstruirCanvasVideo(eng::GameObject* parent, Juego* juego,
-                                  std::function<void(bool)> responder);
+                                  std::function<void(bool)> responder, Core* core);
 
 // "Anuncios": the table with the ad manager, and with --show-ad the
 // interstitial or the video opened once loaded, to look at the adverts.

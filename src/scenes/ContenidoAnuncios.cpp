@@ -84,9 +84,10 @@ void ConstruirEscenaAnuncios(const Contexto& ctx) {
 }  // namespace
 
 CanvasVideo* ConstruirCanvasVideo(GameObject* parent, Juego* juego,
-                                  std::function<void(bool)> responder) {
+                                  std::function<void(bool)> responder, Core* core) {
   GameObject* raiz = E().CreateObject("CanvasVideo", parent);
   auto* panel = raiz->AddComponent<CanvasVideo>();
+  panel->_core = core;
   panel->_juego = juego;
   Dibujo(E().CreateObject("Marco", raiz), "panel", "UI", 0);
 

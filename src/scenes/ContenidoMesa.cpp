@@ -22,7 +22,7 @@ constexpr eng::Vec2 kMarco{8, 5};  // the panel picture's own size
 
 }  // namespace
 
-CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido, Perfil* perfil) {
+CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido, Core* core, Perfil* perfil) {
   // Frame at order 0 of the UI layer: the panels' texts and buttons lie above it.
   CanvasMenu* canvas = ConstruirCanvasMenu(nullptr, kCentro, kMarco, true, 0);
   canvas->CanvasJuego = true;
@@ -46,7 +46,8 @@ CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido, Perfil* perfil) {
 
   GameObject* video = AgregarPanel(canvas, "PanelVideo");
   CanvasVideo* oferta =
-      ConstruirCanvasVideo(video, juego, [juego](bool si) { juego->BotonVideoVer(si); });
+      ConstruirCanvasVideo(
+          video, juego, [juego](bool si) { juego->BotonVideoVer(si); }, core);
   // The switcher's frame is the offer's frame.
   if (GameObject* marco = oferta->gameObject()->Find("Marco")) marco->SetActive(false);
   return canvas;

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 
 class ClienteServidor;
+class Core;
 class Perfil;
 class Sonido;
 class Records;
@@ -30,12 +31,13 @@ perfil::Opciones* ConstruirOpciones(eng::GameObject* panel, Sonido* sonido, bool
                                     FilaInterruptores fila, Perfil* perfil,
                                     ClienteServidor* servidor);
 
-// The screens below show what `perfil` holds.
-Records* ConstruirRecords(eng::GameObject* panel, Perfil* perfil);
-WChampion* ConstruirWChampion(eng::GameObject* parent, eng::Vec2 pos, Perfil* perfil);
+// The screens below show what `perfil` holds, in the language and number
+// format of `core`.
+Records* ConstruirRecords(eng::GameObject* panel, Core* core, Perfil* perfil);
+WChampion* ConstruirWChampion(eng::GameObject* parent, eng::Vec2 pos, Core* core, Perfil* perfil);
 // The board in `panel`, a frame of `alto` world units.
-Logros* ConstruirLogros(eng::GameObject* panel, float alto, Perfil* perfil);
-Version* ConstruirVersion(eng::GameObject* parent, eng::Vec2 pos);
+Logros* ConstruirLogros(eng::GameObject* panel, float alto, Core* core, Perfil* perfil);
+Version* ConstruirVersion(eng::GameObject* parent, eng::Vec2 pos, Core* core);
 
 // An object `nombre` fitted to the screen's width; with `cubrir`, stretched
 // beyond the widest followed shape too (a background).

@@ -32,9 +32,10 @@ void ConstruirEscenaInicio(const Contexto& ctx) {
   E().SetSortingLayers(CapasDeOrden());
   Core* core = CrearCore(ctx);
   ConstruirAnuncios(ctx, core);
-  ConstruirFondo(nullptr, false);
+  ConstruirFondo(nullptr, false, core);
 
   auto* politicas = E().CreateObject("Consentimiento")->AddComponent<Politicas>();
+  politicas->_core = core;
   politicas->TituloJuego = "Tres Picos";
   politicas->DominioWeb = Dominio(a.direccionWeb);
   politicas->DireccionWeb = a.direccionWeb;

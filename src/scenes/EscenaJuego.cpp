@@ -49,8 +49,8 @@ std::shared_ptr<eng::AnimatorController> ControladorMesa() {
 void ConstruirEscenaJuego(const Contexto& ctx) {
   const Ajustes& a = ctx.ajustes;
   E().SetSortingLayers(CapasDeOrden());
-  CrearCore(ctx);
-  Fondo* fondo = ConstruirFondo(nullptr, true);
+  Core* core = CrearCore(ctx);
+  Fondo* fondo = ConstruirFondo(nullptr, true, core);
   Sonido* sonido = ConstruirSonido(nullptr, "musica_juego", a.canales, ctx.perfil);
 
   auto* juego = E().CreateObject("Juego")->AddComponent<Juego>();
@@ -70,16 +70,16 @@ void ConstruirEscenaJuego(const Contexto& ctx) {
   Carta* plantilla = ConstruirPlantillaCarta(plantillas, fantasma);
   plantilla->_alTocar = [juego](int zona, int numero) { juego->CartaSeleccionar(zona, numero); };
 
-  Hud* hud = ConstruirHud(ajuste, ctx.perfil);
-  Reloj* reloj = ConstruirReloj(ajuste, sonido);
+  Hud* hud = ConstruirHud(ajuste, core, ctx.perfil);
+  Reloj* reloj = ConstruirReloj(ajuste, sonido, core);
   reloj->_finTiempo = [juego] { juego->IrGameOver(); };
   reloj->_sumarPuntos = [juego](int ptos) { juego->RelojAddPuntos(ptos); };
-  ControlFx* fx = ConstruirControlFx(nullptr, sonido, ctx.perfil);
-  CanvasMenu* canvas = ConstruirCanvasJuego(juego, sonido, ctx.perfil);
+  ControlFx* fx = ConstruirControlFx(nullptr, sonido, core, ctx.perfil);
+  CanvasMenu* canvas = ConstruirCanvasJuego(juego, sonido, core, ctx.perfil);
   ConstruirControlesMesa(juego, canvas, sonido);
   for (const char* control : {"Pausa", "Salir"})
     if (eng::GameObject* o = E().FindObject(control)) o->SetParent(ajuste);
-  Ruleta* ruleta = ConstruirRuleta(ajuste, graf, sonido);
+  Ruleta* ruleta = ConstruirRuleta(ajuste, graf, sonido, core);
   ruleta->_alFuegos = [juego](int numfuegos) { juego->RuletaFuegos(numfuegos); };
   ruleta->_alPagar = [juego](int ptos) { juego->RuletaPuntos(ptos); };
 
@@ -94,6 +94,7 @@ void ConstruirEscenaJuego(const Contexto& ctx) {
   juego->_grafBaraja = graf;
   juego->_OCarta = plantilla;
   juego->_animJuego = animMesa;
+  juego->_core = core;
   juego->_perfil = ctx.perfil;
   juego->_vads = VAds::Superviviente();
   juego->_ruletaTipoJuego = a.ruletaTipoJuego;

@@ -49,8 +49,8 @@ std::shared_ptr<eng::AnimatorController> ControladorLogo() {
 
 void ConstruirEscenaLoading(const Contexto& ctx) {
   E().SetSortingLayers(CapasDeOrden());
-  CrearCore(ctx);
-  ConstruirFondo(nullptr, false);
+  Core* core = CrearCore(ctx);
+  ConstruirFondo(nullptr, false, core);
 
   GameObject* logo = E().CreateObject("Logo");
   logo->localPosition = {0, 1.1f};
@@ -71,5 +71,6 @@ void ConstruirEscenaLoading(const Contexto& ctx) {
   cartas->AddComponent<eng::Animator>()->controller = ControladorCartas();
 
   auto* loading = E().CreateObject("Loading")->AddComponent<Loading>();
+  loading->_core = core;
   EnlazarAnuncios(*loading);
 }

@@ -74,8 +74,8 @@ std::shared_ptr<eng::AnimatorController> ControladorEntradaSalida(eng::Vec2 repo
 void ConstruirEscenaMenu(const Contexto& ctx) {
   const Ajustes& a = ctx.ajustes;
   E().SetSortingLayers(CapasDeOrden());
-  CrearCore(ctx);
-  ConstruirFondo(nullptr, false);
+  Core* core = CrearCore(ctx);
+  ConstruirFondo(nullptr, false, core);
   Sonido* sonido = ConstruirSonido(nullptr, "musica_menu", a.canales, ctx.perfil);
 
   GameObject* objMenu = E().CreateObject("Menu");
@@ -93,7 +93,7 @@ void ConstruirEscenaMenu(const Contexto& ctx) {
   animTitulo->controller =
       ControladorEntradaSalida({0, kYTitulo}, {0, kYTitulo + 6}, {0, kYTitulo + 7});
 
-  ConstruirWChampion(titulo, {0, -1.77f}, ctx.perfil);
+  ConstruirWChampion(titulo, {0, -1.77f}, core, ctx.perfil);
 
   GameObject* grupo = E().CreateObject("BotonesMenu");
   // The row of buttons spans the design width: it follows the screen's.
@@ -105,6 +105,7 @@ void ConstruirEscenaMenu(const Contexto& ctx) {
   menu->_animMenu = animMenu;
   menu->_animBotMenu = animBotones;
   menu->_animTitulo = animTitulo;
+  menu->_core = core;
   menu->_servidor = ctx.servidor;
 
   // The panels pause the game while they are up, so the menu's own buttons
@@ -115,8 +116,8 @@ void ConstruirEscenaMenu(const Contexto& ctx) {
   CanvasMenu* canvas = ConstruirCanvasMenu(nullptr, {0, 0.95f}, kMarco, true);
   ConstruirOpciones(AgregarPanel(canvas, "Opciones"), sonido, true, {1.6f, 3.6f}, ctx.perfil,
                     ctx.servidor);
-  ConstruirRecords(AgregarPanel(canvas, "Records", "RÉCORDS", "RECORDS"), ctx.perfil);
-  ConstruirLogros(AgregarPanel(canvas, "Logros"), kMarco.y, ctx.perfil);
+  ConstruirRecords(AgregarPanel(canvas, "Records", "RÉCORDS", "RECORDS"), core, ctx.perfil);
+  ConstruirLogros(AgregarPanel(canvas, "Logros"), kMarco.y, core, ctx.perfil);
   EstiloBoton cerrar;
   cerrar.sprite = "salir";
   cerrar.orden = 45;
@@ -179,7 +180,7 @@ void ConstruirEscenaMenu(const Contexto& ctx) {
 
   GameObject* version = E().CreateObject("EjeVersion");
   Ajuste(version);
-  ConstruirVersion(version, {-8.45f, 4.62f});
+  ConstruirVersion(version, {-8.45f, 4.62f}, core);
 
   auto* habitos = E().CreateObject("Habitos")->AddComponent<HabitosEscritorio>();
   habitos->_canvas = canvas;

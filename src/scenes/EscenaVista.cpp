@@ -31,8 +31,7 @@ void CartaQuieta(eng::Vec2 pos, const eng::Sprite* cara, int orden) {
 void ConstruirEscenaVista(const Contexto& ctx) {
   const Ajustes& a = ctx.ajustes;
   E().SetSortingLayers(CapasDeOrden());
-  CrearCore(ctx);
-  ConstruirFondo(nullptr, true);
+  ConstruirFondo(nullptr, true, CrearCore(ctx));
   // The real loader reads the layout, so the view shows what the table deals on.
   eng::GameObject* lector = E().CreateObject("Lector");
   lector->SetActive(false);

@@ -21,10 +21,11 @@ Core* CrearCore(const Contexto& ctx) {
   core->TipoJuego = ctx.tipoInicial;
   core->_perfil = ctx.perfil;
   core->_servidor = ctx.servidor;
-  eng::E().SetQuitHandler(CerrarVentana);
   // A copy wakes (and goes) when the builder ends; the scene is wired to the
   // core that stays.
-  return Core::core ? Core::core : core;
+  Core* queda = Core::Superviviente();
+  eng::E().SetQuitHandler([queda] { CerrarVentana(queda); });
+  return queda;
 }
 
 void ConstruirAnuncios(const Contexto& ctx, Core* core) {

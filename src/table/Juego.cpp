@@ -25,6 +25,7 @@
 // --- scene start and dealing -------------------------------------------------
 
 void Juego::References(eng::RefVisitor& v) {
+  v("_core", _core);
   v("_sonido", _sonido);
   v("_hud", _hud);
   v("_controlFx", _controlFx);
@@ -40,7 +41,7 @@ void Juego::References(eng::RefVisitor& v) {
 }
 
 void Juego::Start() {
-  _tipoJuego = Core::core->TipoJuego;
+  _tipoJuego = _core->TipoJuego;
   _controlReloj->PrimerInicio(_tipoJuego);
   Preparacion();
   if (_tipoJuego == reglas::TipoJuego::Extremo)
@@ -189,7 +190,7 @@ std::optional<float> Juego::StrintAFloat(const std::string& ss) { return LeerDec
 // --- play rules --------------------------------------------------------------
 
 void Juego::CartaSeleccionar(int zona, int numero) {
-  if (Core::core->GetPausa() || _fase != TipoFase::Juego) return;
+  if (eng::E().Paused() || _fase != TipoFase::Juego) return;
   _perder = false;
   if (zona == _zMazo) {
     MazoRobar(true);
@@ -411,7 +412,7 @@ void Juego::IrVideo() {
   _stage = _viejoStage;
   _numRuleta = _viejoNumRuleta;
   _fase = TipoFase::Video;
-  if (Core::core->EsAndroid() && !_videoUsado && VideoCargado()) {
+  if (_core->EsAndroid() && !_videoUsado && VideoCargado()) {
     MostrarPanelVideo(true);
     _videoUsado = true;
     return;
@@ -458,11 +459,11 @@ eng::Routine Juego::Saliendo(bool win) {
   for (;;) {
     if (!primero && transcurrido >= 7.f) {
       // World records stored; the loading scene leads back to the menu.
-      Core::core->CargarEscena("Loading", false, true);
+      _core->CargarEscena("Loading", false, true);
       co_return;
     }
     primero = false;
-    const float dt = Core::core->GetTime();
+    const float dt = eng::E().GameDeltaTime();
     transcurrido += dt;
     if (win) {
       fuegos += dt;

@@ -21,6 +21,7 @@ class Reloj;
 class Fondo;
 class Ruleta;
 class CanvasMenu;
+class Core;
 class Perfil;
 class VAds;
 
@@ -41,6 +42,7 @@ class Juego : public eng::Behaviour<Juego> {
  public:
   // References set in the table scene. The layout, stock and waste positions
   // are in the anchor's frame, and cards fly in it.
+  Core* _core = nullptr;  // game type, scene change
   Sonido* _sonido = nullptr;
   Hud* _hud = nullptr;
   ControlFx* _controlFx = nullptr;

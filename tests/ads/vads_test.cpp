@@ -440,7 +440,7 @@ TEST_F(Anuncios, WithAdvertsOffNothingIsAskedAndEveryOperationIsHarmless) {
   v().MostrarVideo();
   Frames(1);
   EXPECT_EQ(red->Showing(), FullScreenAd::None);
-  Core::core->CerrarApp();  // Salir only removes the manager
+  Core::Superviviente()->CerrarApp();  // Salir only removes the manager
   Frames(1);
   EXPECT_EQ(VAds::Superviviente(), nullptr);
 }
@@ -465,7 +465,7 @@ TEST_F(Anuncios, ClosingTheAppReleasesEveryAdvertAndRemovesTheManager) {
   Arrancar();
   Cargar();
   ASSERT_TRUE(red->BannerOnScreen());
-  Core::core->CerrarApp();
+  Core::Superviviente()->CerrarApp();
   Frames(1);
   EXPECT_EQ(VAds::Superviviente(), nullptr);
   EXPECT_FALSE(red->BannerOnScreen());
@@ -514,11 +514,12 @@ TEST_P(Panel, TitleAndBodyFollowTheLanguageAndTheGameType) {
   std::vector<bool> respuestas;
   CanvasVideo* panel = nullptr;
   E().RegisterScene("Mesa", [&] {
-    CrearCore(ctx);
+    Core* core = CrearCore(ctx);
     eng::GameObject* j = E().CreateObject("Juego");
     Juego* juego = j->AddComponent<Juego>();
     j->SetActive(false);  // only its extra time is read
-    panel = ConstruirCanvasVideo(nullptr, juego, [&](bool si) { respuestas.push_back(si); });
+    panel = ConstruirCanvasVideo(
+        nullptr, juego, [&](bool si) { respuestas.push_back(si); }, core);
   });
   E().LoadScene("Mesa");
   E().Frame(kPaso, false);

@@ -220,11 +220,11 @@ TEST_F(SonidoTest, StoneWaitsForUnpausedGameTime) {
   s->PlayPiedra(0);
   EXPECT_EQ(piedras(), 1);  // within the call
 
-  Core::core->SetPausa(true);
+  Core::Superviviente()->SetPausa(true);
   s->PlayPiedra(1.0f);
   Frames(180);  // three paused seconds
   EXPECT_EQ(piedras(), 1);
-  Core::core->SetPausa(false);
+  Core::Superviviente()->SetPausa(false);
   Frames(59);
   EXPECT_EQ(piedras(), 1);
   Frames(3);
@@ -263,7 +263,7 @@ TEST_F(SonidoTest, SpeedUpsRaiseMusicAndTickThenResetToOne) {
 TEST_F(SonidoTest, SpeedUpRunsThroughPauseAndOutlivesAReset) {
   Sonido* s = Cargar("Ocho");
   eng::AudioSource* tick = Fuentes(s)[8];
-  Core::core->SetPausa(true);
+  Core::Superviviente()->SetPausa(true);
   s->SonidoVelocidadRapida(1);
   Frames(30);  // half a second: about a third of the steps
   const float antes = tick->pitch();

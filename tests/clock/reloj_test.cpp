@@ -52,7 +52,7 @@ class RelojTest : public ::testing::Test, protected MotorNulo {
   // The table scene of game type `tipo`, before its first frame: nothing has started.
   void Cargar(int tipo) {
     ctx_.tipoInicial = static_cast<reglas::TipoJuego>(tipo);
-    if (Core::core) Core::core->SetTipoJuego(static_cast<reglas::TipoJuego>(tipo));  // the core outlives the scene
+    if (Core::Superviviente()) Core::Superviviente()->SetTipoJuego(static_cast<reglas::TipoJuego>(tipo));  // the core outlives the scene
     // Only the very first scene loads within the call; later ones at the end of a frame.
     const bool enElActo = E().FrameCount() == 0 && E().SceneName().empty();
     E().LoadScene("Juego");
@@ -322,12 +322,12 @@ TEST_F(RelojTest, PauseHoldsTheCountdownAndItsStates) {
   Preparar(1, 17);
   Arrancar();
   CorrerHasta(30.25f);
-  Core::core->SetPausa(true);
+  Core::Superviviente()->SetPausa(true);
   Frames(40);
   EXPECT_EQ(reloj->GetTime(), 30.25f);
   EXPECT_FALSE(reloj->IsHurry());
   EXPECT_TRUE(reloj->IsRelojOn());
-  Core::core->SetPausa(false);
+  Core::Superviviente()->SetPausa(false);
   Frames(1);
   EXPECT_EQ(reloj->GetTime(), 30.f);
   EXPECT_TRUE(reloj->IsHurry());
@@ -372,7 +372,7 @@ TEST_F(RelojTest, TimeBonusDrainsTheClockIntoPoints) {
     Frames(1, 10.25f - c.quedan);  // 0.25 s, or 0.15 s for 10.1 left
     if (c.fallo) reloj->FalloReloj();
     reloj->PararCuentaReloj();
-    Core::core->SetPausa(c.pausa);
+    Core::Superviviente()->SetPausa(c.pausa);
     audio.ClearPlays();
     reloj->ContarPuntos();
     // One step every 0.03 s; a chime on every fourth.
@@ -390,7 +390,7 @@ TEST_F(RelojTest, TimeBonusDrainsTheClockIntoPoints) {
     EXPECT_EQ(reloj->GetTime(), 0.f);
     EXPECT_EQ(Numero(), "0");
     EXPECT_EQ(EscalaBarra(), 0.f);
-    Core::core->SetPausa(false);
+    Core::Superviviente()->SetPausa(false);
   }
 }
 

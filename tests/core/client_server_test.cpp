@@ -67,7 +67,7 @@ class ClientServerTest : public ::testing::Test {
     l_ = std::make_unique<Lanzamiento>(s, a);
     l_->engine->LoadScene("Inicio");
     l_->engine->Frame(1 / 60.f, false);
-    return *Core::core;
+    return *Core::Superviviente();
   }
   void Cerrar() {
     if (l_) {

@@ -121,7 +121,7 @@ struct Sonda : eng::Behaviour<Sonda> {
   static eng::GameObject* copia;
   static Visto Mirar() {
     Visto v;
-    v.core = Core::core;
+    v.core = Core::Superviviente();
     v.copiaViva = copia && !copia->IsDestroyed();
     v.storeIntacto = eng::E().services().store->GetInt("politica") == 1;
     return v;
@@ -173,8 +173,8 @@ class CoreTest : public ::testing::Test {
     l_->engine->RegisterScene("Loading", [] { eng::E().CreateObject("Fondo"); });
     l_->engine->LoadScene("Inicio");
     l_->engine->Frame(kFrame, false);
-    EXPECT_NE(Core::core, nullptr);
-    return *Core::core;
+    EXPECT_NE(Core::Superviviente(), nullptr);
+    return *Core::Superviviente();
   }
 
   // Ends the program as the app does: the engine, then the sends, then the profile.
@@ -857,7 +857,7 @@ TEST_F(CoreTest, ACopyInALaterSceneGoesBeforeItsSceneStarts) {
     EXPECT_TRUE(v->storeIntacto);
   }
   EXPECT_EQ(l_->engine->FindComponents<Core>().size(), 1u);
-  EXPECT_EQ(Core::core, &primero);
+  EXPECT_EQ(Core::Superviviente(), &primero);
   EXPECT_EQ(primero.GetTipoJuego(), reglas::TipoJuego::Extremo);
   EXPECT_TRUE(primero.GetTipoCarga());
   EXPECT_TRUE(primero.GetPausa());
@@ -898,7 +898,7 @@ TEST_F(CoreTest, SceneChangeCarriesTheLoadTargetAndStoresWorldRecords) {
   EXPECT_EQ(store_->GetInt("wrecord1"), 101);
   EXPECT_EQ(store_->GetInt("wrecord2"), 102);
   EXPECT_FALSE(store_->HasKey("wrecord3"));
-  EXPECT_EQ(Core::core, &c) << "the scene's own core was a copy";
+  EXPECT_EQ(Core::Superviviente(), &c) << "the scene's own core was a copy";
 }
 
 TEST_F(CoreTest, OrderlyExitQuitsFiveSecondsLater) {

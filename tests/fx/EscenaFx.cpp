@@ -18,10 +18,10 @@ void EscenaFx::Construir() {
   auto* c = eng::E().CreateObject("Core")->AddComponent<Core>();
   c->TipoJuego = static_cast<reglas::TipoJuego>(opciones_.tipo);
   if (!core) core = c;
-  fondo = ConstruirFondo(nullptr, opciones_.fondoEsJuego);
+  fondo = ConstruirFondo(nullptr, opciones_.fondoEsJuego, core);
   sonido = ConstruirSonido(nullptr, "musica_juego", 8, perfil.get());
-  hud = ConstruirHud(nullptr, perfil.get());
-  fx = ConstruirControlFx(nullptr, sonido, perfil.get());
+  hud = ConstruirHud(nullptr, core, perfil.get());
+  fx = ConstruirControlFx(nullptr, sonido, core, perfil.get());
 }
 
 void EscenaFx::Frames(int n, float dt) {

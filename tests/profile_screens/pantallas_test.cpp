@@ -548,7 +548,7 @@ TEST_F(Pantallas, VersionLabelAndItsShadowsShowTheVersionOneStepApart) {
   auto vs = E().FindComponents<Version>();
   ASSERT_EQ(vs.size(), 1u);
   const Version* v = vs.front();
-  EXPECT_EQ(v->_txtVersion->text, "V 1." + std::to_string(Core::core->Version));
+  EXPECT_EQ(v->_txtVersion->text, "V 1." + std::to_string(Core::Superviviente()->Version));
   EXPECT_EQ(v->_txtVersion->sortingOrder, v->Orden);
   ASSERT_FALSE(v->_sombras.empty());
   for (const eng::TextLabel* s : v->_sombras) {
@@ -559,6 +559,7 @@ TEST_F(Pantallas, VersionLabelAndItsShadowsShowTheVersionOneStepApart) {
   // One with no shadows still labels its text.
   eng::GameObject* o = E().CreateObject("OtraVersion");
   auto* sola = o->AddComponent<Version>();
+  sola->_core = Core::Superviviente();  // as a scene builder sets it
   sola->_txtVersion = o->AddComponent<eng::TextLabel>();
   sola->Orden = 3;
   sola->Capa = "Hud";

@@ -31,7 +31,7 @@ class Oferta : public Mesa {
     Frames(1);
   }
   int Panel() const { return j->_canvasMenu->NumCanvas; }
-  bool Pausado() const { return Core::core->GetPausa(); }
+  bool Pausado() const { return Core::Superviviente()->GetPausa(); }
   // Loses the stage in play the way the rules do: the stock drawn to the end
   // and, if something still fits, the no-move-left end the rules call.
   void Perder() {
@@ -97,7 +97,7 @@ TEST_F(Oferta, PauseOpensFromItsControlEscOrLostFocusAndHoldsTheClock) {
 TEST_F(Oferta, PauseHoldsFlightsWhileRealSecondWaitsGoOn) {
   Abrir(0, 52);
   Frames(1);
-  Core::core->SetPausa(true);
+  Core::Superviviente()->SetPausa(true);
   Esperar(2);
   // The deal goes on in real seconds, but its cards stay where they set off.
   EXPECT_LT(j->Mazo().size(), 60u);
@@ -105,7 +105,7 @@ TEST_F(Oferta, PauseHoldsFlightsWhileRealSecondWaitsGoOn) {
     if (c) {
       EXPECT_LT(eng::Vec2::Distance(c->gameObject()->WorldPosition(), j->EjeMazo()), 0.01f);
     }
-  Core::core->SetPausa(false);
+  Core::Superviviente()->SetPausa(false);
   Esperar(4);
   EXPECT_TRUE(EnJuego());
   EXPECT_GT(eng::Vec2::Distance(j->Mesa()[27]->gameObject()->WorldPosition(), j->EjeMazo()), 1);
@@ -135,7 +135,7 @@ TEST_F(Oferta, AbandonFromThePausePanelEndsTheGameAndLetsItLeave) {
   EXPECT_EQ(Panel(), -1);
   Esperar(7);
   EXPECT_EQ(E().SceneName(), "Loading");
-  EXPECT_FALSE(Core::core->GetTipoCarga()) << "towards the menu";
+  EXPECT_FALSE(Core::Superviviente()->GetTipoCarga()) << "towards the menu";
 }
 
 TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
