@@ -58,8 +58,9 @@ GameObject* BotonPanel(GameObject* parent, const char* nombre, eng::Vec2 pos,
 class MuestraAnuncio : public eng::Behaviour<MuestraAnuncio> {
  public:
   std::string cual;  // "interstitial" or "video"
+  eng::Handle<VAds> vads;
   void Update() override {
-    VAds* v = VAds::Superviviente();
+    VAds* v = vads.Get();
     if (hecho_ || !v) return;
     if (cual == "interstitial" && v->IntersCargado()) hecho_ = v->MostrarIntersticial();
     if (cual == "video" && v->IsVideoCargado()) {
@@ -76,9 +77,11 @@ void ConstruirEscenaAnuncios(const Contexto& ctx) {
   ConstruirEscenaJuego(ctx);
   CrearVAds(ctx);
   // The table was built before its manager.
-  for (Juego* juego : E().FindComponents<Juego>(true)) juego->_vads = VAds::Superviviente();
-  E().CreateObject("MuestraAnuncio")->AddComponent<MuestraAnuncio>()->cual =
-      ctx.ajustes.anuncioMuestra;
+  const eng::Handle<VAds> vads = VAds::Superviviente();
+  for (Juego* juego : E().FindComponents<Juego>(true)) juego->_vads = vads;
+  auto* muestra = E().CreateObject("MuestraAnuncio")->AddComponent<MuestraAnuncio>();
+  muestra->cual = ctx.ajustes.anuncioMuestra;
+  muestra->vads = vads;
 }
 
 }  // namespace

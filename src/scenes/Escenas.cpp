@@ -37,14 +37,15 @@ void ConstruirAnuncios(const Contexto& ctx, Core* core) {
   };
 }
 
-// Through the manager that survives, at the moment of the call: with none
-// alive the loading scene skips its advert step.
+// Through the manager that survives, while it is there: with none the
+// loading scene skips its advert step.
 void EnlazarAnuncios(Loading& loading) {
-  loading.CargarAds = [] {
-    if (VAds* v = VAds::Superviviente()) v->CargarAds();
+  const eng::Handle<VAds> vads = VAds::Superviviente();
+  loading.CargarAds = [vads] {
+    if (VAds* v = vads.Get()) v->CargarAds();
   };
-  loading.MostrarIntersticial = [] {
-    VAds* v = VAds::Superviviente();
+  loading.MostrarIntersticial = [vads] {
+    VAds* v = vads.Get();
     return v && v->MostrarIntersticial();
   };
 }
