@@ -44,19 +44,23 @@ bool ClienteServidor::IdPasajero() {
 // --- name request ---------------------------------------------------------------------
 
 std::optional<std::string> ClienteServidor::EnvioNombre(const std::string& name) {
-  if (!http_ || IdPasajero()) return "ok";
+  // A name that did not reach the server is not registered: the player reads
+  // so, and the entry asks again next time, since no name was stored.
+  const std::optional<std::string> sinEnviar =
+      protocolo::TextoRespuestaNombre(protocolo::RespuestaNombre::SinConexion, ajustes_.idiomaspa);
+  if (!http_ || IdPasajero()) return sinEnviar;
   try {
     const std::string url =
         protocolo::DireccionPeticion(ajustes_.DireccionServidor, ajustes_.DirConex) +
         protocolo::ConsultaNombre(ajustes_.Version, perfil_.DatosId, name, ajustes_.pro);
     const long espera = ajustes_.EsperaServidorMs;
     const plat::HttpResult r = http_->Get(url, std::min(kConectarMs, espera), espera);
-    if (!r.ok) return "ok";
+    if (!r.ok) return sinEnviar;
     const auto respuesta = protocolo::LeerRespuestaNombre(r.body);
     if (respuesta == protocolo::RespuestaNombre::Aceptado) perfil_.DatosSetNombre(name);
     return protocolo::TextoRespuestaNombre(respuesta, ajustes_.idiomaspa);
   } catch (const std::exception&) {
-    return "ok";
+    return sinEnviar;
   }
 }
 

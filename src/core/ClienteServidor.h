@@ -63,7 +63,8 @@ class ClienteServidor {
   const Ajustes& ajustes() const { return ajustes_; }
 
   // Blocks until the server answered or the request failed. The text for the
-  // player, or none when the name was accepted; "ok" when no answer came.
+  // player, or none when the name was accepted; when no answer came, the
+  // no-connection text and nothing stored.
   std::optional<std::string> EnvioNombre(const std::string& name);
   // Registers the name on this device only; no request. Returns none.
   std::optional<std::string> EnvioNombre2(const std::string& name);

@@ -177,7 +177,7 @@ TEST_F(ClientServerTest, NoServerLeavesEverythingAsItWas) {
   Instalacion("a", base);
   P().DatosSetNombre("Antes");
   P().DatosWRecord[0] = 3;
-  EXPECT_EQ(S().EnvioNombre("Despues"), "ok");
+  EXPECT_EQ(S().EnvioNombre("Despues"), "no connection to\nthe server");
   Partida(reglas::TipoJuego::Clasico, 50, 1);
   ASSERT_TRUE(S().EsperarEnvios());
   EXPECT_EQ(P().DatosNombre, "Antes");

@@ -390,7 +390,7 @@ TEST_F(CoreTest, AnIdTheStoreCannotKeepIsNeverSent) {
   servidor_.Olvidar();
   P().DatosSetRecord(c.TipoJuego, 500, 3, 0, false, true);
   P().DatosSetRecord(c.TipoJuego, 600, 3, 0, false, true);
-  EXPECT_EQ(S().EnvioNombre("Ana"), "ok");
+  EXPECT_EQ(S().EnvioNombre("Ana"), "no connection to\nthe server");
   ASSERT_TRUE(S().EsperarEnvios());
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(servidor_.Targets().empty());
@@ -760,7 +760,7 @@ TEST_F(CoreTest, NoServerMeansNoChange) {
   ASSERT_TRUE(S().EsperarEnvios());
   EXPECT_FALSE(S().GetEnviandoRecords());
   EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Divertido), 4);
-  EXPECT_EQ(S().EnvioNombre("Despues"), "ok");
+  EXPECT_EQ(S().EnvioNombre("Despues"), "no connection to\nthe server");
   EXPECT_EQ(P().DatosNombre, "Antes");
   EXPECT_EQ(store_->GetString("nombre"), "Antes");
 }
@@ -787,7 +787,8 @@ TEST_F(CoreTest, NameAnswers) {
       {"actualiza", 200, false, "you need update\nthe game", false},
       {"<html>hola</html>", 200, true, "niidea", false},
       {"", 200, false, "niidea", false},
-      {"pjok", 500, true, "ok", false},  // an error page is no answer
+      {"pjok", 500, true, "sin conexion con\nel servidor", false},  // an error page is no answer
+      {"pjok", 500, false, "no connection to\nthe server", false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.cuerpo + (k.espanol ? " es" : " en") + " " + std::to_string(k.status));

@@ -443,7 +443,7 @@ TEST_F(NombreEnServidor, ATakenNameIsRefusedAndLeavesTheStoredNameAlone) {
   EXPECT_EQ(sesion->perfil().DatosNombre, "Rocío");
 }
 
-TEST_F(NombreEnServidor, NoServerGivesOkAndKeepsTheFormerName) {
+TEST_F(NombreEnServidor, NoServerSaysSoAndKeepsTheFormerName) {
   // A port nobody listens on: the server has just gone.
   const std::string base = servidor->Base();
   servidor.reset();
@@ -457,8 +457,12 @@ TEST_F(NombreEnServidor, NoServerGivesOkAndKeepsTheFormerName) {
   // The script's frames draw nothing headless: the one drawn is the wait's,
   // before the request holds the game.
   EXPECT_EQ(video->Counts().frames, antes + 1);
-  EXPECT_EQ(Texto("TxtAviso"), "ok");
+  EXPECT_EQ(Texto("TxtAviso"), "no connection to\nthe server");
   EXPECT_EQ(sesion->perfil().DatosNombre, "Al");
+  EXPECT_TRUE(Activo("EjePedirNombre"));
+  // Nothing was registered: the next launch asks for the name again.
+  Lanzar("Menu", "en-US", base);
+  Abrir("PanelOpciones");
   EXPECT_TRUE(Activo("EjePedirNombre"));
 }
 
