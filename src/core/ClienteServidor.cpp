@@ -41,6 +41,15 @@ bool ClienteServidor::IdPasajero() {
   return true;
 }
 
+bool ClienteServidor::SinConsentimiento() {
+  if (perfil_.HayConsentimiento()) return false;
+  if (!avisoConsentimiento_)
+    std::fprintf(stderr,
+                 "score server: no consent to the privacy notice is stored, so nothing is sent\n");
+  avisoConsentimiento_ = true;
+  return true;
+}
+
 // --- name request ---------------------------------------------------------------------
 
 std::optional<std::string> ClienteServidor::EnvioNombre(const std::string& name) {
@@ -48,7 +57,7 @@ std::optional<std::string> ClienteServidor::EnvioNombre(const std::string& name)
   // so, and the entry asks again next time, since no name was stored.
   const std::optional<std::string> sinEnviar =
       protocolo::TextoRespuestaNombre(protocolo::RespuestaNombre::SinConexion, ajustes_.idiomaspa);
-  if (!http_ || IdPasajero()) return sinEnviar;
+  if (!http_ || SinConsentimiento() || IdPasajero()) return sinEnviar;
   try {
     const std::string url =
         protocolo::DireccionPeticion(ajustes_.DireccionServidor, ajustes_.DirConex) +
@@ -72,7 +81,7 @@ std::optional<std::string> ClienteServidor::EnvioNombre2(const std::string& name
 // --- records request ---------------------------------------------------------------------
 
 void ClienteServidor::EnvioRecord() {
-  if (ajustes_.Pruebas || IdPasajero()) return;
+  if (ajustes_.Pruebas || SinConsentimiento() || IdPasajero()) return;
   protocolo::FotoRecords foto;
   foto.version = ajustes_.Version;
   foto.id = perfil_.DatosId;

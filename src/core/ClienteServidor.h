@@ -88,12 +88,16 @@ class ClienteServidor {
   // True, with one line in the log per run, when the profile's id was made
   // this run and the store cannot keep it.
   bool IdPasajero();
+  // True, with one line in the log per run, when no consent to the privacy
+  // notice is stored (a run that skipped the notice): nothing is sent then.
+  bool SinConsentimiento();
 
   Perfil& perfil_;
   const Ajustes ajustes_;
   const std::shared_ptr<plat::Http> http_;
   plat::Device* const device_;
   bool avisoIdPasajero_ = false;
+  bool avisoConsentimiento_ = false;
 
   mutable std::mutex mutex_;
   std::condition_variable cambio_;

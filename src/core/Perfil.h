@@ -74,6 +74,11 @@ class Perfil {
   // The world records as last received, under "wrecord" 0 to 2.
   void GuardarWRecords();
 
+  // The player's consent to the privacy notice, stored by the notice (not a
+  // profile value): 0 or missing means none yet.
+  static constexpr const char* kClavePolitica = "politica";
+  bool HayConsentimiento() const { return store_.GetInt(kClavePolitica) != 0; }
+
   // Whether the next launch will have the same id: it was read from the
   // store, or the store can keep the one made now.
   bool IdDurable() const { return idDurable_; }

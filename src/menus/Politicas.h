@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/Perfil.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
 
@@ -14,7 +15,7 @@ class Politicas : public eng::Behaviour<Politicas> {
  public:
   // Stored setting: 0 or missing = no consent yet; the panel writes 1.
   Core* _core = nullptr;  // version, language, scene change, exit
-  static constexpr const char* kClave = "politica";
+  static constexpr const char* kClave = Perfil::kClavePolitica;
 
   // --- settings of the scene ---------------------------------------------------
   std::string TituloJuego;

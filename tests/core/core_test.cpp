@@ -229,7 +229,10 @@ class CoreTest : public ::testing::Test {
 // --- start-up and profile ----------------------------------------------------------
 
 TEST_F(CoreTest, FirstLaunchWritesVersionAndANewId) {
-  Core& c = Lanzar([](Arranque& a) { a.version = 7; });
+  Core& c = Lanzar([](Arranque& a) {
+    a.version = 7;
+    a.consentimiento = false;  // before the privacy notice
+  });
   const auto guardado = Guardado();
   ASSERT_EQ(guardado.size(), 2u) << "only version and id are written at first launch";
   EXPECT_EQ(guardado.at("version"), "i:7");
@@ -399,6 +402,31 @@ TEST_F(CoreTest, AnIdTheStoreCannotKeepIsNeverSent) {
   EXPECT_EQ(P().DatosGetRecord(reglas::TipoJuego::Clasico), 600) << "the game itself plays on";
 }
 
+// Without the privacy notice's consent in the store nothing leaves the
+// device, and the log says so once per run.
+TEST_F(CoreTest, NothingIsSentWithoutStoredConsent) {
+  servidor_.Olvidar();
+  ::testing::internal::CaptureStderr();
+  Lanzar([](Arranque& a) { a.consentimiento = false; });
+  P().DatosSetRecord(reglas::TipoJuego::Clasico, 500, 3, 0, false, true);
+  P().DatosSetRecord(reglas::TipoJuego::Clasico, 600, 3, 0, true, true);
+  EXPECT_EQ(S().EnvioNombre("Ana"), "no connection to\nthe server");
+  EXPECT_FALSE(S().GetEnviandoRecords());
+  ASSERT_TRUE(S().EsperarEnvios());
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(servidor_.Targets().empty());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("no consent"), std::string::npos) << log;
+  EXPECT_EQ(P().DatosNombre, "");
+  EXPECT_EQ(P().DatosGetRecord(reglas::TipoJuego::Clasico), 500) << "the game itself plays on";
+
+  // The notice accepted (as the consent screen stores it): the next end is sent.
+  store_->SetInt("politica", 1);
+  P().DatosSetRecord(reglas::TipoJuego::Clasico, 700, 3, 0, false, true);
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(servidor_.Targets().size(), 1u);
+}
+
 TEST_F(CoreTest, StoredSwitchValues) {
   struct Case {
     std::optional<int> guardado;
@@ -444,7 +472,10 @@ TEST_F(CoreTest, ResetErasesEveryStoredSettingBeforeLoading) {
   store_->SetInt("sonido", 0);
   store_->SetInt("record0-0", 900);
   store_->SetString("nombre", "Ana");
-  Lanzar([](Arranque& a) { a.reset = true; });
+  Lanzar([](Arranque& a) {
+    a.reset = true;
+    a.consentimiento = false;
+  });
   EXPECT_NE(P().DatosId, "IDDELAPRIMERA1");
   EXPECT_EQ(P().DatosNombre, "");
   EXPECT_TRUE(P().DatosSonido);

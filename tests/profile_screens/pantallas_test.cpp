@@ -63,6 +63,8 @@ class Pantallas : public ::testing::Test {
     if (!servidor.empty()) o.ajustes.direccionServidor = servidor;
     o.ajustes.esperaServidorMs = 2000;
     sesion = std::make_unique<Sesion>(o);
+    // A player who reaches the menu has accepted the privacy notice.
+    if (!servidor.empty()) sesion->store().SetInt("politica", 1);
     if (ancho > 0) dynamic_cast<plat::NullVideo*>(E().services().video)->SetWindowSize(ancho, alto);
     sesion->engine().LoadScene(escena);
     Frames(1);

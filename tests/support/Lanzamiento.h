@@ -16,6 +16,7 @@ struct Lanzamiento {
   struct Ajustes {
     int32_t version = 2;  // the core's, stored under "version" and sent as "ver"
     bool reset = false;   // every stored setting erased before the profile loads
+    bool consentimiento = true;  // the privacy notice accepted at an earlier launch
     ClienteServidor::Ajustes servidor;
     std::function<void(Core&)> core;  // more settings of the core
   };
@@ -28,6 +29,7 @@ struct Lanzamiento {
     a.servidor.Version = a.version;
     engine = std::make_unique<eng::Engine>(s);
     if (a.reset) s.store->DeleteAll();
+    if (a.consentimiento) s.store->SetInt(Perfil::kClavePolitica, 1);
     perfil = std::make_unique<Perfil>(*s.store);
     perfil->DatosLoad(a.version, [](int n) { return eng::E().RandomRange(0, n); });
     cliente = std::make_unique<ClienteServidor>(*perfil, a.servidor, s.http, s.device);
