@@ -41,8 +41,8 @@ class ClienteServidor {
     bool Pruebas = false;        // test mode: records are never sent
     int32_t Version = 2;
     int32_t pro = 1;
-    std::string DirConex;   // the game's folder on the score server
-    std::string DirRecord;  // the game's folder on the records page
+    std::string DirConex;           // the game's folder on the score server
+    std::string DirRecord;          // the game's folder on the records page
     std::string DireccionServidor;  // score server's base address
     std::string DireccionWeb;       // maker's web address, home of the records page
     // Total bound of one request in milliseconds; the connection bound never exceeds it.

@@ -10,7 +10,9 @@ constexpr std::string_view kAlfabetoId =
 constexpr int kLargoId = 15;
 
 std::string Clave(const char* texto, int n) { return texto + std::to_string(n); }
-std::string Clave(const char* texto, reglas::TipoJuego t) { return Clave(texto, reglas::Entero(t)); }
+std::string Clave(const char* texto, reglas::TipoJuego t) {
+  return Clave(texto, reglas::Entero(t));
+}
 
 bool IdValido(std::string_view id) {
   return id.size() == static_cast<size_t>(kLargoId) &&

@@ -14,8 +14,8 @@
 
 struct Lanzamiento {
   struct Ajustes {
-    int32_t version = 2;  // the core's, stored under "version" and sent as "ver"
-    bool reset = false;   // every stored setting erased before the profile loads
+    int32_t version = 2;         // the core's, stored under "version" and sent as "ver"
+    bool reset = false;          // every stored setting erased before the profile loads
     bool consentimiento = true;  // the privacy notice accepted at an earlier launch
     ClienteServidor::Ajustes servidor;
     std::function<void(Core&)> core;  // more settings of the core
