@@ -15,7 +15,6 @@
 #include "engine/Object.h"
 #include "rules/TipoJuego.h"
 
-class ClienteServidor;
 class Perfil;
 
 class Core : public eng::Behaviour<Core> {
@@ -27,11 +26,8 @@ class Core : public eng::Behaviour<Core> {
   reglas::TipoJuego TipoJuego = reglas::TipoJuego::Clasico;  // written by the menu
 
   // --- references the scene builder sets ------------------------------------------
-  // The core carries the profile and the score server's client for the scene
-  // builders, which hand them on; the storing scene change keeps the world
-  // records in the profile.
+  // Where the storing scene change keeps the world records.
   Perfil* _perfil = nullptr;
-  ClienteServidor* _servidor = nullptr;
   // The orderly exit tells the ad manager to shut down through this hook.
   // Empty when there is no ad manager.
   std::function<void()> OnSalir;
@@ -44,10 +40,7 @@ class Core : public eng::Behaviour<Core> {
   // --- lifecycle ------------------------------------------------------------------
   void Awake() override;
   void Start() override;
-  void References(eng::RefVisitor& v) override {
-    v("_perfil", _perfil);
-    v("_servidor", _servidor);
-  }
+  void References(eng::RefVisitor& v) override { v("_perfil", _perfil); }
 
   // The core that survives scene changes: the oldest one in the engine that
   // is not a copy going away. For the scene builders, which hand it to the

@@ -20,7 +20,6 @@ Core* CrearCore(const Contexto& ctx) {
   core->micursorSobre = eng::E().GetSprite("cursor_sobre");
   core->TipoJuego = ctx.tipoInicial;
   core->_perfil = ctx.perfil;
-  core->_servidor = ctx.servidor;
   // A copy wakes (and goes) when the builder ends; the scene is wired to the
   // core that stays.
   Core* queda = Core::Superviviente();

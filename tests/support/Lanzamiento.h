@@ -38,7 +38,6 @@ struct Lanzamiento {
       auto* c = eng::E().CreateObject("Core")->AddComponent<Core>();
       c->Version = a.version;
       c->_perfil = perfil.get();
-      c->_servidor = cliente.get();
       if (a.core) a.core(*c);
     });
   }
