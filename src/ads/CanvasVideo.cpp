@@ -6,8 +6,8 @@
 
 void CanvasVideo::PonerTextos() {
   const int extra = TimePremioAds;
-  const bool espanol = Core::core && Core::core->IdiomaEspanol();
-  const bool extremo = Core::core && Core::core->GetTipoJuego() == reglas::TipoJuego::Extremo;
+  const bool espanol = _core && _core->IdiomaEspanol();
+  const bool extremo = _core && _core->GetTipoJuego() == reglas::TipoJuego::Extremo;
   std::string titulo;
   if (extremo)
     titulo = std::to_string(extra) + (espanol ? "sg Extra?" : "sg xtra?");

@@ -7,9 +7,12 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 
+class Core;
+
 class CanvasVideo : public eng::Behaviour<CanvasVideo> {
  public:
   // --- settings of the scene ------------------------------------------------
+  Core* _core = nullptr;      // language and game type
   int32_t TimePremioAds = 0;  // the seconds the video buys in extreme
   eng::TextLabel* TxtTitulo = nullptr;
   eng::TextLabel* TxtTexto = nullptr;
@@ -24,6 +27,7 @@ class CanvasVideo : public eng::Behaviour<CanvasVideo> {
   void OnEnable() override { PonerTextos(); }
   void Start() override { PonerTextos(); }
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
     v("TxtTitulo", TxtTitulo);
     v("TxtTexto", TxtTexto);
     v.Optional("TxtSi", TxtSi);

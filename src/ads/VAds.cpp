@@ -2,25 +2,30 @@
 
 #include <algorithm>
 
-#include "core/Core.h"
-
-VAds* VAds::vads = nullptr;
+#include "core/Perfil.h"
 
 // --- lifecycle -------------------------------------------------------------------
 
+VAds* VAds::Superviviente() {
+  if (!eng::Engine::Exists()) return nullptr;
+  // In creation order: the oldest manager still there is the one that stays.
+  for (VAds* v : eng::E().FindComponents<VAds>(true))
+    if (!v->_copia) return v;
+  return nullptr;
+}
+
 void VAds::Awake() {
-  if (vads && vads != this) {
+  if (Superviviente() != this) {
     // A later scene's copy: the first manager keeps its state and its banner.
+    _copia = true;
     gameObject()->Destroy();
     return;
   }
-  vads = this;
   eng::E().DontDestroyOnLoad(gameObject());
-  Core::OnSalir = [this] { Salir(); };
 }
 
 void VAds::Start() {
-  if (vads != this || Off) return;
+  if (_copia || Off) return;
   numinters = TotIntersticial;
   // Nothing waits for the network to be ready: requests made before it is
   // are served once it is.
@@ -29,9 +34,7 @@ void VAds::Start() {
 }
 
 void VAds::OnDestroy() {
-  if (vads != this) return;
-  vads = nullptr;
-  Core::OnSalir = nullptr;
+  if (_copia) return;
   // The adverts go with the manager, so no event reaches it afterwards.
   miBanner.reset();
   miInters.reset();
@@ -120,13 +123,13 @@ void VAds::InterCerrado() {
 }
 
 void VAds::InterPinchado() {
-  if (Core::core) Core::core->AddInters();
+  if (_perfil) _perfil->AddInters();
 }
 
 // --- banner -----------------------------------------------------------------------------
 
 void VAds::BanerPinchar() {
-  if (Core::core) Core::core->AddBanner();
+  if (_perfil) _perfil->AddBanner();
 }
 
 void VAds::BanerDestruir() {
@@ -150,7 +153,7 @@ bool VAds::IsVideoCerrado() {
 }
 
 bool VAds::IsVideoVisto() {
-  if (Core::core) Core::core->AddVideo();
+  if (_perfil) _perfil->AddVideo();
   const bool visto = _vVisto;
   ReiniciarVideo();
   return visto;

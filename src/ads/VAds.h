@@ -2,7 +2,8 @@
 // and the rewarded video of the continue offer, through the advertising
 // network of the platform. It lives through every scene, as the core does:
 // the first instance stays, a later scene's copy removes itself. Taps on the
-// banner and the interstitial and every collected video go into the profile.
+// banner and the interstitial and every collected video go into the profile
+// the scene builder hands it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "platform/Ads.h"
+
+class Perfil;
 
 class VAds : public eng::Behaviour<VAds> {
  public:
@@ -31,8 +34,12 @@ class VAds : public eng::Behaviour<VAds> {
   bool Pruebas = false;  // every request uses the test unit of its format
   bool Off = false;      // no network, no request, no interstitial, no video
 
-  // --- class-wide --------------------------------------------------------------
-  static VAds* vads;  // the one surviving instance; none when there is none
+  // --- references the scene builder sets -----------------------------------------
+  Perfil* _perfil = nullptr;  // where the advertising counters go
+
+  // The manager that survives scene changes; none before the first scene or
+  // once it has shut down.
+  static VAds* Superviviente();
 
   VAds() = default;
   // A copy carries the settings; adverts and flags start afresh.
@@ -43,11 +50,13 @@ class VAds : public eng::Behaviour<VAds> {
         VideoId(o.VideoId),
         TotIntersticial(o.TotIntersticial),
         Pruebas(o.Pruebas),
-        Off(o.Off) {}
+        Off(o.Off),
+        _perfil(o._perfil) {}
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void References(eng::RefVisitor& v) override { v("_perfil", _perfil); }
 
   // --- for the rest of the game ----------------------------------------------------
   void CargarAds();
@@ -93,6 +102,7 @@ class VAds : public eng::Behaviour<VAds> {
   void ReiniciarVideo();
   void SoltarIntersticial();
 
+  bool _copia = false;  // a later scene's copy, going away
   int32_t numinters = 0;
   std::unique_ptr<plat::BannerAd> miBanner;
   std::unique_ptr<plat::InterstitialAd> miInters;

@@ -105,7 +105,7 @@ void Textos(Json& j) {
 // Each format as none, requested, ready, showing or closed, from the ad
 // manager's flags and what the network has on screen.
 void Anuncios(Json& j) {
-  const VAds* v = VAds::vads;
+  const VAds* v = VAds::Superviviente();
   plat::Ads* red = RedAnuncios();
   const plat::FullScreenAd arriba = red ? red->Showing() : plat::FullScreenAd::None;
   j.Key("ads").Begin();
@@ -136,7 +136,7 @@ void Anuncios(Json& j) {
 
 // The medal board's earned flags by id, the world-champion sign's language
 // and the screen fitting in use; each null where the scene has none.
-void Perfil(Json& j) {
+void Pantallas(Json& j) {
   j.Key("medals");
   auto boards = eng::E().FindComponents<Logros>();
   if (boards.empty() || boards.front()->Medallas().empty()) {
@@ -177,8 +177,9 @@ std::string EstadoJson() {
   j.Key("time").Num(eng::E().Now());
   j.Key("lang").Str(Core::idiomaspa ? "es" : "en");
   j.Key("pais").Str(Core::DatosPais);
-  j.Key("paused").Bool(Core::core && Core::core->GetPausa());
-  j.Key("tipoJuego").Int(Core::core ? reglas::Entero(Core::core->TipoJuego) : 0);
+  const Core* core = Core::Superviviente();
+  j.Key("paused").Bool(core && core->GetPausa());
+  j.Key("tipoJuego").Int(core ? reglas::Entero(core->TipoJuego) : 0);
   j.Key("prefs").Begin();
   if (auto* store = eng::E().services().store)
     for (const auto& e : store->All()) {
@@ -202,7 +203,7 @@ std::string EstadoJson() {
     for (const std::string& url : d->OpenedUrls()) j.Str(url);
   j.EndArray();
   Anuncios(j);
-  Perfil(j);
+  Pantallas(j);
   auto mesas = eng::E().FindComponents<Juego>();
   if (!mesas.empty()) Mesa(j, *mesas.front());
   auto ruletas = eng::E().FindComponents<Ruleta>(true);

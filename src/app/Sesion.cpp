@@ -12,9 +12,27 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+ClienteServidor::Ajustes AjustesServidor(const Ajustes& a, const IdiomaDispositivo& idioma) {
+  ClienteServidor::Ajustes s;
+  s.WRecordActivos = a.wrecordActivos;
+  s.Pruebas = a.pruebas;
+  s.Version = a.version;
+  s.pro = a.pro;
+  s.DirConex = a.dirConex;
+  s.DirRecord = a.dirRecord;
+  s.DireccionServidor = a.direccionServidor;
+  s.DireccionWeb = a.direccionWeb;
+  s.EsperaServidorMs = a.esperaServidorMs;
+  s.idiomaspa = idioma.espanol;
+  s.DatosPais = idioma.pais;
+  return s;
+}
+
+}  // namespace
+
 Sesion::Sesion(const Opciones& o) {
-  FijarAjustes(o.ajustes);
-  FijarTipoJuegoInicial(*reglas::TipoDeEntero(o.tipo));
   const std::string carpeta = o.dataDir.empty() ? plat::DefaultDataDir() : o.dataDir;
   std::error_code ec;
   fs::create_directories(carpeta, ec);
@@ -61,12 +79,22 @@ Sesion::Sesion(const Opciones& o) {
   ads.artDir = (fs::path(o.ajustes.carpetaAssets) / "art" / "houseads").string();
   ads.spanish = p_.device->SystemLanguage() == "Spanish";
   p_.ads = std::make_unique<plat::HouseAds>(ads);
+  perfil_ = std::make_unique<Perfil>(*store_);
+  servidor_ = std::make_unique<ClienteServidor>(
+      *perfil_, AjustesServidor(o.ajustes, LeerIdioma(p_.device->SystemLanguage())), p_.http,
+      p_.device.get());
+  perfil_->EnvioRecord = [s = servidor_.get()] { s->EnvioRecord(); };
   engine_ = std::make_unique<eng::Engine>(
       eng::Services{p_.video.get(), p_.audio.get(), store_.get(), p_.device.get(), p_.http});
   engine_->SetOverlay(std::make_unique<CapaAnuncios>(*p_.ads));
   if (o.seed) engine_->Seed(*o.seed);
+  // With `reset` every launch is a first launch. The profile loads before any
+  // scene, drawing a new id from the game's random source when it has none.
+  if (o.ajustes.reset) store_->DeleteAll();
+  perfil_->DatosLoad(o.ajustes.version, [this](int n) { return engine_->RandomRange(0, n); });
   engine_->LoadAssets(o.ajustes.carpetaAssets);
-  RegistrarEscenas();
+  contexto_ = Contexto{o.ajustes, perfil_.get(), servidor_.get(), *reglas::TipoDeEntero(o.tipo)};
+  RegistrarEscenas(contexto_);
 }
 
 Sesion::~Sesion() {
@@ -78,8 +106,10 @@ Sesion::~Sesion() {
   p_.ads.reset();
   p_.video.reset();
   p_.audio.reset();
-  Core::EsperarEnvios();
-  Core::ResetClassState();
+  // Waits for a send under way, bounded by its time-out; the profile it
+  // writes the world records into goes after it.
+  servidor_.reset();
+  perfil_.reset();
 }
 
 Opciones OpcionesHeadless(const std::string& carpeta, const std::string& dataDir) {

@@ -1,6 +1,6 @@
 #include "audio/Sonido.h"
 
-#include "core/Core.h"
+#include "core/Perfil.h"
 
 int32_t Sonido::contaaudio = 0;
 
@@ -49,6 +49,7 @@ void Sonido::Start() {
 // The channels and the two dedicated sources are made by Awake, not by the scene.
 void Sonido::References(eng::RefVisitor& v) {
   v("Musica", Musica);
+  v("_perfil", _perfil);
   for (auto*& c : acanal) v.Optional("acanal", c);
   v.Optional("acreloj", acreloj);
   v.Optional("awin", awin);
@@ -144,10 +145,10 @@ eng::Routine Sonido::Acelerandosonido() {
   }
 }
 
-void Sonido::ActualizarEstadoMusica() { Musica->SetMute(!Core::core->DatosGetSonido()); }
+void Sonido::ActualizarEstadoMusica() { Musica->SetMute(!_perfil->DatosGetSonido()); }
 
 void Sonido::ActualizarEstadoFx() {
-  const bool mute = !Core::core->DatosGetFx();
+  const bool mute = !_perfil->DatosGetFx();
   for (eng::AudioSource* c : acanal) c->SetMute(mute);
   acreloj->SetMute(mute);
   awin->SetMute(mute);
@@ -155,17 +156,17 @@ void Sonido::ActualizarEstadoFx() {
 
 void Sonido::SetMuteMusic(bool mute) {
   Musica->SetMute(mute);
-  Core::core->DatosSetSonido(!mute);
+  _perfil->DatosSetSonido(!mute);
 }
 
 void Sonido::SetMuteFx(bool mute) {
   for (eng::AudioSource* c : acanal) c->SetMute(mute);
   acreloj->SetMute(mute);
   awin->SetMute(mute);
-  Core::core->DatosSetFx(!mute);
+  _perfil->DatosSetFx(!mute);
 }
 
 void Sonido::Vibrar() {
-  if (!Core::core->DatosGetVibrar()) return;
+  if (!_perfil->DatosGetVibrar()) return;
   if (plat::Device* device = eng::E().services().device) device->Vibrate();
 }

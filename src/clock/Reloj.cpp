@@ -30,6 +30,7 @@ void Mostrar(eng::GameObject* o, const std::string& capa, int orden) {
 }  // namespace
 
 void Reloj::References(eng::RefVisitor& v) {
+  v("_core", _core);
   v("_sonido", _sonido);
   v("_imgReloj", _imgReloj);
   v("_imgBarra", _imgBarra);
@@ -73,7 +74,7 @@ void Reloj::ActualizarReloj() {
 }
 
 void Reloj::StartReloj() {
-  if (reglas::HayReloj(Core::core->TipoJuego)) StartRoutine(CorriendoReloj());
+  if (reglas::HayReloj(_core->TipoJuego)) StartRoutine(CorriendoReloj());
 }
 
 // Once per frame, its own loop: misses take time off between steps, which a
@@ -84,7 +85,7 @@ eng::Routine Reloj::CorriendoReloj() {
   _relojOn = true;
   _sonido->PlayReloj();
   while (_time > 0 && _relojOn) {
-    _time -= Core::core->GetTime();
+    _time -= eng::E().GameDeltaTime();
     if (_time <= kSegundosHurry && _rapido == 0) {
       if (!_hurryOn) {
         _hurryOn = true;
@@ -113,7 +114,7 @@ eng::Routine Reloj::CorriendoReloj() {
 // when the penalty took the last seconds.
 void Reloj::FalloReloj() {
   _sonido->PlayError();
-  if (!reglas::HayReloj(Core::core->TipoJuego)) return;
+  if (!reglas::HayReloj(_core->TipoJuego)) return;
   _time -= kPenalizacion;
   eng::E().Instantiate(*_fxFuegoReloj, gameObject());
 }
@@ -128,7 +129,7 @@ void Reloj::PararRelojTotal() {
 // The time left stays for the bonus count, and _relojOn stays set until the
 // count has drained it: the table's point count waits for that.
 void Reloj::PararCuentaReloj() {
-  if (!reglas::HayReloj(Core::core->TipoJuego)) return;
+  if (!reglas::HayReloj(_core->TipoJuego)) return;
   _sonido->StopReloj();
   StopAllRoutines();
   HurryReset();

@@ -46,7 +46,7 @@ void ControlFx::CrearCombo(int ptos) {
 void ControlFx::CrearPerfect() { _fxPerfect->SetActive(true); }
 
 void ControlFx::StageIni(int stage) {
-  if (Core::core->TipoJuego == reglas::TipoJuego::Extremo) {
+  if (_core->TipoJuego == reglas::TipoJuego::Extremo) {
     _OFxGo->gameObject()->SetActive(true);
     return;
   }
@@ -55,7 +55,7 @@ void ControlFx::StageIni(int stage) {
 }
 
 void ControlFx::StageFin() {
-  if (Core::core->TipoJuego == reglas::TipoJuego::Extremo)
+  if (_core->TipoJuego == reglas::TipoJuego::Extremo)
     _OFxGo->Fin();
   else
     _OFxStage->Fin();
@@ -87,7 +87,7 @@ void ControlFx::CrearRuletaPremio(int cantidad) { StartRoutine(FuegueandoRuleta(
 eng::Routine ControlFx::FuegueandoRuleta(int numero) {
   float tt = 0;
   while (numero > 0) {
-    tt += Core::core->GetTime();
+    tt += eng::E().GameDeltaTime();
     if (tt > 0.1f) {
       tt = 0;
       CrearFuegos(true, false);
@@ -98,6 +98,7 @@ eng::Routine ControlFx::FuegueandoRuleta(int numero) {
 }
 
 void ControlFx::References(eng::RefVisitor& v) {
+  v("_core", _core);
   v("_sonido", _sonido);
   v("_OFxStage", _OFxStage);
   v("_OFxGo", _OFxGo);

@@ -12,9 +12,11 @@ class FxStage;
 class FxGo;
 class Fx20;
 class FxCombo;
+class Core;
 
 class ControlFx : public eng::Behaviour<ControlFx> {
  public:
+  Core* _core = nullptr;  // the game type
   Sonido* _sonido = nullptr;
   FxStage* _OFxStage = nullptr;  // a scene object, activated at every deal
   FxGo* _OFxGo = nullptr;        // the same, in extreme

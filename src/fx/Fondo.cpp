@@ -4,7 +4,7 @@
 #include "core/Eventos.h"
 
 void Fondo::Start() {
-  if (EsJuego) SetFondo(Core::core->TipoJuego);
+  if (EsJuego) SetFondo(_core->TipoJuego);
 }
 
 void Fondo::SetFondo(reglas::TipoJuego tipojuego) {

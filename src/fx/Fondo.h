@@ -8,8 +8,11 @@
 #include "engine/Render.h"
 #include "rules/TipoJuego.h"
 
+class Core;
+
 class Fondo : public eng::Behaviour<Fondo> {
  public:
+  Core* _core = nullptr;  // the game type the felt follows
   std::array<const eng::Sprite*, 3> SFondos{};  // classic, fun, extreme
   std::array<const eng::Sprite*, 3> SLuces{};
   eng::SpriteRenderer* _srfondo = nullptr;
@@ -24,6 +27,7 @@ class Fondo : public eng::Behaviour<Fondo> {
   void AnimacionOscuro();  // trigger "Off"
 
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
     v("_srfondo", _srfondo);
     v("_srluz", _srluz);
     v("_anim", _anim);

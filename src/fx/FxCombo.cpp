@@ -7,5 +7,5 @@ void FxCombo::SetNumero(int numero) {
     r->sortingLayer = _capa;
     r->sortingOrder = _numcapa + 10;
   }
-  _Txt2D->text = "+" + Core::core->FormatoNumero(numero);
+  _Txt2D->text = "+" + _core->FormatoNumero(numero);
 }

@@ -6,8 +6,11 @@
 #include "engine/Render.h"
 #include "fx/Fx.h"
 
+class Core;
+
 class FxCombo : public Fx {
  public:
+  Core* _core = nullptr;  // formats the points
   std::vector<eng::Renderer*> _renderes;
   eng::TextLabel* _Txt2D = nullptr;
 
@@ -19,6 +22,7 @@ class FxCombo : public Fx {
     return std::make_unique<FxCombo>(*this);
   }
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
     v("_renderes", _renderes);
     v("_Txt2D", _Txt2D);
   }

@@ -4,6 +4,7 @@
 
 #include "core/Core.h"
 #include "core/Eventos.h"
+#include "core/Perfil.h"
 
 namespace {
 constexpr int kOrdenWin = 22;
@@ -16,17 +17,17 @@ void Hud::Start() {
     r->sortingOrder = orden;
     r->sortingLayer = capa;
   }
-  if (Core::core->TipoJuego == reglas::TipoJuego::Extremo) {
+  if (_core->TipoJuego == reglas::TipoJuego::Extremo) {
     _imgStage->gameObject()->SetActive(false);
     _numStage->gameObject()->SetActive(false);
   }
   _puntos->text = "0";
-  _record->text = Core::core->FormatoNumero(Core::core->DatosGetRecord());
-  _wrecord->text = Core::core->FormatoNumero(Core::core->DatosGetWorldRecord());
+  _record->text = _core->FormatoNumero(_perfil->DatosGetRecord(_core->TipoJuego));
+  _wrecord->text = _core->FormatoNumero(_perfil->DatosGetWorldRecord(_core->TipoJuego));
 }
 
 void Hud::SetPuntos(int ptos) {
-  _puntos->text = Core::core->FormatoNumero(ptos);
+  _puntos->text = _core->FormatoNumero(ptos);
   _anPuntos->SetTrigger(disparo::On);
 }
 
@@ -35,7 +36,7 @@ void Hud::SetNumeroCartas(int num) {
 }
 
 void Hud::SetStage(int stage) {
-  if (Core::core->TipoJuego == reglas::TipoJuego::Extremo) return;
+  if (_core->TipoJuego == reglas::TipoJuego::Extremo) return;
   _numStage->text = std::to_string(stage);
 }
 

@@ -8,8 +8,12 @@
 #include "engine/Animator.h"
 #include "engine/Render.h"
 
+class Core;
+class Perfil;
+
 class Hud : public eng::Behaviour<Hud> {
  public:
+  Core* _core = nullptr;  // the game type and the number format
   eng::SpriteRenderer* _imgStage = nullptr;
   eng::TextLabel* _puntos = nullptr;
   eng::TextLabel* _record = nullptr;
@@ -19,6 +23,7 @@ class Hud : public eng::Behaviour<Hud> {
   std::string capa = "Hud";
   int32_t orden = 0;
   eng::Animator* _anPuntos = nullptr;
+  Perfil* _perfil = nullptr;  // the record and world record shown
 
   // Layers, the stage display hidden in extreme, the first texts.
   void Start() override;
@@ -29,6 +34,7 @@ class Hud : public eng::Behaviour<Hud> {
   void SetWin();                  // the score above the win effect
 
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
     v("_imgStage", _imgStage);
     v("_puntos", _puntos);
     v("_record", _record);
@@ -36,5 +42,6 @@ class Hud : public eng::Behaviour<Hud> {
     v("_numCartas", _numCartas);
     v("_numStage", _numStage);
     v("_anPuntos", _anPuntos);
+    v("_perfil", _perfil);
   }
 };

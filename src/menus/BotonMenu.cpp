@@ -1,7 +1,6 @@
 #include "menus/BotonMenu.h"
 
 #include "audio/Sonido.h"
-#include "core/Core.h"
 #include "core/Eventos.h"
 
 void BotonMenu::Start() { _anim = gameObject()->GetComponent<eng::Animator>(); }
@@ -9,7 +8,7 @@ void BotonMenu::Start() { _anim = gameObject()->GetComponent<eng::Animator>(); }
 // The engine sends the lift to the object the touch began on, wherever the
 // finger is by then.
 void BotonMenu::OnPointerUp() {
-  if (!AccionableEnPausa && Core::core && Core::core->GetPausa()) return;
+  if (!AccionableEnPausa && eng::E().Paused()) return;
   if (AlSoltar && !AlSoltar()) return;
   if (_anim) _anim->SetTrigger(disparo::On);
   Invoke([this] { FinUsado(); }, kEsperaAccion);

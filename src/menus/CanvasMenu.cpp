@@ -1,6 +1,5 @@
 #include "menus/CanvasMenu.h"
 
-#include "core/Core.h"
 #include "core/Eventos.h"
 
 void CanvasMenu::Start() {
@@ -65,10 +64,6 @@ void CanvasMenu::ApagarTodosCanvas() {
     if (p) p->SetActive(false);
 }
 
-void CanvasMenu::PausaOn() {
-  if (Core::core) Core::core->SetPausa(true);
-}
-
-void CanvasMenu::PausaOff() {
-  if (Core::core) Core::core->SetPausa(false);
-}
+// The pause flag is the engine's, which holds game time with it.
+void CanvasMenu::PausaOn() { eng::E().SetPaused(true); }
+void CanvasMenu::PausaOff() { eng::E().SetPaused(false); }

@@ -3,7 +3,7 @@
 #include "core/Core.h"
 
 void Loading::Start() {
-  if (Core::core->GetTipoCarga())
+  if (_core->GetTipoCarga())
     StartRoutine(CargaJuego());
   else
     StartRoutine(CargaMenu());
@@ -11,13 +11,13 @@ void Loading::Start() {
 
 eng::Routine Loading::CargaJuego() {
   co_await eng::WaitSeconds{kEsperaJuego};
-  if (Core::core->EsAndroid() && MostrarIntersticial && MostrarIntersticial())
+  if (_core->EsAndroid() && MostrarIntersticial && MostrarIntersticial())
     co_await eng::WaitSeconds{kEsperaIntersticial};
-  Core::core->CargarEscena("Juego", true);
+  _core->CargarEscena("Juego", true);
 }
 
 eng::Routine Loading::CargaMenu() {
   if (CargarAds) CargarAds();
   co_await eng::WaitSeconds{kEsperaMenu};
-  Core::core->CargarEscena("Menu", false);
+  _core->CargarEscena("Menu", false);
 }

@@ -8,11 +8,15 @@
 
 #include "engine/Engine.h"
 
+class Core;
+
 class Loading : public eng::Behaviour<Loading> {
  public:
   static constexpr float kEsperaJuego = 0.75f;
   static constexpr float kEsperaIntersticial = 1.f;
   static constexpr float kEsperaMenu = 3.f;
+
+  Core* _core = nullptr;  // the load target and the scene change
 
   // The ad manager as the scene binds it; unset when there is none, and then
   // the advert step is skipped (no request, no interstitial, no extra second).
@@ -20,6 +24,7 @@ class Loading : public eng::Behaviour<Loading> {
   std::function<bool()> MostrarIntersticial;  // true when one is now on screen
 
   void Start() override;
+  void References(eng::RefVisitor& v) override { v("_core", _core); }
 
  private:
   eng::Routine CargaJuego();

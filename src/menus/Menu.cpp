@@ -1,6 +1,7 @@
 #include "menus/Menu.h"
 
 #include "audio/Sonido.h"
+#include "core/ClienteServidor.h"
 #include "core/Core.h"
 #include "core/Eventos.h"
 
@@ -21,7 +22,7 @@ void Menu::Fin(const char* trigger) {
 void Menu::BotonIrJuego(reglas::TipoJuego tipojuego) {
   if (!_usar) return;
   _usar = false;
-  Core::core->TipoJuego = tipojuego;
+  _core->TipoJuego = tipojuego;
   Fin(disparo::Juego);
 }
 
@@ -32,7 +33,9 @@ bool Menu::Elegir() {
 }
 
 // Not held by the one-shot: the records page can be opened at any time.
-void Menu::BotonIrOnline() { Core::core->GetPaginaRecords(); }
+void Menu::BotonIrOnline() {
+  if (_servidor) _servidor->GetPaginaRecords();
+}
 
 // The ad manager goes at once and the application 5 seconds later, while the
 // exit animation plays.
@@ -40,12 +43,12 @@ void Menu::BotonSalirApp() {
   if (!_usar) return;
   _usar = false;
   Fin(disparo::Salir);
-  Core::core->CerrarApp();
+  _core->CerrarApp();
 }
 
-void Menu::IrJuego() { Core::core->CargarEscena("Loading", true); }
+void Menu::IrJuego() { _core->CargarEscena("Loading", true); }
 
-void Menu::CerrarApp() { Core::core->CerrarApp(); }
+void Menu::CerrarApp() { _core->CerrarApp(); }
 
 void Menu::PlayMover() {
   if (_sonido) _sonido->PlayMovmenu();

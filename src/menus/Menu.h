@@ -9,17 +9,23 @@
 #include "engine/Engine.h"
 #include "rules/TipoJuego.h"
 
+class ClienteServidor;
 class Sonido;
+class Core;
 
 class Menu : public eng::Behaviour<Menu> {
  public:
   // --- settings of the scene ---------------------------------------------------
+  Core* _core = nullptr;  // the game type, the scene change and the exit
   Sonido* _sonido = nullptr;
   eng::Animator* _animMenu = nullptr;     // triggers "Juego" and "Salir"; on this object
   eng::Animator* _animBotMenu = nullptr;  // the menu buttons; trigger "Fin"
   eng::Animator* _animTitulo = nullptr;   // the title; trigger "Fin"
+  ClienteServidor* _servidor = nullptr;   // knows the records page
 
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
+    v("_servidor", _servidor);
     v("_sonido", _sonido);
     v("_animMenu", _animMenu);
     v("_animBotMenu", _animBotMenu);

@@ -9,29 +9,29 @@ plat::Store& Almacen() { return *eng::E().services().store; }
 
 void Politicas::Start() {
   if (Almacen().GetInt(kClave) != 0) {
-    Core::core->CargarEscena("Loading", false);
+    _core->CargarEscena("Loading", false);
     return;
   }
   if (EjePoliticas) EjePoliticas->SetActive(true);
-  const bool es = Core::core->IdiomaEspanol();
+  const bool es = _core->IdiomaEspanol();
   Botonsiu->text = es ? "ACEPTO\nJUGAR" : "I ACCEPT\nPLAY";
   Botonno->text = es ? "NO Acepto\nSALIR" : "NO Accept\nEXIT";
   Botonpoliticas->text = es ? "Política de\nPrivacidad" : "Privacy\nPolicy";
   Textopoliticas->text = es ? Texto_Es() : Texto();
-  Titulo->text = TituloJuego + "   V 1." + std::to_string(Core::core->Version);
+  Titulo->text = TituloJuego + "   V 1." + std::to_string(_core->Version);
 }
 
 void Politicas::SiAcepto() {
   Almacen().SetInt(kClave, 1);
-  Core::core->CargarEscena("Loading", false);
+  _core->CargarEscena("Loading", false);
 }
 
 // At once and storing nothing, so the next launch asks again.
-void Politicas::NoAcepto() { Core::core->CierreTotal(); }
+void Politicas::NoAcepto() { _core->CierreTotal(); }
 
 void Politicas::CargarPoliticas() {
   eng::E().services().device->OpenUrl(
-      protocolo::DireccionPaginaPrivacidad(Core::core->DireccionWeb, Core::core->IdiomaEspanol()));
+      protocolo::DireccionPaginaPrivacidad(DireccionWeb, _core->IdiomaEspanol()));
 }
 
 std::string Politicas::Texto_Es() const {

@@ -5,17 +5,22 @@
 
 #include <string>
 
+#include "core/Perfil.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
+
+class Core;
 
 class Politicas : public eng::Behaviour<Politicas> {
  public:
   // Stored setting: 0 or missing = no consent yet; the panel writes 1.
-  static constexpr const char* kClave = "politica";
+  Core* _core = nullptr;  // version, language, scene change, exit
+  static constexpr const char* kClave = Perfil::kClavePolitica;
 
   // --- settings of the scene ---------------------------------------------------
   std::string TituloJuego;
   std::string DominioWeb;  // the maker's web domain, as the notice names it
+  std::string DireccionWeb;  // the maker's web address, home of the policy pages
   eng::GameObject* EjePoliticas = nullptr;
   eng::TextLabel* Titulo = nullptr;
   eng::TextLabel* Botonsiu = nullptr;
@@ -25,6 +30,7 @@ class Politicas : public eng::Behaviour<Politicas> {
 
   void Start() override;
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
     v("EjePoliticas", EjePoliticas);
     v("Titulo", Titulo);
     v("Botonsiu", Botonsiu);

@@ -3,7 +3,7 @@
 #include "core/Core.h"
 
 void Version::Start() {
-  const std::string texto = "V 1." + std::to_string(Core::core ? Core::core->Version : 0);
+  const std::string texto = "V 1." + std::to_string(_core ? _core->Version : 0);
   for (eng::TextLabel* s : _sombras) {
     if (!s) continue;
     s->text = texto;

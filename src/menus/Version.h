@@ -8,8 +8,11 @@
 #include "engine/Engine.h"
 #include "engine/Render.h"
 
+class Core;
+
 class Version : public eng::Behaviour<Version> {
  public:
+  Core* _core = nullptr;  // the game's version number
   int32_t Orden = 0;
   std::string Capa = "UI";
   eng::TextLabel* _txtVersion = nullptr;
@@ -17,6 +20,7 @@ class Version : public eng::Behaviour<Version> {
 
   void Start() override;
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
     v("_txtVersion", _txtVersion);
     v("_sombras", _sombras);
   }

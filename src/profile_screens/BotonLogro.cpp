@@ -13,7 +13,7 @@ void BotonLogro::Inicio(int numero, const eng::Sprite* spr, Leyenda ajustar, std
   leyenda = std::move(l);
   stats = std::move(s);
   if (_boton && _boton->target) _boton->target->sprite = spr;
-  if (_texto && Core::core) _texto->text = Core::core->FormatoNumero(numero);
+  if (_texto && _core) _texto->text = _core->FormatoNumero(numero);
 }
 
 void BotonLogro::SetActivo(bool a) {

@@ -9,8 +9,11 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 
+class Core;
+
 class BotonLogro : public eng::Behaviour<BotonLogro> {
  public:
+  Core* _core = nullptr;  // the number format
   using Leyenda = std::function<void(const std::string& leyenda, const std::string& stats)>;
 
   // The template's pieces: the button with the medal picture, and its label.
@@ -19,6 +22,7 @@ class BotonLogro : public eng::Behaviour<BotonLogro> {
 
   void Awake() override;
   void References(eng::RefVisitor& v) override {
+    v("_core", _core);
     v("_boton", _boton);
     v("_texto", _texto);
   }

@@ -1,6 +1,7 @@
 #include "profile_screens/Logros.h"
 
 #include "core/Core.h"
+#include "core/Perfil.h"
 #include "profile_screens/BotonLogro.h"
 
 namespace {
@@ -36,48 +37,50 @@ constexpr Descripcion kDescripciones[Logros::kColumnas] = {
     {"Consigue un combo de\n", " en modo extreme", "Get a combo of\n ", " in extreme mode"},
 };
 
-int Progreso(const Core& core, int columna) {
+int Progreso(const Perfil& perfil, int columna) {
   switch (columna) {
     case 0:
-      return core.DatosGetPartidas(reglas::TipoJuego::Clasico);
+      return perfil.DatosGetPartidas(reglas::TipoJuego::Clasico);
     case 1:
-      return core.DatosGetRecord(reglas::TipoJuego::Clasico);
+      return perfil.DatosGetRecord(reglas::TipoJuego::Clasico);
     case 2:
-      return core.DatosGetJuegoLevel(reglas::TipoJuego::Clasico);
+      return perfil.DatosGetJuegoLevel(reglas::TipoJuego::Clasico);
     case 3:
-      return core.DatosGetPartidas(reglas::TipoJuego::Divertido);
+      return perfil.DatosGetPartidas(reglas::TipoJuego::Divertido);
     case 4:
-      return core.DatosGetRecord(reglas::TipoJuego::Divertido);
+      return perfil.DatosGetRecord(reglas::TipoJuego::Divertido);
     case 5:
-      return core.DatosGetJuegoLevel(reglas::TipoJuego::Divertido);
+      return perfil.DatosGetJuegoLevel(reglas::TipoJuego::Divertido);
     case 6:
-      return core.DatosGetPartidas(reglas::TipoJuego::Extremo);
+      return perfil.DatosGetPartidas(reglas::TipoJuego::Extremo);
     case 7:
-      return core.DatosGetRecord(reglas::TipoJuego::Extremo);
+      return perfil.DatosGetRecord(reglas::TipoJuego::Extremo);
     default:
-      return core.DatosGetCombo();
+      return perfil.DatosGetCombo();
   }
 }
 
 }  // namespace
 
 void Logros::References(eng::RefVisitor& v) {
+  v("_core", _core);
   v("OBotonLogro", OBotonLogro);
   v("EjeLogro", EjeLogro);
   v("Titulo", Titulo);
   v("Leyenda", Leyenda);
   v("Stats", Stats);
+  v("_perfil", _perfil);
 }
 
 void Logros::Start() {
-  Core* core = Core::core;
-  if (!core || !OBotonLogro || !EjeLogro) return;
+  Core* core = _core;
+  if (!core || !_perfil || !OBotonLogro || !EjeLogro) return;
   for (int c = 0; c < kColumnas; ++c)
     for (int f = 0; f < kFilas; ++f) numero[static_cast<size_t>(5 * c + f)] = kUmbrales[c][f];
   const bool es = core->IdiomaEspanol();
   medallas_.clear();
   for (int c = 0; c < kColumnas; ++c) {
-    const int progreso = Progreso(*core, c);
+    const int progreso = Progreso(*_perfil, c);
     const Descripcion& d = kDescripciones[c];
     for (int f = 0; f < kFilas; ++f) {
       const auto id = static_cast<size_t>(5 * c + f);

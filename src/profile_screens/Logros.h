@@ -12,8 +12,12 @@
 
 class BotonLogro;
 
+class Core;
+class Perfil;
+
 class Logros : public eng::Behaviour<Logros> {
  public:
+  Core* _core = nullptr;  // the language
   static constexpr int kColumnas = 9, kFilas = 5, kMedallas = kColumnas * kFilas;
 
   // --- settings of the scene ---------------------------------------------------
@@ -22,6 +26,7 @@ class Logros : public eng::Behaviour<Logros> {
   eng::TextLabel* Titulo = nullptr;
   eng::TextLabel* Leyenda = nullptr;
   eng::TextLabel* Stats = nullptr;
+  Perfil* _perfil = nullptr;  // the figures the medals are earned by
   std::array<const eng::Sprite*, kMedallas> SprLogros{};  // by medal id
 
   void Start() override;

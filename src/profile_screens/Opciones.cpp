@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "audio/Sonido.h"
+#include "core/ClienteServidor.h"
 #include "core/Core.h"
 #include "protocol/Protocolo.h"
+#include "core/Perfil.h"
 
 namespace perfil {
 
@@ -37,6 +39,9 @@ void Opciones::References(eng::RefVisitor& v) {
   v("vibraronoff", vibraronoff);
   v.Optional("_campo", _campo);
   v.Optional("_caret", _caret);
+  v("_perfil", _perfil);
+  // The pause panel's switches need no server.
+  v.Optional("_servidor", _servidor);
 }
 
 void Opciones::Update() {
@@ -59,7 +64,7 @@ void Opciones::Update() {
 }
 
 void Opciones::Start() {
-  if (TxtNombre && Core::core) TxtNombre->text = Core::core->DatosGetNombre();
+  if (TxtNombre && _perfil) TxtNombre->text = _perfil->DatosGetNombre();
   if (_campo)
     _campo->placeholder = Core::idiomaspa ? "Introduce tu nombre..." : "Input your name...";
   Poner(TxtInputNombre, "Introduce tu nombre...", "Input your name...");
@@ -74,37 +79,37 @@ void Opciones::Start() {
 }
 
 void Opciones::SetMusica() {
-  if (!Core::core) return;
-  Core::core->DatosSetSonido();
+  if (!_perfil) return;
+  _perfil->DatosSetSonido();
   ActualizarEstadoBotones();
   if (OSonido) OSonido->ActualizarEstadoMusica();
 }
 
 void Opciones::SetFx() {
-  if (!Core::core) return;
-  Core::core->DatosSetFx();
+  if (!_perfil) return;
+  _perfil->DatosSetFx();
   ActualizarEstadoBotones();
   if (OSonido) OSonido->ActualizarEstadoFx();
 }
 
 void Opciones::SetVibrar() {
-  if (!Core::core) return;
-  Core::core->DatosSetVibrar();
+  if (!_perfil) return;
+  _perfil->DatosSetVibrar();
   ActualizarEstadoBotones();
 }
 
 void Opciones::ActualizarEstadoBotones() {
-  if (!Core::core) return;
-  Mostrar(musicaonoff, Core::core->DatosGetSonido());
-  Mostrar(fxonoff, Core::core->DatosGetFx());
-  Mostrar(vibraronoff, Core::core->DatosGetVibrar());
+  if (!_perfil) return;
+  Mostrar(musicaonoff, _perfil->DatosGetSonido());
+  Mostrar(fxonoff, _perfil->DatosGetFx());
+  Mostrar(vibraronoff, _perfil->DatosGetVibrar());
 }
 
 // The entry stays offered in the main menu once a name is stored, so that a
 // name can be changed (the server's rules for taken names hold).
 void Opciones::ActualizarCamposNombre() {
-  if (!Core::core || !TxtNombre) return;
-  TxtNombre->text = Core::core->DatosGetNombre();
+  if (!_perfil || !TxtNombre) return;
+  TxtNombre->text = _perfil->DatosGetNombre();
 }
 
 void Opciones::Aviso(const char* es, const char* en) { Poner(TxtAviso, es, en); }
@@ -132,7 +137,7 @@ void Opciones::Rechazado(eng::TextField::Refusal por) {
 }
 
 void Opciones::EnviarNombre() {
-  if (!Core::core) return;
+  if (!_servidor) return;
   const std::string nombre = _campo              ? _campo->text
                              : TxtNombreEntrante ? TxtNombreEntrante->text
                                                  : "";
@@ -161,7 +166,7 @@ void Opciones::EnviarNombre() {
   // time-out): a frame drawn first says so, so the window does not look frozen.
   Aviso("enviando...", "sending...");
   eng::E().Render();
-  const std::optional<std::string> respuesta = Core::core->EnvioNombre(nombre);
+  const std::optional<std::string> respuesta = _servidor->EnvioNombre(nombre);
   if (TxtAviso) TxtAviso->text = respuesta.value_or("");
   if (!respuesta) {
     Escribir("");  // accepted: the stored name above shows it

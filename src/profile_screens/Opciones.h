@@ -13,6 +13,8 @@
 #include "engine/UI.h"
 #include "protocol/Protocolo.h"
 
+class ClienteServidor;
+class Perfil;
 class Sonido;
 
 namespace perfil {
@@ -21,6 +23,8 @@ class Opciones : public eng::Behaviour<Opciones> {
  public:
   // --- settings of the scene ---------------------------------------------------
   Sonido* OSonido = nullptr;
+  Perfil* _perfil = nullptr;              // the switches and the stored name
+  ClienteServidor* _servidor = nullptr;  // registers the name
   // The name labels, the title and the notice may be left out where the
   // screen has no name entry (the table's pause panel).
   eng::TextLabel* TxtNombre = nullptr;

@@ -1,6 +1,7 @@
 #include "profile_screens/WChampion.h"
 
 #include "core/Core.h"
+#include "core/Perfil.h"
 #include "engine/UI.h"
 
 bool WChampion::EsCampeon(const std::string& nombre, const int32_t records[3],
@@ -12,14 +13,14 @@ bool WChampion::EsCampeon(const std::string& nombre, const int32_t records[3],
 }
 
 void WChampion::Start() {
-  Core* core = Core::core;
-  if (!core) return;
+  Core* core = _core;
+  if (!core || !_perfil) return;
   int32_t r[3], w[3];
   for (reglas::TipoJuego t : reglas::kTiposJuegoTodos) {
-    r[reglas::Indice(t)] = core->DatosGetRecord(t);
-    w[reglas::Indice(t)] = core->DatosGetWorldRecord(t);
+    r[reglas::Indice(t)] = _perfil->DatosGetRecord(t);
+    w[reglas::Indice(t)] = _perfil->DatosGetWorldRecord(t);
   }
-  if (!EsCampeon(core->DatosGetNombre(), r, w)) return;
+  if (!EsCampeon(_perfil->DatosGetNombre(), r, w)) return;
   eng::GameObject* banner = core->IdiomaEspanol() ? _espa : _ing;
   if (banner) banner->SetActive(true);
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/Core.h"
 #include "core/Eventos.h"
 
 void CartaRuleta::SetBasico(Avisos avisos, const eng::Sprite* delantero, const eng::Sprite* trasero) {
@@ -63,7 +62,7 @@ eng::Routine CartaRuleta::Viajando() {
   const float rate = (0.6f / eng::Vec2::Distance(_pos, _posfin)) * 50;
   float t = 0;
   for (;;) {
-    t += Core::core->GetTime() * rate;
+    t += eng::E().GameDeltaTime() * rate;
     gameObject()->SetWorldPosition(eng::Vec2::Lerp(_pos, _posfin, t < 0 ? 0 : (t > 1 ? 1 : t)));
     co_await eng::NextFrame{};
     if (t > 1) break;

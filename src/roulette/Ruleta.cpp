@@ -19,7 +19,7 @@ void Ruleta::OnEnable() {
                              [this](int fuegos) { CartaActivarEfectosPremio(fuegos); },
                              [this](int ptos) { CartaCerrarRuleta(ptos); }};
   const eng::Sprite* delantero = _OBaraja->Blanca;
-  const eng::Sprite* trasero = _OBaraja->GetTrasera(Core::core->TipoJuego);
+  const eng::Sprite* trasero = _OBaraja->GetTrasera(_core->TipoJuego);
   for (int p = 0; p < 7; ++p)
     for (int k = 0; k < 3; ++k) {
       const int j = eng::E().RandomRange(0, 7);
@@ -67,6 +67,7 @@ void Ruleta::CartaCerrarRuleta(int ptos) {
 }
 
 void Ruleta::References(eng::RefVisitor& v) {
+  v("_core", _core);
   v("_OBaraja", _OBaraja);
   v("_sonido", _sonido);
   v("_OCartaRuleta", _OCartaRuleta);

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "roulette/CartaRuleta.h"
 
+class Core;
 class Sonido;
 
 // The bonus roulette between stages: seven face-down cards, each hiding
@@ -18,6 +19,7 @@ class Sonido;
 class Ruleta : public eng::Behaviour<Ruleta> {
  public:
   // Set in the table scene.
+  Core* _core = nullptr;  // the game type, for the backs
   GrafBarajas* _OBaraja = nullptr;
   Sonido* _sonido = nullptr;
   CartaRuleta* _OCartaRuleta = nullptr;

@@ -40,6 +40,3 @@ struct Ajustes {
   std::string carpetaDatos = "data";
   std::string carpetaAssets = "assets";
 };
-
-const Ajustes& AjustesActuales();
-void FijarAjustes(const Ajustes& a);

@@ -6,7 +6,8 @@
 #include "ads/VAds.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
-#include "scenes/Ajustes.h"
+#include "scenes/Escenas.h"
+#include "table/Juego.h"
 #include "scenes/Contenido.h"
 #include "scenes/Piezas.h"
 #include "table/Juego.h"
@@ -14,11 +15,12 @@
 using eng::E;
 using eng::GameObject;
 
-void ConstruirEscenaJuego();
+void ConstruirEscenaJuego(const Contexto& ctx);
 
-VAds* CrearVAds() {
-  const Ajustes& a = AjustesActuales();
+VAds* CrearVAds(const Contexto& ctx) {
+  const Ajustes& a = ctx.ajustes;
   auto* vads = E().CreateObject("VAds")->AddComponent<VAds>();
+  vads->_perfil = ctx.perfil;
   vads->BannerId = a.bannerId;
   vads->IntesticialId = a.intersticialId;
   vads->VideoId = a.videoId;
@@ -57,8 +59,9 @@ GameObject* BotonPanel(GameObject* parent, const char* nombre, eng::Vec2 pos,
 class MuestraAnuncio : public eng::Behaviour<MuestraAnuncio> {
  public:
   std::string cual;  // "interstitial" or "video"
+  eng::Handle<VAds> vads;
   void Update() override {
-    VAds* v = VAds::vads;
+    VAds* v = vads.Get();
     if (hecho_ || !v) return;
     if (cual == "interstitial" && v->IntersCargado()) hecho_ = v->MostrarIntersticial();
     if (cual == "video" && v->IsVideoCargado()) {
@@ -71,19 +74,24 @@ class MuestraAnuncio : public eng::Behaviour<MuestraAnuncio> {
   bool hecho_ = false;
 };
 
-void ConstruirEscenaAnuncios() {
-  ConstruirEscenaJuego();
-  CrearVAds();
-  E().CreateObject("MuestraAnuncio")->AddComponent<MuestraAnuncio>()->cual =
-      AjustesActuales().anuncioMuestra;
+void ConstruirEscenaAnuncios(const Contexto& ctx) {
+  ConstruirEscenaJuego(ctx);
+  CrearVAds(ctx);
+  // The table was built before its manager.
+  const eng::Handle<VAds> vads = VAds::Superviviente();
+  for (Juego* juego : E().FindComponents<Juego>(true)) juego->_vads = vads;
+  auto* muestra = E().CreateObject("MuestraAnuncio")->AddComponent<MuestraAnuncio>();
+  muestra->cual = ctx.ajustes.anuncioMuestra;
+  muestra->vads = vads;
 }
 
 }  // namespace
 
 CanvasVideo* ConstruirCanvasVideo(GameObject* parent, Juego* juego,
-                                  std::function<void(bool)> responder) {
+                                  std::function<void(bool)> responder, Core* core) {
   GameObject* raiz = E().CreateObject("CanvasVideo", parent);
   auto* panel = raiz->AddComponent<CanvasVideo>();
+  panel->_core = core;
   panel->TimePremioAds = juego ? juego->GetTimePremioAds() : 0;
   Dibujo(E().CreateObject("Marco", raiz), "panel", "UI", 0);
 
@@ -109,4 +117,6 @@ CanvasVideo* ConstruirCanvasVideo(GameObject* parent, Juego* juego,
   return panel;
 }
 
-void RegistrarEscenaAnuncios() { E().RegisterScene("Anuncios", ConstruirEscenaAnuncios); }
+void RegistrarEscenaAnuncios(const Contexto& ctx) {
+  E().RegisterScene("Anuncios", [c = &ctx] { ConstruirEscenaAnuncios(*c); });
+}

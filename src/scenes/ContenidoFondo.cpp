@@ -58,11 +58,12 @@ std::shared_ptr<eng::AnimatorController> ControladorLuz() {
 
 }  // namespace
 
-Fondo* ConstruirFondo(GameObject* parent, bool esJuego) {
+Fondo* ConstruirFondo(GameObject* parent, bool esJuego, Core* core) {
   GameObject* raiz = E().CreateObject("Fondo", parent);
   // The felt covers the whole window, however wide.
   raiz->AddComponent<Resolucion>()->Cubrir = true;
   auto* fondo = raiz->AddComponent<Fondo>();
+  fondo->_core = core;
   for (int t = 0; t < 3; ++t) {
     fondo->SFondos[static_cast<size_t>(t)] = E().GetSprite("fondo_" + std::to_string(t));
     fondo->SLuces[static_cast<size_t>(t)] = E().GetSprite("luz_" + std::to_string(t));

@@ -121,7 +121,7 @@ std::shared_ptr<eng::AnimatorController> ControladorCombo() {
   return UnClip(std::move(entrar));
 }
 
-FxCombo* ConstruirCombo(GameObject* parent) {
+FxCombo* ConstruirCombo(GameObject* parent, Core* core) {
   GameObject* o = Plantilla(parent, "FxCombo");
   // Between the bottom row of cards and the clock, where its firework bursts.
   o->localPosition = {4.2f, -2.2f};
@@ -132,6 +132,7 @@ FxCombo* ConstruirCombo(GameObject* parent) {
   eng::TextLabel* texto = Texto(textoObj, 0.85f, kCrema, kCapa);
   Animar(o, ControladorCombo());
   auto* fx = o->AddComponent<FxCombo>();
+  fx->_core = core;
   fx->_renderes = {banner, texto};
   fx->_Txt2D = texto;
   return fx;
@@ -368,7 +369,7 @@ GameObject* Banda(GameObject* parent, const char* nombre, const char* texto) {
   return o;
 }
 
-GameObject* ConstruirWin(GameObject* parent) {
+GameObject* ConstruirWin(GameObject* parent, Core* core, Perfil* perfil) {
   GameObject* o = Plantilla(parent, "FxWin");
   o->localPosition = {0, 0.75f};
   Velo(o);
@@ -379,26 +380,29 @@ GameObject* ConstruirWin(GameObject* parent) {
   auto* fx = o->AddComponent<FxWin>();
   fx->_ejeWREspa = Banda(o, "WREspa", "¡RÉCORD MUNDIAL!");
   fx->_ejeWRIng = Banda(o, "WRIng", "WORLD RECORD!");
+  fx->_core = core;
+  fx->_perfil = perfil;
   Animar(o, ControladorWin());
   return o;
 }
 
 }  // namespace
 
-ControlFx* ConstruirControlFx(GameObject* parent, Sonido* sonido) {
+ControlFx* ConstruirControlFx(GameObject* parent, Sonido* sonido, Core* core, Perfil* perfil) {
   GameObject* raiz = E().CreateObject("ControlFx", parent);
   auto* fx = raiz->AddComponent<ControlFx>();
+  fx->_core = core;
   fx->_sonido = sonido;
   fx->_OFx20 = ConstruirPopUp(raiz, "Fx20", {0.62f, kCrema, 1.1f, 0.9f});
   fx->_OFxTorre = ConstruirPopUp(raiz, "FxTorre", {1.0f, kOro, 1.1f, 1.3f});
   fx->_OfxCuentaCartas = ConstruirPopUp(raiz, "FxCuentaCartas", {0.8f, kCeleste, 1.3f, 1.3f});
-  fx->_OFxCombo = ConstruirCombo(raiz);
+  fx->_OFxCombo = ConstruirCombo(raiz, core);
   fx->_OFuegos = ConstruirFuegos(raiz, "Fuegos", 64, 5.2f, kOrdenFuegos);
   fx->_OFuegosHud = ConstruirFuegos(raiz, "FuegosHud", 80, 6.0f, kOrdenFuegosHud);
   fx->_OFxStage = ConstruirStage(raiz);
   fx->_OFxGo = ConstruirGo(raiz);
   fx->_fxPerfect = ConstruirPerfect(raiz);
   fx->_fxGOver = ConstruirGameOver(raiz);
-  fx->_fxWin = ConstruirWin(raiz);
+  fx->_fxWin = ConstruirWin(raiz, core, perfil);
   return fx;
 }

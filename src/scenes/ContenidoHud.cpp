@@ -70,9 +70,11 @@ std::shared_ptr<eng::AnimatorController> ControladorPuntos() {
 
 }  // namespace
 
-Hud* ConstruirHud(GameObject* parent) {
+Hud* ConstruirHud(GameObject* parent, Core* core, Perfil* perfil) {
   GameObject* raiz = E().CreateObject("Hud", parent);
   auto* hud = raiz->AddComponent<Hud>();
+  hud->_core = core;
+  hud->_perfil = perfil;
   hud->capa = kCapa;
   hud->orden = 0;
 

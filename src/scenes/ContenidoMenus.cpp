@@ -142,12 +142,11 @@ GameObject* AgregarPanel(CanvasMenu* canvas, const std::string& nombre, const ch
 
 GameObject* MarcoDe(CanvasMenu* canvas) { return canvas->gameObject()->Find("Marco"); }
 
-void CerrarVentana() {
-  Core* core = Core::core;
+void CerrarVentana(Core* core) {
   if (!core) {
     E().services().device->Quit();
     return;
   }
-  if (Core::OnSalir) Core::OnSalir();
+  if (core->OnSalir) core->OnSalir();
   core->CierreTotal();
 }

@@ -9,6 +9,7 @@
 
 class BotonMenu;
 class CanvasMenu;
+class Core;
 class Sonido;
 
 struct EstiloBoton {
@@ -50,5 +51,5 @@ eng::GameObject* TextoEnIdioma(eng::GameObject* parent, const std::string& nombr
                                const char* capa, int orden);
 
 // What the window's close button does in every scene: the orderly exit of the
-// application without the menu's wait for its exit animation.
-void CerrarVentana();
+// application through `core` without the menu's wait for its exit animation.
+void CerrarVentana(Core* core);

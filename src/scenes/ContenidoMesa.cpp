@@ -22,7 +22,7 @@ constexpr eng::Vec2 kMarco{8, 5};  // the panel picture's own size
 
 }  // namespace
 
-CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido) {
+CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido, Core* core, Perfil* perfil) {
   // Frame at order 0 of the UI layer: the panels' texts and buttons lie above it.
   CanvasMenu* canvas = ConstruirCanvasMenu(nullptr, kCentro, kMarco, true, 0);
   canvas->CanvasJuego = true;
@@ -32,7 +32,7 @@ CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido) {
   EstiloBoton estilo;
   estilo.letra = 0.4f;
   // The switches only: the name is entered in the main menu.
-  ConstruirOpciones(pausa, sonido, false, {1.05f, 2.4f});
+  ConstruirOpciones(pausa, sonido, false, {1.05f, 2.4f}, perfil, nullptr);
   BotonMenu* reanudar = ConstruirBotonMenu(pausa, "Reanudar", {0, -0.75f}, estilo, sonido, "Continuar",
                                            "Resume");
   BotonMenu* abandonar = ConstruirBotonMenu(pausa, "Abandonar", {0, -1.8f}, estilo, sonido,
@@ -47,7 +47,8 @@ CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido) {
 
   GameObject* video = AgregarPanel(canvas, "PanelVideo");
   CanvasVideo* oferta =
-      ConstruirCanvasVideo(video, juego, [juego](bool si) { juego->BotonVideoVer(si); });
+      ConstruirCanvasVideo(
+          video, juego, [juego](bool si) { juego->BotonVideoVer(si); }, core);
   // The switcher's frame is the offer's frame.
   if (GameObject* marco = oferta->gameObject()->Find("Marco")) marco->SetActive(false);
   return canvas;

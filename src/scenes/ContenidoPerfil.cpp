@@ -58,9 +58,12 @@ Resolucion* Ajuste(GameObject* o, bool cubrir) {
 }
 
 perfil::Opciones* ConstruirOpciones(GameObject* panel, Sonido* sonido, bool esMenuPPal,
-                                    FilaInterruptores fila) {
+                                    FilaInterruptores fila, Perfil* perfil,
+                                    ClienteServidor* servidor) {
   auto* op = panel->AddComponent<perfil::Opciones>();
   op->OSonido = sonido;
+  op->_perfil = perfil;
+  op->_servidor = servidor;
   op->EsMenuPPal = esMenuPPal;
   struct Pieza {
     const char* boton;
@@ -126,8 +129,10 @@ perfil::Opciones* ConstruirOpciones(GameObject* panel, Sonido* sonido, bool esMe
   return op;
 }
 
-Records* ConstruirRecords(GameObject* panel) {
+Records* ConstruirRecords(GameObject* panel, Core* core, Perfil* perfil) {
   auto* r = panel->AddComponent<Records>();
+  r->_core = core;
+  r->_perfil = perfil;
   const float xTipo = -3.3f, xMio = 0.9f, xMundo = 4.1f;
   TextoEnIdioma(panel, "CabeceraRecord", {xMio, 1.75f}, 0.32f, kGris, "TU RÉCORD", "YOUR BEST",
                 "UI", kOrden + 2);
@@ -154,10 +159,12 @@ Records* ConstruirRecords(GameObject* panel) {
   return r;
 }
 
-WChampion* ConstruirWChampion(GameObject* parent, eng::Vec2 pos) {
+WChampion* ConstruirWChampion(GameObject* parent, eng::Vec2 pos, Core* core, Perfil* perfil) {
   GameObject* o = E().CreateObject("WChampion", parent);
   o->localPosition = pos;
   auto* w = o->AddComponent<WChampion>();
+  w->_core = core;
+  w->_perfil = perfil;
   auto banner = [&](const char* nombre, const char* texto) {
     GameObject* b = E().CreateObject(nombre, o);
     Dibujo(b, "banner", "UI", 3, 0.6f);
@@ -171,8 +178,10 @@ WChampion* ConstruirWChampion(GameObject* parent, eng::Vec2 pos) {
   return w;
 }
 
-Logros* ConstruirLogros(GameObject* panel, float alto) {
+Logros* ConstruirLogros(GameObject* panel, float alto, Core* core, Perfil* perfil) {
   auto* l = panel->AddComponent<Logros>();
+  l->_core = core;
+  l->_perfil = perfil;
   // Medal positions are in the pixels of the design screen, local to the
   // board's axis, which scales them to fit the frame.
   // Wider across than down: the rows fit the frame's height, the columns
@@ -202,6 +211,7 @@ Logros* ConstruirLogros(GameObject* panel, float alto) {
   boton->target = img;
   auto* txt = Etiqueta(t, "TxtLogro", {0, -38}, 15, eng::Color::White());
   auto* m = t->AddComponent<BotonLogro>();
+  m->_core = core;
   m->_boton = boton;
   m->_texto = txt;
   l->OBotonLogro = m;
@@ -213,9 +223,10 @@ Logros* ConstruirLogros(GameObject* panel, float alto) {
   return l;
 }
 
-Version* ConstruirVersion(GameObject* parent, eng::Vec2 pos) {
+Version* ConstruirVersion(GameObject* parent, eng::Vec2 pos, Core* core) {
   GameObject* o = E().CreateObject("Version", parent);
   auto* v = o->AddComponent<Version>();
+  v->_core = core;
   v->Capa = "UI";
   v->Orden = 6;
   const eng::Vec2 sombras[] = {{0.07f, -0.07f}, {0.035f, -0.035f}};

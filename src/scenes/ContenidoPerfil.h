@@ -5,6 +5,9 @@
 
 #include "engine/Engine.h"
 
+class ClienteServidor;
+class Core;
+class Perfil;
 class Sonido;
 class Records;
 class WChampion;
@@ -22,15 +25,19 @@ struct FilaInterruptores {
 };
 
 // The options screen in `panel`. With `esMenuPPal` it carries the name entry
-// below the switches and the stored name; without, the switches alone.
+// below the switches and the stored name, registered through `servidor`;
+// without, the switches alone.
 perfil::Opciones* ConstruirOpciones(eng::GameObject* panel, Sonido* sonido, bool esMenuPPal,
-                                    FilaInterruptores fila);
+                                    FilaInterruptores fila, Perfil* perfil,
+                                    ClienteServidor* servidor);
 
-Records* ConstruirRecords(eng::GameObject* panel);
-WChampion* ConstruirWChampion(eng::GameObject* parent, eng::Vec2 pos);
+// The screens below show what `perfil` holds, in the language and number
+// format of `core`.
+Records* ConstruirRecords(eng::GameObject* panel, Core* core, Perfil* perfil);
+WChampion* ConstruirWChampion(eng::GameObject* parent, eng::Vec2 pos, Core* core, Perfil* perfil);
 // The board in `panel`, a frame of `alto` world units.
-Logros* ConstruirLogros(eng::GameObject* panel, float alto);
-Version* ConstruirVersion(eng::GameObject* parent, eng::Vec2 pos);
+Logros* ConstruirLogros(eng::GameObject* panel, float alto, Core* core, Perfil* perfil);
+Version* ConstruirVersion(eng::GameObject* parent, eng::Vec2 pos, Core* core);
 
 // An object `nombre` fitted to the screen's width; with `cubrir`, stretched
 // beyond the widest followed shape too (a background).

@@ -119,7 +119,7 @@ GameObject* ConstruirFuego(GameObject* reloj) {
 
 }  // namespace
 
-Reloj* ConstruirReloj(GameObject* parent, Sonido* sonido) {
+Reloj* ConstruirReloj(GameObject* parent, Sonido* sonido, Core* core) {
   GameObject* o = E().CreateObject("Reloj", parent);
   o->localPosition = kPosicionReloj;
 
@@ -158,6 +158,7 @@ Reloj* ConstruirReloj(GameObject* parent, Sonido* sonido) {
   hurry->SetActive(false);
 
   auto* reloj = o->AddComponent<Reloj>();
+  reloj->_core = core;
   reloj->_sonido = sonido;
   reloj->_imgReloj = imagen;
   reloj->_imgBarra = barra;

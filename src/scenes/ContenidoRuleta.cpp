@@ -111,7 +111,7 @@ CartaRuleta* PlantillaCartaRuleta(GameObject* parent) {
 
 }  // namespace
 
-Ruleta* ConstruirRuleta(GameObject* parent, GrafBarajas* graf, Sonido* sonido) {
+Ruleta* ConstruirRuleta(GameObject* parent, GrafBarajas* graf, Sonido* sonido, Core* core) {
   GameObject* raiz = E().CreateObject("Ruleta", parent);
   raiz->SetActive(false);
   GameObject* banda = E().CreateObject("Banda", raiz);
@@ -121,6 +121,7 @@ Ruleta* ConstruirRuleta(GameObject* parent, GrafBarajas* graf, Sonido* sonido) {
   anim->controller = ControladorRuleta();
 
   auto* r = raiz->AddComponent<Ruleta>();
+  r->_core = core;
   r->_OBaraja = graf;
   r->_sonido = sonido;
   r->_OCartaRuleta = PlantillaCartaRuleta(raiz);

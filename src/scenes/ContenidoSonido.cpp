@@ -12,7 +12,8 @@ constexpr float kVolumenMusica = 0.5f;
 
 }  // namespace
 
-Sonido* ConstruirSonido(eng::GameObject* parent, const std::string& musica, int canales) {
+Sonido* ConstruirSonido(eng::GameObject* parent, const std::string& musica, int canales,
+                        Perfil* perfil) {
   eng::GameObject* o = E().CreateObject("Sonido", parent);
 
   // The music starts by itself when the scene wakes; Sonido only mutes,
@@ -26,6 +27,7 @@ Sonido* ConstruirSonido(eng::GameObject* parent, const std::string& musica, int 
 
   auto* s = o->AddComponent<Sonido>();
   s->Canales = canales;
+  s->_perfil = perfil;
   s->Musica = fuente;
   s->AMovMenu = E().GetClip("movmenu");
   s->AClickBoton = E().GetClip("click");

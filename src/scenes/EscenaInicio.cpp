@@ -27,16 +27,18 @@ std::string Dominio(const std::string& direccion) {
 
 }  // namespace
 
-void ConstruirEscenaInicio() {
-  const Ajustes& a = AjustesActuales();
+void ConstruirEscenaInicio(const Contexto& ctx) {
+  const Ajustes& a = ctx.ajustes;
   E().SetSortingLayers(CapasDeOrden());
-  CrearCore();
-  ConstruirAnuncios();
-  ConstruirFondo(nullptr, false);
+  Core* core = CrearCore(ctx);
+  ConstruirAnuncios(ctx, core);
+  ConstruirFondo(nullptr, false, core);
 
   auto* politicas = E().CreateObject("Consentimiento")->AddComponent<Politicas>();
+  politicas->_core = core;
   politicas->TituloJuego = "Tres Picos";
   politicas->DominioWeb = Dominio(a.direccionWeb);
+  politicas->DireccionWeb = a.direccionWeb;
 
   GameObject* eje = E().CreateObject("EjePoliticas");
   eje->SetActive(false);

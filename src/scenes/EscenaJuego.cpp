@@ -1,5 +1,6 @@
 // The card table: background, sound, table controller with its cards, clock,
 // HUD, effects, the roulette, the pause and continue panels and the controls.
+#include "ads/VAds.h"
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
 #include "core/Eventos.h"
@@ -10,7 +11,6 @@
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
-#include "scenes/Ajustes.h"
 #include "scenes/Contenido.h"
 #include "scenes/ContenidoPerfil.h"
 #include "scenes/ContenidoCartas.h"
@@ -46,12 +46,12 @@ std::shared_ptr<eng::AnimatorController> ControladorMesa() {
 
 }  // namespace
 
-void ConstruirEscenaJuego() {
-  const Ajustes& a = AjustesActuales();
+void ConstruirEscenaJuego(const Contexto& ctx) {
+  const Ajustes& a = ctx.ajustes;
   E().SetSortingLayers(CapasDeOrden());
-  CrearCore();
-  Fondo* fondo = ConstruirFondo(nullptr, true);
-  Sonido* sonido = ConstruirSonido(nullptr, "musica_juego", a.canales);
+  Core* core = CrearCore(ctx);
+  Fondo* fondo = ConstruirFondo(nullptr, true, core);
+  Sonido* sonido = ConstruirSonido(nullptr, "musica_juego", a.canales, ctx.perfil);
 
   auto* juego = E().CreateObject("Juego")->AddComponent<Juego>();
   eng::GameObject* mesa = E().CreateObject("Mesa");
@@ -70,16 +70,16 @@ void ConstruirEscenaJuego() {
   Carta* plantilla = ConstruirPlantillaCarta(plantillas, fantasma);
   plantilla->_alTocar = [juego](int zona, int numero) { juego->CartaSeleccionar(zona, numero); };
 
-  Hud* hud = ConstruirHud(ajuste);
-  Reloj* reloj = ConstruirReloj(ajuste, sonido);
+  Hud* hud = ConstruirHud(ajuste, core, ctx.perfil);
+  Reloj* reloj = ConstruirReloj(ajuste, sonido, core);
   reloj->_finTiempo = [juego] { juego->IrGameOver(); };
   reloj->_sumarPuntos = [juego](int ptos) { juego->RelojAddPuntos(ptos); };
-  ControlFx* fx = ConstruirControlFx(nullptr, sonido);
-  CanvasMenu* canvas = ConstruirCanvasJuego(juego, sonido);
+  ControlFx* fx = ConstruirControlFx(nullptr, sonido, core, ctx.perfil);
+  CanvasMenu* canvas = ConstruirCanvasJuego(juego, sonido, core, ctx.perfil);
   ConstruirControlesMesa(juego, canvas, sonido);
   for (const char* control : {"Pausa", "Salir"})
     if (eng::GameObject* o = E().FindObject(control)) o->SetParent(ajuste);
-  Ruleta* ruleta = ConstruirRuleta(ajuste, graf, sonido);
+  Ruleta* ruleta = ConstruirRuleta(ajuste, graf, sonido, core);
   ruleta->_alFuegos = [juego](int numfuegos) { juego->RuletaFuegos(numfuegos); };
   ruleta->_alPagar = [juego](int ptos) { juego->RuletaPuntos(ptos); };
 
@@ -94,6 +94,9 @@ void ConstruirEscenaJuego() {
   juego->_grafBaraja = graf;
   juego->_OCarta = plantilla;
   juego->_animJuego = animMesa;
+  juego->_core = core;
+  juego->_perfil = ctx.perfil;
+  juego->_vads = VAds::Superviviente();
   juego->_ruletaTipoJuego = a.ruletaTipoJuego;
   juego->_numRuletaMax = a.numRuletaMax;
   juego->_carpetaDatos = a.carpetaDatos;

@@ -47,10 +47,10 @@ std::shared_ptr<eng::AnimatorController> ControladorLogo() {
 
 }  // namespace
 
-void ConstruirEscenaLoading() {
+void ConstruirEscenaLoading(const Contexto& ctx) {
   E().SetSortingLayers(CapasDeOrden());
-  CrearCore();
-  ConstruirFondo(nullptr, false);
+  Core* core = CrearCore(ctx);
+  ConstruirFondo(nullptr, false, core);
 
   GameObject* logo = E().CreateObject("Logo");
   logo->localPosition = {0, 1.1f};
@@ -71,5 +71,6 @@ void ConstruirEscenaLoading() {
   cartas->AddComponent<eng::Animator>()->controller = ControladorCartas();
 
   auto* loading = E().CreateObject("Loading")->AddComponent<Loading>();
+  loading->_core = core;
   EnlazarAnuncios(*loading);
 }

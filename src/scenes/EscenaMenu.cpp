@@ -10,7 +10,6 @@
 #include "menus/CanvasMenu.h"
 #include "menus/HabitosEscritorio.h"
 #include "menus/Menu.h"
-#include "scenes/Ajustes.h"
 #include "scenes/Contenido.h"
 #include "scenes/ContenidoMenus.h"
 #include "scenes/ContenidoPerfil.h"
@@ -73,12 +72,12 @@ std::shared_ptr<eng::AnimatorController> ControladorEntradaSalida(eng::Vec2 repo
 
 }  // namespace
 
-void ConstruirEscenaMenu() {
-  const Ajustes& a = AjustesActuales();
+void ConstruirEscenaMenu(const Contexto& ctx) {
+  const Ajustes& a = ctx.ajustes;
   E().SetSortingLayers(CapasDeOrden());
-  CrearCore();
-  ConstruirFondo(nullptr, false);
-  Sonido* sonido = ConstruirSonido(nullptr, "musica_menu", a.canales);
+  Core* core = CrearCore(ctx);
+  ConstruirFondo(nullptr, false, core);
+  Sonido* sonido = ConstruirSonido(nullptr, "musica_menu", a.canales, ctx.perfil);
 
   GameObject* objMenu = E().CreateObject("Menu");
   auto* animMenu = objMenu->AddComponent<eng::Animator>();
@@ -95,7 +94,7 @@ void ConstruirEscenaMenu() {
   animTitulo->controller =
       ControladorEntradaSalida({0, kYTitulo}, {0, kYTitulo + 6}, {0, kYTitulo + 7});
 
-  ConstruirWChampion(titulo, {0, -1.77f});
+  ConstruirWChampion(titulo, {0, -1.77f}, core, ctx.perfil);
 
   GameObject* grupo = E().CreateObject("BotonesMenu");
   // The row of buttons spans the design width: it follows the screen's.
@@ -107,6 +106,8 @@ void ConstruirEscenaMenu() {
   menu->_animMenu = animMenu;
   menu->_animBotMenu = animBotones;
   menu->_animTitulo = animTitulo;
+  menu->_core = core;
+  menu->_servidor = ctx.servidor;
 
   // The panels pause the game while they are up, so the menu's own buttons
   // behind the frame rest; the panel buttons and the frame's close work on.
@@ -114,9 +115,10 @@ void ConstruirEscenaMenu() {
   // medal board is the largest panel. It fits a 4:3 screen unstretched.
   constexpr eng::Vec2 kMarco{12.8f, 8.0f};
   CanvasMenu* canvas = ConstruirCanvasMenu(nullptr, {0, 0.95f}, kMarco, true);
-  ConstruirOpciones(AgregarPanel(canvas, "Opciones"), sonido, true, {1.6f, 3.6f});
-  ConstruirRecords(AgregarPanel(canvas, "Records", "RÉCORDS", "RECORDS"));
-  ConstruirLogros(AgregarPanel(canvas, "Logros"), kMarco.y);
+  ConstruirOpciones(AgregarPanel(canvas, "Opciones"), sonido, true, {1.6f, 3.6f}, ctx.perfil,
+                    ctx.servidor);
+  ConstruirRecords(AgregarPanel(canvas, "Records", "RÉCORDS", "RECORDS"), core, ctx.perfil);
+  ConstruirLogros(AgregarPanel(canvas, "Logros"), kMarco.y, core, ctx.perfil);
   EstiloBoton cerrar;
   cerrar.sprite = "salir";
   cerrar.orden = 45;
@@ -184,7 +186,7 @@ void ConstruirEscenaMenu() {
 
   GameObject* version = E().CreateObject("EjeVersion");
   Ajuste(version);
-  ConstruirVersion(version, {-8.45f, 4.62f});
+  ConstruirVersion(version, {-8.45f, 4.62f}, core);
 
   auto* habitos = E().CreateObject("Habitos")->AddComponent<HabitosEscritorio>();
   habitos->_canvas = canvas;

@@ -6,7 +6,6 @@
 
 #include "engine/Render.h"
 #include "fx/Fondo.h"
-#include "scenes/Ajustes.h"
 #include "scenes/Contenido.h"
 #include "scenes/Escenas.h"
 #include "table/Juego.h"
@@ -29,11 +28,10 @@ void CartaQuieta(eng::Vec2 pos, const eng::Sprite* cara, int orden) {
 
 }  // namespace
 
-void ConstruirEscenaVista() {
-  const Ajustes& a = AjustesActuales();
+void ConstruirEscenaVista(const Contexto& ctx) {
+  const Ajustes& a = ctx.ajustes;
   E().SetSortingLayers(CapasDeOrden());
-  CrearCore();
-  ConstruirFondo(nullptr, true);
+  ConstruirFondo(nullptr, true, CrearCore(ctx));
   // The real loader reads the layout, so the view shows what the table deals on.
   eng::GameObject* lector = E().CreateObject("Lector");
   lector->SetActive(false);

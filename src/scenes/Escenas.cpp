@@ -3,58 +3,58 @@
 #include "ads/VAds.h"
 #include "engine/Engine.h"
 #include "menus/Loading.h"
-#include "scenes/Ajustes.h"
 #include "scenes/Contenido.h"
 #include "scenes/ContenidoMenus.h"
 
-void ConstruirEscenaInicio();
-void ConstruirEscenaLoading();
-void ConstruirEscenaMenu();
-void ConstruirEscenaJuego();
-void ConstruirEscenaVista();
+void ConstruirEscenaInicio(const Contexto& ctx);
+void ConstruirEscenaLoading(const Contexto& ctx);
+void ConstruirEscenaMenu(const Contexto& ctx);
+void ConstruirEscenaJuego(const Contexto& ctx);
+void ConstruirEscenaVista(const Contexto& ctx);
 
-namespace {
-reglas::TipoJuego g_tipoInicial = reglas::TipoJuego::Clasico;
-}
-
-void FijarTipoJuegoInicial(reglas::TipoJuego tipo) { g_tipoInicial = tipo; }
-
-Core* CrearCore() {
-  const Ajustes& a = AjustesActuales();
+Core* CrearCore(const Contexto& ctx) {
+  const Ajustes& a = ctx.ajustes;
   auto* core = eng::E().CreateObject("Core")->AddComponent<Core>();
-  core->WRecordActivos = a.wrecordActivos;
-  core->Pruebas = a.pruebas;
-  core->Reset = a.reset;
   core->Version = a.version;
-  core->pro = a.pro;
-  core->DirConex = a.dirConex;
-  core->DirRecord = a.dirRecord;
-  core->DireccionServidor = a.direccionServidor;
-  core->DireccionWeb = a.direccionWeb;
-  core->EsperaServidorMs = a.esperaServidorMs;
   core->micursor = eng::E().GetSprite("cursor");
   core->micursorSobre = eng::E().GetSprite("cursor_sobre");
-  core->TipoJuego = g_tipoInicial;
-  eng::E().SetQuitHandler(CerrarVentana);
-  return core;
+  core->TipoJuego = ctx.tipoInicial;
+  core->_perfil = ctx.perfil;
+  // A copy wakes (and goes) when the builder ends; the scene is wired to the
+  // core that stays.
+  Core* queda = Core::Superviviente();
+  eng::E().SetQuitHandler([queda] { CerrarVentana(queda); });
+  return queda;
 }
 
-void ConstruirAnuncios() { CrearVAds(); }
-
-// Through the class-wide reference at the moment of the call: with no ad
-// manager alive the loading scene skips its advert step.
-void EnlazarAnuncios(Loading& loading) {
-  loading.CargarAds = [] {
-    if (VAds::vads) VAds::vads->CargarAds();
+void ConstruirAnuncios(const Contexto& ctx, Core* core) {
+  VAds* vads = CrearVAds(ctx);
+  if (VAds::Superviviente() != vads) return;
+  // The orderly exit tells the manager to shut down, while it is there.
+  core->OnSalir = [h = eng::Handle<VAds>(vads)] {
+    if (VAds* v = h.Get()) v->Salir();
   };
-  loading.MostrarIntersticial = [] { return VAds::vads && VAds::vads->MostrarIntersticial(); };
 }
 
-void RegistrarEscenas() {
-  eng::E().RegisterScene("Inicio", ConstruirEscenaInicio);
-  eng::E().RegisterScene("Loading", ConstruirEscenaLoading);
-  eng::E().RegisterScene("Menu", ConstruirEscenaMenu);
-  eng::E().RegisterScene("Juego", ConstruirEscenaJuego);
-  eng::E().RegisterScene("Vista", ConstruirEscenaVista);
-  RegistrarEscenaAnuncios();
+// Through the manager that survives, while it is there: with none the
+// loading scene skips its advert step.
+void EnlazarAnuncios(Loading& loading) {
+  const eng::Handle<VAds> vads = VAds::Superviviente();
+  loading.CargarAds = [vads] {
+    if (VAds* v = vads.Get()) v->CargarAds();
+  };
+  loading.MostrarIntersticial = [vads] {
+    VAds* v = vads.Get();
+    return v && v->MostrarIntersticial();
+  };
+}
+
+void RegistrarEscenas(const Contexto& ctx) {
+  const Contexto* c = &ctx;
+  eng::E().RegisterScene("Inicio", [c] { ConstruirEscenaInicio(*c); });
+  eng::E().RegisterScene("Loading", [c] { ConstruirEscenaLoading(*c); });
+  eng::E().RegisterScene("Menu", [c] { ConstruirEscenaMenu(*c); });
+  eng::E().RegisterScene("Juego", [c] { ConstruirEscenaJuego(*c); });
+  eng::E().RegisterScene("Vista", [c] { ConstruirEscenaVista(*c); });
+  RegistrarEscenaAnuncios(ctx);
 }

@@ -1,6 +1,5 @@
 #include "table/Carta.h"
 
-#include "core/Core.h"
 #include "core/Eventos.h"
 
 void Carta::References(eng::RefVisitor& v) {
@@ -85,7 +84,7 @@ eng::Routine Carta::Viajando(bool gostring) {
       volando_ = false;
       co_return;
     }
-    const float dt = Core::core->GetTime();
+    const float dt = eng::E().GameDeltaTime();
     if (dist > 0) t += dt * rate;
     // A zero-length flight lands now and ends at the next step.
     if (dist == 0) t = 2;

@@ -6,6 +6,7 @@
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
 #include "core/Core.h"
+#include "core/Perfil.h"
 #include "core/Eventos.h"
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
@@ -20,6 +21,7 @@
 // --- scene start and dealing -------------------------------------------------
 
 void Juego::References(eng::RefVisitor& v) {
+  v("_core", _core);
   v("_sonido", _sonido);
   v("_hud", _hud);
   v("_controlFx", _controlFx);
@@ -31,10 +33,11 @@ void Juego::References(eng::RefVisitor& v) {
   v("_grafBaraja", _grafBaraja);
   v("_OCarta", _OCarta);
   v("_animJuego", _animJuego);
+  v("_perfil", _perfil);
 }
 
 void Juego::Start() {
-  _tipoJuego = Core::core->TipoJuego;
+  _tipoJuego = _core->TipoJuego;
   _controlReloj->PrimerInicio(_tipoJuego);
   Preparacion();
   if (_tipoJuego == reglas::TipoJuego::Extremo)
@@ -175,7 +178,7 @@ std::optional<float> Juego::StrintAFloat(const std::string& ss) { return LeerDec
 // --- play rules --------------------------------------------------------------
 
 void Juego::CartaSeleccionar(int zona, int /*numero: the state holds the slot's value*/) {
-  if (Core::core->GetPausa() || _fase != TipoFase::Juego) return;
+  if (eng::E().Paused() || _fase != TipoFase::Juego) return;
   _perder = false;
   if (zona == _zMazo) {
     MazoRobar(true);
@@ -368,8 +371,9 @@ void Juego::IrGameOver() {
   // game-time wait for good, with its panel refusing every answer outside
   // play: the game's end closes it.
   if (_canvasMenu) _canvasMenu->CerrarCanvas();
-  Core::core->SetPausa(false);
-  const bool win = Core::core->DatosSetRecord(_ptos, _stage, _combomax, _anulada, true);
+  eng::E().SetPaused(false);
+  const bool win =
+      _perfil && _perfil->DatosSetRecord(_tipoJuego, _ptos, _stage, _combomax, _anulada, true);
   if (win) _hud->SetWin();
   _controlFx->GameOver(win);
   StartRoutine(Saliendo(win));
@@ -383,7 +387,7 @@ void Juego::IrVideo() {
   _stage = _viejoStage;
   _numRuleta = _viejoNumRuleta;
   _fase = TipoFase::Video;
-  if (Core::core->EsAndroid() && !_videoUsado && VideoCargado()) {
+  if (_core->EsAndroid() && !_videoUsado && VideoCargado()) {
     MostrarPanelVideo(true);
     _videoUsado = true;
     return;
@@ -430,11 +434,11 @@ eng::Routine Juego::Saliendo(bool win) {
   for (;;) {
     if (!primero && transcurrido >= 7.f) {
       // World records stored; the loading scene leads back to the menu.
-      Core::core->CargarEscena("Loading", false, true);
+      _core->CargarEscena("Loading", false, true);
       co_return;
     }
     primero = false;
-    const float dt = Core::core->GetTime();
+    const float dt = eng::E().GameDeltaTime();
     transcurrido += dt;
     if (win) {
       fuegos += dt;
@@ -457,15 +461,24 @@ void Juego::BotonExit() {
 
 // A table opened on its own, without the first scene, has no ad manager: no
 // video is ever loaded then, and the offer is skipped.
-bool Juego::VideoCargado() const { return VAds::vads && VAds::vads->IsVideoCargado(); }
+bool Juego::VideoCargado() const {
+  VAds* v = _vads.Get();
+  return v && v->IsVideoCargado();
+}
 
 void Juego::MostrarVideo() {
-  if (VAds::vads) VAds::vads->MostrarVideo();
+  if (VAds* v = _vads.Get()) v->MostrarVideo();
 }
 
 // An ad manager gone in the middle of the wait closes the video unseen.
-bool Juego::VideoCerrado() const { return !VAds::vads || VAds::vads->IsVideoCerrado(); }
-bool Juego::VideoVisto() const { return VAds::vads && VAds::vads->IsVideoVisto(); }
+bool Juego::VideoCerrado() const {
+  VAds* v = _vads.Get();
+  return !v || v->IsVideoCerrado();
+}
+bool Juego::VideoVisto() const {
+  VAds* v = _vads.Get();
+  return v && v->IsVideoVisto();
+}
 
 void Juego::MostrarPanelVideo(bool si) {
   if (si)

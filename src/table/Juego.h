@@ -23,6 +23,9 @@ class Reloj;
 class Fondo;
 class Ruleta;
 class CanvasMenu;
+class Core;
+class Perfil;
+class VAds;
 
 // What the table is doing.
 enum class TipoFase : int32_t {
@@ -41,6 +44,7 @@ class Juego : public eng::Behaviour<Juego> {
  public:
   // References set in the table scene. The layout, stock and waste positions
   // are in the anchor's frame, and cards fly in it.
+  Core* _core = nullptr;  // game type, scene change
   Sonido* _sonido = nullptr;
   Hud* _hud = nullptr;
   ControlFx* _controlFx = nullptr;
@@ -52,6 +56,10 @@ class Juego : public eng::Behaviour<Juego> {
   GrafBarajas* _grafBaraja = nullptr;
   Carta* _OCarta = nullptr;
   eng::Animator* _animJuego = nullptr;
+  Perfil* _perfil = nullptr;  // takes the game's results
+  // The ad manager's rewarded video; none when the table was opened without
+  // the first scene, or once the manager has shut down.
+  eng::Handle<VAds> _vads;
   std::vector<int32_t> _ruletaTipoJuego;
   int32_t _numRuletaMax = 2;
   // Where the layout comes from: the text resource "poscartas" in this folder.

@@ -35,7 +35,6 @@ class Anuncios : public ::testing::Test {
   void TearDown() override {
     motor.reset();  // the engine and its manager go before the network
     red.reset();
-    FijarAjustes(Ajustes{});
   }
 
   // The first scene holds the core and the manager; "Otra" holds copies, as
@@ -45,10 +44,10 @@ class Anuncios : public ::testing::Test {
     o.failure = fallo;
     red = std::make_unique<HouseAds>(o);
     motor = std::make_unique<MotorNulo>("en-US", red.get());
-    FijarAjustes(a);
-    auto escena = [] {
-      CrearCore();
-      CrearVAds();
+    ajustes_ = a;
+    auto escena = [this] {
+      const Contexto ctx = motor->ContextoEscenas(ajustes_);
+      ConstruirAnuncios(ctx, CrearCore(ctx));
     };
     E().RegisterScene("Inicio", escena);
     E().RegisterScene("Otra", escena);
@@ -63,7 +62,7 @@ class Anuncios : public ::testing::Test {
   // Every advert requested has had its time to load.
   void Cargar() { Segundos(1.1); }
 
-  VAds& v() { return *VAds::vads; }
+  VAds& v() { return *VAds::Superviviente(); }
   int Guardado(const char* clave) { return motor->store->GetInt(clave); }
   int Pedidos(HouseAds::Format f) {
     int n = 0;
@@ -83,6 +82,7 @@ class Anuncios : public ::testing::Test {
 
   std::unique_ptr<HouseAds> red;
   std::unique_ptr<MotorNulo> motor;
+  Ajustes ajustes_;
 };
 
 // Keys and a pad reach the full-screen advert's close control: the first key
@@ -125,7 +125,7 @@ TEST_F(Anuncios, KeysAndThePadCloseTheFullScreenAdvert) {
 
 TEST_F(Anuncios, BannerIsRequestedOnceAndStaysThroughLaterRequestsAndScenes) {
   Arrancar();
-  ASSERT_NE(VAds::vads, nullptr);
+  ASSERT_NE(VAds::Superviviente(), nullptr);
   EXPECT_EQ(red->Initializations(), 1);
   EXPECT_TRUE(v().BannerPedido());
   EXPECT_FALSE(red->BannerOnScreen());
@@ -372,10 +372,11 @@ TEST_P(Toques, EachTapAddsOneToItsSavedCounter) {
     Frames(1);
   }
   EXPECT_EQ(Guardado(c.clave), c.veces);
-  EXPECT_EQ(Core::DatosBanner + Core::DatosInters, c.veces);
+  EXPECT_EQ(motor->perfil->DatosBanner + motor->perfil->DatosInters, c.veces);
   // The profile keeps them across a new launch.
   motor->Relanzar();
   EXPECT_EQ(Guardado(c.clave), c.veces);
+  EXPECT_EQ(motor->perfil->DatosBanner + motor->perfil->DatosInters, c.veces);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Toques,
@@ -443,20 +444,20 @@ TEST_F(Anuncios, WithAdvertsOffNothingIsAskedAndEveryOperationIsHarmless) {
   v().MostrarVideo();
   Frames(1);
   EXPECT_EQ(red->Showing(), FullScreenAd::None);
-  Core::core->CerrarApp();  // Salir only removes the manager
+  Core::Superviviente()->CerrarApp();  // Salir only removes the manager
   Frames(1);
-  EXPECT_EQ(VAds::vads, nullptr);
+  EXPECT_EQ(VAds::Superviviente(), nullptr);
 }
 
 TEST_F(Anuncios, ALaterManagerRemovesItselfAndTheFirstKeepsItsState) {
   Arrancar();
   Cargar();
   ASSERT_TRUE(OfrecerYCerrar());  // 32, less the budget: 8
-  VAds* primero = VAds::vads;
+  VAds* primero = VAds::Superviviente();
   const int contador = primero->NumInters();
   E().LoadScene("Otra");
   Frames(2);
-  EXPECT_EQ(VAds::vads, primero);
+  EXPECT_EQ(VAds::Superviviente(), primero);
   EXPECT_EQ(E().FindComponents<VAds>(true).size(), 1u);
   EXPECT_EQ(primero->NumInters(), contador);
   EXPECT_TRUE(red->BannerOnScreen());
@@ -468,9 +469,9 @@ TEST_F(Anuncios, ClosingTheAppReleasesEveryAdvertAndRemovesTheManager) {
   Arrancar();
   Cargar();
   ASSERT_TRUE(red->BannerOnScreen());
-  Core::core->CerrarApp();
+  Core::Superviviente()->CerrarApp();
   Frames(1);
-  EXPECT_EQ(VAds::vads, nullptr);
+  EXPECT_EQ(VAds::Superviviente(), nullptr);
   EXPECT_FALSE(red->BannerOnScreen());
   EXPECT_TRUE(E().FindComponents<VAds>(true).empty());
   Segundos(2);  // events still due for the released adverts reach nobody
@@ -510,23 +511,21 @@ struct CasoPanel {
 
 void PrintTo(const CasoPanel& c, std::ostream* os) { *os << c.nombre; }
 
-class Panel : public ::testing::TestWithParam<CasoPanel> {
- protected:
-  void TearDown() override { FijarTipoJuegoInicial(reglas::TipoJuego::Clasico); }
-};
+class Panel : public ::testing::TestWithParam<CasoPanel> {};
 
 TEST_P(Panel, TitleAndBodyFollowTheLanguageAndTheGameType) {
   const CasoPanel& c = GetParam();
   MotorNulo motor(c.lang);
-  FijarTipoJuegoInicial(static_cast<reglas::TipoJuego>(c.tipo));
+  const Contexto ctx = motor.ContextoEscenas({}, static_cast<reglas::TipoJuego>(c.tipo));
   std::vector<bool> respuestas;
   CanvasVideo* panel = nullptr;
   E().RegisterScene("Mesa", [&] {
-    CrearCore();
+    Core* core = CrearCore(ctx);
     eng::GameObject* j = E().CreateObject("Juego");
     Juego* juego = j->AddComponent<Juego>();
     j->SetActive(false);  // only its extra time is read
-    panel = ConstruirCanvasVideo(nullptr, juego, [&](bool si) { respuestas.push_back(si); });
+    panel = ConstruirCanvasVideo(
+        nullptr, juego, [&](bool si) { respuestas.push_back(si); }, core);
   });
   E().LoadScene("Mesa");
   E().Frame(kPaso, false);
@@ -545,13 +544,14 @@ TEST_P(Panel, TitleAndBodyFollowTheLanguageAndTheGameType) {
 // it must not be drawn for a frame with empty texts.
 TEST(PanelVideo, HasItsTextsTheMomentItIsShown) {
   MotorNulo motor("en-US");
+  const Contexto ctx = motor.ContextoEscenas({});
   CanvasVideo* panel = nullptr;
   E().RegisterScene("Mesa", [&] {
-    CrearCore();
+    Core* core = CrearCore(ctx);
     eng::GameObject* j = E().CreateObject("Juego");
     Juego* juego = j->AddComponent<Juego>();
     j->SetActive(false);
-    panel = ConstruirCanvasVideo(nullptr, juego, [](bool) {});
+    panel = ConstruirCanvasVideo(nullptr, juego, [](bool) {}, core);
     panel->gameObject()->SetActive(false);  // as the switcher leaves it
   });
   E().LoadScene("Mesa");

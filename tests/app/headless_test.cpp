@@ -60,6 +60,12 @@ class Programa : public ::testing::Test {
     r.err = Leer(dir / "err.txt");
     return r;
   }
+  // The privacy notice accepted, as a first launch does: from then on the
+  // game may send.
+  void Consentir() {
+    Salida r = Ejecutar("wait 0.1\ntap button Acepto\nwait 0.5\n", "");
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
 };
 
 TEST_F(Programa, StatePrintsOneJsonLineWithSceneLanguageAndStoredSettings) {
@@ -172,6 +178,14 @@ class ServidorMudo {
     url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
   }
   ~ServidorMudo() { Soltar(); }
+  // How many connections came and wait; they are taken and closed.
+  int Conexiones() {
+    if (s_ < 0) return 0;
+    ::fcntl(s_, F_SETFL, O_NONBLOCK);
+    int n = 0;
+    for (int c; (c = ::accept(s_, nullptr, nullptr)) >= 0; ++n) ::close(c);
+    return n;
+  }
   // The waiting connections are taken and closed: their requests fail now.
   void Soltar() {
     if (s_ < 0) return;
@@ -187,6 +201,7 @@ class ServidorMudo {
 };
 
 TEST_F(Programa, QuittingWhileARecordsSendWaitsNeitherCrashesNorHangs) {
+  Consentir();
   ServidorMudo mudo;
   // A short bound, so the exit waits for the send to give up rather than for its full default.
   std::ofstream(dir / "settings.toml") << "[direcciones]\nespera_ms = 300\n";
@@ -204,6 +219,32 @@ TEST_F(Programa, QuittingWhileARecordsSendWaitsNeitherCrashesNorHangs) {
     EXPECT_EQ(r.out, "") << "nothing after the end";
     EXPECT_LT(took, std::chrono::seconds(30)) << "the send's time-out bounds the wait at exit";
   }
+}
+
+// A run that skips the privacy notice (a table opened straight away on a fresh
+// profile) sends nothing and says so once; once the notice is accepted, the
+// same run sends.
+TEST_F(Programa, NothingIsSentWithoutStoredConsent) {
+  std::ofstream(dir / "settings.toml") << "[direcciones]\nespera_ms = 300\n";
+  const std::string guion = "wait 6\ntap button Salir\nwait 1\nsleep 0.5\n";
+  for (const char* flags : {"--tipo 0 --seed 7", "--scene Juego"}) {
+    SCOPED_TRACE(flags);
+    fs::remove_all(dir / "data");
+    ServidorMudo mudo;
+    Salida r = Ejecutar(guion, std::string(flags) + " --server-url " + mudo.url + " --settings " +
+                                   (dir / "settings.toml").string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(mudo.Conexiones(), 0) << r.err;
+    EXPECT_NE(r.err.find("no consent to the privacy notice is stored"), std::string::npos) << r.err;
+  }
+  fs::remove_all(dir / "data");
+  Consentir();
+  ServidorMudo mudo;
+  Salida r = Ejecutar(guion, "--tipo 0 --seed 7 --server-url " + mudo.url + " --settings " +
+                                 (dir / "settings.toml").string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(mudo.Conexiones(), 1) << r.err;
+  EXPECT_EQ(r.err.find("no consent"), std::string::npos) << r.err;
 }
 
 // An X server of the test's own, for a real window that other programs can
@@ -265,6 +306,7 @@ struct Cierre {
   int status = 0;
 };
 
+// With consent given before, so that the game end does send.
 Cierre CerrarConEnvioPendiente(const PantallaVirtual& x, const fs::path& dir) {
   ServidorMudo mudo;
   // The window stays up a real second or two, so a poller on a busy machine sees it.
@@ -314,6 +356,7 @@ TEST_F(Programa, QuittingClosesTheWindowBeforeARecordsSendEnds) {
   for (int intento = 0; intento < 3; ++intento) {
     PantallaVirtual x;
     if (x.display.empty()) GTEST_SKIP() << "no Xvfb here";
+    Consentir();
     r = CerrarConEnvioPendiente(x, dir);
     // A game that never showed its window and failed did not reach the display.
     const bool sinPantalla = !r.vista && WIFEXITED(r.status) && WEXITSTATUS(r.status) != 0;

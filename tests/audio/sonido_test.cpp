@@ -41,10 +41,9 @@ class SonidoTest : public ::testing::Test, protected MotorNulo {
 
   // A scene with the core and one sound component with `canales` channels.
   void RegistrarEscena(const std::string& nombre, int canales) {
-    E().RegisterScene(nombre, [canales] {
-      auto* core = E().CreateObject("Core")->AddComponent<Core>();
-      core->Pruebas = true;
-      ConstruirSonido(nullptr, "musica_juego", canales);
+    E().RegisterScene(nombre, [this, canales] {
+      E().CreateObject("Core")->AddComponent<Core>();
+      ConstruirSonido(nullptr, "musica_juego", canales, perfil.get());
     });
   }
 
@@ -221,11 +220,11 @@ TEST_F(SonidoTest, StoneWaitsForUnpausedGameTime) {
   s->PlayPiedra(0);
   EXPECT_EQ(piedras(), 1);  // within the call
 
-  Core::core->SetPausa(true);
+  Core::Superviviente()->SetPausa(true);
   s->PlayPiedra(1.0f);
   Frames(180);  // three paused seconds
   EXPECT_EQ(piedras(), 1);
-  Core::core->SetPausa(false);
+  Core::Superviviente()->SetPausa(false);
   Frames(59);
   EXPECT_EQ(piedras(), 1);
   Frames(3);
@@ -264,7 +263,7 @@ TEST_F(SonidoTest, SpeedUpsRaiseMusicAndTickThenResetToOne) {
 TEST_F(SonidoTest, SpeedUpRunsThroughPauseAndOutlivesAReset) {
   Sonido* s = Cargar("Ocho");
   eng::AudioSource* tick = Fuentes(s)[8];
-  Core::core->SetPausa(true);
+  Core::Superviviente()->SetPausa(true);
   s->SonidoVelocidadRapida(1);
   Frames(30);  // half a second: about a third of the steps
   const float antes = tick->pitch();
@@ -314,20 +313,20 @@ TEST_F(SonidoTest, SavedSwitchesMuteMusicAndEffectsAtSceneStart) {
 TEST_F(SonidoTest, MuteSettersApplyAndStoreTheSwitches) {
   Sonido* s = Cargar("Tres");
   s->SetMuteFx(true);
-  EXPECT_FALSE(Core::core->DatosGetFx());
+  EXPECT_FALSE(perfil->DatosGetFx());
   EXPECT_EQ(store->GetInt("fx"), 0);
   for (auto* a : Fuentes(s)) EXPECT_TRUE(a->mute());
   EXPECT_FALSE(s->Musica->mute());
   s->SetMuteMusic(true);
   EXPECT_TRUE(s->Musica->mute());
-  EXPECT_FALSE(Core::core->DatosGetSonido());
+  EXPECT_FALSE(perfil->DatosGetSonido());
   EXPECT_EQ(store->GetInt("sonido"), 0);
 
   // The options screen toggles the saved switch, then asks for the update.
-  Core::core->DatosSetFx(true);
+  perfil->DatosSetFx(true);
   s->ActualizarEstadoFx();
   for (auto* a : Fuentes(s)) EXPECT_FALSE(a->mute());
-  Core::core->DatosSetSonido(true);
+  perfil->DatosSetSonido(true);
   s->ActualizarEstadoMusica();
   EXPECT_FALSE(s->Musica->mute());
 }
@@ -349,10 +348,10 @@ TEST_F(SonidoTest, WinReplacesTheGameOverJingle) {
 
 TEST_F(SonidoTest, VibrationFollowsTheSavedSwitch) {
   Sonido* s = Cargar("Tres");
-  ASSERT_TRUE(Core::core->DatosGetVibrar());  // a fresh profile vibrates
+  ASSERT_TRUE(perfil->DatosGetVibrar());  // a fresh profile vibrates
   s->Vibrar();
   EXPECT_EQ(device.Vibrations(), 1);
-  Core::core->DatosSetVibrar();  // off
+  perfil->DatosSetVibrar();  // off
   s->Vibrar();
   s->Vibrar();
   EXPECT_EQ(device.Vibrations(), 1);

@@ -38,22 +38,21 @@ class RelojTest : public ::testing::Test, protected MotorNulo {
   Reloj* reloj = nullptr;
   Juego* juego = nullptr;
   Sonido* sonido = nullptr;
+  Contexto ctx_;  // the scenes' builders read it as they build
 
   void SetUp() override {
     std::filesystem::create_directories(carpeta / "datos");
     Ajustes a;
     a.pruebas = true;                               // no records request
     a.carpetaDatos = (carpeta / "datos").string();  // no layout: the table never deals
-    FijarAjustes(a);
-    RegistrarEscenas();
+    ctx_ = ContextoEscenas(a);
+    RegistrarEscenas(ctx_);
   }
-
-  void TearDown() override { FijarAjustes(Ajustes{}); }
 
   // The table scene of game type `tipo`, before its first frame: nothing has started.
   void Cargar(int tipo) {
-    FijarTipoJuegoInicial(static_cast<reglas::TipoJuego>(tipo));
-    if (Core::core) Core::core->SetTipoJuego(static_cast<reglas::TipoJuego>(tipo));  // the core outlives the scene
+    ctx_.tipoInicial = static_cast<reglas::TipoJuego>(tipo);
+    if (Core::Superviviente()) Core::Superviviente()->SetTipoJuego(static_cast<reglas::TipoJuego>(tipo));  // the core outlives the scene
     // Only the very first scene loads within the call; later ones at the end of a frame.
     const bool enElActo = E().FrameCount() == 0 && E().SceneName().empty();
     E().LoadScene("Juego");
@@ -267,7 +266,7 @@ TEST_F(RelojTest, PenaltyWithTenSecondsOrLessEndsTheGameNextFrame) {
   for (float quedan : casos) {
     SCOPED_TRACE(quedan);
     Preparar(1, 17);
-    const int partidas = Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido);
+    const int partidas = perfil->DatosGetPartidas(reglas::TipoJuego::Divertido);
     Arrancar();
     CorrerHasta(quedan);
     reloj->FalloReloj();
@@ -284,7 +283,7 @@ TEST_F(RelojTest, PenaltyWithTenSecondsOrLessEndsTheGameNextFrame) {
     EXPECT_FALSE(Tick()->IsPlaying());
     EXPECT_FLOAT_EQ(Tick()->pitch(), 1.f);
     Frames(8);
-    EXPECT_EQ(Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido), partidas + 1);  // the game ended once
+    EXPECT_EQ(perfil->DatosGetPartidas(reglas::TipoJuego::Divertido), partidas + 1);  // the game ended once
   }
 }
 
@@ -308,7 +307,7 @@ TEST_F(RelojTest, PenaltyFireIsCopiedBesideTheClockAndRemovesItself) {
 
 TEST_F(RelojTest, GameOverFromElsewhereStopsTheCountdownQuietly) {
   Preparar(1, 17);
-  const int partidas = Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido);
+  const int partidas = perfil->DatosGetPartidas(reglas::TipoJuego::Divertido);
   Arrancar();
   CorrerHasta(20);
   juego->IrGameOver();  // no move left
@@ -316,19 +315,19 @@ TEST_F(RelojTest, GameOverFromElsewhereStopsTheCountdownQuietly) {
   EXPECT_FALSE(Tick()->IsPlaying());
   Frames(8);
   EXPECT_EQ(reloj->GetTime(), 20.f);  // not run down, not cleared
-  EXPECT_EQ(Core::core->DatosGetPartidas(reglas::TipoJuego::Divertido), partidas + 1);
+  EXPECT_EQ(perfil->DatosGetPartidas(reglas::TipoJuego::Divertido), partidas + 1);
 }
 
 TEST_F(RelojTest, PauseHoldsTheCountdownAndItsStates) {
   Preparar(1, 17);
   Arrancar();
   CorrerHasta(30.25f);
-  Core::core->SetPausa(true);
+  Core::Superviviente()->SetPausa(true);
   Frames(40);
   EXPECT_EQ(reloj->GetTime(), 30.25f);
   EXPECT_FALSE(reloj->IsHurry());
   EXPECT_TRUE(reloj->IsRelojOn());
-  Core::core->SetPausa(false);
+  Core::Superviviente()->SetPausa(false);
   Frames(1);
   EXPECT_EQ(reloj->GetTime(), 30.f);
   EXPECT_TRUE(reloj->IsHurry());
@@ -373,7 +372,7 @@ TEST_F(RelojTest, TimeBonusDrainsTheClockIntoPoints) {
     Frames(1, 10.25f - c.quedan);  // 0.25 s, or 0.15 s for 10.1 left
     if (c.fallo) reloj->FalloReloj();
     reloj->PararCuentaReloj();
-    Core::core->SetPausa(c.pausa);
+    Core::Superviviente()->SetPausa(c.pausa);
     audio.ClearPlays();
     reloj->ContarPuntos();
     // One step every 0.03 s; a chime on every fourth.
@@ -391,7 +390,7 @@ TEST_F(RelojTest, TimeBonusDrainsTheClockIntoPoints) {
     EXPECT_EQ(reloj->GetTime(), 0.f);
     EXPECT_EQ(Numero(), "0");
     EXPECT_EQ(EscalaBarra(), 0.f);
-    Core::core->SetPausa(false);
+    Core::Superviviente()->SetPausa(false);
   }
 }
 

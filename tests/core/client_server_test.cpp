@@ -1,6 +1,7 @@
 // The game's score-server client against the real trespicos-server, run as a
 // child process on loopback with a database in a temporary folder. Each
-// "installation" is a launch of the core on a store of its own.
+// "installation" is a launch of the core, its profile and its client on a
+// store of its own.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,11 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "Lanzamiento.h"
 #include "core/Core.h"
 #include "engine/Engine.h"
 #include "platform/curl/CurlHttp.h"
@@ -30,7 +33,6 @@ namespace {
 class ClientServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Core::ResetClassState();
     std::string tmpl = (fs::path(::testing::TempDir()) / "client-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
@@ -44,36 +46,44 @@ class ClientServerTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  // Launches the core of the installation `nombre` (its own store file).
-  Core& Instalacion(const std::string& nombre, const std::string& base = {}) {
+  // Launches the installation `nombre` (its own store file); `antes` writes
+  // to its store before the profile loads.
+  Core& Instalacion(const std::string& nombre, const std::string& base = {},
+                    const std::function<void(plat::Store&)>& antes = {}) {
     Cerrar();
     store_ = std::make_unique<plat::SqliteStore>((dir_ / (nombre + ".db")).string());
+    if (antes) antes(*store_);
     eng::Services s;
     s.video = &video_;
     s.store = store_.get();
     s.device = &device_;
     s.http = http_;
-    engine_ = std::make_unique<eng::Engine>(s);
     const std::string direccion = base.empty() ? servidor_->Base() : base;
-    engine_->RegisterScene("Inicio", [direccion] {
-      auto* c = eng::E().CreateObject("Core")->AddComponent<Core>();
-      c->DireccionServidor = direccion;
-      c->DireccionWeb = direccion;
-      c->DirConex = "trespicos";
-      c->DirRecord = "trespicos";
-    });
-    engine_->LoadScene("Inicio");
-    engine_->Frame(1 / 60.f, false);
-    return *Core::core;
+    Lanzamiento::Ajustes a;
+    a.servidor.DireccionServidor = direccion;
+    a.servidor.DireccionWeb = direccion;
+    a.servidor.DirConex = "trespicos";
+    a.servidor.DirRecord = "trespicos";
+    l_ = std::make_unique<Lanzamiento>(s, a);
+    l_->engine->LoadScene("Inicio");
+    l_->engine->Frame(1 / 60.f, false);
+    return *Core::Superviviente();
   }
   void Cerrar() {
-    EXPECT_TRUE(Core::EsperarEnvios());
-    engine_.reset();
+    if (l_) {
+      EXPECT_TRUE(S().EsperarEnvios());
+    }
+    l_.reset();
     store_.reset();
-    Core::ResetClassState();
   }
-  std::string PaginaRecords(Core& c) {
-    auto r = http_->Get(c.GetDireccionPaginaRecords(), 3000, 8000);
+  Perfil& P() { return *l_->perfil; }
+  ClienteServidor& S() { return *l_->cliente; }
+  // The end of a game of type `t` with these points, as the table reports it.
+  void Partida(reglas::TipoJuego t, int puntos, int stage, int combo = 0) {
+    P().DatosSetRecord(t, puntos, stage, combo, false, true);
+  }
+  std::string PaginaRecords() {
+    auto r = http_->Get(S().GetDireccionPaginaRecords(), 3000, 8000);
     EXPECT_TRUE(r.ok) << r.error;
     return r.body;
   }
@@ -84,66 +94,96 @@ class ClientServerTest : public ::testing::Test {
   plat::NullDevice device_{"en-US"};
   std::shared_ptr<plat::CurlHttp> http_ = std::make_shared<plat::CurlHttp>();
   std::unique_ptr<plat::SqliteStore> store_;
-  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<Lanzamiento> l_;
 };
 
 TEST_F(ClientServerTest, NameAcceptedThenTakenByAnotherInstallation) {
   const std::string nombre = "Rocío & Co 🃏";
-  Core& a = Instalacion("a");
-  EXPECT_EQ(a.EnvioNombre(nombre), std::nullopt);
-  EXPECT_EQ(Core::DatosNombre, nombre);
+  Instalacion("a");
+  EXPECT_EQ(S().EnvioNombre(nombre), std::nullopt);
+  EXPECT_EQ(P().DatosNombre, nombre);
   EXPECT_EQ(store_->GetString("nombre"), nombre);
   // The name reaches the server intact: its records page shows it.
-  a.DatosSetRecord(1200, 4, 0, false, true);
-  ASSERT_TRUE(Core::EsperarEnvios());
-  EXPECT_NE(PaginaRecords(a).find("Rocío &amp; Co 🃏"), std::string::npos);
+  Partida(reglas::TipoJuego::Clasico, 1200, 4);
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_NE(PaginaRecords().find("Rocío &amp; Co 🃏"), std::string::npos);
 
-  Core& b = Instalacion("b");
-  ASSERT_NE(Core::DatosId, "");
-  EXPECT_EQ(b.EnvioNombre("ROCÍO & CO 🃏"), "choose another name");
-  EXPECT_EQ(Core::DatosNombre, "");
+  Instalacion("b");
+  ASSERT_NE(P().DatosId, "");
+  EXPECT_EQ(S().EnvioNombre("ROCÍO & CO 🃏"), "choose another name");
+  EXPECT_EQ(P().DatosNombre, "");
   EXPECT_FALSE(store_->HasKey("nombre"));
-  EXPECT_EQ(b.EnvioNombre("Otra Persona"), std::nullopt);
-  EXPECT_EQ(Core::DatosNombre, "Otra Persona");
+  EXPECT_EQ(S().EnvioNombre("Otra Persona"), std::nullopt);
+  EXPECT_EQ(P().DatosNombre, "Otra Persona");
 }
 
-TEST_F(ClientServerTest, RecordsRoundTripRaisesTheWorldRecords) {
+TEST_F(ClientServerTest, RecordsRoundTripBringsTheWorldRecords) {
   Core& a = Instalacion("a");
-  a.TipoJuego = reglas::TipoJuego::Clasico;
-  a.DatosSetRecord(1500, 6, 0, false, true);
-  a.TipoJuego = reglas::TipoJuego::Extremo;
-  a.DatosSetRecord(20400, 1, 31, false, true);
-  ASSERT_TRUE(Core::EsperarEnvios());
-  EXPECT_EQ(a.DatosGetWorldRecord(reglas::TipoJuego::Clasico), 1500);
-  EXPECT_EQ(a.DatosGetWorldRecord(reglas::TipoJuego::Extremo), 20400);
+  Partida(reglas::TipoJuego::Clasico, 1500, 6);
+  Partida(reglas::TipoJuego::Extremo, 20400, 1, 31);
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 1500);
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Extremo), 20400);
   a.CargarEscena("Inicio", false, true);  // the table's exit keeps them
   EXPECT_EQ(store_->GetInt("wrecord0"), 1500);
 
   // Another installation with lower scores learns the world's best.
-  Core& b = Instalacion("b");
-  b.TipoJuego = reglas::TipoJuego::Clasico;
-  b.DatosSetRecord(900, 2, 0, false, true);
-  ASSERT_TRUE(Core::EsperarEnvios());
-  EXPECT_EQ(b.DatosGetWorldRecord(reglas::TipoJuego::Clasico), 1500);
-  EXPECT_EQ(b.DatosGetWorldRecord(reglas::TipoJuego::Divertido), 0);
-  EXPECT_EQ(b.DatosGetWorldRecord(reglas::TipoJuego::Extremo), 20400);
-  EXPECT_EQ(b.DatosGetRecord(reglas::TipoJuego::Clasico), 900);
+  Instalacion("b");
+  Partida(reglas::TipoJuego::Clasico, 900, 2);
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 1500);
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Divertido), 0);
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Extremo), 20400);
+  EXPECT_EQ(P().DatosGetRecord(reglas::TipoJuego::Clasico), 900);
+}
+
+// A world record on the device that the server does not hold (a forged
+// answer taken once, a row the operator deleted) gives way to the server's
+// figure at the next game end, and the table's exit stores that.
+TEST_F(ClientServerTest, AWorldRecordTheServerDoesNotHoldLeavesTheProfile) {
+  Instalacion("a");
+  Partida(reglas::TipoJuego::Clasico, 1500, 6);
+  ASSERT_TRUE(S().EsperarEnvios());
+
+  Core& b = Instalacion("b", {}, [](plat::Store& st) {
+    st.SetInt("wrecord0", 2147483647);
+    st.SetInt("wrecord1", 999999);
+  });
+  ASSERT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 2147483647);
+  Partida(reglas::TipoJuego::Clasico, 900, 2);
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 1500);
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Divertido), 0);
+  b.CargarEscena("Inicio", false, true);
+  EXPECT_EQ(store_->GetInt("wrecord0"), 1500);
+  EXPECT_EQ(store_->GetInt("wrecord1"), 0);
+}
+
+// Many game ends while a send is on its way: the server ends up with the
+// newest figures, whichever sends were folded together.
+TEST_F(ClientServerTest, TheServerEndsWithTheNewestFigures) {
+  Instalacion("a");
+  for (int i = 1; i <= 30; ++i) Partida(reglas::TipoJuego::Divertido, i * 100, i);
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Divertido), 3000);
+  const std::string pagina = PaginaRecords();
+  EXPECT_NE(pagina.find("3,000"), std::string::npos) << pagina.substr(0, 2000);
 }
 
 TEST_F(ClientServerTest, NoServerLeavesEverythingAsItWas) {
   // The server's own port once it has gone: nothing listens there any more.
   const std::string base = servidor_->Base();
   servidor_.reset();
-  Core& c = Instalacion("a", base);
-  c.DatosSetNombre("Antes");
-  Core::DatosWRecord[0] = 3;
-  EXPECT_EQ(c.EnvioNombre("Despues"), "ok");
-  c.DatosSetRecord(50, 1, 0, false, true);
-  ASSERT_TRUE(Core::EsperarEnvios());
-  EXPECT_EQ(Core::DatosNombre, "Antes");
+  Instalacion("a", base);
+  P().DatosSetNombre("Antes");
+  P().DatosWRecord[0] = 3;
+  EXPECT_EQ(S().EnvioNombre("Despues"), "no connection to\nthe server");
+  Partida(reglas::TipoJuego::Clasico, 50, 1);
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(P().DatosNombre, "Antes");
   EXPECT_EQ(store_->GetString("nombre"), "Antes");
-  EXPECT_EQ(c.DatosGetWorldRecord(reglas::TipoJuego::Clasico), 3);
-  EXPECT_FALSE(Core::GetEnviandoRecords());
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 3);
+  EXPECT_FALSE(S().GetEnviandoRecords());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The application core on the real engine: scenes built like the game's,
-// the null device and display, a real SQLite store in a temporary folder and
-// the real HTTP client talking to a small answering server on loopback.
+// The application core with the saved profile and the score server's client
+// on the real engine: scenes built like the game's, the null device and
+// display, a real SQLite store in a temporary folder and the real HTTP client
+// talking to a small answering server on loopback.
 #include "core/Core.h"
 
 #include <arpa/inet.h>
@@ -25,6 +26,9 @@
 #include <vector>
 
 #include "CarpetaProtegida.h"
+#include "Lanzamiento.h"
+#include "core/ClienteServidor.h"
+#include "core/Perfil.h"
 #include "engine/Engine.h"
 #include "platform/curl/CurlHttp.h"
 #include "platform/null/NullDevice.h"
@@ -117,7 +121,7 @@ struct Sonda : eng::Behaviour<Sonda> {
   static eng::GameObject* copia;
   static Visto Mirar() {
     Visto v;
-    v.core = Core::core;
+    v.core = Core::Superviviente();
     v.copiaViva = copia && !copia->IsDestroyed();
     v.storeIntacto = eng::E().services().store->GetInt("politica") == 1;
     return v;
@@ -130,10 +134,10 @@ eng::GameObject* Sonda::copia = nullptr;
 
 class CoreTest : public ::testing::Test {
  protected:
-  using Ajustar = std::function<void(Core&)>;
+  using Arranque = Lanzamiento::Ajustes;
+  using Ajustar = std::function<void(Arranque&)>;
 
   void SetUp() override {
-    Core::ResetClassState();
     std::string tmpl = (fs::path(::testing::TempDir()) / "core-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
@@ -149,37 +153,50 @@ class CoreTest : public ::testing::Test {
   void AbrirStore() { store_ = std::make_unique<plat::SqliteStore>(RutaStore()); }
   std::string RutaStore() const { return (dir_ / carpetaStore_ / "profile.db").string(); }
 
-  // Starts the program: the first scene holds the core with `ajustar`'s settings.
+  // Starts the program as the session does: the profile loaded, its client,
+  // and the first scene holding the core, with `ajustar`'s settings.
   Core& Lanzar(Ajustar ajustar = {}, const std::string& idioma = "en-US") {
     Apagar();
     device_ = std::make_unique<plat::NullDevice>(idioma);
+    Arranque a;
+    a.servidor.DireccionServidor = servidor_.Base();
+    a.servidor.DireccionWeb = "http://127.0.0.1:8480";
+    a.servidor.DirConex = "trespicos";
+    a.servidor.DirRecord = "tres";
+    if (ajustar) ajustar(a);
     eng::Services s;
     s.video = &video_;
     s.store = store_.get();
     s.device = device_.get();
     s.http = http_;
-    engine_ = std::make_unique<eng::Engine>(s);
-    engine_->RegisterScene("Inicio", [this, ajustar] {
-      auto* c = eng::E().CreateObject("Core")->AddComponent<Core>();
-      c->DireccionServidor = servidor_.Base();
-      c->DireccionWeb = "http://127.0.0.1:8480";
-      c->DirConex = "trespicos";
-      c->DirRecord = "tres";
-      if (ajustar) ajustar(*c);
-    });
-    engine_->RegisterScene("Loading", [] { eng::E().CreateObject("Fondo"); });
-    engine_->LoadScene("Inicio");
-    engine_->Frame(kFrame, false);
-    EXPECT_NE(Core::core, nullptr);
-    return *Core::core;
+    l_ = std::make_unique<Lanzamiento>(s, a);
+    l_->engine->RegisterScene("Loading", [] { eng::E().CreateObject("Fondo"); });
+    l_->engine->LoadScene("Inicio");
+    l_->engine->Frame(kFrame, false);
+    EXPECT_NE(Core::Superviviente(), nullptr);
+    return *Core::Superviviente();
   }
 
-  // Ends the program as the app does: sends first, then the engine.
+  // Ends the program as the app does: the engine, then the sends, then the profile.
   void Apagar() {
-    EXPECT_TRUE(Core::EsperarEnvios());
-    engine_.reset();
-    Core::ResetClassState();
+    if (l_ && l_->cliente) {
+      EXPECT_TRUE(l_->cliente->EsperarEnvios());
+    }
+    l_.reset();
   }
+
+  Perfil& P() { return *l_->perfil; }
+  // Waits up to 5 s until the server has seen `n` requests.
+  bool EsperarPeticiones(size_t n) {
+    for (int i = 0; i < 500 && servidor_.Targets().size() < n; ++i) std::this_thread::sleep_for(10ms);
+    return servidor_.Targets().size() >= n;
+  }
+  static size_t HilosDelProceso() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+  }
+  ClienteServidor& S() { return *l_->cliente; }
 
   // A restart with the same store file.
   Core& Relanzar(Ajustar ajustar = {}, const std::string& idioma = "en-US") {
@@ -196,7 +213,7 @@ class CoreTest : public ::testing::Test {
   }
 
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Frame(kFrame, false);
+    for (int i = 0; i < n; ++i) l_->engine->Frame(kFrame, false);
   }
 
   fs::path dir_;
@@ -206,38 +223,41 @@ class CoreTest : public ::testing::Test {
   std::shared_ptr<plat::CurlHttp> http_ = std::make_shared<plat::CurlHttp>();
   std::unique_ptr<plat::NullDevice> device_;
   ServidorRespuestas servidor_;
-  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<Lanzamiento> l_;
 };
 
 // --- start-up and profile ----------------------------------------------------------
 
 TEST_F(CoreTest, FirstLaunchWritesVersionAndANewId) {
-  Core& c = Lanzar([](Core& c) { c.Version = 7; });
+  Core& c = Lanzar([](Arranque& a) {
+    a.version = 7;
+    a.consentimiento = false;  // before the privacy notice
+  });
   const auto guardado = Guardado();
   ASSERT_EQ(guardado.size(), 2u) << "only version and id are written at first launch";
   EXPECT_EQ(guardado.at("version"), "i:7");
-  ASSERT_EQ(Core::DatosId.size(), 15u);
-  EXPECT_EQ(Core::DatosId.find_first_not_of(kAlfabeto), std::string::npos) << Core::DatosId;
-  EXPECT_EQ(guardado.at("id"), "s:" + Core::DatosId);
-  EXPECT_EQ(Core::DatosNombre, "");
-  EXPECT_TRUE(c.DatosGetSonido());
-  EXPECT_TRUE(c.DatosGetFx());
-  EXPECT_TRUE(c.DatosGetVibrar());
-  for (int t = 0; t < 4; ++t) {
-    EXPECT_EQ(c.DatosGetRecord(static_cast<reglas::TipoJuego>(t)), 0);
-    EXPECT_EQ(c.DatosGetJuegoLevel(static_cast<reglas::TipoJuego>(t)), 0);
-    EXPECT_EQ(c.DatosGetPartidas(static_cast<reglas::TipoJuego>(t)), 0);
-    EXPECT_EQ(c.DatosGetWorldRecord(static_cast<reglas::TipoJuego>(t)), 0);
+  ASSERT_EQ(P().DatosId.size(), 15u);
+  EXPECT_EQ(P().DatosId.find_first_not_of(kAlfabeto), std::string::npos) << P().DatosId;
+  EXPECT_EQ(guardado.at("id"), "s:" + P().DatosId);
+  EXPECT_EQ(P().DatosNombre, "");
+  EXPECT_TRUE(P().DatosGetSonido());
+  EXPECT_TRUE(P().DatosGetFx());
+  EXPECT_TRUE(P().DatosGetVibrar());
+  for (reglas::TipoJuego t : reglas::kTiposJuegoTodos) {
+    EXPECT_EQ(P().DatosGetRecord(t), 0);
+    EXPECT_EQ(P().DatosGetJuegoLevel(t), 0);
+    EXPECT_EQ(P().DatosGetPartidas(t), 0);
+    EXPECT_EQ(P().DatosGetWorldRecord(t), 0);
   }
-  EXPECT_EQ(c.DatosGetCombo(), 0);
-  EXPECT_EQ(Core::DatosBanner + Core::DatosInters + Core::DatosVideo, 0);
+  EXPECT_EQ(P().DatosGetCombo(), 0);
+  EXPECT_EQ(P().DatosBanner + P().DatosInters + P().DatosVideo, 0);
   EXPECT_TRUE(c.EsAndroid());
   EXPECT_FALSE(c.GetTipoCarga());
 }
 
 TEST_F(CoreTest, LaterLaunchKeepsTheIdAndReadsEveryKey) {
   Lanzar();
-  const std::string id = Core::DatosId;
+  const std::string id = P().DatosId;
   // Another installation's ids would differ: the draw is not fixed.
   EXPECT_NE(id, std::string(15, 'A'));
 
@@ -251,23 +271,26 @@ TEST_F(CoreTest, LaterLaunchKeepsTheIdAndReadsEveryKey) {
   };
   for (auto& [k, v] : enteros) store_->SetInt(k, v);
 
-  Core& c = Relanzar([](Core& c) { c.Version = 3; });
-  EXPECT_EQ(Core::DatosId, id);
+  Relanzar([](Arranque& a) { a.version = 3; });
+  EXPECT_EQ(P().DatosId, id);
   EXPECT_EQ(store_->GetString("id"), id);
   EXPECT_EQ(store_->GetInt("version"), 3);
-  EXPECT_EQ(Core::DatosNombre, "Peña");
-  EXPECT_EQ(c.DatosGetNombre(), "Peña");
-  for (int t = 0; t < 4; ++t) {
-    EXPECT_EQ(c.DatosGetRecord(static_cast<reglas::TipoJuego>(t)), 10 + t);
-    EXPECT_EQ(c.DatosGetJuegoLevel(static_cast<reglas::TipoJuego>(t)), 20 + t);
-    EXPECT_EQ(c.DatosGetPartidas(static_cast<reglas::TipoJuego>(t)), 30 + t);
-    EXPECT_EQ(c.DatosGetWorldRecord(static_cast<reglas::TipoJuego>(t)), 40 + t);
+  EXPECT_EQ(P().DatosNombre, "Peña");
+  EXPECT_EQ(P().DatosGetNombre(), "Peña");
+  // The keys of a fourth type name no game: they stay in the store, unread.
+  for (reglas::TipoJuego tipo : reglas::kTiposJuegoTodos) {
+    const int t = reglas::Entero(tipo);
+    EXPECT_EQ(P().DatosGetRecord(tipo), 10 + t);
+    EXPECT_EQ(P().DatosGetJuegoLevel(tipo), 20 + t);
+    EXPECT_EQ(P().DatosGetPartidas(tipo), 30 + t);
+    EXPECT_EQ(P().DatosGetWorldRecord(tipo), 40 + t);
   }
-  EXPECT_EQ(c.DatosGetCombo(), 50);
-  EXPECT_EQ(Core::DatosBanner, 51);
-  EXPECT_EQ(Core::DatosInters, 52);
-  EXPECT_EQ(Core::DatosVideo, 53);   // "Videos", not "videos"
-  EXPECT_EQ(c.DatosGetBaraja(), 0);  // the deck choice is not read back
+  EXPECT_EQ(store_->GetInt("record3-0"), 13);
+  EXPECT_EQ(P().DatosGetCombo(), 50);
+  EXPECT_EQ(P().DatosBanner, 51);
+  EXPECT_EQ(P().DatosInters, 52);
+  EXPECT_EQ(P().DatosVideo, 53);   // "Videos", not "videos"
+  EXPECT_EQ(P().DatosGetBaraja(), 0);  // the deck choice is not read back
 }
 
 TEST_F(CoreTest, StoredIdsOfTheWrongFormAreReplaced) {
@@ -294,19 +317,19 @@ TEST_F(CoreTest, StoredIdsOfTheWrongFormAreReplaced) {
     else
       store_->SetString("id", std::get<std::string>(k.guardado));
     ::testing::internal::CaptureStderr();
-    Core& c = Lanzar();
+    Lanzar();
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("a new id replaces it"), std::string::npos) << log;
-    const std::string nuevo = Core::DatosId;
+    const std::string nuevo = P().DatosId;
     ASSERT_EQ(nuevo.size(), 15u);
     EXPECT_EQ(nuevo.find_first_not_of(kAlfabeto), std::string::npos) << nuevo;
     EXPECT_EQ(store_->GetString("id"), nuevo);
 
     // The server now hears from this installation, under the new id.
     servidor_.Olvidar();
-    c.EnvioRecord();
-    ASSERT_TRUE(Core::EsperarEnvios());
+    S().EnvioRecord();
+    ASSERT_TRUE(S().EsperarEnvios());
     ASSERT_EQ(servidor_.Targets().size(), 1u);
     EXPECT_NE(servidor_.Targets()[0].find("&nus=" + nuevo + "&"), std::string::npos);
 
@@ -314,7 +337,7 @@ TEST_F(CoreTest, StoredIdsOfTheWrongFormAreReplaced) {
     ::testing::internal::CaptureStderr();
     Relanzar();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(Core::DatosId, nuevo);
+    EXPECT_EQ(P().DatosId, nuevo);
   }
 }
 
@@ -336,18 +359,18 @@ TEST_F(CoreTest, AReadOnlyStoreKeepsTheStoredIdAndSendsIt) {
 
   ::testing::internal::CaptureStderr();
   AbrirStore();
-  Core& c = Lanzar();
+  Lanzar();
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("changes will not be kept"), std::string::npos) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-  EXPECT_EQ(Core::DatosId, "Ab3dEf6hIj9lMn0");
-  EXPECT_EQ(Core::DatosNombre, "Peña");
-  EXPECT_EQ(c.DatosGetRecord(reglas::TipoJuego::Divertido), 4321);
-  EXPECT_EQ(c.DatosGetPartidas(reglas::TipoJuego::Divertido), 7);
+  EXPECT_EQ(P().DatosId, "Ab3dEf6hIj9lMn0");
+  EXPECT_EQ(P().DatosNombre, "Peña");
+  EXPECT_EQ(P().DatosGetRecord(reglas::TipoJuego::Divertido), 4321);
+  EXPECT_EQ(P().DatosGetPartidas(reglas::TipoJuego::Divertido), 7);
 
   servidor_.Olvidar();
-  c.EnvioRecord();
-  ASSERT_TRUE(Core::EsperarEnvios());
+  S().EnvioRecord();
+  ASSERT_TRUE(S().EsperarEnvios());
   ASSERT_EQ(servidor_.Targets().size(), 1u);
   EXPECT_NE(servidor_.Targets()[0].find("&nus=Ab3dEf6hIj9lMn0&"), std::string::npos);
   EXPECT_NE(servidor_.Targets()[0].find("&frec=4321&"), std::string::npos);
@@ -366,17 +389,42 @@ TEST_F(CoreTest, AnIdTheStoreCannotKeepIsNeverSent) {
   AbrirStore();
   ASSERT_FALSE(store_->Writable());
   Core& c = Lanzar();
-  EXPECT_EQ(Core::DatosId.size(), 15u);
+  EXPECT_EQ(P().DatosId.size(), 15u);
   servidor_.Olvidar();
-  c.DatosSetRecord(500, 3, 0, false, true);
-  c.DatosSetRecord(600, 3, 0, false, true);
-  EXPECT_EQ(c.EnvioNombre("Ana"), "ok");
-  ASSERT_TRUE(Core::EsperarEnvios());
+  P().DatosSetRecord(c.TipoJuego, 500, 3, 0, false, true);
+  P().DatosSetRecord(c.TipoJuego, 600, 3, 0, false, true);
+  EXPECT_EQ(S().EnvioNombre("Ana"), "no connection to\nthe server");
+  ASSERT_TRUE(S().EsperarEnvios());
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(servidor_.Targets().empty());
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "the store's line and ours: " << log;
   EXPECT_NE(log.find("nothing is sent"), std::string::npos) << log;
-  EXPECT_EQ(c.DatosGetRecord(reglas::TipoJuego::Clasico), 600) << "the game itself plays on";
+  EXPECT_EQ(P().DatosGetRecord(reglas::TipoJuego::Clasico), 600) << "the game itself plays on";
+}
+
+// Without the privacy notice's consent in the store nothing leaves the
+// device, and the log says so once per run.
+TEST_F(CoreTest, NothingIsSentWithoutStoredConsent) {
+  servidor_.Olvidar();
+  ::testing::internal::CaptureStderr();
+  Lanzar([](Arranque& a) { a.consentimiento = false; });
+  P().DatosSetRecord(reglas::TipoJuego::Clasico, 500, 3, 0, false, true);
+  P().DatosSetRecord(reglas::TipoJuego::Clasico, 600, 3, 0, true, true);
+  EXPECT_EQ(S().EnvioNombre("Ana"), "no connection to\nthe server");
+  EXPECT_FALSE(S().GetEnviandoRecords());
+  ASSERT_TRUE(S().EsperarEnvios());
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(servidor_.Targets().empty());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("no consent"), std::string::npos) << log;
+  EXPECT_EQ(P().DatosNombre, "");
+  EXPECT_EQ(P().DatosGetRecord(reglas::TipoJuego::Clasico), 500) << "the game itself plays on";
+
+  // The notice accepted (as the consent screen stores it): the next end is sent.
+  store_->SetInt("politica", 1);
+  P().DatosSetRecord(reglas::TipoJuego::Clasico, 700, 3, 0, false, true);
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(servidor_.Targets().size(), 1u);
 }
 
 TEST_F(CoreTest, StoredSwitchValues) {
@@ -392,30 +440,30 @@ TEST_F(CoreTest, StoredSwitchValues) {
     store_->DeleteAll();
     for (const char* k : {"sonido", "fx", "vibrar"})
       if (c.guardado) store_->SetInt(k, *c.guardado);
-    Core& core = Relanzar();
-    EXPECT_EQ(core.DatosGetSonido(), c.encendido);
-    EXPECT_EQ(core.DatosGetFx(), c.encendido);
-    EXPECT_EQ(core.DatosGetVibrar(), c.encendido);
+    Relanzar();
+    EXPECT_EQ(P().DatosGetSonido(), c.encendido);
+    EXPECT_EQ(P().DatosGetFx(), c.encendido);
+    EXPECT_EQ(P().DatosGetVibrar(), c.encendido);
   }
 }
 
 TEST_F(CoreTest, SwitchesAreStoredAsOneOrZeroAndSurviveARestart) {
-  Core& c = Lanzar();
-  c.DatosSetSonido();  // on -> off
-  c.DatosSetFx(false);
-  c.DatosSetFx(true);
-  c.DatosSetFx();  // -> off
-  c.DatosSetVibrar();
+  Lanzar();
+  P().DatosSetSonido();  // on -> off
+  P().DatosSetFx(false);
+  P().DatosSetFx(true);
+  P().DatosSetFx();  // -> off
+  P().DatosSetVibrar();
   EXPECT_EQ(store_->GetInt("sonido"), 0);
   EXPECT_EQ(store_->GetInt("fx"), 0);
   EXPECT_EQ(store_->GetInt("vibrar"), 0);
-  c.DatosSetSonido(true);
+  P().DatosSetSonido(true);
   EXPECT_EQ(store_->GetInt("sonido"), 1);
 
-  Core& d = Relanzar();
-  EXPECT_TRUE(d.DatosGetSonido());
-  EXPECT_FALSE(d.DatosGetFx());
-  EXPECT_FALSE(d.DatosGetVibrar());
+  Relanzar();
+  EXPECT_TRUE(P().DatosGetSonido());
+  EXPECT_FALSE(P().DatosGetFx());
+  EXPECT_FALSE(P().DatosGetVibrar());
 }
 
 TEST_F(CoreTest, ResetErasesEveryStoredSettingBeforeLoading) {
@@ -424,35 +472,38 @@ TEST_F(CoreTest, ResetErasesEveryStoredSettingBeforeLoading) {
   store_->SetInt("sonido", 0);
   store_->SetInt("record0-0", 900);
   store_->SetString("nombre", "Ana");
-  Lanzar([](Core& c) { c.Reset = true; });
-  EXPECT_NE(Core::DatosId, "IDDELAPRIMERA1");
-  EXPECT_EQ(Core::DatosNombre, "");
-  EXPECT_TRUE(Core::DatosSonido);
-  EXPECT_EQ(Core::DatosRecords[0], 0);
+  Lanzar([](Arranque& a) {
+    a.reset = true;
+    a.consentimiento = false;
+  });
+  EXPECT_NE(P().DatosId, "IDDELAPRIMERA1");
+  EXPECT_EQ(P().DatosNombre, "");
+  EXPECT_TRUE(P().DatosSonido);
+  EXPECT_EQ(P().DatosRecords[0], 0);
   EXPECT_FALSE(store_->HasKey("politica"));
   EXPECT_EQ(Guardado().size(), 2u);
 }
 
 TEST_F(CoreTest, NamesDeckAndAdvertCounters) {
-  Core& c = Lanzar();
-  c.DatosSetNombre("Zoë");
+  Lanzar();
+  P().DatosSetNombre("Zoë");
   EXPECT_EQ(store_->GetString("nombre"), "Zoë");
-  for (int i = 0; i < 4; ++i) c.DatosSetBaraja();
-  EXPECT_EQ(c.DatosGetBaraja(), 1);  // 1, 2, 0, 1
+  for (int i = 0; i < 4; ++i) P().DatosSetBaraja();
+  EXPECT_EQ(P().DatosGetBaraja(), 1);  // 1, 2, 0, 1
   EXPECT_EQ(store_->GetInt("baraja"), 1);
-  c.AddBanner();
-  c.AddInters();
-  c.AddInters();
-  c.AddVideo();
+  P().AddBanner();
+  P().AddInters();
+  P().AddInters();
+  P().AddVideo();
   EXPECT_EQ(store_->GetInt("banner"), 1);
   EXPECT_EQ(store_->GetInt("inters"), 2);
   EXPECT_EQ(store_->GetInt("Videos"), 1);
   EXPECT_FALSE(store_->HasKey("videos"));
 
-  Core& d = Relanzar();
-  EXPECT_EQ(d.DatosGetBaraja(), 0);
-  EXPECT_EQ(Core::DatosNombre, "Zoë");
-  EXPECT_EQ(Core::DatosInters, 2);
+  Relanzar();
+  EXPECT_EQ(P().DatosGetBaraja(), 0);
+  EXPECT_EQ(P().DatosNombre, "Zoë");
+  EXPECT_EQ(P().DatosInters, 2);
 }
 
 // --- end of a game --------------------------------------------------------------------
@@ -536,73 +587,77 @@ TEST_F(CoreTest, EndOfGameUpdate) {
     SCOPED_TRACE(c.nombre);
     store_->DeleteAll();
     for (auto& [k, v] : c.antes) store_->SetInt(k, v);
-    Core& core = Relanzar([&](Core& k) { k.TipoJuego = static_cast<reglas::TipoJuego>(c.tipo); });
+    Core& core = Relanzar([&](Arranque& a) {
+      a.core = [&](Core& k) { k.TipoJuego = static_cast<reglas::TipoJuego>(c.tipo); };
+    });
     const auto antes = Guardado();
     servidor_.Olvidar();
     servidor_.Responder("#0#0#0#0#");
 
-    EXPECT_EQ(core.DatosSetRecord(c.puntos, c.lvl, c.combo, c.anulada, true), c.nuevo);
+    EXPECT_EQ(P().DatosSetRecord(core.TipoJuego, c.puntos, c.lvl, c.combo, c.anulada, true), c.nuevo);
 
     auto esperado = antes;
     for (auto& [k, v] : c.cambios) esperado[k] = "i:" + std::to_string(v);
     EXPECT_EQ(Guardado(), esperado);
     // The fields follow the store.
-    for (int t = 0; t < 4; ++t) {
+    for (size_t t = 0; t < P().DatosRecords.size(); ++t) {
       const std::string n = std::to_string(t);
-      EXPECT_EQ(Core::DatosRecords[t], store_->GetInt("record" + n + "-0")) << t;
-      EXPECT_EQ(Core::DatosPartidas[t], store_->GetInt("partidas" + n)) << t;
-      EXPECT_EQ(Core::DatosLevel[t], store_->GetInt("fasemax" + n)) << t;
+      EXPECT_EQ(P().DatosRecords[t], store_->GetInt("record" + n + "-0")) << t;
+      EXPECT_EQ(P().DatosPartidas[t], store_->GetInt("partidas" + n)) << t;
+      EXPECT_EQ(P().DatosLevel[t], store_->GetInt("fasemax" + n)) << t;
     }
-    EXPECT_EQ(Core::DatosCombo, store_->GetInt("combomax"));
+    EXPECT_EQ(P().DatosCombo, store_->GetInt("combomax"));
     // Every end of a game is sent, voided or not.
-    ASSERT_TRUE(Core::EsperarEnvios());
+    ASSERT_TRUE(S().EsperarEnvios());
     EXPECT_EQ(servidor_.Targets().size(), 1u);
   }
 }
 
 TEST_F(CoreTest, TestModeSendsNothing) {
-  Core& c = Lanzar([](Core& c) { c.Pruebas = true; });
+  Core& c = Lanzar([](Arranque& a) { a.servidor.Pruebas = true; });
   servidor_.Olvidar();
-  c.DatosSetRecord(100, 2, 0, false, true);
-  c.DatosSetRecord(100, 2, 0, true, true);
-  EXPECT_FALSE(Core::GetEnviandoRecords());
-  ASSERT_TRUE(Core::EsperarEnvios());
+  P().DatosSetRecord(c.TipoJuego, 100, 2, 0, false, true);
+  P().DatosSetRecord(c.TipoJuego, 100, 2, 0, true, true);
+  EXPECT_FALSE(S().GetEnviandoRecords());
+  ASSERT_TRUE(S().EsperarEnvios());
   EXPECT_TRUE(servidor_.Targets().empty());
-  EXPECT_EQ(Core::DatosPartidas[0], 1);
+  EXPECT_EQ(P().DatosPartidas[0], 1);
 }
 
 // --- the records request ----------------------------------------------------------
 
 TEST_F(CoreTest, RecordsRequestCarriesTheProfileAsItWasWhenSent) {
-  Core& c = Lanzar(
-      [](Core& c) {
-        c.Version = 4;
-        c.pro = 9;
+  Lanzar(
+      [](Arranque& a) {
+        a.version = 4;
+        a.servidor.pro = 9;
       },
       "es-ES");
-  Core::DatosRecords = {1500, 980, 20400, 5};
-  Core::DatosLevel = {12, 9, 3, 1};
-  Core::DatosPartidas = {3, 4, 5, 6};
-  Core::DatosCombo = 14;
-  Core::DatosBanner = 2;
-  Core::DatosInters = 1;
-  Core::DatosVideo = 6;
+  P().DatosRecords = {1500, 980, 20400};
+  P().DatosLevel = {12, 9, 3};
+  P().DatosPartidas = {3, 4, 5};
+  P().DatosCombo = 14;
+  P().DatosBanner = 2;
+  P().DatosInters = 1;
+  P().DatosVideo = 6;
   servidor_.Olvidar();
   servidor_.Responder("ok#1#1#1#1#", 200, 200ms);
-  c.EnvioRecord();
-  EXPECT_TRUE(Core::GetEnviandoRecords());
-  Core::DatosRecords[0] = 777777;  // too late for this send
-  ASSERT_TRUE(Core::EsperarEnvios());
-  EXPECT_FALSE(Core::GetEnviandoRecords());
+  S().EnvioRecord();
+  EXPECT_TRUE(S().GetEnviandoRecords());
+  P().DatosRecords[0] = 777777;  // too late for this send
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_FALSE(S().GetEnviandoRecords());
   const auto targets = servidor_.Targets();
   ASSERT_EQ(targets.size(), 1u);
-  EXPECT_EQ(targets[0], "/juegos/trespicos/conexmovil.php?ver=4&nus=" + Core::DatosId +
+  EXPECT_EQ(targets[0], "/juegos/trespicos/conexmovil.php?ver=4&nus=" + P().DatosId +
                             "&pro=9&nno=0&crec=1500&cfas=12&cpar=3&frec=980&ffas=9&fpar=4"
                             "&erec=20400&epar=5&ecom=14&bann=2&inte=1&vide=6&pais=Spa");
 }
 
-TEST_F(CoreTest, WorldRecordsOnlyRise) {
-  using W = std::array<int32_t, 4>;
+// The server's word stands, higher or lower than the device's: a forged
+// record the server took back leaves the profile with the next answer.
+TEST_F(CoreTest, WorldRecordsFollowTheLastAnswer) {
+  using W = std::array<int32_t, 3>;
   struct Case {
     std::string cuerpo;
     int status;
@@ -610,24 +665,26 @@ TEST_F(CoreTest, WorldRecordsOnlyRise) {
     int lineas;  // values written to the log
   };
   const std::vector<Case> cases = {
-      {"x#5#6#7#8#", 200, {0, 0, 0, 0}, {5, 6, 7, 8}, 4},
-      {"#5#6#", 200, {1, 1, 1, 1}, {5, 6, 1, 1}, 2},
-      {"x#5#6#", 200, {1, 10, 1, 1}, {5, 10, 1, 1}, 2},  // lower than the device's: kept
-      {"x#5#abc#7#8#", 200, {0, 0, 0, 0}, {5, 0, 0, 0}, 1},
-      {"sin almohadilla", 200, {3, 3, 3, 3}, {3, 3, 3, 3}, 0},
-      {"x#1#2#3#4#", 200, {9, 9, 9, 9}, {9, 9, 9, 9}, 4},
-      {"x#50#60#70#80#", 500, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},  // a failed request reads nothing
+      {"x#5#6#7#8#", 200, {0, 0, 0}, {5, 6, 7}, 4},  // the fourth is logged, kept nowhere
+      {"#5#6#", 200, {1, 1, 1}, {5, 6, 1}, 2},
+      {"x#5#6#", 200, {1, 10, 1}, {5, 6, 1}, 2},  // lower than the device's: taken
+      {"x#5#abc#7#8#", 200, {0, 0, 0}, {5, 0, 0}, 1},
+      {"sin almohadilla", 200, {3, 3, 3}, {3, 3, 3}, 0},
+      {"x#1#2#3#4#", 200, {9, 9, 9}, {1, 2, 3}, 4},
+      {"x#0#0#0#0#", 200, {2147483647, 9, 9}, {0, 0, 0}, 4},  // a forged record withdrawn
+      {"x#50#60#70#80#", 500, {0, 0, 0}, {0, 0, 0}, 0},  // a failed request reads nothing
   };
-  Core& c = Lanzar();
+  Lanzar();
   for (const auto& k : cases) {
     SCOPED_TRACE(k.cuerpo);
-    for (int i = 0; i < 4; ++i) Core::DatosWRecord[i] = k.antes[i];
+    for (size_t i = 0; i < k.antes.size(); ++i) P().DatosWRecord[i] = k.antes[i];
     servidor_.Responder(k.cuerpo, k.status);
     ::testing::internal::CaptureStderr();
-    c.EnvioRecord();
-    ASSERT_TRUE(Core::EsperarEnvios());
+    S().EnvioRecord();
+    ASSERT_TRUE(S().EsperarEnvios());
     const std::string log = ::testing::internal::GetCapturedStderr();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.DatosGetWorldRecord(static_cast<reglas::TipoJuego>(i)), k.despues[i]) << i;
+    for (reglas::TipoJuego t : reglas::kTiposJuegoTodos)
+      EXPECT_EQ(P().DatosGetWorldRecord(t), k.despues[reglas::Indice(t)]) << reglas::Entero(t);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), k.lineas) << log;
   }
   // In memory only: the store gets them on the scene change that saves them.
@@ -635,58 +692,107 @@ TEST_F(CoreTest, WorldRecordsOnlyRise) {
 }
 
 TEST_F(CoreTest, WorldRecordsOffLeavesThemAlone) {
-  Core& c = Lanzar([](Core& c) { c.WRecordActivos = false; });
+  Lanzar([](Arranque& a) { a.servidor.WRecordActivos = false; });
   servidor_.Responder("x#5#6#7#8#");
   ::testing::internal::CaptureStderr();
-  c.EnvioRecord();
-  ASSERT_TRUE(Core::EsperarEnvios());
+  S().EnvioRecord();
+  ASSERT_TRUE(S().EsperarEnvios());
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(servidor_.Targets().size(), 1u);  // sent, but the answer is not read
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(c.DatosGetWorldRecord(static_cast<reglas::TipoJuego>(i)), 0);
+  for (reglas::TipoJuego t : reglas::kTiposJuegoTodos) EXPECT_EQ(P().DatosGetWorldRecord(t), 0);
 }
 
+// A send made while another waits for its answer goes after it, and the
+// client counts itself busy until the last answer is in.
 TEST_F(CoreTest, OverlappingSendsAndTheShutdownWait) {
-  Core& c = Lanzar();
-  servidor_.Responder("x#100#0#0#0#", 200, 600ms);
-  c.EnvioRecord();
-  c.EnvioRecord();
-  EXPECT_FALSE(Core::EsperarEnvios(50ms)) << "the sends are still waiting for their answers";
-  EXPECT_TRUE(Core::GetEnviandoRecords());
+  Lanzar();
+  servidor_.Olvidar();
+  servidor_.Responder("x#100#0#0#0#", 200, 400ms);
+  S().EnvioRecord();
+  ASSERT_TRUE(EsperarPeticiones(1));
+  S().EnvioRecord();
+  EXPECT_FALSE(S().EsperarEnvios(50ms)) << "the sends are still waiting for their answers";
+  ASSERT_TRUE(EsperarPeticiones(2));  // the first has its answer, the second is on its way
+  EXPECT_TRUE(S().GetEnviandoRecords()) << "the second send still runs";
   const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_TRUE(Core::EsperarEnvios());
+  EXPECT_TRUE(S().EsperarEnvios());
   EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
-  EXPECT_FALSE(Core::GetEnviandoRecords());
-  EXPECT_EQ(c.DatosGetWorldRecord(reglas::TipoJuego::Clasico), 100);
+  EXPECT_FALSE(S().GetEnviandoRecords());
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 100);
+}
+
+// Games that end while the server does not answer share one sender thread,
+// and only the newest figures wait behind the send under way.
+TEST_F(CoreTest, GameEndsWhileTheServerHangsShareOneSenderAndTheNewestFiguresWin) {
+  Lanzar();
+  servidor_.Olvidar();
+  servidor_.Responder("x#7#0#0#0#", 200, 500ms);
+  const size_t hilos = HilosDelProceso();
+  for (int i = 1; i <= 40; ++i)
+    P().DatosSetRecord(reglas::TipoJuego::Clasico, i * 10, 1, 0, false, true);
+  EXPECT_TRUE(S().GetEnviandoRecords());
+  EXPECT_LE(HilosDelProceso(), hilos + 2) << "one sender, not a thread per game";
+  ASSERT_TRUE(S().EsperarEnvios());
+  const auto targets = servidor_.Targets();
+  ASSERT_GE(targets.size(), 1u);
+  EXPECT_LE(targets.size(), 2u) << "the send under way, then the newest figures";
+  EXPECT_NE(targets.back().find("&crec=400&cfas=1&cpar=40&"), std::string::npos) << targets.back();
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 7);
+}
+
+// Closing the app waits for the send under way; the one behind it goes too
+// when the first ends within a second, and is dropped otherwise.
+TEST_F(CoreTest, ClosingWaitsForTheSendUnderWayOnly) {
+  struct Case {
+    std::chrono::milliseconds espera;  // the server's delay of each answer
+    size_t enviados;
+  };
+  for (const Case& k : {Case{200ms, 2}, Case{1500ms, 1}}) {
+    SCOPED_TRACE(k.espera.count());
+    Lanzar();
+    servidor_.Olvidar();
+    servidor_.Responder("x#7#0#0#0#", 200, k.espera);
+    S().EnvioRecord();
+    ASSERT_TRUE(EsperarPeticiones(1));
+    S().EnvioRecord();
+    const auto t0 = std::chrono::steady_clock::now();
+    l_->engine.reset();
+    l_->cliente.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2500ms);
+    EXPECT_EQ(servidor_.Targets().size(), k.enviados);
+    EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 7);
+  }
 }
 
 // The worker holds the client it sends with: the engine and every other hold
 // on the client may go first.
 TEST_F(CoreTest, SendInFlightOutlivesTheEngineAndTheClient) {
-  Core& c = Lanzar();
+  Lanzar();
   servidor_.Responder("x#100#0#0#0#", 200, 300ms);
-  c.EnvioRecord();
-  EXPECT_TRUE(Core::GetEnviandoRecords());
-  engine_.reset();
+  S().EnvioRecord();
+  EXPECT_TRUE(S().GetEnviandoRecords());
+  l_->engine.reset();
   http_.reset();
-  EXPECT_TRUE(Core::GetEnviandoRecords()) << "still on its way";
-  ASSERT_TRUE(Core::EsperarEnvios());
-  EXPECT_FALSE(Core::GetEnviandoRecords());
-  EXPECT_EQ(Core::DatosWRecord[0].load(), 100);
+  EXPECT_TRUE(S().GetEnviandoRecords()) << "still on its way";
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_FALSE(S().GetEnviandoRecords());
+  EXPECT_EQ(P().DatosWRecord[0].load(), 100);
   EXPECT_EQ(servidor_.Targets().size(), 1u);
 }
 
 TEST_F(CoreTest, NoServerMeansNoChange) {
   const int cerrado = PuertoCerrado();
-  Core& c =
-      Lanzar([&](Core& c) { c.DireccionServidor = "http://127.0.0.1:" + std::to_string(cerrado); });
-  c.DatosSetNombre("Antes");
-  Core::DatosWRecord[1] = 4;
-  c.EnvioRecord();
-  ASSERT_TRUE(Core::EsperarEnvios());
-  EXPECT_FALSE(Core::GetEnviandoRecords());
-  EXPECT_EQ(c.DatosGetWorldRecord(reglas::TipoJuego::Divertido), 4);
-  EXPECT_EQ(c.EnvioNombre("Despues"), "ok");
-  EXPECT_EQ(Core::DatosNombre, "Antes");
+  Lanzar([&](Arranque& a) {
+    a.servidor.DireccionServidor = "http://127.0.0.1:" + std::to_string(cerrado);
+  });
+  P().DatosSetNombre("Antes");
+  P().DatosWRecord[1] = 4;
+  S().EnvioRecord();
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_FALSE(S().GetEnviandoRecords());
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Divertido), 4);
+  EXPECT_EQ(S().EnvioNombre("Despues"), "no connection to\nthe server");
+  EXPECT_EQ(P().DatosNombre, "Antes");
   EXPECT_EQ(store_->GetString("nombre"), "Antes");
 }
 
@@ -712,48 +818,49 @@ TEST_F(CoreTest, NameAnswers) {
       {"actualiza", 200, false, "you need update\nthe game", false},
       {"<html>hola</html>", 200, true, "niidea", false},
       {"", 200, false, "niidea", false},
-      {"pjok", 500, true, "ok", false},  // an error page is no answer
+      {"pjok", 500, true, "sin conexion con\nel servidor", false},  // an error page is no answer
+      {"pjok", 500, false, "no connection to\nthe server", false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.cuerpo + (k.espanol ? " es" : " en") + " " + std::to_string(k.status));
     store_->DeleteAll();
     store_->SetString("nombre", "Viejo");
-    Core& c = Relanzar({}, k.espanol ? "es-ES" : "en-GB");
+    Relanzar({}, k.espanol ? "es-ES" : "en-GB");
     servidor_.Responder(k.cuerpo, k.status);
-    EXPECT_EQ(c.EnvioNombre("Nuevo"), k.texto);
-    EXPECT_EQ(Core::DatosNombre, k.guardado ? "Nuevo" : "Viejo");
+    EXPECT_EQ(S().EnvioNombre("Nuevo"), k.texto);
+    EXPECT_EQ(P().DatosNombre, k.guardado ? "Nuevo" : "Viejo");
     EXPECT_EQ(store_->GetString("nombre"), k.guardado ? "Nuevo" : "Viejo");
   }
 }
 
 TEST_F(CoreTest, NameRequestQuery) {
-  Core& c = Lanzar([](Core& c) {
-    c.Version = 2;
-    c.pro = 1;
+  Lanzar([](Arranque& a) {
+    a.version = 2;
+    a.servidor.pro = 1;
   });
   servidor_.Olvidar();
   servidor_.Responder("pjok");
-  EXPECT_EQ(c.EnvioNombre("José & Ñú 🃏"), std::nullopt);
+  EXPECT_EQ(S().EnvioNombre("José & Ñú 🃏"), std::nullopt);
   const auto targets = servidor_.Targets();
   ASSERT_EQ(targets.size(), 1u);
-  EXPECT_EQ(targets[0], "/juegos/trespicos/conexmovil.php?ver=2&nus=" + Core::DatosId +
+  EXPECT_EQ(targets[0], "/juegos/trespicos/conexmovil.php?ver=2&nus=" + P().DatosId +
                             "&nom=Jos%C3%A9%20%26%20%C3%91%C3%BA%20%F0%9F%83%8F&pro=1&nno=1");
-  EXPECT_EQ(Core::DatosNombre, "José & Ñú 🃏");
+  EXPECT_EQ(P().DatosNombre, "José & Ñú 🃏");
 }
 
 TEST_F(CoreTest, NameOnTheDeviceOnly) {
-  Core& c = Lanzar();
+  Lanzar();
   servidor_.Olvidar();
-  EXPECT_EQ(c.EnvioNombre2("Local"), std::nullopt);
-  EXPECT_EQ(Core::DatosNombre, "Local");
+  EXPECT_EQ(S().EnvioNombre2("Local"), std::nullopt);
+  EXPECT_EQ(P().DatosNombre, "Local");
   EXPECT_EQ(store_->GetString("nombre"), "Local");
   EXPECT_TRUE(servidor_.Targets().empty());
 }
 
 TEST_F(CoreTest, RecordsPage) {
-  Core& c = Lanzar();
-  EXPECT_EQ(c.GetDireccionPaginaRecords(), "http://127.0.0.1:8480/records/tres/");
-  c.GetPaginaRecords();
+  Lanzar();
+  EXPECT_EQ(S().GetDireccionPaginaRecords(), "http://127.0.0.1:8480/records/tres/");
+  S().GetPaginaRecords();
   ASSERT_EQ(device_->OpenedUrls().size(), 1u);
   EXPECT_EQ(device_->OpenedUrls()[0], "http://127.0.0.1:8480/records/tres/");
 }
@@ -762,17 +869,16 @@ TEST_F(CoreTest, RecordsPage) {
 
 TEST_F(CoreTest, ACopyInALaterSceneGoesBeforeItsSceneStarts) {
   store_->SetInt("politica", 1);
-  Core& primero = Lanzar([](Core& c) { c.TipoJuego = reglas::TipoJuego::Extremo; });
+  Core& primero = Lanzar([](Arranque& a) { a.core = [](Core& c) { c.TipoJuego = reglas::TipoJuego::Extremo; }; });
   primero.SetPausa(true);
-  engine_->RegisterScene("Menu", [] {
+  l_->engine->RegisterScene("Menu", [] {
     auto* o = eng::E().CreateObject("Core");
     auto* copia = o->AddComponent<Core>();
-    copia->Reset = true;  // would erase the store if it ran its start-up
     copia->TipoJuego = reglas::TipoJuego::Clasico;
     Sonda::copia = o;
     eng::E().CreateObject("Sonda")->AddComponent<Sonda>();
   });
-  const std::string id = Core::DatosId;
+  const std::string id = P().DatosId;
   Sonda::enAwake = Sonda::enStart = {};
   primero.CargarEscena("Menu", true);
   Frames(2);
@@ -782,13 +888,13 @@ TEST_F(CoreTest, ACopyInALaterSceneGoesBeforeItsSceneStarts) {
     EXPECT_FALSE(v->copiaViva);
     EXPECT_TRUE(v->storeIntacto);
   }
-  EXPECT_EQ(engine_->FindComponents<Core>().size(), 1u);
-  EXPECT_EQ(Core::core, &primero);
+  EXPECT_EQ(l_->engine->FindComponents<Core>().size(), 1u);
+  EXPECT_EQ(Core::Superviviente(), &primero);
   EXPECT_EQ(primero.GetTipoJuego(), reglas::TipoJuego::Extremo);
   EXPECT_TRUE(primero.GetTipoCarga());
   EXPECT_FALSE(primero.GetPausa()) << "a pause never follows the player into the next scene";
-  EXPECT_EQ(Core::DatosId, id);
-  EXPECT_EQ(engine_->SceneName(), "Menu");
+  EXPECT_EQ(P().DatosId, id);
+  EXPECT_EQ(l_->engine->SceneName(), "Menu");
 }
 
 TEST_F(CoreTest, PausedTimeIsZero) {
@@ -805,15 +911,15 @@ TEST_F(CoreTest, PausedTimeIsZero) {
   Frames(1);
   EXPECT_FLOAT_EQ(c.GetTime(), kFrame);
   c.SetPausa();
-  EXPECT_TRUE(engine_->Paused());
+  EXPECT_TRUE(l_->engine->Paused());
 }
 
 TEST_F(CoreTest, SceneChangeCarriesTheLoadTargetAndStoresWorldRecords) {
   Core& c = Lanzar();
-  for (int i = 0; i < 4; ++i) Core::DatosWRecord[i] = 100 + i;
+  for (int i = 0; i < 3; ++i) P().DatosWRecord[static_cast<size_t>(i)] = 100 + i;
   c.CargarEscena("Loading", true, false);
   Frames(1);
-  EXPECT_EQ(engine_->SceneName(), "Loading");
+  EXPECT_EQ(l_->engine->SceneName(), "Loading");
   EXPECT_TRUE(c.GetTipoCarga());
   EXPECT_FALSE(store_->HasKey("wrecord0"));
 
@@ -824,7 +930,7 @@ TEST_F(CoreTest, SceneChangeCarriesTheLoadTargetAndStoresWorldRecords) {
   EXPECT_EQ(store_->GetInt("wrecord1"), 101);
   EXPECT_EQ(store_->GetInt("wrecord2"), 102);
   EXPECT_FALSE(store_->HasKey("wrecord3"));
-  EXPECT_EQ(Core::core, &c) << "the scene's own core was a copy";
+  EXPECT_EQ(Core::Superviviente(), &c) << "the scene's own core was a copy";
 }
 
 TEST_F(CoreTest, OrderlyExitQuitsFiveSecondsLater) {
@@ -832,7 +938,7 @@ TEST_F(CoreTest, OrderlyExitQuitsFiveSecondsLater) {
     SCOPED_TRACE(conAnuncios);
     Core& c = Lanzar();
     int salidas = 0;
-    if (conAnuncios) Core::OnSalir = [&] { ++salidas; };
+    if (conAnuncios) c.OnSalir = [&] { ++salidas; };
     c.CerrarApp();
     EXPECT_EQ(salidas, conAnuncios ? 1 : 0);
     Frames(294);  // 4.9 s
@@ -877,9 +983,11 @@ TEST_F(CoreTest, PointerPictures) {
   eng::Sprite puntero, sobre;
   puntero.texture = 7;
   sobre.texture = 8;
-  Lanzar([&](Core& c) {
-    c.micursor = &puntero;
-    c.micursorSobre = &sobre;
+  Lanzar([&](Arranque& a) {
+    a.core = [&](Core& c) {
+      c.micursor = &puntero;
+      c.micursorSobre = &sobre;
+    };
   });
   EXPECT_EQ(video_.Cursor(), 7);
   EXPECT_EQ(video_.TouchCursor(), 8);

@@ -17,12 +17,11 @@ void EscenaFx::Construir() {
   // A surviving core from an earlier load keeps its place; a new copy goes.
   auto* c = eng::E().CreateObject("Core")->AddComponent<Core>();
   c->TipoJuego = static_cast<reglas::TipoJuego>(opciones_.tipo);
-  c->Pruebas = true;
   if (!core) core = c;
-  fondo = ConstruirFondo(nullptr, opciones_.fondoEsJuego);
-  sonido = ConstruirSonido(nullptr, "musica_juego", 8);
-  hud = ConstruirHud(nullptr);
-  fx = ConstruirControlFx(nullptr, sonido);
+  fondo = ConstruirFondo(nullptr, opciones_.fondoEsJuego, core);
+  sonido = ConstruirSonido(nullptr, "musica_juego", 8, perfil.get());
+  hud = ConstruirHud(nullptr, core, perfil.get());
+  fx = ConstruirControlFx(nullptr, sonido, core, perfil.get());
 }
 
 void EscenaFx::Frames(int n, float dt) {

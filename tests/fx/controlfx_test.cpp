@@ -347,7 +347,7 @@ TEST(FxWin, WorldRecordBannerInThePlayersLanguageWhenTheScoreReachesIt) {
     SCOPED_TRACE(c.nombre);
     EscenaFx e({.tipo = 1, .lang = c.lang});
     e.Frames(1);
-    Core::DatosWRecord[1] = c.wrecord;
+    e.perfil->DatosWRecord[1] = c.wrecord;
     auto* win = e.fx->_fxWin->GetComponent<FxWin>();
     win->Inicio(c.puntos);
     EXPECT_EQ(win->_ejeWREspa->ActiveSelf(), c.espa);
@@ -364,8 +364,8 @@ TEST(FxWin, TheWinEffectChecksTheNewRecordAgainstTheWorldRecord) {
     SCOPED_TRACE(c.record);
     EscenaFx e({.tipo = 0});
     e.Frames(1);
-    Core::DatosRecords[0] = c.record;  // as the finished game just set it
-    Core::DatosWRecord[0] = c.wrecord;
+    e.perfil->DatosRecords[0] = c.record;  // as the finished game just set it
+    e.perfil->DatosWRecord[0] = c.wrecord;
     e.fx->GameOver(true);
     e.Segundos(3);
     auto* win = e.fx->_fxWin->GetComponent<FxWin>();

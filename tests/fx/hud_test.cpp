@@ -32,10 +32,10 @@ TEST(Hud, SetUpShowsZeroAndTheRecordsOfTheCurrentGameTypeInTheDevicesFormat) {
     SCOPED_TRACE(c.nombre);
     EscenaFx e({.tipo = c.tipo, .lang = c.lang});
     // The profile as it was loaded, before the HUD starts with the first frame.
-    Core::DatosRecords = {999, 12345, 0, 77};
-    Core::DatosWRecord[0] = 1000;
-    Core::DatosWRecord[1] = 1234567;
-    Core::DatosWRecord[2] = 20400;
+    e.perfil->DatosRecords = {999, 12345, 0};
+    e.perfil->DatosWRecord[0] = 1000;
+    e.perfil->DatosWRecord[1] = 1234567;
+    e.perfil->DatosWRecord[2] = 20400;
     e.hud->orden = 7;
     e.Frames(1);
     EXPECT_EQ(e.hud->_puntos->text, "0");
@@ -46,7 +46,7 @@ TEST(Hud, SetUpShowsZeroAndTheRecordsOfTheCurrentGameTypeInTheDevicesFormat) {
       EXPECT_EQ(r->sortingOrder, 7);
     }
     // A record beaten later is not shown until the next table scene.
-    Core::DatosRecords[static_cast<size_t>(c.tipo)] = 50000;
+    e.perfil->DatosRecords[static_cast<size_t>(c.tipo)] = 50000;
     e.Frames(2);
     EXPECT_EQ(e.hud->_record->text, c.record);
   }

@@ -109,7 +109,7 @@ TEST_F(Recorrido, FirstLaunchAsksThenAcceptingStoresConsentAndLaterLaunchesGoStr
   EXPECT_EQ(Consentimiento(), 0);
   ASSERT_GE(FramesHasta("Loading", 3), 0);
   EXPECT_EQ(Consentimiento(), 1);
-  EXPECT_FALSE(Core::core->GetTipoCarga());
+  EXPECT_FALSE(Core::Superviviente()->GetTipoCarga());
 
   Lanzar();
   Frames(1);
@@ -177,7 +177,7 @@ TEST_F(Recorrido, TextsAndPolicyPageFollowTheLanguage) {
     EXPECT_EQ(Texto("Botonsiu"), c.acepto);
     EXPECT_EQ(Texto("Botonno"), c.no);
     EXPECT_EQ(Texto("Botonpoliticas"), c.politicas);
-    EXPECT_EQ(Texto("Titulo"), "Tres Picos   V 1." + std::to_string(Core::core->Version));
+    EXPECT_EQ(Texto("Titulo"), "Tres Picos   V 1." + std::to_string(Core::Superviviente()->Version));
     const std::string aviso = Texto("Textopoliticas").value_or("");
     EXPECT_EQ(aviso.rfind(c.aviso, 0), 0u) << aviso;
     EXPECT_EQ(aviso.back(), '.') << "no line break at the end";
@@ -221,7 +221,7 @@ TEST_F(Recorrido, LoadingWaitsThreeSecondsTowardsTheMenuAndThreeQuartersTowardsT
     Frames(40);
     Tocar("Fun");
     ASSERT_GE(FramesHasta("Loading"), 0);
-    EXPECT_TRUE(Core::core->GetTipoCarga());
+    EXPECT_TRUE(Core::Superviviente()->GetTipoCarga());
     int n = 0;
     while (E().SceneName() == "Loading" && !E().FrameHeld() && n < 400) {
       Frames(1);
@@ -236,8 +236,8 @@ TEST_F(Recorrido, LoadingWaitsThreeSecondsTowardsTheMenuAndThreeQuartersTowardsT
       EXPECT_NEAR(FramesHasta("Juego"), 60, 1) << "one more second of the loading scene";
     }
     EXPECT_EQ(E().SceneName(), "Juego");
-    EXPECT_TRUE(Core::core->GetTipoCarga());
-    EXPECT_EQ(Core::core->TipoJuego, reglas::TipoJuego::Divertido);
+    EXPECT_TRUE(Core::Superviviente()->GetTipoCarga());
+    EXPECT_EQ(Core::Superviviente()->TipoJuego, reglas::TipoJuego::Divertido);
   }
 }
 
@@ -269,7 +269,7 @@ TEST_F(Recorrido, TwoQuickTapsStartOneGameOfTheFirstTapsType) {
     }
     EXPECT_EQ(E().SceneName(), "Juego");
     EXPECT_EQ(pasos, 2) << "Menu -> Loading -> Juego, once";
-    EXPECT_EQ(reglas::Entero(Core::core->TipoJuego), c.tipo);
+    EXPECT_EQ(reglas::Entero(Core::Superviviente()->TipoJuego), c.tipo);
     Esperar(6);
     EXPECT_FALSE(Salio());
   }
@@ -292,10 +292,10 @@ TEST_F(Recorrido, NoPanelOpensOnceAGameTypeIsChosenAndTheTableStartsRunning) {
     Tocar(c.panel);
     Frames(3);
     EXPECT_EQ(Panel(), -1);
-    EXPECT_FALSE(Core::core->GetPausa());
+    EXPECT_FALSE(Core::Superviviente()->GetPausa());
     ASSERT_GE(FramesHasta("Juego"), 0);
     Frames(2);
-    EXPECT_FALSE(Core::core->GetPausa()) << "the table opens running";
+    EXPECT_FALSE(Core::Superviviente()->GetPausa()) << "the table opens running";
   }
 }
 
@@ -317,7 +317,7 @@ TEST_F(Recorrido, OnlineButtonOpensTheRecordsPageEvenAfterTheChoice) {
   Tocar("Online");
   Frames(16);
   ASSERT_EQ(Abiertas().size(), 1u);
-  EXPECT_EQ(Abiertas()[0], Core::core->GetDireccionPaginaRecords());
+  EXPECT_EQ(Abiertas()[0], sesion->servidor().GetDireccionPaginaRecords());
   Tocar("Clasico");
   Frames(16);
   Tocar("Online");
@@ -332,7 +332,7 @@ TEST_F(Recorrido, PanelsOpenCloseAndSwitchWithTheReopeningWait) {
   Frames(16);
   EXPECT_EQ(Panel(), 1);
   EXPECT_EQ(Texto("TituloRecords"), "RECORDS");
-  EXPECT_TRUE(Core::core->GetPausa()) << "a panel holds the menu behind it";
+  EXPECT_TRUE(Core::Superviviente()->GetPausa()) << "a panel holds the menu behind it";
 
   // Switching: the frame closes, and reopens on the new panel 0.3 s later.
   Tocar("PanelLogros");
@@ -340,12 +340,12 @@ TEST_F(Recorrido, PanelsOpenCloseAndSwitchWithTheReopeningWait) {
   EXPECT_EQ(Panel(), 2);
   EXPECT_FALSE(Texto("TituloRecords"));
   EXPECT_FALSE(Texto("Titulo"));
-  EXPECT_FALSE(Core::core->GetPausa());
+  EXPECT_FALSE(Core::Superviviente()->GetPausa());
   Frames(3);
   EXPECT_FALSE(Texto("Titulo")) << "not before 0.3 s";
   Frames(3);
   EXPECT_EQ(Texto("Titulo"), "Medals");
-  EXPECT_TRUE(Core::core->GetPausa());
+  EXPECT_TRUE(Core::Superviviente()->GetPausa());
 
   // Its own button closes it.
   Tocar("PanelLogros");
@@ -353,7 +353,7 @@ TEST_F(Recorrido, PanelsOpenCloseAndSwitchWithTheReopeningWait) {
   EXPECT_EQ(Panel(), -1);
   Frames(14);
   EXPECT_FALSE(Texto("Titulo"));
-  EXPECT_FALSE(Core::core->GetPausa());
+  EXPECT_FALSE(Core::Superviviente()->GetPausa());
 
   // The state line reports the panel and the texts on screen.
   Tocar("PanelOpciones");
@@ -373,7 +373,7 @@ TEST_F(Recorrido, WhileAPanelIsUpTheMenusOwnButtonsRestAndThePanelButtonsWork) {
   };
   Tocar("PanelOpciones");
   Frames(20);
-  ASSERT_TRUE(Core::core->GetPausa());
+  ASSERT_TRUE(Core::Superviviente()->GetPausa());
   EXPECT_EQ(sonidos("click"), 1);
   for (const char* boton : {"Clasico", "SalirApp"}) {
     SCOPED_TRACE(boton);
@@ -389,7 +389,7 @@ TEST_F(Recorrido, WhileAPanelIsUpTheMenusOwnButtonsRestAndThePanelButtonsWork) {
   Frames(16 + 14);
   EXPECT_EQ(sonidos("click"), 2) << "the frame's close works while paused";
   EXPECT_EQ(Panel(), -1);
-  EXPECT_FALSE(Core::core->GetPausa());
+  EXPECT_FALSE(Core::Superviviente()->GetPausa());
   Tocar("Clasico");
   Frames(16);
   EXPECT_EQ(sonidos("click"), 3);
@@ -407,7 +407,7 @@ TEST_F(Recorrido, EscapeClosesTheOpenPanelOrElseLeavesLikeTheExitButton) {
   Guion("key escape\n");
   EXPECT_EQ(Panel(), -1);
   Frames(14);
-  EXPECT_FALSE(Core::core->GetPausa());
+  EXPECT_FALSE(Core::Superviviente()->GetPausa());
   EXPECT_TRUE(E().FindComponents<Menu>().front()->Usable());
 
   Guion("key escape\n");
@@ -475,7 +475,7 @@ TEST_F(Recorrido, KeysAndThePadWorkTheConsentAndTheMenuLikeFingers) {
 TEST_F(Recorrido, LosingTheFocusInTheMenuChangesNothing) {
   AlMenu();
   Guion("focus lost\nwait 1\nfocus gained\nwait 1\n");
-  EXPECT_FALSE(Core::core->GetPausa());
+  EXPECT_FALSE(Core::Superviviente()->GetPausa());
   EXPECT_EQ(Panel(), -1);
   EXPECT_TRUE(E().FindComponents<Menu>().front()->Usable());
 }
@@ -492,7 +492,7 @@ TEST_F(Recorrido, TheWindowsCloseButtonEndsAtOnceWithTheProfileKept) {
     else
       Lanzar();
     Frames(1);
-    const std::string id = Core::DatosId;
+    const std::string id = sesion->perfil().DatosId;
     Guion("close\nstate\n");
     EXPECT_TRUE(Salio());
     Lanzar();

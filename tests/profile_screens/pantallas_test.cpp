@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 constexpr double kPaso = 1.0 / 60;
 
 // What a test puts in the profile before the scene starts.
-struct Perfil {
+struct Figuras {
   std::string nombre;
   std::array<int32_t, 3> records{}, wrecords{}, partidas{}, level{};
   int32_t combo = 0;
@@ -64,20 +64,22 @@ class Pantallas : public ::testing::Test {
     if (!servidor.empty()) o.ajustes.direccionServidor = servidor;
     o.ajustes.esperaServidorMs = 2000;
     sesion = std::make_unique<Sesion>(o);
+    // A player who reaches the menu has accepted the privacy notice.
+    if (!servidor.empty()) sesion->store().SetInt("politica", 1);
     if (ancho > 0) dynamic_cast<plat::NullVideo*>(E().services().video)->SetWindowSize(ancho, alto);
     sesion->engine().LoadScene(escena);
     Frames(1);
   }
   // The scene again, on a profile set in memory first (the screens read it when they start).
-  void Con(const Perfil& p, const std::string& escena = "Menu") {
-    Core::DatosNombre = p.nombre;
+  void Con(const Figuras& p, const std::string& escena = "Menu") {
+    sesion->perfil().DatosNombre = p.nombre;
     for (size_t t = 0; t < 3; ++t) {
-      Core::DatosRecords[t] = p.records[t];
-      Core::DatosWRecord[t] = p.wrecords[t];
-      Core::DatosPartidas[t] = p.partidas[t];
-      Core::DatosLevel[t] = p.level[t];
+      sesion->perfil().DatosRecords[t] = p.records[t];
+      sesion->perfil().DatosWRecord[t] = p.wrecords[t];
+      sesion->perfil().DatosPartidas[t] = p.partidas[t];
+      sesion->perfil().DatosLevel[t] = p.level[t];
     }
-    Core::DatosCombo = p.combo;
+    sesion->perfil().DatosCombo = p.combo;
     E().LoadScene(escena);
     Frames(2);
   }
@@ -115,7 +117,7 @@ class Pantallas : public ::testing::Test {
 
 TEST_F(Pantallas, RecordsShowBestAndWorldRecordsGroupedOnePerRow) {
   Lanzar("Menu");
-  Perfil p;
+  Figuras p;
   p.records = {1234, 0, 56789};
   p.wrecords = {1500000, 980, 0};
   Con(p);
@@ -132,7 +134,7 @@ TEST_F(Pantallas, RecordsShowBestAndWorldRecordsGroupedOnePerRow) {
 
 TEST_F(Pantallas, RecordsUseTheSpanishGrouping) {
   Lanzar("Menu", "es-ES");
-  Perfil p;
+  Figuras p;
   p.records = {1234567, 0, 0};
   Con(p);
   Abrir("PanelRecords");
@@ -143,7 +145,7 @@ TEST_F(Pantallas, ChampionSignNeedsANameAndAHeldPositiveWorldRecord) {
   struct Caso {
     const char* que;
     const char* lang;
-    Perfil perfil;
+    Figuras perfil;
     const char* sign;  // "es", "en" or nullptr
   };
   const Caso casos[] = {
@@ -177,12 +179,12 @@ TEST_F(Pantallas, ChampionSignNeedsANameAndAHeldPositiveWorldRecord) {
 TEST_F(Pantallas, MedalsAreEarnedAtTheirThresholdAndReadTheirProgressWhenPressed) {
   struct Caso {
     const char* que;
-    Perfil perfil;
+    Figuras perfil;
     std::vector<int> ganadas;  // every other medal is dark
     int pulsar;
     const char* stats;
   };
-  Perfil cincuenta, cuarentaNueve, combo, varios;
+  Figuras cincuenta, cuarentaNueve, combo, varios;
   cincuenta.partidas = {50, 0, 0};
   cuarentaNueve.partidas = {49, 0, 0};
   combo.combo = 500;
@@ -301,7 +303,7 @@ TEST_F(Pantallas, NameEntryIsOfferedInTheMainMenuOnly) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.escena) + " with \"" + c.nombre + "\"");
     Lanzar("Menu");
-    Perfil p;
+    Figuras p;
     p.nombre = c.nombre;
     Con(p, c.escena);
     if (std::string(c.escena) == "Menu") {
@@ -337,7 +339,7 @@ TEST_F(Pantallas, SwitchesFlipTheirPicturesAndStoredValueAndMusicMutesAtOnce) {
     EXPECT_EQ(sesion->store().GetInt("vibrar"), 0);
     EXPECT_TRUE(Activo("MusicaOn")) << "only the vibration switch moved";
     EXPECT_TRUE(Activo("EfectosOn"));
-    EXPECT_TRUE(Core::DatosSonido && Core::DatosFx);
+    EXPECT_TRUE(sesion->perfil().DatosSonido && sesion->perfil().DatosFx);
 
     Sonido* sonido = E().FindComponents<Sonido>().front();
     ASSERT_TRUE(sonido->Musica);
@@ -355,7 +357,7 @@ TEST_F(Pantallas, SwitchesFlipTheirPicturesAndStoredValueAndMusicMutesAtOnce) {
 TEST_F(Pantallas, PauseSwitchesStoreTheSameProfile) {
   Lanzar("Juego");
   Guion("wait 6\ntap button Pausa\nwait 0.7\ntap button Efectos\nwait 0.4\n");
-  EXPECT_FALSE(Core::DatosFx);
+  EXPECT_FALSE(sesion->perfil().DatosFx);
   EXPECT_TRUE(Activo("EfectosOff"));
   Lanzar("Menu");
   Abrir("PanelOpciones");
@@ -414,7 +416,7 @@ TEST_F(NombreEnServidor, NamesAreCheckedOnTheDeviceThenByTheServer) {
     Lanzar("Menu", c.lang, servidor->Base());
     Escribir(c.texto, c.como);
     EXPECT_EQ(Texto("TxtAviso").value_or(""), c.aviso);
-    EXPECT_EQ(Core::DatosNombre, c.guardado);
+    EXPECT_EQ(sesion->perfil().DatosNombre, c.guardado);
     EXPECT_EQ(sesion->store().GetString("nombre"), c.guardado)
         << "stored before the screen says so";
     const bool aceptado = *c.guardado != 0;
@@ -442,8 +444,8 @@ TEST_F(NombreEnServidor, TheScreenAndTheServerJudgeANameAlike) {
                                       : aviso == "characters not allowed" ? casos::Veredicto::Control
                                                                           : casos::Veredicto::Valido;
     EXPECT_EQ(pantalla, c.veredicto) << aviso;
-    EXPECT_EQ(Core::DatosNombre, c.veredicto == casos::Veredicto::Valido ? c.nombre : "");
-    const bool servidorAcepta = !Core::core->EnvioNombre(c.nombre).has_value();
+    EXPECT_EQ(sesion->perfil().DatosNombre, c.veredicto == casos::Veredicto::Valido ? c.nombre : "");
+    const bool servidorAcepta = !sesion->servidor().EnvioNombre(c.nombre).has_value();
     EXPECT_EQ(servidorAcepta, c.veredicto == casos::Veredicto::Valido);
   }
 }
@@ -463,12 +465,12 @@ TEST_F(NombreEnServidor, TheFillerIsNeverSentAndAStoredNameCanBeChanged) {
     EXPECT_EQ(Texto("TxtAviso"), c.aviso);
     Guion("key enter\nwait 0.4\n");  // the filler as it stands
     EXPECT_EQ(Texto("TxtAviso"), c.aviso);
-    EXPECT_EQ(Core::DatosNombre, "") << "the filler is not a name";
+    EXPECT_EQ(sesion->perfil().DatosNombre, "") << "the filler is not a name";
   }
   Guion("type x\nkey enter\nwait 0.4\n");  // the player's own text after the filler
-  EXPECT_EQ(Core::DatosNombre, "dqdqx");
+  EXPECT_EQ(sesion->perfil().DatosNombre, "dqdqx");
   Guion("type Marisa\nkey enter\nwait 0.4\n");
-  EXPECT_EQ(Core::DatosNombre, "Marisa");
+  EXPECT_EQ(sesion->perfil().DatosNombre, "Marisa");
   EXPECT_EQ(sesion->store().GetString("nombre"), "Marisa");
   EXPECT_EQ(Texto("TxtNombre"), "Marisa");
 }
@@ -476,27 +478,27 @@ TEST_F(NombreEnServidor, TheFillerIsNeverSentAndAStoredNameCanBeChanged) {
 TEST_F(NombreEnServidor, ATakenNameIsRefusedAndLeavesTheStoredNameAlone) {
   Lanzar("Menu", "en-US", servidor->Base());
   Escribir("Rocio");
-  ASSERT_EQ(Core::DatosNombre, "Rocio");
+  ASSERT_EQ(sesion->perfil().DatosNombre, "Rocio");
   // Another installation asks for the same name.
   fs::remove_all(dir / "data");
   Lanzar("Menu", "es-ES", servidor->Base());
   Escribir("Rocio");
   EXPECT_EQ(Texto("TxtAviso"), "escoge otro nombre");
-  EXPECT_EQ(Core::DatosNombre, "");
+  EXPECT_EQ(sesion->perfil().DatosNombre, "");
   EXPECT_EQ(sesion->store().GetString("nombre"), "");
   EXPECT_TRUE(Activo("EjePedirNombre")) << "open for another try";
   Guion(
       "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\ntype Rocío\n"
       "key enter\nwait 0.2\n");
-  EXPECT_EQ(Core::DatosNombre, "Rocío");
+  EXPECT_EQ(sesion->perfil().DatosNombre, "Rocío");
 }
 
-TEST_F(NombreEnServidor, NoServerGivesOkAndKeepsTheFormerName) {
+TEST_F(NombreEnServidor, NoServerSaysSoAndKeepsTheFormerName) {
   // A port nobody listens on: the server has just gone.
   const std::string base = servidor->Base();
   servidor.reset();
   Lanzar("Menu", "en-US", base);
-  Core::DatosNombre = "Al";  // a former, short name stays
+  sesion->perfil().DatosNombre = "Al";  // a former, short name stays
   Abrir("PanelOpciones");
   auto* video = dynamic_cast<plat::NullVideo*>(E().services().video);
   Guion("type Ana\n");
@@ -505,8 +507,12 @@ TEST_F(NombreEnServidor, NoServerGivesOkAndKeepsTheFormerName) {
   // The script's frames draw nothing headless: the one drawn is the wait's,
   // before the request holds the game.
   EXPECT_EQ(video->Counts().frames, antes + 1);
-  EXPECT_EQ(Texto("TxtAviso"), "ok");
-  EXPECT_EQ(Core::DatosNombre, "Al");
+  EXPECT_EQ(Texto("TxtAviso"), "no connection to\nthe server");
+  EXPECT_EQ(sesion->perfil().DatosNombre, "Al");
+  EXPECT_TRUE(Activo("EjePedirNombre"));
+  // Nothing was registered: the next launch asks for the name again.
+  Lanzar("Menu", "en-US", base);
+  Abrir("PanelOpciones");
   EXPECT_TRUE(Activo("EjePedirNombre"));
 }
 
@@ -538,7 +544,7 @@ TEST_F(NombreEnServidor, BadTypingIsRefusedOnTheDeviceAndNeverSent) {
     EXPECT_EQ(Texto("TxtNombreEntrante"), "") << "nothing of it reaches the field";
     Guion("key enter\nframes 1\n");
     EXPECT_EQ(Texto("TxtAviso"), "very short name") << "an empty field sends nothing";
-    EXPECT_EQ(Core::DatosNombre, "");
+    EXPECT_EQ(sesion->perfil().DatosNombre, "");
   }
 }
 
@@ -596,7 +602,7 @@ TEST_F(Pantallas, VersionLabelAndItsShadowsShowTheVersionOneStepApart) {
   auto vs = E().FindComponents<Version>();
   ASSERT_EQ(vs.size(), 1u);
   const Version* v = vs.front();
-  EXPECT_EQ(v->_txtVersion->text, "V 1." + std::to_string(Core::core->Version));
+  EXPECT_EQ(v->_txtVersion->text, "V 1." + std::to_string(Core::Superviviente()->Version));
   EXPECT_EQ(v->_txtVersion->sortingOrder, v->Orden);
   ASSERT_FALSE(v->_sombras.empty());
   for (const eng::TextLabel* s : v->_sombras) {
@@ -607,6 +613,7 @@ TEST_F(Pantallas, VersionLabelAndItsShadowsShowTheVersionOneStepApart) {
   // One with no shadows still labels its text.
   eng::GameObject* o = E().CreateObject("OtraVersion");
   auto* sola = o->AddComponent<Version>();
+  sola->_core = Core::Superviviente();  // as a scene builder sets it
   sola->_txtVersion = o->AddComponent<eng::TextLabel>();
   sola->Orden = 3;
   sola->Capa = "Hud";

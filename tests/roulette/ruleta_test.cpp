@@ -31,10 +31,9 @@ struct Escena : MotorNulo {
     engine->RegisterScene("Juego", [this] {
       auto* c = E().CreateObject("Core")->AddComponent<Core>();
       c->TipoJuego = static_cast<reglas::TipoJuego>(tipo);
-      c->Pruebas = true;
-      Sonido* sonido = ConstruirSonido(nullptr, "musica_juego", 8);
+      Sonido* sonido = ConstruirSonido(nullptr, "musica_juego", 8, perfil.get());
       graf = ConstruirGrafBarajas(E().CreateObject("Plantillas"));
-      ruleta = ConstruirRuleta(nullptr, graf, sonido);
+      ruleta = ConstruirRuleta(nullptr, graf, sonido, c);
       ruleta->_alFuegos = [this](int n) { fuegos.push_back(n); };
       ruleta->_alPagar = [this](int p) { puntos.push_back(p); };
     });
@@ -150,11 +149,11 @@ TEST(Ruleta, PauseHoldsThePickedCardInFlight) {
   e.Frames(4);
   const eng::Vec2 antes = elegida->gameObject()->WorldPosition();
   ASSERT_GT(antes.x, 0.5f) << "still on its way";
-  Core::core->SetPausa(true);
+  Core::Superviviente()->SetPausa(true);
   e.Segundos(2);
   EXPECT_EQ(elegida->gameObject()->WorldPosition().x, antes.x);
   EXPECT_NE(elegida->_anim->CurrentClip(), "si");
-  Core::core->SetPausa(false);
+  Core::Superviviente()->SetPausa(false);
   e.FramesHastaLlegar(elegida);
   EXPECT_FLOAT_EQ(elegida->gameObject()->WorldPosition().x, 0);
   e.Segundos(3);

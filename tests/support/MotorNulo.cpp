@@ -15,7 +15,6 @@ std::atomic<int> g_motores{0};
 }
 
 MotorNulo::MotorNulo(const std::string& lang, plat::Ads* ads) : device(lang), anuncios(ads) {
-  Core::ResetClassState();
   carpeta = fs::temp_directory_path() /
             ("motor-" + std::to_string(::getpid()) + "-" + std::to_string(g_motores++));
   fs::remove_all(carpeta);
@@ -25,23 +24,33 @@ MotorNulo::MotorNulo(const std::string& lang, plat::Ads* ads) : device(lang), an
 }
 
 MotorNulo::~MotorNulo() {
-  engine.reset();
-  Core::ResetClassState();
+  Parar();
   store.reset();
   std::error_code ec;
   fs::remove_all(carpeta, ec);
 }
 
 void MotorNulo::Relanzar() {
-  engine.reset();
-  Core::ResetClassState();
+  Parar();
   Arrancar();
+}
+
+void MotorNulo::Parar() {
+  engine.reset();
+  servidor.reset();
+  perfil.reset();
 }
 
 void MotorNulo::Arrancar() {
   engine =
       std::make_unique<eng::Engine>(eng::Services{&video, &audio, store.get(), &device, nullptr});
   if (anuncios) engine->SetOverlay(std::make_unique<CapaAnuncios>(*anuncios));
+  perfil = std::make_unique<Perfil>(*store);
+  perfil->DatosLoad(2, [this](int n) { return engine->RandomRange(0, n); });
+  ClienteServidor::Ajustes ajustes;
+  ajustes.Pruebas = true;
+  servidor = std::make_unique<ClienteServidor>(*perfil, ajustes, nullptr, &device);
+  perfil->EnvioRecord = [s = servidor.get()] { s->EnvioRecord(); };
   engine->LoadAssets(TP_ASSET_DIR);
   engine->SetSortingLayers(CapasDeOrden());
 }

@@ -47,7 +47,7 @@ class Mesa : public ::testing::Test {
     o.ajustes.falloAnuncio = fallo;
     sesion = std::make_unique<Sesion>(o);
     if (anuncios) {
-      CrearVAds();
+      CrearVAds(sesion->contexto());
       Esperar(1.5);
     }
     sesion->engine().LoadScene("Juego");

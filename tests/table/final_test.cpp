@@ -209,8 +209,8 @@ TEST_F(Final, ExitControlAbandonsOnlyDuringPlay) {
     EXPECT_TRUE(Fase(j, TipoFase::GOver));
     EXPECT_TRUE(j->Anulada());
     EXPECT_FALSE(j->VideoUsado()) << "no video loaded: no offer";
-    EXPECT_EQ(Core::DatosPartidas[0], 0) << "an abandoned game counts for nothing";
-    EXPECT_EQ(Core::DatosRecords[0], 0);
+    EXPECT_EQ(sesion->perfil().DatosPartidas[0], 0) << "an abandoned game counts for nothing";
+    EXPECT_EQ(sesion->perfil().DatosRecords[0], 0);
   }
 }
 
@@ -242,10 +242,10 @@ TEST_F(Final, EndEffectPlaysSevenGameSecondsFireworksOnlyForANewRecord) {
         if (o->name == "FuegosHud" && o->ActiveSelf() && !o->IsDestroyed()) fuegos.insert(o->Id());
     };
     // A pause holds the effect: the scene stays.
-    Core::core->SetPausa(true);
+    Core::Superviviente()->SetPausa(true);
     Esperar(10);
     EXPECT_TRUE(fuegos.empty());
-    Core::core->SetPausa(false);
+    Core::Superviviente()->SetPausa(false);
     const uint64_t escena = j->gameObject()->Id();
     int f = 0;
     while (E().Alive(escena) && f < 60 * 10) {
@@ -261,7 +261,7 @@ TEST_F(Final, EndEffectPlaysSevenGameSecondsFireworksOnlyForANewRecord) {
     EXPECT_TRUE(sesion->store().HasKey("wrecord0")) << "world records stored on the way out";
     Frames(1);
     EXPECT_EQ(E().SceneName(), "Loading");
-    EXPECT_FALSE(Core::core->GetTipoCarga()) << "the load target is the menu";
+    EXPECT_FALSE(Core::Superviviente()->GetTipoCarga()) << "the load target is the menu";
   }
 }
 

@@ -31,7 +31,7 @@ class Oferta : public Mesa {
     Frames(1);
   }
   int Panel() const { return j->_canvasMenu->NumCanvas; }
-  bool Pausado() const { return Core::core->GetPausa(); }
+  bool Pausado() const { return Core::Superviviente()->GetPausa(); }
   // Loses the stage in play the way the rules do: the stock drawn to the end
   // and, if something still fits, the no-move-left end the rules call.
   void Perder() {
@@ -97,7 +97,7 @@ TEST_F(Oferta, PauseOpensFromItsControlEscOrLostFocusAndHoldsTheClock) {
 TEST_F(Oferta, PauseHoldsFlightsWhileRealSecondWaitsGoOn) {
   Abrir(0, 52);
   Frames(1);
-  Core::core->SetPausa(true);
+  Core::Superviviente()->SetPausa(true);
   Esperar(2);
   // The deal goes on in real seconds, but its cards stay where they set off.
   EXPECT_LT(j->Mazo().size(), 60u);
@@ -105,7 +105,7 @@ TEST_F(Oferta, PauseHoldsFlightsWhileRealSecondWaitsGoOn) {
     if (c) {
       EXPECT_LT(eng::Vec2::Distance(c->gameObject()->WorldPosition(), j->EjeMazo()), 0.01f);
     }
-  Core::core->SetPausa(false);
+  Core::Superviviente()->SetPausa(false);
   Esperar(4);
   EXPECT_TRUE(EnJuego());
   EXPECT_GT(eng::Vec2::Distance(j->Mesa()[27]->gameObject()->WorldPosition(), j->EjeMazo()), 1);
@@ -135,7 +135,7 @@ TEST_F(Oferta, AbandonFromThePausePanelEndsTheGameAndLetsItLeave) {
   EXPECT_EQ(Panel(), -1);
   Esperar(7);
   EXPECT_EQ(E().SceneName(), "Loading");
-  EXPECT_FALSE(Core::core->GetTipoCarga()) << "towards the menu";
+  EXPECT_FALSE(Core::Superviviente()->GetTipoCarga()) << "towards the menu";
 }
 
 TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
@@ -189,14 +189,14 @@ TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
     ASSERT_EQ(j->Stage(), 2);
     const int alPerder = j->Ptos();
     ASSERT_GT(alPerder, alRepartir) << "the lost stage scored";
-    const int videos = Core::DatosVideo;
+    const int videos = sesion->perfil().DatosVideo;
     Perder();
     if (!k.responder) {
       // Straight to the end, recorded with the full score and the lost stage.
       EXPECT_TRUE(Fase(j, TipoFase::GOver));
       EXPECT_FALSE(j->VideoUsado());
-      EXPECT_EQ(Core::DatosRecords[0], alPerder);
-      EXPECT_EQ(Core::DatosLevel[0], 2);
+      EXPECT_EQ(sesion->perfil().DatosRecords[0], alPerder);
+      EXPECT_EQ(sesion->perfil().DatosLevel[0], 2);
       continue;
     }
     EXPECT_TRUE(Fase(j, TipoFase::Video));
@@ -206,26 +206,26 @@ TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
     EXPECT_EQ(Panel(), 1);
     k.responder();
     EXPECT_EQ(Panel(), -1);
-    EXPECT_EQ(Core::DatosVideo, videos + (std::string(k.que).rfind("declined", 0) == 0 ? 0 : 1))
+    EXPECT_EQ(sesion->perfil().DatosVideo, videos + (std::string(k.que).rfind("declined", 0) == 0 ? 0 : 1))
         << "one video counted per accepted offer";
     if (!k.continua) {
       // Recorded as the game stood when the lost stage was dealt.
       EXPECT_TRUE(Fase(j, TipoFase::GOver));
-      EXPECT_EQ(Core::DatosRecords[0], alRepartir);
-      EXPECT_EQ(Core::DatosLevel[0], 1);
+      EXPECT_EQ(sesion->perfil().DatosRecords[0], alRepartir);
+      EXPECT_EQ(sesion->perfil().DatosLevel[0], 1);
       continue;
     }
     Esperar(6);
     ASSERT_TRUE(EnJuego());
     EXPECT_EQ(j->Stage(), 2) << "the lost stage again";
     EXPECT_EQ(j->Ptos(), alRepartir);
-    EXPECT_EQ(Core::DatosPartidas[0], 0) << "the game goes on";
+    EXPECT_EQ(sesion->perfil().DatosPartidas[0], 0) << "the game goes on";
     // A second loss in the same game gets no offer.
     Perder();
     EXPECT_TRUE(Fase(j, TipoFase::GOver));
     Esperar(1);
     EXPECT_EQ(Panel(), -1);
-    EXPECT_EQ(Core::DatosPartidas[0], 1);
+    EXPECT_EQ(sesion->perfil().DatosPartidas[0], 1);
   }
 }
 

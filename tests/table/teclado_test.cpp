@@ -177,7 +177,7 @@ TEST_F(Teclado, StartPausesAndTheKeysWorkThePausePanel) {
   Jugar(0, 3);
   Pulsar(Nav::Pause);
   EXPECT_EQ(j->_canvasMenu->NumCanvas, 0);
-  EXPECT_TRUE(Core::core->GetPausa());
+  EXPECT_TRUE(Core::Superviviente()->GetPausa());
   Pulsar(Nav::Pause);
   EXPECT_EQ(j->_canvasMenu->NumCanvas, -1) << "Start again resumes";
   Pulsar(Nav::Pause);
@@ -191,7 +191,7 @@ TEST_F(Teclado, StartPausesAndTheKeysWorkThePausePanel) {
   En1Frame({Ev(Nav::Press)});
   Esperar(0.5);
   EXPECT_EQ(j->_canvasMenu->NumCanvas, -1);
-  EXPECT_FALSE(Core::core->GetPausa());
+  EXPECT_FALSE(Core::Superviviente()->GetPausa());
   EXPECT_EQ(Foco().rfind("slot ", 0), 0u) << "back on the table: " << Foco();
 }
 
@@ -211,7 +211,7 @@ TEST_F(Teclado, APauseOpenedAsTheGameIsAbandonedClosesWithIt) {
       Pulsar(Nav::Pause);
     }
     Esperar(1);
-    EXPECT_FALSE(Core::core->GetPausa());
+    EXPECT_FALSE(eng::E().Paused());
     EXPECT_EQ(j->_canvasMenu->NumCanvas, -1) << "no pause panel over the game's end";
     Esperar(9);
     EXPECT_EQ(eng::E().SceneName(), "Loading") << "the end's seven seconds ran";

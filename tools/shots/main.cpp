@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (t.anuncios) {
-      CrearVAds();
+      CrearVAds(s.contexto());
       for (int i = 0; i < 90; ++i) s.engine().Frame(1.f / 60, false);
     }
     s.engine().LoadScene("Juego");

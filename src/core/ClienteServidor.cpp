@@ -1,0 +1,178 @@
+#include "core/ClienteServidor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "core/ProtocoloServidor.h"
+
+ClienteServidor::ClienteServidor(Perfil& perfil, Ajustes ajustes, std::shared_ptr<plat::Http> http,
+                                 plat::Device* device)
+    : perfil_(perfil), ajustes_(std::move(ajustes)), http_(std::move(http)), device_(device) {}
+
+ClienteServidor::~ClienteServidor() {
+  {
+    std::unique_lock lock(mutex_);
+    // A waiting send still goes when the one under way ends soon; otherwise
+    // it is dropped (the next launch's first game end sends the figures), so
+    // the whole wait stays within one request's bounds and this grace.
+    cambio_.wait_for(lock, kGraciaCierre, [this] { return !pendiente_; });
+    parar_ = true;
+    if (pendiente_) {
+      pendiente_.reset();
+      --enCurso_;
+    }
+  }
+  cambio_.notify_all();
+  if (hilo_.joinable()) hilo_.join();
+}
+
+bool ClienteServidor::IdPasajero() {
+  if (perfil_.IdDurable()) return false;
+  if (!avisoIdPasajero_)
+    std::fprintf(stderr,
+                 "profile: this run's id cannot be stored, so nothing is sent to the score "
+                 "server: it would count as another installation\n");
+  avisoIdPasajero_ = true;
+  return true;
+}
+
+bool ClienteServidor::SinConsentimiento() {
+  if (perfil_.HayConsentimiento()) return false;
+  if (!avisoConsentimiento_)
+    std::fprintf(stderr,
+                 "score server: no consent to the privacy notice is stored, so nothing is sent\n");
+  avisoConsentimiento_ = true;
+  return true;
+}
+
+// --- name request ---------------------------------------------------------------------
+
+std::optional<std::string> ClienteServidor::EnvioNombre(const std::string& name) {
+  // A name that did not reach the server is not registered: the player reads
+  // so, and the entry asks again next time, since no name was stored.
+  const std::optional<std::string> sinEnviar =
+      protocolo::TextoRespuestaNombre(protocolo::RespuestaNombre::SinConexion, ajustes_.idiomaspa);
+  if (!http_ || SinConsentimiento() || IdPasajero()) return sinEnviar;
+  try {
+    const std::string url =
+        protocolo::DireccionPeticion(ajustes_.DireccionServidor, ajustes_.DirConex) +
+        protocolo::ConsultaNombre(ajustes_.Version, perfil_.DatosId, name, ajustes_.pro);
+    const long espera = ajustes_.EsperaServidorMs;
+    const plat::HttpResult r = http_->Get(url, std::min(kConectarMs, espera), espera);
+    if (!r.ok) return sinEnviar;
+    const auto respuesta = protocolo::LeerRespuestaNombre(r.body);
+    if (respuesta == protocolo::RespuestaNombre::Aceptado) perfil_.DatosSetNombre(name);
+    return protocolo::TextoRespuestaNombre(respuesta, ajustes_.idiomaspa);
+  } catch (const std::exception&) {
+    return sinEnviar;
+  }
+}
+
+std::optional<std::string> ClienteServidor::EnvioNombre2(const std::string& name) {
+  perfil_.DatosSetNombre(name);
+  return std::nullopt;
+}
+
+// --- records request ---------------------------------------------------------------------
+
+void ClienteServidor::EnvioRecord() {
+  if (ajustes_.Pruebas || SinConsentimiento() || IdPasajero()) return;
+  protocolo::FotoRecords foto;
+  foto.version = ajustes_.Version;
+  foto.id = perfil_.DatosId;
+  foto.pro = ajustes_.pro;
+  foto.records = perfil_.DatosRecords;
+  foto.level = perfil_.DatosLevel;
+  foto.partidas = perfil_.DatosPartidas;
+  foto.combo = perfil_.DatosCombo;
+  foto.banner = perfil_.DatosBanner;
+  foto.inters = perfil_.DatosInters;
+  foto.video = perfil_.DatosVideo;
+  foto.pais = ajustes_.DatosPais;
+  std::string url = protocolo::DireccionPeticion(ajustes_.DireccionServidor, ajustes_.DirConex) +
+                    protocolo::ConsultaRecords(foto);
+  std::lock_guard lock(mutex_);
+  if (parar_) return;
+  // The newest figures win: a send still waiting carries older ones.
+  if (!pendiente_) ++enCurso_;
+  pendiente_ = std::move(url);
+  if (!hilo_.joinable()) {
+    try {
+      hilo_ = std::thread([this] { Enviador(); });
+    } catch (const std::system_error&) {
+      // No thread: this send is lost like a failed one; the next game end tries again.
+      pendiente_.reset();
+      --enCurso_;
+      return;
+    }
+  }
+  cambio_.notify_all();
+}
+
+void ClienteServidor::Enviador() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    cambio_.wait(lock, [this] { return parar_ || pendiente_; });
+    if (!pendiente_) return;  // stopping, nothing waits
+    const std::string url = std::move(*pendiente_);
+    pendiente_.reset();
+    lock.unlock();
+    DelegadoEnvioRecord(url);
+    lock.lock();
+    --enCurso_;
+    cambio_.notify_all();
+    if (parar_) return;
+  }
+}
+
+void ClienteServidor::DelegadoEnvioRecord(const std::string& url) {
+  try {
+    if (!http_) return;
+    const long espera = ajustes_.EsperaServidorMs;
+    const plat::HttpResult r = http_->Get(url, std::min(kConectarMs, espera), espera);
+    if (r.ok) {
+      std::istringstream st(r.body);
+      ExtraerWRecord(st);
+    }
+  } catch (...) {
+    // A failed send is silent; the next game end sends everything again.
+  }
+}
+
+void ClienteServidor::ExtraerWRecord(std::istream& st) {
+  if (!ajustes_.WRecordActivos) return;
+  const std::string texto((std::istreambuf_iterator<char>(st)), std::istreambuf_iterator<char>());
+  const std::vector<int32_t> valores = protocolo::LeerWRecords(texto);
+  for (size_t i = 0; i < valores.size(); ++i) {
+    std::fprintf(stderr, "world record %zu: %d\n", i, valores[i]);
+    // The server's word stands, lower or higher: a world record it took back
+    // (a forged score deleted) leaves the profile too. The answer's fourth
+    // value names no game type.
+    if (i < perfil_.DatosWRecord.size()) perfil_.DatosWRecord[i].store(valores[i]);
+  }
+}
+
+bool ClienteServidor::GetEnviandoRecords() const {
+  std::lock_guard lock(mutex_);
+  return enCurso_ > 0;
+}
+
+bool ClienteServidor::EsperarEnvios(std::chrono::milliseconds limite) {
+  std::unique_lock lock(mutex_);
+  return cambio_.wait_for(lock, limite, [this] { return enCurso_ == 0; });
+}
+
+// --- records page ---------------------------------------------------------------------------
+
+std::string ClienteServidor::GetDireccionPaginaRecords() const {
+  return protocolo::DireccionPaginaRecords(ajustes_.DireccionWeb, ajustes_.DirRecord);
+}
+
+void ClienteServidor::GetPaginaRecords() const {
+  if (device_) device_->OpenUrl(GetDireccionPaginaRecords());
+}

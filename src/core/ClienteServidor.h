@@ -1,0 +1,108 @@
+// The score server's client: the name request (the caller waits for it), the
+// records request (sent in the background) and the records page's address.
+//
+// Records go out through one sender thread of this object with room for one
+// waiting send. Each send carries the whole profile, so a newer one replaces
+// a send still waiting: a server that never answers holds one thread and one
+// connection, however many games end meanwhile. The world records follow
+// the last answer the server gave; answers come in the order of the sends.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/Perfil.h"
+#include "platform/Device.h"
+#include "platform/Http.h"
+
+class ClienteServidor {
+ public:
+  // Bounds of a request to the score server. The name request blocks the
+  // whole game while the player looks at the options screen, so it must give
+  // up soon: 3 s is several round trips plus a lost SYN on a live network,
+  // and 8 s in all lets a slow mobile link deliver a few-byte answer while
+  // keeping the freeze short. The records send uses the same bounds, which
+  // also bound the wait of the app's shutdown for a send still running.
+  static constexpr long kConectarMs = 3000;
+  static constexpr long kTotalMs = 8000;
+  static constexpr std::chrono::milliseconds kGraciaCierre{1000};
+  static constexpr std::chrono::milliseconds kEsperaCierre{kTotalMs + kGraciaCierre.count()};
+
+  // Fixed for the life of the client: the sender thread reads them.
+  struct Ajustes {
+    bool WRecordActivos = true;  // take world records from the records answer
+    bool Pruebas = false;        // test mode: records are never sent
+    int32_t Version = 2;
+    int32_t pro = 1;
+    std::string DirConex;           // the game's folder on the score server
+    std::string DirRecord;          // the game's folder on the records page
+    std::string DireccionServidor;  // score server's base address
+    std::string DireccionWeb;       // maker's web address, home of the records page
+    // Total bound of one request in milliseconds; the connection bound never exceeds it.
+    long EsperaServidorMs = kTotalMs;
+    bool idiomaspa = false;  // the texts of the name answer in Spanish
+    std::string DatosPais;   // three letters of the device language
+  };
+
+  // `http` may be empty (no network: nothing is sent, a name request gets "ok").
+  ClienteServidor(Perfil& perfil, Ajustes ajustes, std::shared_ptr<plat::Http> http,
+                  plat::Device* device = nullptr);
+  // Waits for the send under way, bounded by its time-out; a send waiting
+  // behind it goes too when it can start within kGraciaCierre.
+  ~ClienteServidor();
+  ClienteServidor(const ClienteServidor&) = delete;
+  ClienteServidor& operator=(const ClienteServidor&) = delete;
+
+  const Ajustes& ajustes() const { return ajustes_; }
+
+  // Blocks until the server answered or the request failed. The text for the
+  // player, or none when the name was accepted; when no answer came, the
+  // no-connection text and nothing stored.
+  std::optional<std::string> EnvioNombre(const std::string& name);
+  // Registers the name on this device only; no request. Returns none.
+  std::optional<std::string> EnvioNombre2(const std::string& name);
+  // Sends the profile as it is now, in the background; returns at once.
+  void EnvioRecord();
+  std::string GetDireccionPaginaRecords() const;
+  void GetPaginaRecords() const;
+
+  // Whether a records send is waiting or under way.
+  bool GetEnviandoRecords() const;
+  // Waits until no send is waiting or under way, or `limite` has passed; true
+  // when none is left.
+  bool EsperarEnvios(std::chrono::milliseconds limite = kEsperaCierre);
+
+ private:
+  void Enviador();
+  // The background part of one records send; runs on the sender thread.
+  void DelegadoEnvioRecord(const std::string& url);
+  // Reads the records answer and sets the world records it carries.
+  void ExtraerWRecord(std::istream& st);
+  // True, with one line in the log per run, when the profile's id was made
+  // this run and the store cannot keep it.
+  bool IdPasajero();
+  // True, with one line in the log per run, when no consent to the privacy
+  // notice is stored (a run that skipped the notice): nothing is sent then.
+  bool SinConsentimiento();
+
+  Perfil& perfil_;
+  const Ajustes ajustes_;
+  const std::shared_ptr<plat::Http> http_;
+  plat::Device* const device_;
+  bool avisoIdPasajero_ = false;
+  bool avisoConsentimiento_ = false;
+
+  mutable std::mutex mutex_;
+  std::condition_variable cambio_;
+  std::optional<std::string> pendiente_;  // the waiting send's address
+  int enCurso_ = 0;                       // waiting plus under way: 0, 1 or 2
+  bool parar_ = false;
+  std::thread hilo_;  // started by the first send
+};

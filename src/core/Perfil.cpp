@@ -1,0 +1,144 @@
+#include "core/Perfil.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "protocol/Protocolo.h"
+
+namespace {
+
+constexpr std::string_view kAlfabetoId = protocolo::kAlfabetoId;
+constexpr int kLargoId = static_cast<int>(protocolo::kLargoId);
+
+std::string Clave(const char* texto, int n) { return texto + std::to_string(n); }
+std::string Clave(const char* texto, reglas::TipoJuego t) {
+  return Clave(texto, reglas::Entero(t));
+}
+
+bool IdValido(std::string_view id) { return protocolo::EsIdInstalacion(id); }
+
+// A stored value as a log line can show it: short, printable, one line.
+std::string Muestra(std::string_view v) {
+  std::string out;
+  for (unsigned char c : v.substr(0, 40)) out += c >= 0x20 && c < 0x7f && c != '"' ? c : '?';
+  if (v.size() > 40) out += "...";
+  return out;
+}
+
+std::string CrearId(const std::function<int(int)>& sorteo) {
+  std::string id;
+  for (int i = 0; i < kLargoId; ++i)
+    id += kAlfabetoId[static_cast<size_t>(sorteo(static_cast<int>(kAlfabetoId.size())))];
+  return id;
+}
+
+}  // namespace
+
+void Perfil::DatosLoad(int32_t version, const std::function<int(int)>& sorteo) {
+  plat::Store& st = store_;
+  st.SetInt("version", version);
+  DatosNombre = st.GetString("nombre");
+  bool guardado = st.HasKey("id");
+  DatosId = guardado ? st.GetString("id") : std::string();
+  // The server refuses every send that carries an id of another form, so
+  // such an installation would never reach it: a new id takes its place.
+  if (guardado && !IdValido(DatosId)) {
+    std::fprintf(stderr,
+                 "profile: the stored id \"%s\" is not 15 characters of the id alphabet; "
+                 "a new id replaces it\n",
+                 Muestra(DatosId).c_str());
+    guardado = false;
+  }
+  if (!guardado) {
+    DatosId = CrearId(sorteo);
+    st.SetString("id", DatosId);
+  }
+  // A new id that the store cannot keep would be another installation at
+  // every launch, and would take this player's name and records with it.
+  idDurable_ = guardado || st.Writable();
+  // A missing switch is on; a stored 0 or below leaves it as it was (off at launch).
+  if (!st.HasKey("sonido") || st.GetInt("sonido") >= 1) DatosSonido = true;
+  if (!st.HasKey("fx") || st.GetInt("fx") >= 1) DatosFx = true;
+  if (!st.HasKey("vibrar") || st.GetInt("vibrar") >= 1) DatosVibrar = true;
+  for (int n = 0; n < reglas::kTiposJuego; ++n) {
+    const auto i = static_cast<size_t>(n);
+    DatosRecords[i] = st.GetInt(Clave("record", n) + "-0");
+    DatosPartidas[i] = st.GetInt(Clave("partidas", n));
+    DatosWRecord[i].store(st.GetInt(Clave("wrecord", n)));
+    DatosLevel[i] = st.GetInt(Clave("fasemax", n));
+  }
+  DatosCombo = st.GetInt("combomax");
+  DatosBanner = st.GetInt("banner");
+  DatosInters = st.GetInt("inters");
+  DatosVideo = st.GetInt("Videos");
+  // "baraja" is not read back: the deck choice starts at 0 at every launch.
+}
+
+void Perfil::DatosSetNombre(const std::string& nombre) {
+  DatosNombre = nombre;
+  store_.SetString("nombre", DatosNombre);
+}
+
+void Perfil::DatosSetBaraja() {
+  if (++DatosBaraja > 2) DatosBaraja = 0;
+  GuardarInt("baraja", DatosBaraja);
+}
+
+void Perfil::DatosSetSonido() { DatosSetSonido(!DatosSonido); }
+void Perfil::DatosSetSonido(bool sonido) {
+  DatosSonido = sonido;
+  GuardarInt("sonido", DatosSonido ? 1 : 0);
+}
+
+void Perfil::DatosSetFx() { DatosSetFx(!DatosFx); }
+void Perfil::DatosSetFx(bool fx) {
+  DatosFx = fx;
+  GuardarInt("fx", DatosFx ? 1 : 0);
+}
+
+void Perfil::DatosSetVibrar() {
+  DatosVibrar = !DatosVibrar;
+  GuardarInt("vibrar", DatosVibrar ? 1 : 0);
+}
+
+bool Perfil::DatosSetRecord(reglas::TipoJuego tipo, int puntos, int lvl, int combo, bool anulada,
+                            bool /*terminada*/) {
+  const size_t t = reglas::Indice(tipo);
+  if (anulada) {
+    // A voided game counts for nothing, but the profile is still sent.
+    if (EnvioRecord) EnvioRecord();
+    return false;
+  }
+  if (tipo != reglas::TipoJuego::Extremo && lvl > DatosLevel[t]) {
+    DatosLevel[t] = lvl;
+    GuardarInt(Clave("fasemax", tipo), lvl);
+  }
+  bool nuevo = false;
+  if (puntos > DatosRecords[t]) {
+    DatosRecords[t] = puntos;
+    GuardarInt(Clave("record", tipo) + "-0", puntos);
+    nuevo = true;
+  }
+  if (tipo == reglas::TipoJuego::Extremo && combo > DatosCombo) {
+    DatosCombo = combo;
+    GuardarInt("combomax", combo);
+  }
+  SumarPartida(tipo);
+  if (EnvioRecord) EnvioRecord();
+  return nuevo;
+}
+
+void Perfil::SumarPartida(reglas::TipoJuego tipo) {
+  const size_t t = reglas::Indice(tipo);
+  ++DatosPartidas[t];
+  GuardarInt(Clave("partidas", tipo), DatosPartidas[t]);
+}
+
+void Perfil::AddBanner() { GuardarInt("banner", ++DatosBanner); }
+void Perfil::AddInters() { GuardarInt("inters", ++DatosInters); }
+void Perfil::AddVideo() { GuardarInt("Videos", ++DatosVideo); }
+
+void Perfil::GuardarWRecords() {
+  for (int i = 0; i < reglas::kTiposJuego; ++i)
+    GuardarInt(Clave("wrecord", i), DatosWRecord[static_cast<size_t>(i)].load());
+}
