@@ -291,6 +291,19 @@ void Core::EnvioRecord() {
   EnvioPendiente envio{
       protocolo::DireccionPeticion(DireccionServidor, DirConex) + protocolo::ConsultaRecords(foto),
       eng::E().services().http, WRecordActivos, EsperaServidorMs};
+  if (envio.http && envio.http->Asynchronous()) {
+    // No thread can wait here (the browser): the answer comes back between frames.
+    const bool activos = envio.wrecordActivos;
+    envio.http->Start(envio.url, std::min(kConectarMs, envio.esperaMs), envio.esperaMs,
+                      [activos](const plat::HttpResult& r) {
+                        if (r.ok) {
+                          std::istringstream st(r.body);
+                          ExtraerWRecord(st, activos);
+                        }
+                        EnviandoRecords = false;
+                      });
+    return;
+  }
   MiDelegado delegado = [envio = std::move(envio)] { DelegadoEnvioRecord(envio); };
   if (!EnvioFondo::Lanzar(std::move(delegado))) EnviandoRecords = false;
 }

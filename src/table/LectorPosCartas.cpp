@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -11,6 +14,52 @@ std::string_view Recortar(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
+}
+
+// "-12.5e3" as from_chars reads it in its general form, with no locale and on every
+// standard library (the browser's libc++ has no floating-point from_chars): the
+// digits as a whole number and a power of ten, each exact in a double for any
+// value a layout holds, so the one rounding is to float.
+std::optional<float> DecimalSinLocale(std::string_view s) {
+  size_t i = 0;
+  const bool negativo = i < s.size() && s[i] == '-';
+  if (negativo) ++i;
+  uint64_t mantisa = 0;
+  int exponente = 0, digitos = 0;
+  auto cifras = [&](bool fraccion) {
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digitos) {
+      if (mantisa < UINT64_MAX / 10 - 9) {
+        mantisa = mantisa * 10 + static_cast<uint64_t>(s[i] - '0');
+        if (fraccion) --exponente;
+      } else if (!fraccion) {
+        ++exponente;  // digits past what 64 bits hold only scale the value
+      }
+    }
+  };
+  cifras(false);
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    cifras(true);
+  }
+  if (digitos == 0) return std::nullopt;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    const bool menos = j < s.size() && s[j] == '-';
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+    int e = 0;
+    const size_t desde = j;
+    for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j) e = std::min(e * 10 + (s[j] - '0'), 100000);
+    if (j == desde) return std::nullopt;
+    exponente += menos ? -e : e;
+    i = j;
+  }
+  if (i != s.size()) return std::nullopt;
+  const double m = static_cast<double>(mantisa);
+  const double d = exponente < 0 ? m / std::pow(10.0, -exponente) : m * std::pow(10.0, exponente);
+  const float v = static_cast<float>(negativo ? -d : d);
+  // Out of float's range either way, as from_chars reports it.
+  if (!std::isfinite(v) || (v == 0 && mantisa != 0)) return std::nullopt;
+  return v;
 }
 
 }  // namespace
@@ -32,10 +81,7 @@ std::optional<float> LeerDecimal(std::string_view s) {
   if (cuerpo.empty() ||
       !(std::isdigit(static_cast<unsigned char>(cuerpo.front())) || cuerpo.front() == '.'))
     return std::nullopt;
-  float v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
+  return DecimalSinLocale(s);
 }
 
 std::optional<LineaCarta> LeerLineaCarta(std::string_view s, std::string* error) {

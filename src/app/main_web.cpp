@@ -1,0 +1,154 @@
+// trespicos in the browser: the page's address gives the flags that make sense there
+// (?lang=en&scene=Juego&tipo=1&seed=7&perfil=NAME), the profile is read from IndexedDB
+// before the game starts, and the browser calls the frame loop once a display refresh.
+//
+// The page may drive the game as the headless mode does: window.tp("state") runs one
+// command of the headless command table and returns what the desktop's headless mode
+// prints for it. With guion=1 in the address the game takes no real-time frames, so
+// only `wait` and `frames` (at the headless mode's fixed step) move it: scripts run
+// the same on every run.
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Guion.h"
+#include "app/Opciones.h"
+#include "app/Sesion.h"
+#include "platform/DataDir.h"
+#include "platform/web/IdbStore.h"
+
+namespace {
+
+Opciones opciones;
+std::unique_ptr<Sesion> sesion;
+bool guion = false;
+double antes = 0;
+constexpr double kPaso = 1.0 / 60;  // the headless mode's step
+
+// The address's query as "key=value" lines, decoded, in a new C string the caller frees.
+EM_JS(char*, tp_consulta, (), {
+  var lineas = [];
+  new URLSearchParams(location.search).forEach(function(v, k) {
+    var t = k + v, limpio = true;
+    for (var i = 0; i < t.length; ++i) limpio = limpio && t.charCodeAt(i) >= 32;
+    if (limpio) lineas.push(k + "=" + v);
+  });
+  var todo = lineas.join(String.fromCharCode(10));
+  var n = lengthBytesUTF8(todo) + 1;
+  var p = _malloc(n);
+  stringToUTF8(todo, p, n);
+  return p;
+});
+
+EM_JS(void, tp_avisar_pagina, (int estado, const char* texto), {
+  if (typeof Module.alEstado === "function") Module.alEstado(estado, UTF8ToString(texto));
+});
+
+// A profile name: letters, digits, '-' and '_', at most 32; anything else is refused
+// before it can name a database.
+bool NombrePerfil(const std::string& n) {
+  if (n.empty() || n.size() > 32) return false;
+  for (char c : n)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+      return false;
+  return true;
+}
+
+// The query's flags as the desktop's command line, read by the same reader: a value
+// it refuses stops the start as a bad flag does.
+std::optional<int> LeerConsulta(Opciones& o) {
+  char* crudo = tp_consulta();
+  std::istringstream lineas(crudo ? crudo : "");
+  std::free(crudo);
+  std::vector<std::string> args{"trespicos"};
+  std::string perfil, linea;
+  while (std::getline(lineas, linea)) {
+    const size_t igual = linea.find('=');
+    const std::string k = linea.substr(0, igual), v = igual == std::string::npos ? "" : linea.substr(igual + 1);
+    if (k == "lang" || k == "scene" || k == "tipo" || k == "seed" || k == "server-url" || k == "web-url") {
+      args.push_back("--" + k);
+      args.push_back(v);
+    } else if (k == "reset" && v == "1") {
+      args.push_back("--reset");
+    } else if (k == "perfil") {
+      perfil = v;
+    } else if (k == "guion") {
+      guion = v == "1";
+    }
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  if (auto code = LeerOpciones(static_cast<int>(argv.size()), argv.data(), o)) return code;
+  if (!perfil.empty()) {
+    if (!NombrePerfil(perfil)) {
+      std::cerr << "trespicos: perfil must be 1 to 32 letters, digits, - or _\n";
+      return 2;
+    }
+    o.dataDir = "/perfiles/" + perfil;
+  }
+  if (o.dataDir.empty()) o.dataDir = plat::DefaultDataDir();
+  return std::nullopt;
+}
+
+void Bucle() {
+  plat::Device& device = *sesion->platform().device;
+  if (device.QuitRequested()) {
+    emscripten_cancel_main_loop();
+    sesion.reset();
+    tp_avisar_pagina(2, "");
+    return;
+  }
+  const double ahora = emscripten_get_now();
+  const float dt = static_cast<float>((ahora - antes) / 1000);
+  antes = ahora;
+  if (guion) return;
+  plat::Video& video = *sesion->platform().video;
+  eng::E().Frame(dt, video.Visible());
+}
+
+void Empezar() {
+  sesion = std::make_unique<Sesion>(opciones);
+  if (!sesion->Ok() || !sesion->engine().HasScene(opciones.scene)) {
+    if (sesion->Ok()) std::cerr << "trespicos: no scene named \"" << opciones.scene << "\"\n";
+    sesion.reset();
+    tp_avisar_pagina(3, "the game could not start");
+    return;
+  }
+  sesion->engine().LoadScene(opciones.scene);
+  antes = emscripten_get_now();
+  tp_avisar_pagina(1, "");
+  emscripten_set_main_loop(Bucle, 0, 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+// One headless command; what the headless mode prints for it (its errors included).
+EMSCRIPTEN_KEEPALIVE const char* tp_orden(const char* linea) {
+  static std::string salida;
+  if (!sesion) return salida = "the game has not started\n", salida.c_str();
+  std::istringstream in(linea ? linea : "");
+  std::ostringstream out, err;
+  std::streambuf* cerr = std::cerr.rdbuf(err.rdbuf());
+  EjecutarGuion(in, kPaso, out, "tp", true);
+  std::cerr.rdbuf(cerr);
+  salida = out.str() + err.str();
+  return salida.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  if (auto code = LeerConsulta(opciones)) {
+    tp_avisar_pagina(3, "the address holds a flag the game does not take");
+    return *code;
+  }
+  plat::IdbStore::Load(opciones.dataDir + "/perfil.db", Empezar);
+  return 0;
+}
