@@ -12,15 +12,25 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <emscripten/html5.h>
+
 #include "app/Guion.h"
 #include "app/Opciones.h"
 #include "app/Sesion.h"
+#include "core/Formato.h"
+#include "engine/Physics.h"
+#include "engine/UI.h"
+#include "menus/BotonMenu.h"
 #include "platform/DataDir.h"
+#include "platform/Letterbox.h"
 #include "platform/web/IdbStore.h"
+#include "table/Carta.h"
+#include "table/Juego.h"
 
 namespace {
 
@@ -42,6 +52,15 @@ EM_JS(char*, tp_consulta, (), {
   var n = lengthBytesUTF8(todo) + 1;
   var p = _malloc(n);
   stringToUTF8(todo, p, n);
+  return p;
+});
+
+// The page's own origin ("https://host:port"), where the game's server is by default.
+EM_JS(char*, tp_origen, (), {
+  var o = /^https?:/.test(location.protocol) ? location.origin : "";
+  var n = lengthBytesUTF8(o) + 1;
+  var p = _malloc(n);
+  stringToUTF8(o, p, n);
   return p;
 });
 
@@ -67,12 +86,15 @@ std::optional<int> LeerConsulta(Opciones& o) {
   std::free(crudo);
   std::vector<std::string> args{"trespicos"};
   std::string perfil, linea;
+  bool servidor = false, web = false;
   while (std::getline(lineas, linea)) {
     const size_t igual = linea.find('=');
     const std::string k = linea.substr(0, igual), v = igual == std::string::npos ? "" : linea.substr(igual + 1);
     if (k == "lang" || k == "scene" || k == "tipo" || k == "seed" || k == "server-url" || k == "web-url") {
       args.push_back("--" + k);
       args.push_back(v);
+      servidor = servidor || k == "server-url";
+      web = web || k == "web-url";
     } else if (k == "reset" && v == "1") {
       args.push_back("--reset");
     } else if (k == "perfil") {
@@ -81,6 +103,12 @@ std::optional<int> LeerConsulta(Opciones& o) {
       guion = v == "1";
     }
   }
+  // The server the page came from, unless the address names another.
+  char* origen = tp_origen();
+  const std::string propio = origen ? origen : "";
+  std::free(origen);
+  if (!propio.empty() && !servidor) args.insert(args.end(), {"--server-url", propio});
+  if (!propio.empty() && !web) args.insert(args.end(), {"--web-url", propio});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   if (auto code = LeerOpciones(static_cast<int>(argv.size()), argv.data(), o)) return code;
@@ -136,9 +164,52 @@ EMSCRIPTEN_KEEPALIVE const char* tp_orden(const char* linea) {
   std::istringstream in(linea ? linea : "");
   std::ostringstream out, err;
   std::streambuf* cerr = std::cerr.rdbuf(err.rdbuf());
-  EjecutarGuion(in, kPaso, out, "tp", true);
+  // Frames are stepped without drawing: the page shows only what the command ends on
+  // (it composites nothing while a script runs), so that one picture is drawn after it.
+  EjecutarGuion(in, kPaso, out, "tp", false);
   std::cerr.rdbuf(cerr);
+  if (sesion) eng::E().Render();
   salida = out.str() + err.str();
+  return salida.c_str();
+}
+
+// Where on the page (CSS pixels from the canvas's corner, "x y") a finger would press
+// "button NAME" or "slot N", as the headless `tap` commands press them; empty when
+// there is no such thing on screen. For tests that touch the page as a player does.
+EMSCRIPTEN_KEEPALIVE const char* tp_donde(const char* que) {
+  static std::string salida;
+  salida.clear();
+  if (!sesion || !que) return salida.c_str();
+  const std::string q = que;
+  std::optional<eng::Vec2> mundo;
+  if (q.rfind("button ", 0) == 0) {
+    for (auto* col : eng::E().FindComponents<eng::BoxCollider2D>()) {
+      eng::GameObject* o = col->gameObject();
+      if (o->name != q.substr(7) || !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>())) continue;
+      mundo = o->LocalToWorld(col->offset);
+      break;
+    }
+  } else if (q.rfind("slot ", 0) == 0) {
+    auto mesas = eng::E().FindComponents<Juego>();
+    const int n = std::atoi(q.c_str() + 5);
+    if (!mesas.empty() && n >= 0 && n < 28)
+      if (Carta* c = mesas.front()->Mesa()[static_cast<size_t>(n)]) mundo = c->gameObject()->WorldPosition();
+  }
+  if (!mundo) return salida.c_str();
+  double w = 0, h = 0;
+  emscripten_get_element_css_size("#canvas", &w, &h);
+  const eng::Vec2 d = eng::E().camera.WorldToDesign(*mundo);
+  const plat::Point p = plat::Letterbox::Fit(static_cast<int>(w), static_cast<int>(h)).ToOutput({d.x, d.y});
+  salida = std::to_string(p.x) + " " + std::to_string(p.y);
+  return salida.c_str();
+}
+
+// A number as the culture writes it here (the browser's Intl), for the tests that hold
+// it against what ICU gives on the desktop.
+EMSCRIPTEN_KEEPALIVE const char* tp_numero(const char* cultura, int numero) {
+  static std::string salida;
+  const formato::SimbolosNumero s = formato::SimbolosDeCultura(cultura ? cultura : "");
+  salida = formato::NumeroAgrupado(numero, s.separador, s.menos);
   return salida.c_str();
 }
 

@@ -1,0 +1,185 @@
+// The browser build in Debian's Chromium, served by trespicos-server --web: the scripted
+// road through the scenes, the profile across a reload, the same deal as the desktop,
+// touch at a phone's size, the numbers' symbols, and offline play after one load.
+'use strict';
+const {test, before, after} = require('node:test');
+const assert = require('node:assert/strict');
+const {servidor, navegador, tamanos, abrir, tp, donde, foto, escritorio} = require('./apoyo');
+
+let srv, browser;
+
+before(async () => {
+  srv = await servidor();
+  browser = await navegador();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (srv) await srv.parar();
+});
+
+// ?guion=1: frames only through window.tp, at the headless mode's step.
+const url = (q) => srv.base + '?guion=1&' + q;
+
+test('the road: consent, menu, a classic game lost and declined, back to the menu', async () => {
+  const page = await abrir(browser, url('lang=es&perfil=camino&seed=11'), tamanos.telefono);
+  await tp(page, 'wait 0.1');
+  assert.equal((await tp(page, 'state')).scene, 'Inicio');
+  await foto(page, 'telefono-inicio');
+  await tp(page, 'tap button Acepto');
+  await tp(page, 'wait 4');
+  assert.equal((await tp(page, 'state')).scene, 'Menu');
+  await foto(page, 'telefono-menu');
+  await tp(page, 'tap button Clasico');
+  await tp(page, 'wait 3');
+  await tp(page, 'tap button CerrarAnuncio');
+  await tp(page, 'wait 7');  // dealt, and the corner button answers
+  const mesa = await tp(page, 'state');
+  assert.equal(mesa.scene, 'Juego');
+  assert.equal(mesa.table.phase, 2);  // in play
+  await foto(page, 'telefono-mesa');
+  await tp(page, 'tap button Salir');
+  await tp(page, 'wait 1');
+  assert.equal((await tp(page, 'state')).panel, 1);  // the continue offer
+  await foto(page, 'telefono-oferta');
+  await tp(page, 'tap button VideoNo');
+  await tp(page, 'wait 1');
+  assert.equal((await tp(page, 'state')).table.phase, 4);  // game over
+  await foto(page, 'telefono-fin');
+  await tp(page, 'wait 11');
+  const menu = await tp(page, 'state');
+  assert.equal(menu.scene, 'Menu');
+  // A bad line answers as the headless mode does, and the game goes on.
+  assert.match(await tp(page, 'tap button NoSuch'), /no active button named "NoSuch"/);
+  assert.deepEqual(page.consola.filter((l) => l.startsWith('pageerror')), []);
+  await page.close();
+});
+
+test('the profile survives a reload, and another profile is another player', async () => {
+  const primera = await abrir(browser, url('lang=en&perfil=recarga'), tamanos.hd);
+  await tp(primera, 'wait 0.1');
+  await tp(primera, 'tap button Acepto');
+  await tp(primera, 'wait 4');
+  const antes = (await tp(primera, 'state')).prefs;
+  assert.ok(antes.id, 'an id was made at the first launch');
+  await primera.reload({waitUntil: 'load'});
+  await primera.waitForFunction('window.tpEstado === 1');
+  await tp(primera, 'wait 0.1');
+  const despues = await tp(primera, 'state');
+  assert.deepEqual(despues.prefs, antes);
+  await primera.close();
+  const otra = await abrir(browser, url('lang=en&perfil=otro'), tamanos.hd);
+  await tp(otra, 'wait 0.1');
+  assert.notEqual((await tp(otra, 'state')).prefs.id, antes.id);
+  await otra.close();
+});
+
+// The shuffle still draws through std::uniform_int_distribution, whose numbers differ
+// between the desktop's libstdc++ and the browser's libc++: this runs and reports, and
+// counts once the deal takes a uniform draw of its own.
+test('a seed deals the same cards as on the desktop, for each game type',
+     {todo: 'the deal draws through the standard library'}, async () => {
+  for (const tipo of [0, 1, 2]) {
+    const [desk] = escritorio(['--scene', 'Juego', '--tipo', String(tipo), '--seed', '7', '--lang', 'en'],
+                              'wait 5\nstate\n');
+    const page = await abrir(browser, url(`lang=en&scene=Juego&tipo=${tipo}&seed=7&perfil=reparto${tipo}`),
+                             tamanos.hd);
+    await tp(page, 'wait 5');
+    const web = await tp(page, 'state');
+    for (const campo of ['phase', 'stage', 'score', 'stock', 'stockTop', 'waste', 'slots', 'clock'])
+      assert.deepEqual(web.table[campo], desk.table[campo], `type ${tipo}: ${campo}`);
+    assert.equal(web.prefs.id, desk.prefs.id, `type ${tipo}: the seeded installation id`);
+    if (tipo === 1) await foto(page, 'hd-mesa-fun');
+    await page.close();
+  }
+});
+
+for (const [nombre, tamano] of [['telefono', tamanos.telefono], ['telefonoDePie', tamanos.telefonoDePie]]) {
+  test(`touch at ${tamano.width}x${tamano.height}: buttons and a card pressed by a finger`, async () => {
+    const page = await abrir(browser, url(`lang=es&perfil=toque-${nombre}&seed=3`), tamano);
+    await tp(page, 'wait 0.1');
+    let p = await donde(page, 'button Acepto');
+    await page.touchscreen.tap(p.x, p.y);
+    await tp(page, 'wait 4');
+    assert.equal((await tp(page, 'state')).scene, 'Menu');
+    p = await donde(page, 'button Fun');
+    await page.touchscreen.tap(p.x, p.y);
+    await tp(page, 'wait 3');
+    // The interstitial on the way belongs to the advertising network, not to a scene.
+    await tp(page, 'tap button CerrarAnuncio');
+    await tp(page, 'wait 7');
+    const mesa = await tp(page, 'state');
+    assert.equal(mesa.scene, 'Juego');
+    // A face-up card one above or below the waste pile's top.
+    const top = mesa.table.waste[mesa.table.waste.length - 1];
+    const n = mesa.table.slots.findIndex((s) => s && s.faceUp && s.touchable && Math.abs(s.value - top) === 1);
+    if (n >= 0) {
+      p = await donde(page, 'slot ' + n);
+      await page.touchscreen.tap(p.x, p.y);
+      await tp(page, 'wait 1');
+      const jugada = await tp(page, 'state');
+      assert.equal(jugada.table.slots[n], null, `slot ${n} was played`);
+      assert.ok(jugada.table.score > 0);
+    } else {
+      p = await donde(page, 'button Salir');  // no card fits this deal: the corner button still answers
+      await page.touchscreen.tap(p.x, p.y);
+      await tp(page, 'wait 1');
+      assert.equal((await tp(page, 'state')).panel, 1);
+    }
+    await foto(page, nombre + '-toque');
+    await page.close();
+  });
+}
+
+test('numbers carry the culture symbols ICU gives on the desktop', async () => {
+  const page = await abrir(browser, url('lang=en&perfil=numeros'), tamanos.hd);
+  const nbsp = '\u00a0', nnbsp = '\u202f', menos = '\u2212';
+  const casos = [
+    ['es-ES', 1234567, '1.234.567'], ['en-US', 1234567, '1,234,567'],
+    ['fr-FR', 1234567, '1' + nnbsp + '234' + nnbsp + '567'], ['de-AT', 1234567, '1' + nbsp + '234' + nbsp + '567'],
+    ['sv-SE', -1234, menos + '1' + nbsp + '234'], ['ru-RU', 1234, '1' + nbsp + '234'],
+    ['ar-EG', -1234, '-1,234'], ['xx-YY', 1234567, '1,234,567'], ['', 1234567, '1,234,567'],
+  ];
+  for (const [cultura, n, esperado] of casos) {
+    const t = await page.evaluate((c, v) => Module.ccall('tp_numero', 'string', ['string', 'number'], [c, v]),
+                                  cultura, n);
+    assert.equal(t, esperado, cultura);
+  }
+  await page.close();
+});
+
+test('screens at a desktop size and in full HD', async () => {
+  for (const [nombre, tamano] of [['hd', tamanos.hd], ['fullhd', tamanos.fullHd]]) {
+    const page = await abrir(browser, url(`lang=en&perfil=foto-${nombre}&seed=5`), tamano);
+    await tp(page, 'wait 0.1');
+    await tp(page, 'tap button Acepto');
+    await tp(page, 'wait 4');
+    await foto(page, nombre + '-menu');
+    await tp(page, 'tap button Extremo');
+    await tp(page, 'wait 3');
+    await tp(page, 'tap button CerrarAnuncio');
+    await tp(page, 'wait 2');
+    await foto(page, nombre + '-mesa-extremo');
+    await page.close();
+  }
+});
+
+test('after one load the game plays offline', async () => {
+  const propio = await servidor();
+  const contexto = await browser.createBrowserContext();
+  try {
+    const base = propio.base + '?guion=1&lang=en&perfil=offline';
+    const page = await abrir(browser, base, tamanos.hd, contexto);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The worker keeps what it fetches; one more load goes through it.
+    await page.reload({waitUntil: 'load'});
+    await page.waitForFunction('window.tpEstado === 1');
+    await propio.parar();
+    await page.reload({waitUntil: 'load'});
+    await page.waitForFunction('window.tpEstado === 1', {timeout: 60000});
+    await tp(page, 'wait 0.1');
+    assert.equal((await tp(page, 'state')).scene, 'Inicio');
+  } finally {
+    await contexto.close();
+  }
+});
