@@ -11,12 +11,16 @@ endif()
 # the two DejaVu fonts, assets/ without what only the desktop uses (the CPU path's
 # half-size copies, the window's icons, the contact sheets for the docs).
 set(TP_PACK_STAMP ${TP_PACK}/.packed)
+find_program(TP_OGGENC oggenc)
+if(NOT TP_OGGENC)
+  message(WARNING "oggenc (vorbis-tools) is missing: the music is packed as WAV, several MB larger")
+endif()
 file(GLOB_RECURSE TP_PACK_INPUTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/* ${TP_WEB_ASSETS}/art/*.png
      ${TP_WEB_ASSETS}/art/manifest.txt ${TP_WEB_ASSETS}/sound/*.wav)
 add_custom_command(
   OUTPUT ${TP_PACK_STAMP}
   COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR} -DASSETS=${TP_WEB_ASSETS} -DPACK=${TP_PACK}
-          -DFONTS=/usr/share/fonts/truetype/dejavu -P ${PROJECT_SOURCE_DIR}/cmake/WebPack.cmake
+          -DFONTS=/usr/share/fonts/truetype/dejavu -DOGGENC=${TP_OGGENC} -P ${PROJECT_SOURCE_DIR}/cmake/WebPack.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${TP_PACK_STAMP}
   DEPENDS ${TP_PACK_INPUTS} ${PROJECT_SOURCE_DIR}/cmake/WebPack.cmake
   COMMENT "Packing the data for the page"

@@ -21,8 +21,10 @@ if [ "${TP_BENCH_DEPS:-0}" = 1 ]; then
 fi
 # The browser build and its tests (tools/web.sh, tools/web-test.sh): Debian's Emscripten
 # (it brings clang, lld, binaryen, node and acorn), the header-only PNG and TrueType
-# decoders, and the Chromium the tests drive (never one a package downloads).
+# decoders, the Ogg Vorbis encoder that packs the music, and the Chromium the tests drive
+# (never one a package downloads).
 if [ "${TP_WEB_DEPS:-0}" = 1 ]; then
-  $SUDO apt-get install -y --no-install-recommends emscripten libstb-dev chromium fonts-dejavu-core
+  $SUDO apt-get install -y --no-install-recommends emscripten libstb-dev chromium fonts-dejavu-core \
+    vorbis-tools
   command -v npm >/dev/null || $SUDO apt-get install -y --no-install-recommends npm
 fi

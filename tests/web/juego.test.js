@@ -51,7 +51,8 @@ test('the road: consent, menu, a classic game lost and declined, back to the men
   assert.equal(menu.scene, 'Menu');
   // A bad line answers as the headless mode does, and the game goes on.
   assert.match(await tp(page, 'tap button NoSuch'), /no active button named "NoSuch"/);
-  assert.deepEqual(page.consola.filter((l) => l.startsWith('pageerror')), []);
+  // Every picture, sound and font was found and read.
+  assert.deepEqual(page.consola.filter((l) => /pageerror|cannot read|refused|missing|no sound/.test(l)), []);
   await page.close();
 });
 

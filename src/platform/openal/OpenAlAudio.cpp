@@ -12,22 +12,12 @@
 
 #include "platform/null/NullAudio.h"
 #include "platform/openal/Pcm.h"
-#include "platform/null/WavInfo.h"
 
 namespace plat {
 
 namespace {
 
 constexpr float kMinPitch = 1.0f / 256;  // OpenAL wants a pitch above zero
-
-// The length of a plain PCM file from its header, without reading its samples;
-// false for compressed formats and damaged headers, which are decoded whole.
-bool PcmSeconds(const std::string& path, float* seconds) {
-  const std::optional<WavInfo> info = ReadWavInfo(path);
-  if (!info || (info->format != 1 && info->format != 3)) return false;
-  *seconds = info->Seconds();
-  return true;
-}
 
 }  // namespace
 

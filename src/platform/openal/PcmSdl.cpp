@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/null/WavInfo.h"
 #include "platform/openal/Pcm.h"
 
 namespace plat {
@@ -44,6 +45,13 @@ bool DecodePcm(const std::string& path, Pcm* out, std::string* why) {
   // A partial last frame would make alBufferData fail.
   const size_t frame = 2 * static_cast<size_t>(channels);
   out->bytes.resize(out->bytes.size() / frame * frame);
+  return true;
+}
+
+bool PcmSeconds(const std::string& path, float* seconds) {
+  const std::optional<WavInfo> info = ReadWavInfo(path);
+  if (!info || (info->format != 1 && info->format != 3)) return false;
+  *seconds = info->Seconds();
   return true;
 }
 
