@@ -93,6 +93,13 @@ async function foto(page, nombre) {
   return archivo;
 }
 
+// The installations the server has stored (its SQLite file, read with Python's sqlite3).
+function instalaciones(srv) {
+  const db = path.join(srv.carpeta, 'scores.db');
+  const py = 'import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\nprint("\\n".join(r[0] for r in c.execute("select id from installation")))';
+  return execFileSync('python3', ['-c', py, db], {encoding: 'utf8'}).split('\n').filter(Boolean);
+}
+
 // The desktop's headless mode for the same script, one state line per `state`.
 function escritorio(flags, guion) {
   const carpeta = fs.mkdtempSync(path.join(os.tmpdir(), 'tp-desk-'));
@@ -101,4 +108,4 @@ function escritorio(flags, guion) {
   return salida.split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
 }
 
-module.exports = {servidor, navegador, tamanos, abrir, tp, donde, foto, escritorio, web, fotos};
+module.exports = {servidor, navegador, tamanos, abrir, tp, donde, foto, escritorio, instalaciones, web, fotos};

@@ -4,7 +4,7 @@
 'use strict';
 const {test, before, after} = require('node:test');
 const assert = require('node:assert/strict');
-const {servidor, navegador, tamanos, abrir, tp, donde, foto, escritorio} = require('./apoyo');
+const {servidor, navegador, tamanos, abrir, tp, donde, foto, escritorio, instalaciones} = require('./apoyo');
 
 let srv, browser;
 
@@ -44,8 +44,12 @@ test('the road: consent, menu, a classic game lost and declined, back to the men
   await foto(page, 'telefono-oferta');
   await tp(page, 'tap button VideoNo');
   await tp(page, 'wait 1');
-  assert.equal((await tp(page, 'state')).table.phase, 4);  // game over
+  const fin = await tp(page, 'state');
+  assert.equal(fin.table.phase, 4);  // game over
   await foto(page, 'telefono-fin');
+  // The game's end sent the records, asynchronously, to the server the page came from.
+  for (let i = 0; i < 50 && !instalaciones(srv).includes(fin.prefs.id); ++i) await new Promise((r) => setTimeout(r, 100));
+  assert.ok(instalaciones(srv).includes(fin.prefs.id), 'the records reached the server');
   await tp(page, 'wait 11');
   const menu = await tp(page, 'state');
   assert.equal(menu.scene, 'Menu');
