@@ -59,6 +59,7 @@ const tamanos = {
 };
 
 // A page at `tamano` on `url`, once the game has started; its console kept in `consola`.
+// `contexto` (a browser context, or anything with newPage) makes the page.
 async function abrir(browser, url, tamano, contexto) {
   const page = await (contexto || browser).newPage();
   page.consola = [];

@@ -188,3 +188,101 @@ test('after one load the game plays offline', async () => {
     await contexto.close();
   }
 });
+
+test('the page refits when the phone turns, as the desktop fits a window of that shape', async () => {
+  const guion = 'wait 0.1\ntap button Acepto\nwait 4\nstate\n';
+  const page = await abrir(browser, url('lang=en&perfil=giro'), tamanos.telefono);
+  for (const linea of guion.trim().split('\n').slice(0, -1)) await tp(page, linea);
+  for (const tamano of [tamanos.telefono, tamanos.telefonoDePie, tamanos.telefono]) {
+    await page.setViewport(tamano);
+    await tp(page, 'wait 0.2');
+    const web = (await tp(page, 'state')).fit;
+    const [desk] = escritorio(['--size', `${tamano.width}x${tamano.height}`], guion);
+    for (const k of ['res2', 'desviox'])
+      assert.ok(Math.abs(web[k] - desk.fit[k]) < 0.01, `${tamano.width}x${tamano.height} ${k}: ${web[k]} vs ${desk.fit[k]}`);
+  }
+  await page.close();
+});
+
+test('keys move the highlight, and a hidden page pauses the table as a lost focus does', async () => {
+  const page = await abrir(browser, url('lang=en&perfil=teclas&scene=Juego&tipo=1&seed=4'), tamanos.hd);
+  await tp(page, 'wait 7');
+  assert.equal((await tp(page, 'state')).focus, null);
+  await page.keyboard.press('ArrowUp');
+  await tp(page, 'frames 2');
+  assert.notEqual((await tp(page, 'state')).focus, null, 'the first key shows the highlight');
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await tp(page, 'wait 0.5');
+  assert.equal((await tp(page, 'state')).paused, true);
+  await foto(page, 'hd-pausa');
+  await page.close();
+});
+
+test('without IndexedDB, or on a full quota, the game plays on in memory and says so once', async () => {
+  // A private window that has no IndexedDB at all.
+  const contexto = await browser.createBrowserContext();
+  try {
+    const page = await contexto.newPage();
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('no', 'SecurityError'); }});
+    });
+    const sin = await abrir(browser, url('lang=en&perfil=privado'), tamanos.hd, {newPage: async () => page});
+    await tp(sin, 'wait 0.1');
+    await tp(sin, 'tap button Acepto');
+    await tp(sin, 'wait 4');
+    assert.equal((await tp(sin, 'state')).scene, 'Menu');
+    assert.equal(sin.consola.filter((l) => l.startsWith('store:')).length, 1, sin.consola.join('\n'));
+    assert.match(sin.consola.find((l) => l.startsWith('store:')), /IndexedDB is not available/);
+    // Nothing it cannot keep is handed out: no id for the score server.
+    assert.equal(sin.consola.filter((l) => /this run's id cannot be stored/.test(l)).length <= 1, true);
+  } finally {
+    await contexto.close();
+  }
+  // A quota that refuses every write after the profile was read.
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    IDBObjectStore.prototype.put = function() { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  const lleno = await abrir(browser, url('lang=en&perfil=lleno'), tamanos.hd, {newPage: async () => page});
+  await tp(lleno, 'wait 0.1');
+  await tp(lleno, 'tap button Acepto');
+  await tp(lleno, 'wait 4');
+  assert.equal((await tp(lleno, 'state')).scene, 'Menu');
+  const avisos = lleno.consola.filter((l) => l.startsWith('store:'));
+  assert.equal(avisos.length, 1, lleno.consola.join('\n'));
+  assert.match(avisos[0], /refused a write \(QuotaExceededError\)/);
+  await lleno.close();
+});
+
+test('two fingers at once on the table are two taps: one card plays, the other no longer fits', async () => {
+  // A deal whose first waste card has two face-up cards that fit it.
+  for (let seed = 1; seed <= 40; ++seed) {
+    const page = await abrir(browser, url(`lang=en&perfil=dedos${seed}&scene=Juego&tipo=0&seed=${seed}`),
+                             tamanos.telefono);
+    await tp(page, 'wait 7');
+    const mesa = (await tp(page, 'state')).table;
+    const top = mesa.waste[mesa.waste.length - 1];
+    const caben = mesa.slots.map((s, i) => (s && s.faceUp && s.touchable && Math.abs(s.value - top) === 1 ? i : -1))
+                      .filter((i) => i >= 0);
+    if (caben.length < 2) {
+      await page.close();
+      continue;
+    }
+    const a = await donde(page, 'slot ' + caben[0]), b = await donde(page, 'slot ' + caben[1]);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Input.dispatchTouchEvent',
+                   {type: 'touchStart', touchPoints: [{x: a.x, y: a.y, id: 1}, {x: b.x, y: b.y, id: 2}]});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await tp(page, 'wait 1');
+    const despues = (await tp(page, 'state')).table;
+    const jugadas = caben.filter((i) => despues.slots[i] === null).length;
+    assert.equal(jugadas, 1, `seed ${seed}: slots ${caben.slice(0, 2)} pressed together`);
+    assert.equal(despues.score, 21);
+    // Each finger is a tap of its own, as on the desktop: the second card, pressed
+    // after the first went to the waste, no longer fits and counts as a miss.
+    assert.equal(despues.perfect, false);
+    await page.close();
+    return;
+  }
+  assert.fail('no deal of the first 40 seeds has two cards fitting the first waste card');
+});

@@ -536,7 +536,9 @@ bool WebVideo::SaveScreenshot(const std::string& path) {
 
 void WebVideo::WindowSize(int* w, int* h) {
   Impl& m = *impl_;
-  if (m.frameW <= 0) m.Measure();
+  // Asked between frames too (a script's frames draw nothing): the page's size now,
+  // never changed under a frame being made.
+  if (!m.inFrame) m.Measure();
   *w = m.frameW;
   *h = m.frameH;
 }
