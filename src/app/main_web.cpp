@@ -174,8 +174,9 @@ EMSCRIPTEN_KEEPALIVE const char* tp_orden(const char* linea) {
 }
 
 // Where on the page (CSS pixels from the canvas's corner, "x y") a finger would press
-// "button NAME" or "slot N", as the headless `tap` commands press them; empty when
-// there is no such thing on screen. For tests that touch the page as a player does.
+// "button NAME" or "slot N", as the headless `tap` commands press them, or the active
+// "object NAME"; empty when there is no such thing on screen. For tests that touch the
+// page as a player does.
 EMSCRIPTEN_KEEPALIVE const char* tp_donde(const char* que) {
   static std::string salida;
   salida.clear();
@@ -189,6 +190,8 @@ EMSCRIPTEN_KEEPALIVE const char* tp_donde(const char* que) {
       mundo = o->LocalToWorld(col->offset);
       break;
     }
+  } else if (q.rfind("object ", 0) == 0) {
+    if (eng::GameObject* o = eng::E().FindObject(q.substr(7))) mundo = o->WorldPosition();
   } else if (q.rfind("slot ", 0) == 0) {
     auto mesas = eng::E().FindComponents<Juego>();
     const int n = std::atoi(q.c_str() + 5);

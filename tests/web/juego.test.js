@@ -286,3 +286,26 @@ test('two fingers at once on the table are two taps: one card plays, the other n
   }
   assert.fail('no deal of the first 40 seeds has two cards fitting the first waste card');
 });
+
+test('the name field brings up the page keyboard box, and the server takes the name', async () => {
+  const page = await abrir(browser, url('lang=en&perfil=nombre&scene=Menu'), tamanos.telefono);
+  await tp(page, 'wait 1');
+  await tp(page, 'tap button PanelOpciones');
+  await tp(page, 'wait 0.7');
+  const p = await donde(page, 'object TxtInputNombre');
+  await page.touchscreen.tap(p.x, p.y);
+  await tp(page, 'frames 2');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'tp-texto', 'the hidden box has the focus');
+  // What a phone's keyboard does to the box: letters in, one taken back.
+  await page.keyboard.type('Rox');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('sa');
+  await tp(page, 'frames 2');
+  assert.equal((await tp(page, 'state')).texts.TxtNombreEntrante, 'Rosa');
+  await page.keyboard.press('Enter');  // the name check waits for the server, as on the desktop
+  await tp(page, 'wait 0.5');
+  const s = await tp(page, 'state');
+  assert.equal(s.prefs.nombre, 'Rosa');
+  assert.equal(s.texts.TxtNombre, 'Rosa');
+  await page.close();
+});
