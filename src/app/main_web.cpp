@@ -9,6 +9,8 @@
 // the same on every run.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -20,6 +22,7 @@
 #include <emscripten/html5.h>
 
 #include "app/Guion.h"
+#include "app/MesaOcupada.h"
 #include "app/Opciones.h"
 #include "app/Sesion.h"
 #include "core/Formato.h"
@@ -29,6 +32,7 @@
 #include "platform/DataDir.h"
 #include "platform/Letterbox.h"
 #include "platform/web/IdbStore.h"
+#include "platform/web/WebVideo.h"
 #include "table/Carta.h"
 #include "table/Juego.h"
 
@@ -39,6 +43,12 @@ std::unique_ptr<Sesion> sesion;
 bool guion = false;
 double antes = 0;
 constexpr double kPaso = 1.0 / 60;  // the headless mode's step
+
+// The benchmark (tools/bench/web_bench.js): the table kept busy every real-time frame,
+// and the time each frame took inside the game (update and drawing calls).
+bool banco = false;
+int bancoFrame = 0;
+std::vector<double> bancoMs;
 
 // The address's query as "key=value" lines, decoded, in a new C string the caller frees.
 EM_JS(char*, tp_consulta, (), {
@@ -136,7 +146,12 @@ void Bucle() {
   antes = ahora;
   if (guion) return;
   plat::Video& video = *sesion->platform().video;
+  if (banco) {
+    auto mesas = eng::E().FindComponents<Juego>();
+    if (!mesas.empty()) OcuparMesa(*mesas.front(), bancoFrame++);
+  }
   eng::E().Frame(dt, video.Visible());
+  if (banco) bancoMs.push_back(emscripten_get_now() - ahora);
 }
 
 void Empezar() {
@@ -214,6 +229,29 @@ EMSCRIPTEN_KEEPALIVE const char* tp_numero(const char* cultura, int numero) {
   const formato::SimbolosNumero s = formato::SimbolosDeCultura(cultura ? cultura : "");
   salida = formato::NumeroAgrupado(numero, s.separador, s.menos);
   return salida.c_str();
+}
+
+// The benchmark's switch: on, the table is kept busy and frame times are kept.
+EMSCRIPTEN_KEEPALIVE void tp_banco(int on) {
+  banco = on != 0;
+  bancoMs.clear();
+}
+
+// "frames median p99 mean" of the frame times kept, in ms, and the frames the page
+// drew and skipped (equal to the one shown) since the start.
+EMSCRIPTEN_KEEPALIVE const char* tp_banco_informe() {
+  static std::string salida;
+  std::vector<double> ms = bancoMs;
+  std::sort(ms.begin(), ms.end());
+  double suma = 0;
+  for (double v : ms) suma += v;
+  auto* video = sesion ? dynamic_cast<plat::WebVideo*>(sesion->platform().video.get()) : nullptr;
+  char t[160];
+  std::snprintf(t, sizeof t, "%zu %.3f %.3f %.3f %ld %ld", ms.size(), ms.empty() ? 0 : ms[ms.size() / 2],
+                ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)],
+                ms.empty() ? 0 : suma / static_cast<double>(ms.size()), video ? video->FramesDrawn() : 0,
+                video ? video->FramesSkipped() : 0);
+  return salida = t, salida.c_str();
 }
 
 }  // extern "C"
