@@ -32,6 +32,33 @@ EM_JS(int, tp_http_get_sync, (const char* url, char** body), {
   return xhr.status;
 });
 
+// The requests under way, kept by the page: when it is closed or left (pagehide) each
+// goes once more as a keepalive fetch, which the browser lets outlive the page, since
+// the request under way dies with it. The game's requests may arrive twice: the server
+// keeps the larger of each figure, so a repeated send changes nothing.
+EM_JS(void, tp_http_empieza, (const char* url), {
+  if (!Module.tpEnCurso) {
+    Module.tpEnCurso = new Map();
+    window.addEventListener("pagehide", function() {
+      Module.tpEnCurso.forEach(function(n, u) {
+        try {
+          fetch(u, {keepalive: true, cache: "no-store", credentials: "same-origin"});
+        } catch (e) {
+        }
+      });
+      Module.tpEnCurso.clear();
+    });
+  }
+  var u = UTF8ToString(url);
+  Module.tpEnCurso.set(u, (Module.tpEnCurso.get(u) || 0) + 1);
+});
+
+EM_JS(void, tp_http_termina, (const char* url), {
+  var u = UTF8ToString(url);
+  var n = (Module.tpEnCurso && Module.tpEnCurso.get(u)) || 0;
+  if (n > 1) Module.tpEnCurso.set(u, n - 1); else if (Module.tpEnCurso) Module.tpEnCurso.delete(u);
+});
+
 using Done = std::function<void(const HttpResult&)>;
 
 void Finish(emscripten_fetch_t* f) {
@@ -41,6 +68,7 @@ void Finish(emscripten_fetch_t* f) {
   r.ok = f->status >= 200 && f->status < 300;
   if (f->data && f->numBytes > 0) r.body.assign(f->data, static_cast<size_t>(f->numBytes));
   if (!r.ok) r.error = f->status ? "HTTP status " + std::to_string(f->status) : "no answer";
+  tp_http_termina(f->url);
   emscripten_fetch_close(f);
   --inFlight;
   // An exception of the caller's must not cross into the browser's event loop.
@@ -73,6 +101,7 @@ void WebHttp::Start(const std::string& url, long, long totalTimeoutMs, Done done
   attr.onsuccess = Finish;
   attr.onerror = Finish;
   ++inFlight;
+  tp_http_empieza(url.c_str());
   emscripten_fetch(&attr, url.c_str());
 }
 

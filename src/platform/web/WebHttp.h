@@ -2,7 +2,8 @@
 // its answer arrives between frames. Get, for the one request the game waits for on
 // purpose (the name check, which holds the game on the desktop too), is a synchronous
 // request of the page: the browser gives it no time-out of ours, so it waits as long
-// as the browser's own.
+// as the browser's own. What is under way when the page is left is sent once more, as
+// a request the browser lets outlive the page (the desktop waits for it at quit).
 #pragma once
 
 #include "platform/Http.h"
