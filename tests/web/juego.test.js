@@ -309,3 +309,28 @@ test('the name field brings up the page keyboard box, and the server takes the n
   assert.equal(s.texts.TxtNombre, 'Rosa');
   await page.close();
 });
+
+test('without WebGL 2 the game draws on the CPU into a 2D canvas and plays the same', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const propio = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function(tipo, ...resto) {
+      return tipo === 'webgl2' || tipo === 'webgl' ? null : propio.call(this, tipo, ...resto);
+    };
+  });
+  const cpu = await abrir(browser, url('lang=es&perfil=cpu&seed=11'), tamanos.telefono, {newPage: async () => page});
+  assert.ok(cpu.consola.some((l) => /drawing on the CPU into a 2D canvas/.test(l)), cpu.consola.join('\n'));
+  await tp(cpu, 'wait 0.1');
+  await tp(cpu, 'tap button Acepto');
+  await tp(cpu, 'wait 4');
+  assert.equal((await tp(cpu, 'state')).scene, 'Menu');
+  await foto(cpu, 'telefono-menu-cpu');
+  // The felt covers the canvas: its middle is not the black of the bars.
+  const medio = await cpu.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(c.width / 2, c.height / 2, 1, 1).data;
+    return d[0] + d[1] + d[2];
+  });
+  assert.ok(medio > 30, 'the middle of the canvas is drawn');
+  await cpu.close();
+});

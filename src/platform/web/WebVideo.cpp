@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -21,11 +22,14 @@
 #include "platform/PngSize.h"
 #include "platform/Text.h"
 #include "platform/sdl/LruCache.h"
+#include "platform/soft/Raster.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebText.h"
 
 extern "C" {
 void tp_pagina_puntero(const char* pngBase64, int x, int y);
+int tp_pagina_lienzo_2d();
+void tp_pagina_pintar(const uint8_t* rgba, int w, int h);
 void tp_pagina_medida(double* w, double* h, double* dpr);
 int tp_pagina_visible();
 }
@@ -62,11 +66,16 @@ struct Vertex {
   float x, y, u, v, r, g, b, a;
 };
 
-// One draw of a frame: a picture's quad, placed in output pixels.
+// One draw of a frame: a picture's quad, placed in output pixels, as WebGL takes it
+// (`tex`, `v`) or the CPU compositor does (`img`, `cpu`).
 struct DrawCmd {
   GLuint tex = 0;
+  const soft::Image* img = nullptr;
   Vertex v[4];
-  bool operator==(const DrawCmd& o) const { return tex == o.tex && std::memcmp(v, o.v, sizeof v) == 0; }
+  soft::Draw cpu;
+  bool operator==(const DrawCmd& o) const {
+    return tex == o.tex && img == o.img && std::memcmp(v, o.v, sizeof v) == 0;
+  }
 };
 
 struct TextKey {
@@ -100,8 +109,15 @@ struct Texture {
   }
 };
 
+// A picture as the window draws it: a texture, or on the CPU path its pixels.
+struct Surface {
+  Texture tex;
+  soft::Image img;
+  bool Ready() const { return tex.id != 0 || img.w > 0; }
+};
+
 struct TextImage {
-  Texture fill, outline;
+  Surface fill, outline;
   int w = 0, h = 0, pad = 0;
 };
 
@@ -135,10 +151,32 @@ Texture Upload(const uint8_t* rgba, int w, int h, bool mipmaps) {
   return Texture(id);
 }
 
-Texture UploadMask(const std::vector<uint8_t>& mask, int w, int h) {
+// Premultiplied RGBA bytes as a surface of the path in use; `mipmaps` for art.
+Surface MakeSurface(bool cpu, uint8_t* rgba, int w, int h, bool mipmaps) {
+  Surface s;
+  if (!cpu) {
+    s.tex = Upload(rgba, w, h, mipmaps);
+    return s;
+  }
+  // The compositor's pixels: premultiplied ARGB words.
+  s.img.w = w;
+  s.img.h = h;
+  s.img.px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  bool opaque = true;
+  for (size_t i = 0; i < s.img.px.size(); ++i) {
+    const uint8_t* c = rgba + i * 4;
+    opaque = opaque && c[3] == 255;
+    s.img.px[i] = uint32_t(c[3]) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+  }
+  s.img.opaque = opaque;
+  if (opaque) s.img.opaqueRect = {0, 0, w, h};
+  return s;
+}
+
+Surface MaskSurface(bool cpu, const std::vector<uint8_t>& mask, int w, int h) {
   std::vector<uint8_t> rgba(mask.size() * 4);
   for (size_t i = 0; i < mask.size(); ++i) std::memset(&rgba[i * 4], mask[i], 4);  // white, premultiplied
-  return Upload(rgba.data(), w, h, false);
+  return MakeSurface(cpu, rgba.data(), w, h, false);
 }
 
 std::string Base64(const std::vector<char>& data) {
@@ -165,13 +203,20 @@ struct WebVideo::Impl {
   std::unique_ptr<WebInput> input;
   WebText text;
 
+  // Without WebGL 2 the frame is composited on the CPU (platform/soft) into `canvas`
+  // and copied to a 2D canvas.
+  bool cpu = false;
+  soft::Image canvas;
+  std::vector<uint8_t> rgba;
+  std::vector<soft::Draw> softDraws;
+
   struct Picture {
-    Texture tex;
+    Surface tex;
     int w = 0, h = 0;
     std::string path;  // decoded from here when first drawn
     bool failed = false;
   };
-  std::vector<Picture> pictures;
+  std::deque<Picture> pictures;  // a deque: draws point at their pixels, which must stay put
   std::vector<TextureId> pending;  // drawn this frame, not decoded yet
   LruCache<TextKey, TextImage, TextKeyHash> texts{kTextCacheEntries};
 
@@ -205,7 +250,7 @@ struct WebVideo::Impl {
 
   void Decode(TextureId id) {
     Picture& p = pictures[static_cast<size_t>(id)];
-    if (p.tex.id || p.failed) return;
+    if (p.tex.Ready() || p.failed) return;
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load(p.path.c_str(), &w, &h, &n, 4);
     if (!px) {
@@ -219,7 +264,7 @@ struct WebVideo::Impl {
       const unsigned a = c[3];
       for (int k = 0; k < 3; ++k) c[k] = static_cast<stbi_uc>((c[k] * a + 127) / 255);
     }
-    p.tex = Upload(px, w, h, true);
+    p.tex = MakeSurface(cpu, px, w, h, true);
     p.w = w;
     p.h = h;
     stbi_image_free(px);
@@ -230,15 +275,21 @@ struct WebVideo::Impl {
     for (TextureId id : pending) Decode(id);
     pending.clear();
     for (size_t i = 0; i < cmds.size(); ++i)
-      if (cmdPictures[i] >= 0) cmds[i].tex = pictures[static_cast<size_t>(cmdPictures[i])].tex.id;
+      if (cmdPictures[i] >= 0) {
+        const Surface& t = pictures[static_cast<size_t>(cmdPictures[i])].tex;
+        cmds[i].tex = t.tex.id;
+        cmds[i].img = t.img.w > 0 ? &t.img : nullptr;
+        cmds[i].cpu.img = cmds[i].img;
+      }
   }
 
   // A quad of `w` x `h` output pixels whose corner is at (x, y), turned `deg` clockwise
   // about (x + px, y + py) and mirrored as asked, as SDL_RenderCopyEx draws it.
-  void Add(GLuint tex, float x, float y, float w, float h, float deg, float px, float py, bool flipX,
+  void Add(const Surface& s, float x, float y, float w, float h, float deg, float px, float py, bool flipX,
            bool flipY, Rgba c, TextureId waitFor = -1) {
     DrawCmd d;
-    d.tex = tex;
+    d.tex = s.tex.id;
+    d.img = s.img.w > 0 ? &s.img : nullptr;
     const float rad = deg * static_cast<float>(M_PI) / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const float ox = x + px, oy = y + py;
@@ -252,11 +303,42 @@ struct WebVideo::Impl {
       for (int i = 0; i < 2; ++i)
         d.v[j * 2 + i] = {ox + xs[i] * cs - ys[j] * sn, oy + xs[i] * sn + ys[j] * cs, us[i], vs[j],
                           byte(c.r) * a, byte(c.g) * a, byte(c.b) * a, a};
+    auto u8 = [](float f) { return static_cast<uint8_t>(std::clamp(std::lround(f * 255.0f), 0L, 255L)); };
+    d.cpu = {d.img, x, y, w, h, deg, px, py, flipX, flipY, u8(c.r), u8(c.g), u8(c.b), u8(c.a), true};
     cmds.push_back(d);
     cmdPictures.push_back(waitFor);
   }
 
+  // The CPU path: bars black, the design area the clear colour, the draws composited
+  // over it, the result copied to the page's 2D canvas.
+  void DrawCpu(const std::vector<DrawCmd>& list, Rgba background) {
+    canvas.w = frameW;
+    canvas.h = frameH;
+    canvas.px.assign(static_cast<size_t>(frameW) * static_cast<size_t>(frameH), 0xFF000000u);
+    auto u8 = [](float f) { return static_cast<uint32_t>(std::clamp(std::lround(f * 255.0f), 0L, 255L)); };
+    const uint32_t fondo = 0xFF000000u | u8(background.r) << 16 | u8(background.g) << 8 | u8(background.b);
+    const int x0 = std::max(0, lb.offsetX), x1 = std::min(frameW, lb.offsetX + lb.width);
+    for (int y = std::max(0, lb.offsetY); y < std::min(frameH, lb.offsetY + lb.height) && x1 > x0; ++y)
+      std::fill_n(&canvas.px[static_cast<size_t>(y) * static_cast<size_t>(frameW) + static_cast<size_t>(x0)],
+                  x1 - x0, fondo);
+    softDraws.clear();
+    for (const DrawCmd& c : list)
+      if (c.img) softDraws.push_back(c.cpu);
+    const soft::Target t{canvas.px.data(), frameW, frameH, frameW};
+    soft::Render(t, softDraws, {lb.offsetX, lb.offsetY, lb.width, lb.height}, 0, frameH);
+    rgba.resize(canvas.px.size() * 4);
+    for (size_t i = 0; i < canvas.px.size(); ++i) {
+      const uint32_t v = canvas.px[i];
+      rgba[i * 4] = static_cast<uint8_t>(v >> 16);
+      rgba[i * 4 + 1] = static_cast<uint8_t>(v >> 8);
+      rgba[i * 4 + 2] = static_cast<uint8_t>(v);
+      rgba[i * 4 + 3] = 255;
+    }
+    tp_pagina_pintar(rgba.data(), frameW, frameH);
+  }
+
   void Draw(const std::vector<DrawCmd>& list, Rgba background) {
+    if (cpu) return DrawCpu(list, background);
     glViewport(0, 0, frameW, frameH);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -289,6 +371,38 @@ struct WebVideo::Impl {
     glBindVertexArray(0);
   }
 
+  void InitGl() {
+    program = glCreateProgram();
+    glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertexShader));
+    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragmentShader));
+    glBindAttribLocation(program, 0, "a_pos");
+    glBindAttribLocation(program, 1, "a_uv");
+    glBindAttribLocation(program, 2, "a_color");
+    glLinkProgram(program);
+    outUniform = glGetUniformLocation(program, "u_out");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "u_tex"), 0);
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    // Every batch's quads share one index list: 0 1 2, 1 2 3 for each.
+    std::vector<uint16_t> idx;
+    for (size_t q = 0; q < kMaxQuadsPerBatch; ++q)
+      for (int k : {0, 1, 2, 1, 2, 3}) idx.push_back(static_cast<uint16_t>(q * 4 + static_cast<size_t>(k)));
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+  }
+
   void ShowCursor() {
     const bool touch = overTouchable && !touchCursorPng.empty();
     tp_pagina_puntero(touch ? touchCursorPng.c_str() : cursorPng.c_str(), touch ? touchX : cursorX,
@@ -316,37 +430,14 @@ WebVideo::WebVideo(const std::string& fontDir) : impl_(std::make_unique<Impl>())
   attrs.premultipliedAlpha = EM_TRUE;
   attrs.preserveDrawingBuffer = EM_FALSE;
   m.gl = emscripten_webgl_create_context(kCanvas, &attrs);
-  if (m.gl <= 0 || emscripten_webgl_make_context_current(m.gl) != EMSCRIPTEN_RESULT_SUCCESS)
-    throw std::runtime_error("this browser has no WebGL 2");
-  m.program = glCreateProgram();
-  glAttachShader(m.program, Compile(GL_VERTEX_SHADER, kVertexShader));
-  glAttachShader(m.program, Compile(GL_FRAGMENT_SHADER, kFragmentShader));
-  glBindAttribLocation(m.program, 0, "a_pos");
-  glBindAttribLocation(m.program, 1, "a_uv");
-  glBindAttribLocation(m.program, 2, "a_color");
-  glLinkProgram(m.program);
-  m.outUniform = glGetUniformLocation(m.program, "u_out");
-  glUseProgram(m.program);
-  glUniform1i(glGetUniformLocation(m.program, "u_tex"), 0);
-  glGenVertexArrays(1, &m.vao);
-  glBindVertexArray(m.vao);
-  glGenBuffers(1, &m.vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glEnableVertexAttribArray(0);
-  glEnableVertexAttribArray(1);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
-  // Every batch's quads share one index list: 0 1 2, 1 2 3 for each.
-  std::vector<uint16_t> idx;
-  for (size_t q = 0; q < kMaxQuadsPerBatch; ++q)
-    for (int k : {0, 1, 2, 1, 2, 3}) idx.push_back(static_cast<uint16_t>(q * 4 + static_cast<size_t>(k)));
-  glGenBuffers(1, &m.ibo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
-               GL_STATIC_DRAW);
-  glBindVertexArray(0);
+  if (m.gl <= 0 || emscripten_webgl_make_context_current(m.gl) != EMSCRIPTEN_RESULT_SUCCESS) {
+    m.gl = 0;
+    if (!tp_pagina_lienzo_2d()) throw std::runtime_error("this browser can draw neither WebGL 2 nor a 2D canvas");
+    std::fprintf(stderr, "video: no WebGL 2 here; drawing on the CPU into a 2D canvas\n");
+    m.cpu = true;
+  } else {
+    m.InitGl();
+  }
   m.text.Load(fontDir);
   m.Measure();
   m.input = std::make_unique<WebInput>([this](float* x, float* y) {
@@ -414,11 +505,11 @@ void WebVideo::DrawTexture(TextureId tex, const Quad& q, Rgba tint) {
   if (!m.inFrame || tex < 0 || tex >= static_cast<TextureId>(m.pictures.size())) return;
   Impl::Picture& p = m.pictures[static_cast<size_t>(tex)];
   if (p.failed) return;
-  if (!p.tex.id) m.pending.push_back(tex);
+  if (!p.tex.Ready()) m.pending.push_back(tex);
   const Point c = m.lb.ToOutput({q.cx, q.cy});
   const float w = std::fabs(q.w) * m.lb.scale, h = std::fabs(q.h) * m.lb.scale;
-  m.Add(p.tex.id, c.x - w / 2, c.y - h / 2, w, h, q.rotationDeg, w / 2, h / 2, q.w < 0, q.h < 0, tint,
-        p.tex.id ? -1 : tex);
+  m.Add(p.tex, c.x - w / 2, c.y - h / 2, w, h, q.rotationDeg, w / 2, h / 2, q.w < 0, q.h < 0, tint,
+        p.tex.Ready() ? -1 : tex);
 }
 
 void WebVideo::DrawText(const TextRun& run) {
@@ -440,12 +531,12 @@ void WebVideo::DrawText(const TextRun& run) {
     made.h = pic.h;
     made.pad = pic.pad;
     if (pic.w > 0) {
-      made.fill = UploadMask(pic.fill, pic.w, pic.h);
-      if (!pic.outline.empty()) made.outline = UploadMask(pic.outline, pic.w, pic.h);
+      made.fill = MaskSurface(m.cpu, pic.fill, pic.w, pic.h);
+      if (!pic.outline.empty()) made.outline = MaskSurface(m.cpu, pic.outline, pic.w, pic.h);
     }
     img = &m.texts.Insert(key, std::move(made));
   }
-  if (!img->fill.id) return;
+  if (!img->fill.Ready()) return;
   const float w = static_cast<float>(img->w) * k, h = static_cast<float>(img->h) * k;
   const float pad = static_cast<float>(img->pad) * k;
   const Point a = m.lb.ToOutput({run.x, run.y});
@@ -454,8 +545,8 @@ void WebVideo::DrawText(const TextRun& run) {
   if (run.align == TextAlign::Right) x = a.x - w + pad;
   const float y = a.y - h / 2;
   // Turned about the anchor.
-  if (img->outline.id) m.Add(img->outline.id, x, y, w, h, run.rotationDeg, a.x - x, a.y - y, false, false, run.outline);
-  m.Add(img->fill.id, x, y, w, h, run.rotationDeg, a.x - x, a.y - y, false, false, run.color);
+  if (img->outline.Ready()) m.Add(img->outline, x, y, w, h, run.rotationDeg, a.x - x, a.y - y, false, false, run.outline);
+  m.Add(img->fill, x, y, w, h, run.rotationDeg, a.x - x, a.y - y, false, false, run.color);
 }
 
 float WebVideo::MeasureText(const std::string& text, float sizePx, bool bold) {
@@ -528,6 +619,10 @@ bool WebVideo::SaveScreenshot(const std::string& path) {
   if (!m.drewFrame || m.frameW <= 0 || m.frameH <= 0) return false;
   // The page's picture is gone once shown: the frame is drawn again and read at once.
   m.Draw(m.shown, m.shownClear);
+  if (m.cpu) {
+    stbi_flip_vertically_on_write(0);
+    return stbi_write_png(path.c_str(), m.frameW, m.frameH, 4, m.rgba.data(), m.frameW * 4) != 0;
+  }
   std::vector<uint8_t> px(static_cast<size_t>(m.frameW) * static_cast<size_t>(m.frameH) * 4);
   glReadPixels(0, 0, m.frameW, m.frameH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   stbi_flip_vertically_on_write(1);
@@ -547,6 +642,7 @@ bool WebVideo::Visible() { return tp_pagina_visible() != 0; }
 void WebVideo::StartTextInput() { impl_->input->SetTextInput(true); }
 void WebVideo::StopTextInput() { impl_->input->SetTextInput(false); }
 Letterbox WebVideo::OutputLetterbox() const { return impl_->lb; }
+bool WebVideo::CpuPath() const { return impl_->cpu; }
 long WebVideo::FramesDrawn() const { return impl_->drawn; }
 long WebVideo::FramesSkipped() const { return impl_->skipped; }
 

@@ -1,4 +1,5 @@
-// The game's window in the browser: the page's canvas drawn with WebGL 2. The canvas
+// The game's window in the browser: the page's canvas drawn with WebGL 2 or, where the
+// browser has none, by the CPU compositor (platform/soft) into a 2D canvas. The canvas
 // fills the page and holds as many pixels as the device shows there (its CSS size
 // times devicePixelRatio), measured again every frame, so turning a phone or resizing
 // the window refits the design screen (Letterbox.h) at once and text stays sharp.
@@ -25,8 +26,8 @@ class WebVideo final : public Video {
  public:
   static constexpr size_t kTextCacheEntries = 256;
 
-  // Throws std::runtime_error when the page has no WebGL 2 (the page checks it first
-  // and says so to the player).
+  // Throws std::runtime_error when the page can draw neither with WebGL 2 nor into a
+  // 2D canvas.
   explicit WebVideo(const std::string& fontDir);
   ~WebVideo() override;
   WebVideo(const WebVideo&) = delete;
@@ -50,6 +51,7 @@ class WebVideo final : public Video {
   void StopTextInput() override;
 
   Letterbox OutputLetterbox() const;
+  bool CpuPath() const;
   // Frames drawn and frames skipped as equal to the one shown, since the start.
   long FramesDrawn() const;
   long FramesSkipped() const;

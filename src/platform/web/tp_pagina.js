@@ -72,6 +72,20 @@ mergeInto(LibraryManager.library, {
     HEAPF64[dpr >> 3] = window.devicePixelRatio || 1;
   },
 
+  // Where WebGL 2 is missing: a 2D canvas that takes the CPU compositor's frames.
+  tp_pagina_lienzo_2d__deps: ['$TPPagina'],
+  tp_pagina_lienzo_2d: function() {
+    var canvas = document.getElementById('canvas');
+    TPPagina.lienzo = canvas ? canvas.getContext('2d', {alpha: false}) : null;
+    return TPPagina.lienzo ? 1 : 0;
+  },
+
+  tp_pagina_pintar__deps: ['$TPPagina'],
+  tp_pagina_pintar: function(rgba, w, h) {
+    if (!TPPagina.lienzo) return;
+    TPPagina.lienzo.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), 0, 0);
+  },
+
   tp_pagina_visible: function() {
     return document.visibilityState !== 'hidden' ? 1 : 0;
   },
