@@ -160,6 +160,14 @@ test('screens at a desktop size and in full HD', async () => {
     await tp(page, 'tap button Acepto');
     await tp(page, 'wait 4');
     await foto(page, nombre + '-menu');
+    for (const panel of ['PanelOpciones', 'PanelRecords', 'PanelLogros']) {
+      await tp(page, 'tap button ' + panel);
+      await tp(page, 'wait 0.7');
+      assert.notEqual((await tp(page, 'state')).panel, -1, panel);
+      await foto(page, `${nombre}-${panel}`);
+      await tp(page, 'key escape');
+      await tp(page, 'wait 0.7');
+    }
     await tp(page, 'tap button Extremo');
     await tp(page, 'wait 3');
     await tp(page, 'tap button CerrarAnuncio');
@@ -333,4 +341,23 @@ test('without WebGL 2 the game draws on the CPU into a 2D canvas and plays the s
   });
   assert.ok(medio > 30, 'the middle of the canvas is drawn');
   await cpu.close();
+});
+
+test('without lang= the game speaks the browser language and writes its numbers', async () => {
+  for (const [idiomas, lang, pais] of [[['es-ES', 'es'], 'es', 'Spa'], [['de-AT', 'de'], 'de', null],
+                                       [['en-GB'], 'en', 'Eng']]) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument((l) => {
+      Object.defineProperty(navigator, 'languages', {get: () => l});
+      Object.defineProperty(navigator, 'language', {get: () => l[0]});
+    }, idiomas);
+    const p = await abrir(browser, url(`perfil=idioma-${lang}`), tamanos.hd, {newPage: async () => page});
+    await tp(p, 'wait 0.1');
+    const s = await tp(p, 'state');
+    const [desk] = escritorio(['--lang', idiomas[0]], 'wait 0.1\nstate\n');
+    assert.equal(s.lang, desk.lang, idiomas[0]);
+    assert.equal(s.pais, desk.pais, idiomas[0]);
+    if (pais) assert.equal(s.pais, pais, idiomas[0]);
+    await p.close();
+  }
 });
