@@ -11,13 +11,21 @@ packages=(
   clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libopenal1
   libcairo2-dev libfreetype-dev libsqlite3-dev libcurl4-openssl-dev
-  libcpp-httplib-dev libpq-dev postgresql libtomlplusplus-dev libcli11-dev libboost1.81-dev libicu-dev
+  libcpp-httplib-dev libpq-dev postgresql libtomlplusplus-dev libcli11-dev libboost1.81-dev libicu-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
   libfontconfig-dev dpkg-dev desktop-file-utils appstream curl xvfb x11-utils
 )
 if [ "${TP_BENCH_DEPS:-0}" = 1 ]; then
   packages+=(wrk nginx-light xvfb libgl1-mesa-dri imagemagick python3 libx11-dev)
+fi
+# The browser build and its tests (tools/web.sh, tools/web-test.sh): Debian's Emscripten
+# (it brings clang, lld, binaryen, node and acorn), the header-only PNG and TrueType
+# decoders, the Ogg Vorbis encoder that packs the music, and the Chromium the tests drive
+# (never one a package downloads).
+if [ "${TP_WEB_DEPS:-0}" = 1 ]; then
+  packages+=(emscripten libstb-dev chromium vorbis-tools)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

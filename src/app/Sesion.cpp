@@ -50,6 +50,21 @@ Sesion::Sesion(const Opciones& o) {
     if (auto* v = dynamic_cast<plat::NullVideo*>(p_.video.get()); v && o.sizeAsked)
       v->SetWindowSize(o.width, o.height);
   } else {
+#ifdef __EMSCRIPTEN__
+    // The browser's page: its canvas, Web Audio, the browser's language and HTTP.
+    plat::WebOptions wo;
+    wo.lang = o.lang;
+    wo.fontDir = o.ajustes.carpetaDatos + "/fonts";
+    wo.vibrate = [this] {
+      if (engine_) engine_->camera.Shake(0.25f, 0.08f);
+    };
+    try {
+      p_ = plat::CreateWebPlatform(wo);
+    } catch (const std::exception& e) {
+      std::cerr << "trespicos: " << e.what() << "\n";
+      return;
+    }
+#else
     plat::SdlOptions so;
     so.width = o.width;
     so.height = o.height;
@@ -70,6 +85,7 @@ Sesion::Sesion(const Opciones& o) {
       std::cerr << "trespicos: " << e.what() << "\n";
       return;
     }
+#endif
   }
   // Our house network stands for the phone's advertising SDK on every build.
   plat::HouseAdsOptions ads;

@@ -96,6 +96,25 @@ void ClienteServidor::EnvioRecord() {
   foto.pais = ajustes_.DatosPais;
   std::string url = protocolo::DireccionPeticion(ajustes_.DireccionServidor, ajustes_.DirConex) +
                     protocolo::ConsultaRecords(foto);
+  if (http_ && http_->Asynchronous()) {
+    // No thread can wait here (the browser): the answer comes back between
+    // frames, on this thread. The client lives as long as the page.
+    {
+      std::lock_guard lock(mutex_);
+      ++enCurso_;
+    }
+    const long espera = ajustes_.EsperaServidorMs;
+    http_->Start(url, std::min(kConectarMs, espera), espera, [this](const plat::HttpResult& r) {
+      if (r.ok) {
+        std::istringstream st(r.body);
+        ExtraerWRecord(st);
+      }
+      std::lock_guard lock(mutex_);
+      --enCurso_;
+      cambio_.notify_all();
+    });
+    return;
+  }
   std::lock_guard lock(mutex_);
   if (parar_) return;
   // The newest figures win: a send still waiting carries older ones.

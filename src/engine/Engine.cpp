@@ -730,7 +730,8 @@ void Engine::LoadAssets(const std::string& dir) {
   for (Sprite& s : pending) sprites_[s.name] = s;
   std::error_code ec;
   for (auto& entry : fs::directory_iterator(fs::path(dir) / "sound", ec)) {
-    if (entry.path().extension() != ".wav") continue;
+    // WAV, or Ogg Vorbis where a build packs its long music smaller (the browser's).
+    if (entry.path().extension() != ".wav" && entry.path().extension() != ".ogg") continue;
     AudioClip c;
     c.name = entry.path().stem().string();
     if (services_.audio) {

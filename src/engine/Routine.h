@@ -9,7 +9,7 @@
 // deactivated or destroyed; the frame is destroyed then and never resumes.
 #pragma once
 
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <exception>
 #include <utility>
 

@@ -1,6 +1,7 @@
 // A plain HTTP GET with bounded waits.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -17,6 +18,15 @@ class Http {
   virtual ~Http() = default;
   // Safe to call from any thread.
   virtual HttpResult Get(const std::string& url, long connectTimeoutMs, long totalTimeoutMs) = 0;
+  // True where a request must not be waited for on the calling thread and no other
+  // thread can wait for it (the browser): callers that must not hold a frame use Start.
+  virtual bool Asynchronous() const { return false; }
+  // The same GET; `done` gets its result later, on the main thread between frames,
+  // where the backend is Asynchronous(), and here before Start returns otherwise.
+  virtual void Start(const std::string& url, long connectTimeoutMs, long totalTimeoutMs,
+                     std::function<void(const HttpResult&)> done) {
+    done(Get(url, connectTimeoutMs, totalTimeoutMs));
+  }
 };
 
 }  // namespace plat

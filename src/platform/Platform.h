@@ -50,11 +50,21 @@ struct NullOptions {
 // was not allowed.
 PlatformSet CreateSdlPlatform(const SdlOptions& options);
 
+// The browser build's page (web/): the canvas drawn with WebGL 2 and the page's input,
+// OpenAL over Web Audio, the browser's language and vibration, HTTP through fetch.
+struct WebOptions {
+  std::string lang;               // locale code from the address's lang=; empty: the browser's
+  std::function<void()> vibrate;  // where the browser cannot vibrate (the app shakes the camera)
+  std::string fontDir;            // the data's fonts (DejaVu Sans, regular and bold)
+};
+PlatformSet CreateWebPlatform(const WebOptions& options);
+
 // NullVideo, NullAudio and NullDevice; HTTP is still real (libcurl), since
 // headless runs talk to a score server on loopback.
 PlatformSet CreateNullPlatform(const NullOptions& options);
 
-// The stored settings in the file at `path` (SQLite).
+// The stored settings in the file at `path` (SQLite; in the browser, an IndexedDB
+// database of that name).
 std::unique_ptr<Store> OpenStore(const std::string& path);
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "rules/LectorPosCartas.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "Config.h"
 
+#include <filesystem>
+
 #include <toml++/toml.h>
 
 #include <set>
@@ -98,7 +100,8 @@ Config LoadConfigFile(const std::string& path, Config base) {
   CheckKeys(path, "(top level)", root, {"server", "database", "game", "limits", "privacy"});
 
   if (const toml::table* t = Section(path, root, "server")) {
-    CheckKeys(path, "server", *t, {"bind", "port", "threads", "trusted_proxies"});
+    CheckKeys(path, "server", *t, {"bind", "port", "threads", "trusted_proxies", "web"});
+    Read(path, "server", *t, "web", base.webDir);
     Read(path, "server", *t, "bind", base.bind);
     Read(path, "server", *t, "port", base.port);
     Read(path, "server", *t, "threads", base.threads);
@@ -142,6 +145,9 @@ Config LoadConfigFile(const std::string& path, Config base) {
 
 void ValidateConfig(const Config& config) {
   if (config.bind.empty()) throw ConfigError("bind address is empty");
+  std::error_code ec;
+  if (!config.webDir.empty() && !std::filesystem::is_directory(config.webDir, ec))
+    throw ConfigError("web folder " + config.webDir + " is not a folder");
   if (config.port < 0 || config.port > 65535) throw ConfigError("port must be 0 to 65535");
   if (config.threads < 1 || config.threads > 1024) throw ConfigError("threads must be 1 to 1024");
   if (config.dbPath.empty()) throw ConfigError("database path is empty");

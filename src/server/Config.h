@@ -14,6 +14,8 @@ struct Config {
   int threads = 4;  // network threads; every connection is served by one of them
   // Peers whose X-Real-IP header names the real client (the TLS proxy in front of us).
   std::vector<std::string> trustedProxies;
+  // A folder served at "/" (the browser build of the game); empty: none.
+  std::string webDir;
 
   // [database]
   // A SQLite file, or a PostgreSQL connection URI (postgresql://user@host/dbname).

@@ -231,7 +231,9 @@ class Session : public std::enable_shared_from_this<Session> {
       if (post) asio::post(worker.io, [&worker] { DeliverAnswers(worker); });
     };
     try {
-      server_.service.Handle({*path, query, header("Accept-Language"), client, head_}, reply);
+      server_.service.Handle({*path, query, header("Accept-Language"), client, head_, rawPath,
+                              header("Accept-Encoding"), header("If-None-Match")},
+                             reply);
     } catch (const std::exception& e) {
       LogLine(std::string("internal error: ") + e.what());
       Send(Text(500, "internal error\n"), head_, false, false);

@@ -8,6 +8,7 @@
 #include "Names.h"
 #include "Pages.h"
 #include "Query.h"
+#include "StaticFiles.h"
 
 namespace tpserver {
 namespace {
@@ -165,7 +166,8 @@ Service::Service(const Config& config, Store& database)
       gamePath_(protocolo::RutaJuego(config.dirConex)),
       recordsPath_(protocolo::RutaRecords(config.dirRecord)),
       privacySpanish_(PrivacyPage(Language::kSpanish, config.contactEmail)),
-      privacyEnglish_(PrivacyPage(Language::kEnglish, config.contactEmail)) {}
+      privacyEnglish_(PrivacyPage(Language::kEnglish, config.contactEmail)),
+      web_(config.webDir.empty() ? nullptr : std::make_shared<const StaticFiles>(config.webDir)) {}
 
 void Service::Handle(const Request& request, Reply reply) {
   if (!limiter_.Allow(ClientKey(request.client))) {
@@ -198,6 +200,8 @@ void Service::Handle(const Request& request, Reply reply) {
       return reply(Redirect(std::string(page)));
     }
   }
+  if (web_)
+    if (std::optional<Response> file = web_->Serve(request)) return reply(std::move(*file));
   reply(Text(404, "not found\n"));
 }
 

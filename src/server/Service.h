@@ -13,6 +13,8 @@
 #include "Store.h"
 #include "RateLimiter.h"
 
+#include <memory>
+
 namespace tpserver {
 
 struct Request {
@@ -21,6 +23,9 @@ struct Request {
   std::string_view acceptLanguage;  // Accept-Language header, possibly empty
   std::string_view client;          // client address (after the trusted-proxy rule)
   bool head = false;                // HEAD: answered as GET would be, but nothing is written
+  std::string_view rawPath = {};    // the path as sent, before percent-decoding
+  std::string_view acceptEncoding = {};  // Accept-Encoding header, possibly empty
+  std::string_view ifNoneMatch = {};     // If-None-Match header, possibly empty
 };
 
 struct Response {
@@ -31,6 +36,8 @@ struct Response {
 };
 
 inline constexpr std::size_t kMaxQueryLength = 2048;
+
+class StaticFiles;
 
 class Service {
  public:
@@ -67,6 +74,7 @@ class Service {
   std::string recordsPath_;
   std::string privacySpanish_;
   std::string privacyEnglish_;
+  std::shared_ptr<const StaticFiles> web_;  // the folder served at "/", if any
 };
 
 }  // namespace tpserver

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
                                         "seconds a client has to send a request's headers (10)");
   auto* idleTimeout = app.add_option("--idle-timeout", flags.idleTimeout,
                                      "seconds a kept-alive connection may wait idle (15)");
+  auto* web = app.add_option("--web", flags.webDir, "folder served at / (the game's browser build)");
   std::string migrateFrom;
   std::string migrateTo;
   CLI::App* migrate = app.add_subcommand(
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     if (threads->count()) config.threads = flags.threads;
     if (requestTimeout->count()) config.requestTimeout = flags.requestTimeout;
     if (idleTimeout->count()) config.idleTimeout = flags.idleTimeout;
+    if (web->count()) config.webDir = flags.webDir;
     tpserver::ValidateConfig(config);
   } catch (const tpserver::ConfigError& error) {
     tpserver::LogLine(std::string("configuration: ") + error.what());

@@ -1,6 +1,10 @@
 // The layout resource: the reader's rules, and the shipped three-peak graph.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+
 #include <filesystem>
 #include <fstream>
 #include <locale>
@@ -86,6 +90,28 @@ TEST(LectorPosCartas, DecimalCommaNeverReadsAsFraction) {
   ASSERT_TRUE(l);
   EXPECT_FLOAT_EQ(l->x, 0);
   EXPECT_FLOAT_EQ(l->y, 5);
+}
+
+TEST(LectorPosCartas, DecimalsReadAsTheStandardLibraryReadsThem) {
+  // Our own reader (the browser's library has no floating-point from_chars) against
+  // the desktop's from_chars, bit for bit, and the forms both refuse.
+  const char* buenos[] = {"0",      "-0",        "1.5",     "-2.05",   ".5",      "5.",
+                          "0.1",    "3.14159265", "1e3",     "2.5E-2",  "-7e+1",   "00012.500",
+                          "1.17549435e-38", "3.4028234e38", "123456789012345678901234", "0.30000001"};
+  for (const char* t : buenos) {
+    float esperado = 0;
+    const std::string_view s(t);
+    auto [fin, ec] = std::from_chars(s.data(), s.data() + s.size(), esperado, std::chars_format::general);
+    ASSERT_EQ(ec, std::errc()) << t;
+    ASSERT_EQ(fin, s.data() + s.size()) << t;
+    const auto leido = LeerDecimal(t);
+    ASSERT_TRUE(leido) << t;
+    EXPECT_EQ(std::bit_cast<uint32_t>(*leido), std::bit_cast<uint32_t>(esperado)) << t;
+  }
+  for (const char* t : {"", "-", ".", "e5", "1e", "1e+", "1.2.3", "--1", "1x", "0x10", "1e99", "-1e99",
+                        "1e-99", "inf", "nan", "1 2"})
+    EXPECT_FALSE(LeerDecimal(t)) << t;
+  EXPECT_FLOAT_EQ(*LeerDecimal(" +4.25 "), 4.25f);
 }
 
 TEST(LectorPosCartas, WalksOnlySlotLinesWithoutSlashes) {

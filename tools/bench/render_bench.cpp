@@ -10,10 +10,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/Bot.h"
+#include "app/MesaOcupada.h"
 #include "app/Opciones.h"
 #include "app/Sesion.h"
-#include "fx/ControlFx.h"
 #include "table/Juego.h"
 
 namespace {
@@ -72,18 +71,7 @@ int main(int argc, char** argv) {
   int cargas = 0;
   for (int f = 0; f < frames; ++f) {
     Juego* j = mesa();
-    if (j && j->_controlFx) {
-      if (f % 6 == 0) j->_controlFx->CrearFuegos(false, f % 12 == 0);
-      if (f % 4 == 0) {
-        const eng::Vec2 p{static_cast<float>(f % 14) - 7.f, static_cast<float>(f % 5) - 1.f};
-        j->_controlFx->CrearFx20(p, 21);
-      }
-    }
-    if (j && f % 8 == 0 && j->GetFase() == static_cast<int>(TipoFase::Juego)) {
-      Jugada jd = ElegirJugada(*j);
-      if (jd.tipo == Jugada::Carta) s.engine().TapCollider(j->Mesa()[static_cast<size_t>(jd.slot)]->_col);
-      if (jd.tipo == Jugada::Robar) s.engine().TapCollider(j->Mazo().front()->_col);
-    }
+    if (j) OcuparMesa(*j, f);
     // Ids are never reused, unlike the addresses of freed objects.
     const uint64_t mesaAntes = j ? j->gameObject()->Id() : 0;
     const double h = Seconds(CLOCK_THREAD_CPUTIME_ID), p = Seconds(CLOCK_PROCESS_CPUTIME_ID),

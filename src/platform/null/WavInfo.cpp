@@ -51,6 +51,7 @@ std::optional<WavInfo> ReadWavInfo(const std::string& path) {
     } else if (std::memcmp(head, "data", 4) == 0) {
       if (!haveFmt) return std::nullopt;
       info.dataBytes = std::min(size, fileSize - body);
+      info.dataOffset = body;
       return info;
     }
     pos = body + size + (size & 1);  // chunks are padded to even sizes

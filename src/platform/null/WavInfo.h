@@ -13,6 +13,7 @@ struct WavInfo {
   int sampleRate = 0;
   int bitsPerSample = 0;
   uint64_t dataBytes = 0;  // what the file really holds, even when the header claims more
+  uint64_t dataOffset = 0;  // where the samples start in the file
   float Seconds() const;
 };
 

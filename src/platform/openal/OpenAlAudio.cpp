@@ -2,77 +2,22 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
-#include <SDL.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>  // OpenAL Soft's gain limit; Emscripten's OpenAL has none
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include "platform/null/NullAudio.h"
-#include "platform/null/WavInfo.h"
+#include "platform/openal/Pcm.h"
 
 namespace plat {
 
 namespace {
 
 constexpr float kMinPitch = 1.0f / 256;  // OpenAL wants a pitch above zero
-
-// SDL's decoded sound converted in place to 16-bit native samples, at most stereo.
-struct Pcm {
-  std::vector<Uint8> bytes;
-  int channels = 0;
-  int rate = 0;
-};
-
-bool Decode(const std::string& path, Pcm* out, std::string* why) {
-  SDL_AudioSpec wav;
-  Uint8* data = nullptr;
-  Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &wav, &data, &len)) {
-    *why = SDL_GetError();
-    return false;
-  }
-  const int channels = std::min<int>(wav.channels, 2);
-  SDL_AudioCVT cvt;
-  const int need = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
-                                     static_cast<Uint8>(channels), wav.freq);
-  if (need < 0) {
-    *why = SDL_GetError();
-    SDL_FreeWAV(data);
-    return false;
-  }
-  if (need == 0) {
-    out->bytes.assign(data, data + len);
-  } else {
-    out->bytes.resize(static_cast<size_t>(len) * static_cast<size_t>(cvt.len_mult));
-    std::copy(data, data + len, out->bytes.begin());
-    cvt.buf = out->bytes.data();
-    cvt.len = static_cast<int>(len);
-    if (SDL_ConvertAudio(&cvt) != 0) {
-      *why = SDL_GetError();
-      SDL_FreeWAV(data);
-      return false;
-    }
-    out->bytes.resize(static_cast<size_t>(cvt.len_cvt));
-  }
-  SDL_FreeWAV(data);
-  out->channels = channels;
-  out->rate = wav.freq;
-  // A partial last frame would make alBufferData fail.
-  const size_t frame = 2 * static_cast<size_t>(channels);
-  out->bytes.resize(out->bytes.size() / frame * frame);
-  return true;
-}
-
-// The length of a plain PCM file from its header, without reading its samples;
-// false for compressed formats and damaged headers, which are decoded whole.
-bool PcmSeconds(const std::string& path, float* seconds) {
-  const std::optional<WavInfo> info = ReadWavInfo(path);
-  if (!info || (info->format != 1 && info->format != 3)) return false;
-  *seconds = info->Seconds();
-  return true;
-}
 
 }  // namespace
 
@@ -93,10 +38,13 @@ OpenAlAudio::OpenAlAudio(const char* deviceName) {
   alDistanceModel(AL_NONE);
   alListenerf(AL_GAIN, 1.0f);
   gainLimit_ = 1;
+#ifdef AL_GAIN_LIMIT_SOFT
   if (alIsExtensionPresent("AL_SOFT_gain_clamp_ex")) {
     const float limit = alGetFloat(AL_GAIN_LIMIT_SOFT);
     if (limit > 1) gainLimit_ = limit;
-  } else {
+  } else
+#endif
+  {
     // Other OpenAL implementations accept AL_MAX_GAIN above 1 too; keep a sane cap.
     gainLimit_ = 4;
   }
@@ -130,7 +78,7 @@ bool OpenAlAudio::Upload(Clip& clip) {
   const std::string& path = clip.path;
   Pcm pcm;
   std::string why;
-  if (!Decode(path, &pcm, &why)) {
+  if (!DecodePcm(path, &pcm, &why)) {
     std::fprintf(stderr, "audio: cannot read sound \"%s\": %s\n", path.c_str(), why.c_str());
     return false;
   }

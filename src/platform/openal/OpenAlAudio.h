@@ -33,7 +33,7 @@ class OpenAlAudio final : public Audio {
   OpenAlAudio(const OpenAlAudio&) = delete;
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
-  // Decodes with SDL_LoadWAV: any format SDL reads, converted to 16-bit, mono or stereo.
+  // Decodes with DecodePcm (Pcm.h), converted to 16-bit, mono or stereo.
   // A plain PCM file is only measured here (its header) and decoded when a
   // source first takes it, so clips a scene never plays hold no samples.
   ClipId LoadClip(const std::string& path) override;

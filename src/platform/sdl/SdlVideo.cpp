@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/DrawPath.h"
+#include "platform/PngSize.h"
 #include "platform/Text.h"
 #include "platform/sdl/FontLookup.h"
 #include "platform/sdl/LruCache.h"
@@ -86,23 +87,6 @@ std::vector<char> ReadFile(const std::string& path) {
   in.seekg(0);
   if (!in.read(data.data(), size)) data.clear();
   return data;
-}
-
-// The size of a PNG picture from its header; false when the file is not one.
-bool PngSize(const std::string& path, int* w, int* h) {
-  unsigned char head[24];
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
-    return false;
-  auto be = [&](int at) {
-    return static_cast<int>(static_cast<uint32_t>(head[at]) << 24 | head[at + 1] << 16 |
-                            head[at + 2] << 8 | head[at + 3]);
-  };
-  *w = be(16);
-  *h = be(20);
-  return *w > 0 && *h > 0;
 }
 
 // Whether every pixel is fully opaque, so the picture can be drawn without blending.

@@ -1,0 +1,64 @@
+// The game's window in the browser: the page's canvas drawn with WebGL 2 or, where the
+// browser has none, by the CPU compositor (platform/soft) into a 2D canvas. The canvas
+// fills the page and holds as many pixels as the device shows there (its CSS size
+// times devicePixelRatio), measured again every frame, so turning a phone or resizing
+// the window refits the design screen (Letterbox.h) at once and text stays sharp.
+//
+// A frame's draws are collected and drawn when it ends, one textured quad each, in
+// order: the same placement, turn, mirroring and tint as the desktop, premultiplied
+// alpha blending, and draws of one picture in a row sent as one batch. A frame equal
+// to the one shown is not drawn at all (the page keeps showing it). Pictures are
+// decoded (stb_image) the first time a frame draws them, premultiplied and mipmapped,
+// so a scene costs the memory of what it shows. Texts are rendered by WebText at the
+// ladder's sizes (Text.h) and kept, like the desktop's, as the 256 most recently drawn.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Letterbox.h"
+#include "platform/Video.h"
+
+namespace plat {
+
+class WebVideo final : public Video {
+ public:
+  static constexpr size_t kTextCacheEntries = 256;
+
+  // Throws std::runtime_error when the page can draw neither with WebGL 2 nor into a
+  // 2D canvas.
+  explicit WebVideo(const std::string& fontDir);
+  ~WebVideo() override;
+  WebVideo(const WebVideo&) = delete;
+  WebVideo& operator=(const WebVideo&) = delete;
+
+  TextureId LoadTexture(const std::string& path, int* widthPx, int* heightPx) override;
+  std::vector<Loaded> LoadTextures(const std::vector<std::string>& paths) override;
+  void BeginFrame(Rgba clear) override;
+  void DrawTexture(TextureId tex, const Quad& q, Rgba tint) override;
+  void DrawText(const TextRun& run) override;
+  float MeasureText(const std::string& text, float sizePx, bool bold) override;
+  void EndFrame() override;
+  void PollEvents(std::vector<InputEvent>& out) override;
+  void SetCursor(TextureId tex, int hotX, int hotY) override;
+  void SetTouchCursor(TextureId tex, int hotX, int hotY) override;
+  void SetPointerOverTouchable(bool over) override;
+  bool SaveScreenshot(const std::string& path) override;
+  void WindowSize(int* w, int* h) override;
+  bool Visible() override;
+  void StartTextInput() override;
+  void StopTextInput() override;
+
+  Letterbox OutputLetterbox() const;
+  bool CpuPath() const;
+  // Frames drawn and frames skipped as equal to the one shown, since the start.
+  long FramesDrawn() const;
+  long FramesSkipped() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace plat

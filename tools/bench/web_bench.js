@@ -1,0 +1,135 @@
+// The browser build's benchmark in Debian's headless Chromium (tools/bench-web.sh runs
+// it): the busy table's time per frame inside the game and the frame pacing over 10 s of
+// real-time play at a phone's size and in full HD, beside the desktop's CPU path in the
+// same run; the time from navigation to the menu's first frame, cold and warm; what the
+// page transfers; the page's memory after 10 games. Figures, not pass or fail.
+'use strict';
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const apoyo = require('../../tests/web/apoyo');
+const {servidor, navegador, tamanos, abrir, tp} = apoyo;
+
+const segundos = Number(process.env.TP_BENCH_SECONDS || 10);
+const dormir = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function informe(page) {
+  const t = await page.evaluate(() => Module.ccall('tp_banco_informe', 'string', [], []));
+  const [frames, median, p99, mean, drawn, skipped] = t.split(' ').map(Number);
+  return {frames, median, p99, mean, drawn, skipped};
+}
+
+async function mesaOcupada(browser, srv, nombre, tamano) {
+  const perfil = 'banco-' + tamano.width;
+  const page = await abrir(browser, srv.base + `?lang=en&perfil=${perfil}&scene=Juego&tipo=1&seed=11`, tamano);
+  await dormir(6000);  // dealt
+  await page.evaluate(() => {
+    window.tpSaltos = [];
+    let antes = 0;
+    const paso = (t) => {
+      if (antes) window.tpSaltos.push(t - antes);
+      antes = t;
+      window.tpPaso = requestAnimationFrame(paso);
+    };
+    window.tpPaso = requestAnimationFrame(paso);
+    Module.ccall('tp_banco', null, ['number'], [1]);
+  });
+  const antes = await informe(page);
+  await dormir(segundos * 1000);
+  const r = await informe(page);
+  const saltos = await page.evaluate(() => {
+    cancelAnimationFrame(window.tpPaso);
+    Module.ccall('tp_banco', null, ['number'], [0]);
+    return window.tpSaltos;
+  });
+  await page.close();
+  const peor = Math.max(...saltos);
+  console.log(`  ${nombre.padEnd(22)} game time per frame: median ${r.median.toFixed(2)} ms, p99 ${r.p99.toFixed(2)} ms, ` +
+              `mean ${r.mean.toFixed(2)} ms; ${((r.drawn - antes.drawn) / segundos).toFixed(1)} presents/s, ` +
+              `${(saltos.length / segundos).toFixed(1)} page frames/s, worst gap ${peor.toFixed(1)} ms`);
+}
+
+async function primerCuadro(browser, srv) {
+  const medir = async (page) => page.evaluate(() => new Promise((resolve) => {
+    const mirar = () => {
+      let dibujados = 0;
+      try {
+        dibujados = Number(Module.ccall('tp_banco_informe', 'string', [], []).split(' ')[4]);
+      } catch (e) {}
+      if (dibujados > 0) resolve(performance.now());
+      else requestAnimationFrame(mirar);
+    };
+    mirar();
+  }));
+  const contexto = await browser.createBrowserContext();
+  const page = await contexto.newPage();
+  await page.setViewport(tamanos.hd);
+  const url = srv.base + '?lang=en&perfil=primero&scene=Menu';
+  await page.goto(url, {waitUntil: 'domcontentloaded'});
+  const frio = await medir(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload({waitUntil: 'domcontentloaded'});
+  const tibio = await medir(page);
+  await contexto.close();
+  console.log(`  first frame of the menu after navigation: cold ${frio.toFixed(0)} ms, warm ${tibio.toFixed(0)} ms`);
+}
+
+function transferencia() {
+  let total = 0;
+  const partes = [];
+  for (const f of ['index.html', 'trespicos.js', 'trespicos.wasm', 'trespicos.data', 'sw.js', 'trespicos.webmanifest',
+                   'icons/64.png']) {
+    const bytes = fs.readFileSync(path.join(apoyo.web, f));
+    const gz = f.endsWith('.png') ? bytes.length : zlib.gzipSync(bytes, {level: 6}).length;
+    total += gz;
+    partes.push(`${f} ${(gz / 1e6).toFixed(2)}`);
+  }
+  console.log(`  transfer (gzip, MB): ${(total / 1e6).toFixed(2)} = ${partes.join(', ')}`);
+}
+
+async function diezPartidas(browser, srv) {
+  const page = await abrir(browser, srv.base + '?guion=1&lang=en&perfil=diez&seed=2', tamanos.telefono);
+  await tp(page, 'wait 0.1');
+  await tp(page, 'tap button Acepto');
+  await tp(page, 'wait 4');
+  for (let i = 0; i < 10; ++i)
+    for (const l of ['tap button Clasico', 'wait 3', 'tap button CerrarAnuncio', 'wait 7', 'tap button Salir',
+                     'wait 1', 'tap button VideoNo', 'wait 12'])
+      await tp(page, l);
+  const m = await page.evaluate(() => ({js: performance.memory ? performance.memory.usedJSHeapSize : 0,
+                                        wasm: Module.HEAP8.length}));
+  await page.close();
+  console.log(`  after 10 games: JS heap ${(m.js / 1e6).toFixed(1)} MB, wasm memory ${(m.wasm / 1e6).toFixed(1)} MB`);
+}
+
+function escritorio() {
+  const bin = path.join(process.env.TP_NATIVE_BUILD || path.join(__dirname, '..', '..', 'build'), 'trespicos-bench-render');
+  for (const ancho of ['915', '1920']) {
+    try {
+      const salida = execFileSync(bin, ['--frames', '600', '--size', ancho],
+                                  {encoding: 'utf8', env: {...process.env, SDL_VIDEODRIVER: 'offscreen'}});
+      const linea = salida.split('\n').find((l) => l.includes('main thread')) || salida;
+      console.log(`  desktop CPU path, ${ancho} wide: ${linea.trim()}`);
+    } catch (e) {
+      console.log(`  desktop CPU path, ${ancho} wide: could not run (${e.message.split('\n')[0]})`);
+    }
+  }
+}
+
+(async () => {
+  const srv = await servidor();
+  const browser = await navegador();
+  try {
+    console.log('browser build, headless Chromium (WebGL 2 on SwiftShader):');
+    await mesaOcupada(browser, srv, 'phone 915x412 @2.625', tamanos.telefono);
+    await mesaOcupada(browser, srv, 'full HD 1920x1080', tamanos.fullHd);
+    escritorio();
+    await primerCuadro(browser, srv);
+    transferencia();
+    await diezPartidas(browser, srv);
+  } finally {
+    await browser.close();
+    await srv.parar();
+  }
+})();
