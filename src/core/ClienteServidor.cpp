@@ -167,8 +167,11 @@ void ClienteServidor::ExtraerWRecord(std::istream& st) {
   if (!ajustes_.WRecordActivos) return;
   const std::string texto((std::istreambuf_iterator<char>(st)), std::istreambuf_iterator<char>());
   const std::vector<int32_t> valores = protocolo::LeerWRecords(texto);
+  // The diagnostic of an answer: its values, on one line.
+  std::string linea = "score server: world records";
+  for (int32_t v : valores) linea += " " + std::to_string(v);
+  if (!valores.empty()) std::fprintf(stderr, "%s\n", linea.c_str());
   for (size_t i = 0; i < valores.size(); ++i) {
-    std::fprintf(stderr, "world record %zu: %d\n", i, valores[i]);
     // The server's word stands, lower or higher: a world record it took back
     // (a forged score deleted) leaves the profile too. The answer's fourth
     // value names no game type.

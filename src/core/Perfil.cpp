@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::string_view kAlfabetoId = protocolo::kAlfabetoId;
 constexpr int kLargoId = static_cast<int>(protocolo::kLargoId);
+// A name of the longest the rule allows, each unit a 4-byte character.
+constexpr size_t kBytesNombreMaximo = 4 * protocolo::kNombreMaximo;
 
 std::string Clave(const char* texto, int n) { return texto + std::to_string(n); }
 std::string Clave(const char* texto, reglas::TipoJuego t) {
@@ -38,6 +40,18 @@ void Perfil::DatosLoad(int32_t version, const std::function<int(int)>& sorteo) {
   plat::Store& st = store_;
   st.SetInt("version", version);
   DatosNombre = st.GetString("nombre");
+  // No name the game registers is longer than the name rule allows; a longer
+  // one (a damaged or hand-edited profile) would be drawn at every frame of
+  // the options screen, however long it is.
+  if (DatosNombre.size() > kBytesNombreMaximo ||
+      protocolo::MedirNombre(DatosNombre) == protocolo::MedidaNombre::Larga ||
+      protocolo::MedirNombre(DatosNombre) == protocolo::MedidaNombre::NoUtf8) {
+    std::fprintf(stderr,
+                 "profile: the stored name \"%s\" (%zu bytes) is not a name the game registers; "
+                 "it is dropped\n",
+                 Muestra(DatosNombre).c_str(), DatosNombre.size());
+    DatosNombre.clear();
+  }
   bool guardado = st.HasKey("id");
   DatosId = guardado ? st.GetString("id") : std::string();
   // The server refuses every send that carries an id of another form, so
@@ -109,34 +123,31 @@ bool Perfil::DatosSetRecord(reglas::TipoJuego tipo, int puntos, int lvl, int com
     if (EnvioRecord) EnvioRecord();
     return false;
   }
-  if (tipo != reglas::TipoJuego::Extremo && lvl > DatosLevel[t]) {
-    DatosLevel[t] = lvl;
-    GuardarInt(Clave("fasemax", tipo), lvl);
-  }
+  // Each figure that only rises is raised by the store's own statement, and
+  // the value it holds comes back: another game on this profile may have
+  // raised it further meanwhile.
+  if (tipo != reglas::TipoJuego::Extremo && lvl > DatosLevel[t])
+    DatosLevel[t] = store_.RaiseInt(Clave("fasemax", tipo), lvl);
   bool nuevo = false;
   if (puntos > DatosRecords[t]) {
-    DatosRecords[t] = puntos;
-    GuardarInt(Clave("record", tipo) + "-0", puntos);
+    DatosRecords[t] = store_.RaiseInt(Clave("record", tipo) + "-0", puntos);
     nuevo = true;
   }
-  if (tipo == reglas::TipoJuego::Extremo && combo > DatosCombo) {
-    DatosCombo = combo;
-    GuardarInt("combomax", combo);
-  }
+  if (tipo == reglas::TipoJuego::Extremo && combo > DatosCombo)
+    DatosCombo = store_.RaiseInt("combomax", combo);
   SumarPartida(tipo);
   if (EnvioRecord) EnvioRecord();
   return nuevo;
 }
 
 void Perfil::SumarPartida(reglas::TipoJuego tipo) {
-  const size_t t = reglas::Indice(tipo);
-  ++DatosPartidas[t];
-  GuardarInt(Clave("partidas", tipo), DatosPartidas[t]);
+  DatosPartidas[reglas::Indice(tipo)] = store_.AddInt(Clave("partidas", tipo), 1);
 }
 
-void Perfil::AddBanner() { GuardarInt("banner", ++DatosBanner); }
-void Perfil::AddInters() { GuardarInt("inters", ++DatosInters); }
-void Perfil::AddVideo() { GuardarInt("Videos", ++DatosVideo); }
+// Counts are added to by the store, so two games on one profile both count.
+void Perfil::AddBanner() { DatosBanner = store_.AddInt("banner", 1); }
+void Perfil::AddInters() { DatosInters = store_.AddInt("inters", 1); }
+void Perfil::AddVideo() { DatosVideo = store_.AddInt("Videos", 1); }
 
 void Perfil::GuardarWRecords() {
   for (int i = 0; i < reglas::kTiposJuego; ++i)

@@ -341,6 +341,57 @@ TEST_F(CoreTest, StoredIdsOfTheWrongFormAreReplaced) {
   }
 }
 
+// A stored name no registration could have made (a damaged or hand-edited
+// profile) is dropped at the launch with one line; one the rule allows stays.
+TEST_F(CoreTest, StoredNamesBeyondTheRuleAreDropped) {
+  struct Case {
+    const char* que;
+    std::string guardado;
+    bool queda;
+  };
+  const std::vector<Case> cases = {
+      {"fifteen letters", "Abcdefghijklmno", true},
+      {"a short former name", "Al", true},
+      {"sixteen letters", "Abcdefghijklmnop", false},
+      {"a million characters", std::string(1000000, 'x'), false},
+      {"broken UTF-8", "Pe\xF1" "a", false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.que);
+    Apagar();
+    store_->DeleteAll();
+    store_->SetString("nombre", k.guardado);
+    ::testing::internal::CaptureStderr();
+    Lanzar();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(P().DatosNombre, k.queda ? k.guardado : "");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), k.queda ? 0 : 1) << log.substr(0, 200);
+    EXPECT_LT(log.size(), 300u) << "the log line shows a sample, not the text";
+  }
+}
+
+// Two games on one profile (two processes; here two profiles over one file)
+// never lower each other's best score nor lose each other's games.
+TEST_F(CoreTest, TwoProfilesOnOneFileKeepEveryFigure) {
+  Lanzar();
+  plat::SqliteStore otroStore(RutaStore());
+  Perfil otro(otroStore);
+  otro.DatosLoad(2, [](int) { return 0; });
+  P().DatosSetRecord(reglas::TipoJuego::Divertido, 7545, 9, 0, false, true);
+  otro.DatosSetRecord(reglas::TipoJuego::Divertido, 1004, 3, 0, false, true);
+  for (int i = 0; i < 20; ++i) {
+    P().SumarPartida(reglas::TipoJuego::Clasico);
+    otro.SumarPartida(reglas::TipoJuego::Clasico);
+  }
+  P().AddVideo();
+  otro.AddVideo();
+  EXPECT_EQ(store_->GetInt("record1-0"), 7545);
+  EXPECT_EQ(store_->GetInt("fasemax1"), 9);
+  EXPECT_EQ(store_->GetInt("partidas0"), 40);
+  EXPECT_EQ(store_->GetInt("partidas1"), 2);
+  EXPECT_EQ(store_->GetInt("Videos"), 2);
+}
+
 // A store that can read but not write still holds the player: the stored id,
 // name and records are the ones played with and sent.
 TEST_F(CoreTest, AReadOnlyStoreKeepsTheStoredIdAndSendsIt) {
@@ -685,7 +736,9 @@ TEST_F(CoreTest, WorldRecordsFollowTheLastAnswer) {
     const std::string log = ::testing::internal::GetCapturedStderr();
     for (reglas::TipoJuego t : reglas::kTiposJuegoTodos)
       EXPECT_EQ(P().DatosGetWorldRecord(t), k.despues[reglas::Indice(t)]) << reglas::Entero(t);
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), k.lineas) << log;
+    // One line with every value read, none when nothing was.
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), k.lineas > 0 ? 1 : 0) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), ' '), k.lineas > 0 ? 3 + k.lineas : 0) << log;
   }
   // In memory only: the store gets them on the scene change that saves them.
   EXPECT_FALSE(store_->HasKey("wrecord0"));
