@@ -50,6 +50,19 @@ bool ClienteServidor::SinConsentimiento() {
   return true;
 }
 
+// The installation id is the player's key to their figures and name: over
+// plain HTTP anyone on the way could read it and send in the player's name.
+bool ClienteServidor::SinCifrar() {
+  if (protocolo::DireccionSegura(ajustes_.DireccionServidor)) return false;
+  if (!avisoSinCifrar_)
+    std::fprintf(stderr,
+                 "score server: %s is neither HTTPS nor this machine, so the installation id is "
+                 "not sent to it\n",
+                 ajustes_.DireccionServidor.c_str());
+  avisoSinCifrar_ = true;
+  return true;
+}
+
 // --- name request ---------------------------------------------------------------------
 
 std::optional<std::string> ClienteServidor::EnvioNombre(const std::string& name) {
@@ -57,7 +70,7 @@ std::optional<std::string> ClienteServidor::EnvioNombre(const std::string& name)
   // so, and the entry asks again next time, since no name was stored.
   const std::optional<std::string> sinEnviar =
       protocolo::TextoRespuestaNombre(protocolo::RespuestaNombre::SinConexion, ajustes_.idiomaspa);
-  if (!http_ || SinConsentimiento() || IdPasajero()) return sinEnviar;
+  if (!http_ || SinConsentimiento() || SinCifrar() || IdPasajero()) return sinEnviar;
   try {
     const std::string url =
         protocolo::DireccionPeticion(ajustes_.DireccionServidor, ajustes_.DirConex) +
@@ -81,7 +94,7 @@ std::optional<std::string> ClienteServidor::EnvioNombre2(const std::string& name
 // --- records request ---------------------------------------------------------------------
 
 void ClienteServidor::EnvioRecord() {
-  if (ajustes_.Pruebas || SinConsentimiento() || IdPasajero()) return;
+  if (ajustes_.Pruebas || SinConsentimiento() || SinCifrar() || IdPasajero()) return;
   protocolo::FotoRecords foto;
   foto.version = ajustes_.Version;
   foto.id = perfil_.DatosId;

@@ -91,6 +91,9 @@ class ClienteServidor {
   // True, with one line in the log per run, when no consent to the privacy
   // notice is stored (a run that skipped the notice): nothing is sent then.
   bool SinConsentimiento();
+  // True, with one line in the log per run, when the server's address would
+  // carry the id in the clear (plain HTTP to another machine).
+  bool SinCifrar();
 
   Perfil& perfil_;
   const Ajustes ajustes_;
@@ -98,6 +101,7 @@ class ClienteServidor {
   plat::Device* const device_;
   bool avisoIdPasajero_ = false;
   bool avisoConsentimiento_ = false;
+  bool avisoSinCifrar_ = false;
 
   mutable std::mutex mutex_;
   std::condition_variable cambio_;

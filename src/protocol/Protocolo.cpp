@@ -1,5 +1,8 @@
 #include "protocol/Protocolo.h"
 
+#include <cctype>
+#include <string>
+
 namespace protocolo {
 
 std::optional<std::u32string> PuntosCodigo(std::string_view s) {
@@ -38,6 +41,43 @@ std::string RutaJuego(std::string_view dirConex) {
   out += dirConex;
   out += kArchivoJuego;
   return out;
+}
+
+bool DireccionSegura(std::string_view base) {
+  auto empieza = [&](std::string_view prefijo) {
+    if (base.size() < prefijo.size()) return false;
+    for (size_t i = 0; i < prefijo.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(base[i])) != prefijo[i]) return false;
+    return true;
+  };
+  if (empieza("https://")) return true;
+  if (!empieza("http://")) return false;
+  std::string_view resto = base.substr(7);
+  resto = resto.substr(0, resto.find_first_of("/?#"));
+  if (resto.find('@') != std::string_view::npos) return false;  // user info hides the host
+  std::string_view host = resto;
+  if (!host.empty() && host.front() == '[') {
+    host = host.substr(0, host.find(']') == std::string_view::npos ? host.size() : host.find(']') + 1);
+    return host == "[::1]";
+  }
+  host = host.substr(0, host.find(':'));
+  std::string minus;
+  for (char c : host) minus += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (minus == "localhost") return true;
+  // 127.a.b.c, each part a number of 0 to 255.
+  if (minus.rfind("127.", 0) != 0) return false;
+  int partes = 0;
+  size_t i = 0;
+  while (i <= minus.size()) {
+    const size_t fin = minus.find('.', i) == std::string::npos ? minus.size() : minus.find('.', i);
+    const std::string_view p = std::string_view(minus).substr(i, fin - i);
+    if (p.empty() || p.size() > 3 || p.find_first_not_of("0123456789") != std::string_view::npos ||
+        std::stoi(std::string(p)) > 255)
+      return false;
+    ++partes;
+    i = fin + 1;
+  }
+  return partes == 4;
 }
 
 std::string RutaRecords(std::string_view dirRecord) {

@@ -28,6 +28,11 @@ inline constexpr std::string_view kPrivacidadEn = "/en/policy/privacy-policy/";
 std::string RutaJuego(std::string_view dirConex);
 std::string RutaRecords(std::string_view dirRecord);
 
+// Whether a server's base address may carry the installation id: HTTPS, or
+// plain HTTP to this machine (127.0.0.0/8, ::1, localhost), where no network
+// lies between the game and the server.
+bool DireccionSegura(std::string_view base);
+
 // --- query keys -------------------------------------------------------------------------
 
 inline constexpr std::string_view kVer = "ver";

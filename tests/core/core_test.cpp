@@ -478,6 +478,19 @@ TEST_F(CoreTest, NothingIsSentWithoutStoredConsent) {
   EXPECT_EQ(servidor_.Targets().size(), 1u);
 }
 
+// Plain HTTP to another machine would carry the installation id in the clear.
+TEST_F(CoreTest, TheIdIsNeverSentInTheClearToAnotherMachine) {
+  ::testing::internal::CaptureStderr();
+  Lanzar([](Arranque& a) { a.servidor.DireccionServidor = "http://scores.example.org"; });
+  P().DatosSetRecord(reglas::TipoJuego::Clasico, 500, 3, 0, false, true);
+  EXPECT_EQ(S().EnvioNombre("Ana"), "no connection to\nthe server");
+  ASSERT_TRUE(S().EsperarEnvios());
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("neither HTTPS nor this machine"), std::string::npos) << log;
+  EXPECT_EQ(P().DatosNombre, "");
+}
+
 TEST_F(CoreTest, StoredSwitchValues) {
   struct Case {
     std::optional<int> guardado;

@@ -141,6 +141,27 @@ TEST(Protocolo, OneSlashJoinsTheBaseAndThePath) {
   }
 }
 
+// The id goes only where nobody on the way can read it.
+TEST(Protocolo, OnlyHttpsOrThisMachineCarriesTheId) {
+  const std::pair<const char*, bool> casos[] = {
+      {"https://scores.example.org", true},
+      {"HTTPS://scores.example.org/base/", true},
+      {"http://127.0.0.1:8480", true},
+      {"http://127.1.2.3", true},
+      {"HTTP://LocalHost:8480/", true},
+      {"http://[::1]:8480", true},
+      {"http://scores.example.org", false},
+      {"http://127.0.0.1.example.org", false},
+      {"http://localhost.example.org", false},
+      {"http://127.0.0.1@example.org", false},
+      {"http://127.0.0.256", false},
+      {"http://[::2]", false},
+      {"ftp://127.0.0.1", false},
+      {"", false},
+  };
+  for (const auto& [base, segura] : casos) EXPECT_EQ(protocolo::DireccionSegura(base), segura) << base;
+}
+
 TEST(Protocolo, NameQueryInItsFixedOrder) {
   EXPECT_EQ(protocolo::ConsultaNombre(2, "AbC123xyz0QWERT", "Ana", 1),
             "?ver=2&nus=AbC123xyz0QWERT&nom=Ana&pro=1&nno=1");

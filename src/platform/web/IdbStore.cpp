@@ -1,5 +1,7 @@
 #include "platform/web/IdbStore.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 extern "C" {
@@ -81,6 +83,21 @@ void IdbStore::SetString(const std::string& key, const std::string& value) {
   Entry& e = values_[key];
   e = Entry{key, false, 0, value};
   tp_almacen_poner(name_.c_str(), key.c_str(), 0, 0, value.c_str());
+}
+
+int IdbStore::RaiseInt(const std::string& key, int value) {
+  auto it = values_.find(key);
+  const int stored = it != values_.end() && it->second.isInt ? std::max(it->second.intValue, value) : value;
+  SetInt(key, stored);
+  return stored;
+}
+
+int IdbStore::AddInt(const std::string& key, int delta) {
+  auto it = values_.find(key);
+  const long long base = it != values_.end() && it->second.isInt ? it->second.intValue : 0;
+  const int stored = static_cast<int>(std::clamp<long long>(base + delta, INT_MIN, INT_MAX));
+  SetInt(key, stored);
+  return stored;
 }
 
 void IdbStore::DeleteAll() {

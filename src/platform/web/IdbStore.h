@@ -28,6 +28,10 @@ class IdbStore final : public Store {
   std::string GetString(const std::string& key) override;
   void SetInt(const std::string& key, int value) override;
   void SetString(const std::string& key, const std::string& value) override;
+  // The page's one thread owns the copy, so a raise or an add settles there and
+  // is written through like a set.
+  int RaiseInt(const std::string& key, int value) override;
+  int AddInt(const std::string& key, int delta) override;
   void DeleteAll() override;
   bool Writable() const override;
   std::vector<Entry> All() override;
