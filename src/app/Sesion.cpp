@@ -36,12 +36,16 @@ Sesion::Sesion(const Opciones& o) {
   const std::string carpeta = o.dataDir.empty() ? plat::DefaultDataDir() : o.dataDir;
   std::error_code ec;
   fs::create_directories(carpeta, ec);
+#ifndef __EMSCRIPTEN__
+  // A page's profile is its own IndexedDB database; on the desktop a folder
+  // could be played by two games at once.
   lock_ = std::make_unique<plat::ProfileLock>(carpeta);
   if (!lock_->Held()) {
     std::cerr << "trespicos: another Tres Picos is playing on the profile in " << carpeta
               << "; close it first, or give this one another --data-dir\n";
     return;
   }
+#endif
   store_ = plat::OpenStore((fs::path(carpeta) / "perfil.db").string());
   if (o.headless) {
     plat::NullOptions no;

@@ -8,7 +8,9 @@
 #include "core/Perfil.h"
 #include "engine/Engine.h"
 #include "platform/Platform.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/store/ProfileLock.h"
+#endif
 #include "scenes/Escenas.h"
 
 // One run of the game: platform, store, engine, the saved profile, the score
@@ -33,7 +35,9 @@ class Sesion {
   const Contexto& contexto() const { return contexto_; }
 
  private:
+#ifndef __EMSCRIPTEN__
   std::unique_ptr<plat::ProfileLock> lock_;  // taken first, let go last
+#endif
   plat::PlatformSet p_;
   std::unique_ptr<plat::Store> store_;
   std::unique_ptr<Perfil> perfil_;
