@@ -5,6 +5,7 @@
 #include "fx/Fondo.h"
 #include "menus/BotonMenu.h"
 #include "menus/Politicas.h"
+#include "menus/Vista.h"
 #include "platform/WebAddress.h"
 #include "scenes/Ajustes.h"
 #include "scenes/Contenido.h"
@@ -16,6 +17,10 @@ using eng::E;
 using eng::GameObject;
 
 namespace {
+
+// The banner's strip at the bottom edge, in world units (24 of the 48 design
+// pixels a unit).
+constexpr float kAltoBanner = 0.5f;
 
 // "http://host:port/path" -> "host:port": the domain the notice names.
 std::string Dominio(const std::string& direccion) {
@@ -41,9 +46,15 @@ void ConstruirEscenaInicio() {
   GameObject* eje = E().CreateObject("EjePoliticas");
   eje->SetActive(false);
   politicas->EjePoliticas = eje;
+  const eng::Vec2 tamMarco{16.6f, 9.5f};
   auto* marco = Dibujo(E().CreateObject("Marco", eje), "panel", "UI", 0);
   if (marco->sprite)
-    marco->size = {16.6f / marco->sprite->WorldWidth(), 9.5f / marco->sprite->WorldHeight()};
+    marco->size = {tamMarco.x / marco->sprite->WorldWidth(), tamMarco.y / marco->sprite->WorldHeight()};
+  // The whole notice is read before anything is agreed: the panel shrinks to the
+  // window, above the banner that shows at the bottom edge meanwhile.
+  auto* encaja = eje->AddComponent<CabeEnVista>();
+  encaja->Caja = tamMarco;
+  encaja->Abajo = kAltoBanner;
 
   GameObject* titulo = E().CreateObject("Titulo", eje);
   titulo->localPosition = {0, 4.15f};

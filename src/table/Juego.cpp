@@ -224,7 +224,7 @@ void Juego::Torre(int zona) {
     _torres += 1;
     _ptosTorre = reglas::SiguienteTorre(_ptosTorre);
     _ptos += _ptosTorre;
-    _controlFx->CrearFxTorre(_datosCartas[static_cast<size_t>(zona)]->GetPos(), _ptosTorre);
+    _controlFx->CrearFxTorre(EnMundo(_datosCartas[static_cast<size_t>(zona)]->GetPos()), _ptosTorre);
     _fondo->AnimacionLuz();
   }
   if (_torres >= reglas::kTorres) {
@@ -333,7 +333,7 @@ eng::Routine Juego::ContandoPuntos() {
     co_await eng::WaitSeconds{0.1f};
   }
   if (suma >= 1) {
-    _controlFx->CrearFxCuentaCartas(_ejePoza, suma);
+    _controlFx->CrearFxCuentaCartas(EnMundo(_ejePoza), suma);
     _ptos += suma;
     _hud->SetPuntos(_ptos);
   }

@@ -334,7 +334,7 @@ TEST_F(Anuncios, APressOnTheBannerIsTheBannersAndNotTheGames) {
   auto* contador = o->AddComponent<Contador>();
   auto* col = o->AddComponent<eng::BoxCollider2D>();
   col->size = {40, 40};  // under the whole screen, banner included
-  const float x = HouseAds::kBanner.x + 20, y = HouseAds::kBanner.y + 10;
+  const float x = HouseAds::BannerRect(red->View()).x + 20, y = HouseAds::BannerRect(red->View()).y + 10;
   E().InjectEvent({plat::InputKind::PointerDown, x, y, 0, ""});
   E().InjectEvent({plat::InputKind::PointerUp, x, y, 0, ""});
   Frames(2);
