@@ -23,12 +23,31 @@ void CubreVista::Ajustar() {
              alto / (r->sprite->WorldHeight() * std::fabs(s.y))};
 }
 
+namespace {
+float Escala(eng::Vec2 caja, float ancho, float alto) {
+  return std::clamp(std::min(ancho / caja.x, alto / caja.y), 0.f, 1.f);
+}
+}  // namespace
+
 void CabeEnVista::Ajustar() {
   if (Caja.x <= 0 || Caja.y <= 0) return;
   const eng::Camera& cam = eng::E().camera;
   const float ancho = 2 * (cam.HalfWidth() - Margen);
   const float alto = 2 * (cam.HalfHeight() - Margen) - Abajo;
-  const float escala = std::clamp(std::min(ancho / Caja.x, alto / Caja.y), 0.f, 1.f);
+  if (caja_.x <= 0) caja_ = Caja;
+  if (Medir && Disponer && (ancho != vista_.x || alto != vista_.y)) {
+    vista_ = {ancho, alto};
+    float elegido = Caja.x;
+    if (ancho < Caja.x) {
+      const eng::Vec2 estrecha = Medir(ancho);
+      if (estrecha.x > 0 && estrecha.y > 0 &&
+          Escala(estrecha, ancho, alto) > Escala(Caja, ancho, alto) + 0.01f)
+        elegido = ancho;
+    }
+    Disponer(elegido);
+    caja_ = elegido == Caja.x ? Caja : Medir(elegido);
+  }
+  const float escala = Escala(caja_, ancho, alto);
   gameObject()->localScale = {escala, escala};
   // Centred in what the strip leaves.
   gameObject()->localPosition = {cam.position.x, cam.position.y + Abajo / 2};
