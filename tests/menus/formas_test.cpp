@@ -161,23 +161,29 @@ TEST_P(Formas, TheNoticeIsReadWholeAboveTheBanner) {
   EXPECT_FALSE(DeColisionador(*Colisionador("NoAcepto")).Corta(DeColisionador(*Colisionador("Politicas"))));
 }
 
-TEST_P(Formas, TheMenusButtonsStayApartAndOnScreen) {
+TEST_P(Formas, TheMenusButtonsStayApartOnScreenAndHoldTheirWords) {
   Lanzar("Menu");
   Segundos(2);
-  std::vector<std::pair<std::string, Caja>> botones;
+  const float ppu = E().camera.PixelsPerUnit();
+  int botones = 0;
+  std::vector<std::pair<std::string, Caja>> vistos;
   for (auto* col : E().FindComponents<eng::BoxCollider2D>()) {
-    const std::string& n = col->gameObject()->name;
-    if (col->gameObject()->Parent() && col->gameObject()->Parent()->name == "BotonesMenu")
-      botones.emplace_back(n, DeColisionador(*col));
+    const eng::GameObject* o = col->gameObject();
+    if (!o->Parent() || o->Parent()->name != "BotonesMenu") continue;
+    ++botones;
+    const Caja caja = DeColisionador(*col);
+    EXPECT_TRUE(Vista().Contiene(caja)) << o->name << " " << caja;
+    for (const auto& [otro, suya] : vistos)
+      EXPECT_FALSE(caja.Corta(suya)) << o->name << " " << caja << " and " << otro << " " << suya;
+    vistos.emplace_back(o->name, caja);
+    // Its words, which keep their size when the row is squeezed, inside the button.
+    const auto* label = o->GetComponentInChildren<eng::TextLabel>();
+    if (!label || label->text.empty()) continue;
+    const float alto = label->size * std::fabs(label->gameObject()->WorldScale().y);
+    const float ancho = E().services().video->MeasureText(label->text, alto * ppu, label->bold) / ppu;
+    EXPECT_LE(ancho, caja.der - caja.izq) << o->name << ": \"" << label->text << "\"";
   }
-  ASSERT_GE(botones.size(), 3u);
-  for (size_t i = 0; i < botones.size(); ++i) {
-    EXPECT_TRUE(Vista().Contiene(botones[i].second)) << botones[i].first;
-    for (size_t k = i + 1; k < botones.size(); ++k)
-      EXPECT_FALSE(botones[i].second.Corta(botones[k].second))
-          << botones[i].first << " " << botones[i].second << " and " << botones[k].first << " "
-          << botones[k].second;
-  }
+  EXPECT_GE(botones, 8);
 }
 
 TEST_P(Formas, TheTablesControlsStayApartAndItsVeilsCoverTheView) {
