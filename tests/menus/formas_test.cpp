@@ -196,6 +196,13 @@ TEST_P(Formas, TheTablesControlsStayApartAndItsVeilsCoverTheView) {
       << DeColisionador(*pausa) << " and " << DeColisionador(*salir);
   EXPECT_TRUE(Vista().Contiene(DeColisionador(*pausa)));
   EXPECT_TRUE(Vista().Contiene(DeColisionador(*salir)));
+  // The keys reach them wherever the window's shape puts them.
+  for (const eng::BoxCollider2D* col : {pausa, salir}) {
+    const auto t = E().FocusTargets();
+    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [col](const eng::FocusTarget& f) {
+      return f.collider == col;
+    })) << col->gameObject()->name << " out of the keys' reach";
+  }
   Mesa()->AbrirPausa();
   Segundos(1);
   VelosCubren("pause");
