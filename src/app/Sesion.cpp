@@ -54,6 +54,7 @@ Sesion::Sesion(const Opciones& o) {
   plat::ParseAdFailure(o.ajustes.falloAnuncio, &ads.failure);
   ads.artDir = (fs::path(o.ajustes.carpetaAssets) / "art" / "houseads").string();
   ads.spanish = p_.device->SystemLanguage() == "Spanish";
+  ads.window = p_.video.get();
   p_.ads = std::make_unique<plat::HouseAds>(ads);
   engine_ = std::make_unique<eng::Engine>(
       eng::Services{p_.video.get(), p_.audio.get(), store_.get(), p_.device.get(), p_.http});

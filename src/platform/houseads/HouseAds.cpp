@@ -288,6 +288,8 @@ bool Toque(InputKind k) {
 }  // namespace
 
 bool HouseAds::Step(float dt, std::vector<InputEvent>& events) {
+  // Touches find the adverts where this frame draws them, drawn or not (headless).
+  if (options_.window) FitView(*options_.window);
   Advance(dt);
   std::vector<InputEvent> kept;
   for (auto& e : events) {

@@ -29,6 +29,7 @@ struct HouseAdsOptions {
   AdFailure failure = AdFailure::None;
   std::string artDir;    // folder of the advert pictures (assets/art/houseads)
   bool spanish = false;  // language of the adverts' texts
+  Video* window = nullptr;  // the window the adverts cover; none: the one they are drawn in
 };
 
 class HouseAds final : public Ads {
