@@ -98,6 +98,7 @@ Sesion::Sesion(const Opciones& o) {
   plat::ParseAdFailure(o.ajustes.falloAnuncio, &ads.failure);
   ads.artDir = (fs::path(o.ajustes.carpetaAssets) / "art" / "houseads").string();
   ads.spanish = p_.device->SystemLanguage() == "Spanish";
+  ads.window = p_.video.get();
   p_.ads = std::make_unique<plat::HouseAds>(ads);
   perfil_ = std::make_unique<Perfil>(*store_);
   servidor_ = std::make_unique<ClienteServidor>(

@@ -29,13 +29,13 @@ constexpr float kMaxFrame = 1.f / 3.f;
 Vec2 Camera::WorldToDesign(Vec2 w) const {
   const float ppu = PixelsPerUnit();
   Vec2 c = position + shake;
-  return {designW / 2 + (w.x - c.x) * ppu, kDesignH / 2 - (w.y - c.y) * ppu};
+  return {designW / 2 + (w.x - c.x) * ppu, designH / 2 - (w.y - c.y) * ppu};
 }
 
 Vec2 Camera::DesignToWorld(Vec2 d) const {
   const float ppu = PixelsPerUnit();
   Vec2 c = position + shake;
-  return {c.x + (d.x - designW / 2) / ppu, c.y - (d.y - kDesignH / 2) / ppu};
+  return {c.x + (d.x - designW / 2) / ppu, c.y - (d.y - designH / 2) / ppu};
 }
 
 Engine::Engine(Services services) : services_(services) {
@@ -453,6 +453,7 @@ void Engine::FitCameraToWindow() {
   int w = 0, h = 0;
   services_.video->WindowSize(&w, &h);
   camera.designW = plat::DesignWidthFor(w, h);
+  camera.designH = plat::DesignHeightFor(w, h);
 }
 
 void Engine::SetFocus(TextField* f) {
@@ -536,7 +537,7 @@ std::vector<FocusTarget> Engine::FocusTargets() const {
     // or a veil: nothing a finger could touch.
     const Vec2 size = col->WorldSize(), d = camera.WorldToDesign(at);
     if (size.x < 1e-3f || size.y < 1e-3f) continue;
-    if (d.x < 0 || d.y < 0 || d.x > Camera::kDesignW || d.y > Camera::kDesignH) continue;
+    if (d.x < 0 || d.y < 0 || d.x > camera.designW || d.y > camera.designH) continue;
     if (HitTest(at) != col) continue;
     if (std::any_of(out.begin(), out.end(), [col](const FocusTarget& t) { return t.collider == col; }))
       continue;

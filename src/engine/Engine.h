@@ -52,9 +52,10 @@ struct Services {
   std::shared_ptr<plat::Http> http;
 };
 
-// Orthographic camera: 10 world units high, origin at the centre. The design
-// screen is 480 design pixels high and `designW` wide: the window's shape
-// (at least 4:3), so the visible width follows the window.
+// Orthographic camera: 48 design pixels a world unit, origin at the centre.
+// The view is `designW` x `designH` design pixels, the window's shape: 480 high
+// (10 units) and as wide as the shape makes it, down to 4:3; a window narrower
+// than that keeps the 4:3 width and shows more than 10 units high.
 struct Camera {
   Vec2 position;
   float halfHeight = 5;
@@ -64,8 +65,9 @@ struct Camera {
   float shakeLeft = 0, shakeAmp = 0;
   uint32_t shakeSeed = 12345;  // its own numbers: the game's random source stays untouched
   static constexpr float kDesignW = 854, kDesignH = 480;
-  float designW = kDesignW;
-  float HalfWidth() const { return designW / PixelsPerUnit() / 2; }  // world units
+  float designW = kDesignW, designH = kDesignH;
+  float HalfWidth() const { return designW / PixelsPerUnit() / 2; }   // world units
+  float HalfHeight() const { return designH / PixelsPerUnit() / 2; }  // world units
   float PixelsPerUnit() const { return kDesignH / (2 * halfHeight); }
   Vec2 WorldToDesign(Vec2 w) const;
   Vec2 DesignToWorld(Vec2 d) const;

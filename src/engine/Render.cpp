@@ -1,5 +1,6 @@
 #include "engine/Render.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace eng {
@@ -100,6 +101,12 @@ const std::string& TextLabel::Wrapped(float sizePx, float widthPx) const {
     wrapped_ = BreakLines(text, sizePx, widthPx, bold);
   }
   return wrapped_;
+}
+
+int TextLabel::LinesAt(float width) const {
+  const float ppu = Engine::Get().camera.PixelsPerUnit();
+  const std::string lines = width > 0 ? BreakLines(text, size * ppu, width * ppu, bold) : text;
+  return static_cast<int>(std::count(lines.begin(), lines.end(), '\n')) + 1;
 }
 
 void SpriteRenderer::Draw(const Camera& cam) const {

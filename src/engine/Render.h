@@ -41,6 +41,9 @@ class TextLabel : public Renderer {
   float wrapWidth = 0;
   void Draw(const Camera& cam) const override;
   std::unique_ptr<Component> Clone() const override { return std::make_unique<TextLabel>(*this); }
+  // How many lines the text takes at its size wrapped `width` world units wide
+  // (0: only its own line breaks), for laying a panel out round it.
+  int LinesAt(float width) const;
 
  private:
   // The text broken into lines for `wrapWidth`, kept while text and size stay.

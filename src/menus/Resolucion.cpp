@@ -15,10 +15,14 @@ void Resolucion::Ajustar(float ancho, float alto) {
   BH = alto;
   float forma = BW / BH;
   desviox = 1;
+  desvioy = 1;
   if (forma > MaxAspect) {
     desviox = forma / MaxAspect;
     forma = MaxAspect;
+  } else if (forma < MinAspect) {
+    desvioy = MinAspect / forma;
+    forma = MinAspect;
   }
   res2 = forma / res;
-  gameObject()->localScale = {Cubrir ? res2 * desviox : res2, 1};
+  gameObject()->localScale = Cubrir ? eng::Vec2{res2 * desviox, desvioy} : eng::Vec2{res2, 1};
 }

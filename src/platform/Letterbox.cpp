@@ -12,9 +12,10 @@ Letterbox Letterbox::Fit(int outW, int outH) {
     return lb;
   }
   lb.designW = DesignWidthFor(outW, outH);
-  lb.scale = std::min(outW / lb.designW, outH / kDesignH);
+  lb.designH = DesignHeightFor(outW, outH);
+  lb.scale = std::min(outW / lb.designW, outH / lb.designH);
   lb.width = std::min(outW, static_cast<int>(std::lround(lb.designW * lb.scale)));
-  lb.height = std::min(outH, static_cast<int>(std::lround(kDesignH * lb.scale)));
+  lb.height = std::min(outH, static_cast<int>(std::lround(lb.designH * lb.scale)));
   // Whole-pixel offsets keep the bars' edges and the art on the pixel grid.
   lb.offsetX = (outW - lb.width) / 2;
   lb.offsetY = (outH - lb.height) / 2;

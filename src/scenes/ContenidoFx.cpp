@@ -19,6 +19,7 @@
 #include "fx/FxPerfect.h"
 #include "fx/FxStage.h"
 #include "fx/FxWin.h"
+#include "menus/Vista.h"
 #include "scenes/Contenido.h"
 #include "scenes/Piezas.h"
 
@@ -290,6 +291,7 @@ void Velo(GameObject* o) {
   v->localPosition = {0, -o->localPosition.y};
   eng::SpriteRenderer* r = Dibujo(v, "fondo_0", kCapa, kOrdenVelo);
   r->color = {0, 0, 0, 0};
+  v->AddComponent<CubreVista>();
 }
 
 std::shared_ptr<eng::AnimatorController> ControladorGameOver() {

@@ -7,6 +7,7 @@
 #include "menus/BotonMenu.h"
 #include "menus/CanvasMenu.h"
 #include "menus/TextoIdioma.h"
+#include "menus/Vista.h"
 #include "scenes/Piezas.h"
 
 using eng::E;
@@ -109,6 +110,7 @@ CanvasMenu* ConstruirCanvasMenu(GameObject* parent, eng::Vec2 centro, eng::Vec2 
   GameObject* sombra = E().CreateObject("Sombra", o);
   sombra->localPosition = {-centro.x, -centro.y};
   Dibujo(sombra, "velo", "UI", orden - 1)->color = {0, 0, 0, 0};
+  sombra->AddComponent<CubreVista>();
   GameObject* marco = E().CreateObject("Marco", o);
   marco->localScale = {0, 0};
   auto* dibujo = Dibujo(marco, "panel", "UI", orden);

@@ -10,6 +10,7 @@
 #include "menus/CanvasMenu.h"
 #include "menus/HabitosEscritorio.h"
 #include "menus/Menu.h"
+#include "menus/Vista.h"
 #include "scenes/Contenido.h"
 #include "scenes/ContenidoMenus.h"
 #include "scenes/ContenidoPerfil.h"
@@ -85,6 +86,7 @@ void ConstruirEscenaMenu(const Contexto& ctx) {
   auto* menu = objMenu->AddComponent<Menu>();
   GameObject* velo = E().CreateObject("Velo", objMenu);
   auto* dibujoVelo = Dibujo(velo, "velo", "UI", 100);
+  velo->AddComponent<CubreVista>();
   dibujoVelo->color = {0.01f, 0.02f, 0.015f, 0};
 
   GameObject* titulo = E().CreateObject("Logo");

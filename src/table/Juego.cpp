@@ -211,7 +211,7 @@ void Juego::CartaExitosa(int zona, const reglas::Resultado& r) {
 void Juego::Torre(int zona, const reglas::Resultado& r) {
   if (r.Torre()) {
     _ptos += r.ptosTorre;
-    _controlFx->CrearFxTorre(PosSlot(zona), r.ptosTorre);
+    _controlFx->CrearFxTorre(EnMundo(PosSlot(zona)), r.ptosTorre);
     _fondo->AnimacionLuz();
   }
   if (r.limpia) {
@@ -306,7 +306,7 @@ eng::Routine Juego::ContandoPuntos() {
     co_await eng::WaitSeconds{0.1f};
   }
   if (suma >= 1) {
-    _controlFx->CrearFxCuentaCartas(_ejePoza, suma);
+    _controlFx->CrearFxCuentaCartas(EnMundo(_ejePoza), suma);
     _ptos += suma;
     _hud->SetPuntos(_ptos);
   }

@@ -142,6 +142,11 @@ class Juego : public eng::Behaviour<Juego> {
   const reglas::Grafo& GrafoMesa() const { return _grafo; }
   eng::Vec2 EjeMazo() const { return _ejeMazo; }
   eng::Vec2 EjePoza() const { return _ejePoza; }
+  // The world point of a point of the table's frame (the layout's, the piles'):
+  // the frame is stretched to the window's shape.
+  eng::Vec2 EnMundo(eng::Vec2 enMesa) const {
+    return _ejeJuego ? _ejeJuego->LocalToWorld(enMesa) : enMesa;
+  }
 
  private:
   eng::Routine Repartiendo();

@@ -15,6 +15,7 @@
 #include "core/Core.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
+#include "platform/Letterbox.h"
 #include "platform/houseads/HouseAds.h"
 #include "scenes/Ajustes.h"
 #include "scenes/Contenido.h"
@@ -334,7 +335,7 @@ TEST_F(Anuncios, APressOnTheBannerIsTheBannersAndNotTheGames) {
   auto* contador = o->AddComponent<Contador>();
   auto* col = o->AddComponent<eng::BoxCollider2D>();
   col->size = {40, 40};  // under the whole screen, banner included
-  const float x = HouseAds::kBanner.x + 20, y = HouseAds::kBanner.y + 10;
+  const float x = HouseAds::BannerRect(red->View()).x + 20, y = HouseAds::BannerRect(red->View()).y + 10;
   E().InjectEvent({plat::InputKind::PointerDown, x, y, 0, ""});
   E().InjectEvent({plat::InputKind::PointerUp, x, y, 0, ""});
   Frames(2);
@@ -397,6 +398,63 @@ TEST_F(Anuncios, ControlsThatAreNotOnScreenCannotBeTapped) {
   EXPECT_EQ(red->Showing(), FullScreenAd::Rewarded);
   EXPECT_EQ(Guardado("inters") + Guardado("banner"), 0);
 }
+
+// In a window of any shape the full-screen advert's close control sits in the
+// window's top-right corner and the banner is centred on its bottom edge, where
+// a finger finds them.
+struct Ventana {
+  int w, h;
+};
+void PrintTo(const Ventana& v, std::ostream* os) { *os << v.w << "x" << v.h; }
+
+class Formas : public Anuncios, public ::testing::WithParamInterface<Ventana> {
+ protected:
+  void Tocar(float x, float y) {
+    E().InjectEvent({plat::InputKind::PointerDown, x, y, 0, ""});
+    E().InjectEvent({plat::InputKind::PointerUp, x, y, 0, ""});
+    Frames(2, true);
+  }
+  float Ancho() const { return plat::DesignWidthFor(GetParam().w, GetParam().h); }
+  float Alto() const { return plat::DesignHeightFor(GetParam().w, GetParam().h); }
+};
+
+TEST_P(Formas, TheCloseControlOfEitherAdvertIsInTheWindowsTopRightCorner) {
+  for (bool video : {false, true}) {
+    SCOPED_TRACE(video ? "video" : "interstitial");
+    motor.reset();
+    red.reset();
+    Arrancar();
+    motor->video.SetWindowSize(GetParam().w, GetParam().h);
+    Cargar();
+    if (video)
+      v().MostrarVideo();
+    else
+      ASSERT_TRUE(v().MostrarIntersticial());
+    Frames(2, true);
+    ASSERT_NE(red->Showing(), FullScreenAd::None);
+    Tocar(Ancho() - 34, 34);
+    EXPECT_EQ(red->Showing(), FullScreenAd::None);
+  }
+}
+
+TEST_P(Formas, TheBannerIsCentredOnTheWindowsBottomEdge) {
+  Arrancar();
+  motor->video.SetWindowSize(GetParam().w, GetParam().h);
+  Cargar();
+  Frames(1, true);
+  ASSERT_TRUE(red->BannerOnScreen());
+  for (float dx : {-150.f, 150.f}) Tocar(Ancho() / 2 + dx, Alto() - 12);
+  EXPECT_EQ(Guardado("banner"), 2);
+  Tocar(Ancho() / 2 + 170, Alto() - 12);  // past its right end
+  Tocar(Ancho() / 2, Alto() - 30);        // above it
+  EXPECT_EQ(Guardado("banner"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, Formas,
+                         ::testing::Values(Ventana{854, 480}, Ventana{1920, 1080},
+                                           Ventana{1024, 768}, Ventana{1000, 750},
+                                           Ventana{2340, 1080}, Ventana{480, 854},
+                                           Ventana{1080, 1920}));
 
 struct CasoUnidades {
   const char* nombre;

@@ -5,21 +5,23 @@
 namespace plat {
 namespace {
 
-TEST(Letterbox, CoversEveryShapeFromFourThirdsUp) {
+TEST(Letterbox, CoversEveryShape) {
   struct Case {
     int outW, outH;
     int offX, offY, w, h;
-    float designW;
+    float designW, designH;
   };
   const Case cases[] = {
-      {854, 480, 0, 0, 854, 480, 854},         // the design size itself
-      {1708, 960, 0, 0, 1708, 960, 854},       // exactly twice
-      {1920, 1080, 0, 0, 1920, 1080, 853.3f},  // 16:9 is a hair narrower than 854:480
-      {1024, 768, 0, 0, 1024, 768, 640},       // 4:3: the whole window, narrower design
-      {2340, 1080, 0, 0, 2340, 1080, 1040},    // a long phone: the whole window
-      {2000, 480, 0, 0, 2000, 480, 2000},      // very wide: no bars either
-      {800, 800, 0, 100, 800, 600, 640},       // square: held at 4:3, bars above and below
-      {640, 1136, 0, 328, 640, 480, 640},      // a phone held upright
+      {854, 480, 0, 0, 854, 480, 854, 480},         // the design size itself
+      {1708, 960, 0, 0, 1708, 960, 854, 480},       // exactly twice
+      {1920, 1080, 0, 0, 1920, 1080, 853.3f, 480},  // 16:9 is a hair narrower than 854:480
+      {1024, 768, 0, 0, 1024, 768, 640, 480},       // 4:3: the whole window, narrower design
+      {2340, 1080, 0, 0, 2340, 1080, 1040, 480},    // a long phone: the whole window
+      {2000, 480, 0, 0, 2000, 480, 2000, 480},      // very wide: no bars either
+      {1280, 1024, 0, 0, 1280, 1024, 640, 512},     // 5:4: the 4:3 width, a few rows more
+      {800, 800, 0, 0, 800, 800, 640, 640},         // square: the 4:3 width, more rows
+      {640, 1136, 0, 0, 640, 1136, 640, 1136},      // a phone held upright
+      {480, 854, 0, 0, 480, 854, 640, 1138.7f},
   };
   for (const Case& c : cases) {
     const Letterbox lb = Letterbox::Fit(c.outW, c.outH);
@@ -29,8 +31,11 @@ TEST(Letterbox, CoversEveryShapeFromFourThirdsUp) {
     EXPECT_EQ(lb.width, c.w);
     EXPECT_EQ(lb.height, c.h);
     EXPECT_NEAR(lb.designW, c.designW, 0.1f);
+    EXPECT_NEAR(lb.designH, c.designH, 0.1f);
     EXPECT_NEAR(lb.scale * lb.designW, c.w, 1.0f);
-    EXPECT_NEAR(lb.scale * Letterbox::kDesignH, c.h, 1.0f);
+    EXPECT_NEAR(lb.scale * lb.designH, c.h, 1.0f);
+    EXPECT_NEAR(lb.designW, DesignWidthFor(c.outW, c.outH), 1e-3f);  // the camera's view
+    EXPECT_NEAR(lb.designH, DesignHeightFor(c.outW, c.outH), 1e-3f);
   }
 }
 
@@ -43,10 +48,9 @@ TEST(Letterbox, MapsBothWays) {
       {1920, 1080, {0, 0}, {0, 0}},
       {1920, 1080, {853.33f, 480}, {1920, 1080}},
       {1920, 1080, {426.67f, 240}, {960, 540}},
-      {800, 800, {0, 0}, {0, 100}},
-      {800, 800, {320, 240}, {400, 400}},
-      {800, 800, {640, 480}, {800, 700}},
-      {800, 800, {320, -50}, {400, 37.5f}},  // above the design: in the top bar
+      {800, 800, {0, 0}, {0, 0}},
+      {800, 800, {320, 320}, {400, 400}},
+      {800, 800, {640, 640}, {800, 800}},
       {2000, 480, {100, 50}, {100, 50}},
   };
   for (const Probe& p : probes) {

@@ -242,23 +242,24 @@ TEST_P(SdlVideoTest, DrawsQuadsWhereTheDesignSays) {
   }
 }
 
-TEST_P(SdlVideoTest, LetterboxBarsStayBlack) {
+TEST_P(SdlVideoTest, AWindowNarrowerThanFourThirdsShowsMoreRowsAndNoBars) {
   auto v = Open(400, 400);
   const TextureId red = Picture(*v, "red.png", kRed, kRed);
-  // Straddles the top edge of the design screen: the part above must not spill into the bar.
-  auto shot = Frame(*v, kBlueClear, [&] { v->DrawTexture(red, {427, 0, 200, 200, 0}, {}); });
+  // Below the 480 rows of a wide window: a square one shows it.
+  auto shot = Frame(*v, kBlueClear, [&] { v->DrawTexture(red, {320, 600, 100, 100, 0}, {}); });
   ASSERT_EQ(shot->w(), 400);
   ASSERT_EQ(shot->h(), 400);
   const Letterbox lb = v->OutputLetterbox();
-  EXPECT_EQ(lb.offsetY, 50);  // a square window keeps the 4:3 width
+  EXPECT_EQ(lb.offsetY, 0);  // the 4:3 width, and 640 rows down
+  EXPECT_EQ(lb.height, 400);
+  EXPECT_NEAR(lb.designH, 640, 0.01f);
   auto at = [&](float dx, float dy) {
     const Point o = lb.ToOutput({dx, dy});
     return shot->At(static_cast<int>(o.x), static_cast<int>(o.y));
   };
-  EXPECT_TRUE(Near(shot->At(200, 40), kBlack));   // top bar, under the red square's upper half
-  EXPECT_TRUE(Near(shot->At(200, 380), kBlack));  // bottom bar
-  EXPECT_TRUE(Near(at(427, 50), kRed));
-  EXPECT_TRUE(Near(at(427, 400), kBlue));
+  EXPECT_TRUE(Near(shot->At(200, 2), kBlue));    // no bar above
+  EXPECT_TRUE(Near(shot->At(200, 397), kRed));   // nor below: the red square reaches the edge
+  EXPECT_TRUE(Near(at(320, 600), kRed));
   EXPECT_TRUE(Near(at(20, 470), kBlue));
 }
 
@@ -425,8 +426,8 @@ TEST_P(SdlVideoTest, FramesFollowTheWindowsSize) {
       EXPECT_EQ(differ, 0) << "pixels of the window unlike the screenshot";
     }
     EXPECT_TRUE(Near(shot->At(size.w / 2, size.h / 2), kGreen));
-    const bool bars = size.w == size.h;
-    EXPECT_EQ(shot->At(size.w / 2, 1), bars ? kBlack : shot->At(size.w / 2, size.h / 2));
+    // No bars at any shape: the top row shows the felt too.
+    EXPECT_EQ(shot->At(size.w / 2, 1), shot->At(size.w / 2, size.h / 2));
   }
 }
 
@@ -834,7 +835,7 @@ TEST(SdlVideoPaths, CpuAndGlDrawOneFrameAlike) {
   };
   const Case cases[] = {{"854x480", 854, 480, true},
                         {"1920x1080", 1920, 1080, false},
-                        {"square, bars above and below", 600, 600, true}};
+                        {"square, more rows below the felt", 600, 600, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<Shot> shots[2];
@@ -877,10 +878,10 @@ TEST(SdlVideoPaths, CpuAndGlDrawOneFrameAlike) {
     ASSERT_EQ(shots[0]->w(), shots[1]->w());
     ASSERT_EQ(shots[0]->h(), shots[1]->h());
     EXPECT_GT(Psnr(*shots[0], *shots[1]), 35);
-    if (c.w != c.h) continue;  // only the square has bars
+    if (c.w != c.h) continue;  // only the square shows rows past the felt's
     for (const Shot* s : {shots[0].get(), shots[1].get()}) {
-      EXPECT_EQ(s->At(c.w / 2, 2), kBlack) << "the bar above";
-      EXPECT_EQ(s->At(c.w / 2, c.h - 3), kBlack) << "the bar below";
+      EXPECT_FALSE(Near(s->At(c.w / 2, 2), kBlack)) << "no bar above";
+      EXPECT_FALSE(Near(s->At(c.w / 2, c.h - 3), kBlack)) << "no bar below";
     }
   }
 }

@@ -3,7 +3,7 @@
 // the art at any window size. Run it under SDL_VIDEODRIVER=offscreen on a
 // machine without a display.
 //
-//   trespicos-shots --size 1920 --out shots/
+//   trespicos-shots --size 1920 --out shots/      (16:9; or WIDTHxHEIGHT, e.g. 480x854)
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -83,14 +83,19 @@ const std::vector<Toma>& Tomas() {
 
 int main(int argc, char** argv) {
   CLI::App app{"Screenshots of the table's moments"};
-  int ancho = 854;
+  std::string tamano = "854";
   std::string carpeta = CarpetaDelPrograma(), salida = ".", lang = "en-US", solo;
-  app.add_option("--size", ancho, "Window width (height is 9/16 of it)");
+  app.add_option("--size", tamano, "Window size, WIDTHxHEIGHT (or WIDTH alone: 16:9)");
   app.add_option("--out", salida, "Folder for the PNGs");
   app.add_option("--lang", lang, "Language code");
   app.add_option("--only", solo, "Take only this shot");
   app.add_option("--build", carpeta, "Build folder holding data/ and assets/");
   CLI11_PARSE(app, argc, argv);
+  int ancho = 0, alto = 0;
+  if (const std::string error = LeerTamano(tamano, &ancho, &alto); !error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
   std::filesystem::create_directories(salida);
   const auto dir = std::filesystem::temp_directory_path() / ("trespicos-shots-" + std::to_string(::getpid()));
   int fallos = 0;
@@ -100,7 +105,7 @@ int main(int argc, char** argv) {
     Opciones o = OpcionesHeadless(carpeta, dir.string());
     o.headless = false;
     o.width = ancho;
-    o.height = ancho * 9 / 16;
+    o.height = alto;
     o.tipo = t.tipo;
     o.seed = 5;
     o.lang = lang;
@@ -121,7 +126,7 @@ int main(int argc, char** argv) {
     };
     t.llegar(*j, correr);
     s.engine().Frame(1.f / 60);
-    const std::string png = salida + "/" + t.nombre + "_" + std::to_string(ancho) + ".png";
+    const std::string png = salida + "/" + t.nombre + "_" + tamano + ".png";
     if (!s.platform().video->SaveScreenshot(png)) {
       std::fprintf(stderr, "could not write %s\n", png.c_str());
       ++fallos;

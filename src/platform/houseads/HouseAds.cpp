@@ -246,17 +246,17 @@ void HouseAds::Deliver() {
 
 void HouseAds::Press(float x, float y) {
   if (fullScreen_) {
-    pressedClose_ = kClose.Contains(x, y);
+    pressedClose_ = CloseRect(view_).Contains(x, y);
     pressedBody_ = !pressedClose_;
     return;
   }
-  pressedBanner_ = BannerOnScreen() && kBanner.Contains(x, y);
+  pressedBanner_ = BannerOnScreen() && BannerRect(view_).Contains(x, y);
 }
 
 void HouseAds::Release(float x, float y) {
   if (fullScreen_) {
-    const bool close = pressedClose_ && kClose.Contains(x, y);
-    const bool body = pressedBody_ && !kClose.Contains(x, y);
+    const bool close = pressedClose_ && CloseRect(view_).Contains(x, y);
+    const bool body = pressedBody_ && !CloseRect(view_).Contains(x, y);
     pressedClose_ = pressedBody_ = false;
     if (close) {
       CloseFullScreen();
@@ -267,7 +267,7 @@ void HouseAds::Release(float x, float y) {
     }
     return;
   }
-  const bool banner = pressedBanner_ && kBanner.Contains(x, y);
+  const bool banner = pressedBanner_ && BannerRect(view_).Contains(x, y);
   pressedBanner_ = false;
   if (!banner) return;
   for (const auto& s : slots_)
@@ -288,6 +288,8 @@ bool Toque(InputKind k) {
 }  // namespace
 
 bool HouseAds::Step(float dt, std::vector<InputEvent>& events) {
+  // Touches find the adverts where this frame draws them, drawn or not (headless).
+  if (options_.window) FitView(*options_.window);
   Advance(dt);
   std::vector<InputEvent> kept;
   for (auto& e : events) {
@@ -314,7 +316,7 @@ bool HouseAds::Step(float dt, std::vector<InputEvent>& events) {
         deferred_.push_back(std::move(e));
       continue;
     }
-    if (e.kind == InputKind::PointerDown && BannerOnScreen() && kBanner.Contains(e.x, e.y)) {
+    if (e.kind == InputKind::PointerDown && BannerOnScreen() && BannerRect(view_).Contains(e.x, e.y)) {
       Press(e.x, e.y);
       continue;
     }
@@ -358,11 +360,12 @@ bool HouseAds::Tap(const std::string& control) {
     Release(x, y);
     return true;
   };
+  const Rect close = CloseRect(view_), banner = BannerRect(view_);
   if (control == "CerrarAnuncio" && fullScreen_)
-    return tap(kClose.x + kClose.w / 2, kClose.y + kClose.h / 2);
-  if (control == "Anuncio" && fullScreen_) return tap(427, 300);
+    return tap(close.x + close.w / 2, close.y + close.h / 2);
+  if (control == "Anuncio" && fullScreen_) return tap(view_.x / 2, view_.y / 2 + 60);
   if (control == "Banner" && !fullScreen_ && BannerOnScreen())
-    return tap(kBanner.x + kBanner.w / 2, kBanner.y + kBanner.h / 2);
+    return tap(banner.x + banner.w / 2, banner.y + banner.h / 2);
   return false;
 }
 
@@ -416,7 +419,34 @@ constexpr Rgba kGold{1.f, 0.83f, 0.3f, 1};
 
 }  // namespace
 
+namespace {
+constexpr float kCloseSize = 44, kCloseMargin = 12;
+constexpr float kBannerW = 320, kBannerH = 24;
+
+// The width the adverts are laid out on. A 16:9 window is a hair narrower than
+// the design's 854:480; it draws them as the design screen does.
+float LayoutWidth(Point view) {
+  return view.x < Letterbox::kDesignW && view.x > Letterbox::kDesignW - 1 ? Letterbox::kDesignW
+                                                                          : view.x;
+}
+}  // namespace
+
+HouseAds::Rect HouseAds::BannerRect(Point view) {
+  return {(LayoutWidth(view) - kBannerW) / 2, view.y - kBannerH, kBannerW, kBannerH};
+}
+
+HouseAds::Rect HouseAds::CloseRect(Point view) {
+  return {LayoutWidth(view) - kCloseMargin - kCloseSize, kCloseMargin, kCloseSize, kCloseSize};
+}
+
+void HouseAds::FitView(Video& video) {
+  int w = 0, h = 0;
+  video.WindowSize(&w, &h);
+  view_ = {DesignWidthFor(w, h), DesignHeightFor(w, h)};
+}
+
 void HouseAds::Draw(Video& video) {
+  FitView(video);
   if (fullScreen_)
     DrawFullScreen(video);
   else if (BannerOnScreen())
@@ -425,12 +455,13 @@ void HouseAds::Draw(Video& video) {
 
 void HouseAds::DrawBanner(Video& video) {
   const int es = options_.spanish ? 1 : 0;
-  Quad q{kBanner.x + kBanner.w / 2, kBanner.y + kBanner.h / 2, kBanner.w, kBanner.h, 0};
+  const Rect banner = BannerRect(view_);
+  Quad q{banner.x + banner.w / 2, banner.y + banner.h / 2, banner.w, banner.h, 0};
   video.DrawTexture(Picture(video, "anuncio_banner"), q, {1, 1, 1, 1});
   const char* tagText = es ? "Anuncio" : "Ad";
   const char* copy =
       es ? "Tres Picos: ¡bate el récord mundial!" : "Tres Picos: beat the world record!";
-  const float left = kBanner.x + 62, right = kBanner.x + kBanner.w - 5;
+  const float left = banner.x + 62, right = banner.x + banner.w - 5;
   // The words shrink to fit between the cards and the tag.
   const float room = right - video.MeasureText(tagText, 8, true) - 8 - left;
   const float natural = video.MeasureText(copy, 12.5f, true);
@@ -444,15 +475,18 @@ void HouseAds::DrawBanner(Video& video) {
   video.DrawText(tag);
 }
 
-// One house advert: its picture pushed in by `zoom` about the centre, and its
-// words, which move with the picture so they stay on their places in it.
+// One house advert: its picture, made for the design screen, as large as the
+// view holds it whole and centred in it, pushed in by `zoom` about the centre;
+// its words move with the picture so they stay on their places in it.
 void HouseAds::DrawCreative(Video& video, int index, float zoom, float alpha, float wordsIn) {
   const int es = options_.spanish ? 1 : 0;
   const Creative& c = kCreatives[index];
-  auto at = [zoom](float x, float y) {
-    return std::pair{427 + (x - 427) * zoom, 240 + (y - 240) * zoom};
+  const float cx = LayoutWidth(view_) / 2, cy = view_.y / 2;
+  zoom *= std::min({1.f, LayoutWidth(view_) / Letterbox::kDesignW, view_.y / Letterbox::kDesignH});
+  auto at = [zoom, cx, cy](float x, float y) {
+    return std::pair{cx + (x - 427) * zoom, cy + (y - 240) * zoom};
   };
-  video.DrawTexture(Picture(video, c.picture), {427, 240, 854 * zoom, 480 * zoom, 0},
+  video.DrawTexture(Picture(video, c.picture), {cx, cy, 854 * zoom, 480 * zoom, 0},
                     {1, 1, 1, alpha});
   auto line = [&](const char* text, float x, float y, float size, Rgba colour) {
     auto [px, py] = at(x, y);
@@ -477,6 +511,10 @@ void HouseAds::DrawCreative(Video& video, int index, float zoom, float alpha, fl
 void HouseAds::DrawFullScreen(Video& video) {
   const int es = options_.spanish ? 1 : 0;
   const bool isVideo = fullScreen_->format == Format::Rewarded;
+  const TextureId white = Picture(video, "anuncio_blanco");
+  const float w = LayoutWidth(view_);
+  // The advert covers the whole window; its picture keeps its shape in the middle.
+  video.DrawTexture(white, {w / 2, view_.y / 2, w, view_.y, 0}, {0.05f, 0.06f, 0.08f, 1});
   if (!isVideo) {
     DrawCreative(video, shownCreative_, 1, 1, std::min(shownSeconds_ / 0.5f, 1.f));
   } else {
@@ -492,13 +530,13 @@ void HouseAds::DrawFullScreen(Video& video) {
     DrawCreative(video, (shownCreative_ + k) % 3, 1 + 0.06f * std::min(local / part, 1.f), alpha,
                  words);
   }
+  const Rect close = CloseRect(view_);
   video.DrawTexture(Picture(video, "anuncio_cerrar"),
-                    {kClose.x + kClose.w / 2, kClose.y + kClose.h / 2, kClose.w, kClose.h, 0},
+                    {close.x + close.w / 2, close.y + close.h / 2, close.w, close.h, 0},
                     {1, 1, 1, 1});
   if (closeHighlighted_) {
     // A gold ring round the close control: where a key's press goes.
-    const TextureId white = Picture(video, "anuncio_blanco");
-    const float cx = kClose.x + kClose.w / 2, cy = kClose.y + kClose.h / 2, r = kClose.w / 2 + 5;
+    const float cx = close.x + close.w / 2, cy = close.y + close.h / 2, r = close.w / 2 + 5;
     for (const Quad& q : {Quad{cx, cy - r, 2 * r, 3, 0}, Quad{cx, cy + r, 2 * r, 3, 0},
                           Quad{cx - r, cy, 3, 2 * r, 0}, Quad{cx + r, cy, 3, 2 * r, 0}})
       video.DrawTexture(white, q, kGold);
@@ -520,9 +558,9 @@ void HouseAds::DrawFullScreen(Video& video) {
                     {1, 1, 1, 1});
   video.DrawText(count);
   const float t = std::min(shownSeconds_ / std::max(options_.videoSeconds, 0.01f), 1.f);
-  const TextureId white = Picture(video, "anuncio_blanco");
-  video.DrawTexture(white, {427, 476, 854, 8, 0}, {0, 0, 0, 0.6f});
-  video.DrawTexture(white, {427 * t, 476, 854 * t, 8, 0}, kGold);
+  const float bottom = view_.y - 4;
+  video.DrawTexture(white, {w / 2, bottom, w, 8, 0}, {0, 0, 0, 0.6f});
+  video.DrawTexture(white, {w / 2 * t, bottom, w * t, 8, 0}, kGold);
 }
 
 }  // namespace plat

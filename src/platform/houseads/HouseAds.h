@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Ads.h"
+#include "platform/Letterbox.h"
 
 namespace plat {
 
@@ -28,6 +29,7 @@ struct HouseAdsOptions {
   AdFailure failure = AdFailure::None;
   std::string artDir;    // folder of the advert pictures (assets/art/houseads)
   bool spanish = false;  // language of the adverts' texts
+  Video* window = nullptr;  // the window the adverts cover; none: the one they are drawn in
 };
 
 class HouseAds final : public Ads {
@@ -60,15 +62,20 @@ class HouseAds final : public Ads {
   // Seconds left of the rewarded clip on screen (0 when none).
   float VideoSecondsLeft() const;
 
-  // Where things are on the 854x480 design screen.
+  // Where things are in the view, in design pixels (origin top-left). The view
+  // has the window's shape (Letterbox.h): a full-screen advert covers all of
+  // it, its close control in the top-right corner; the banner is centred on
+  // the bottom edge.
   struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // top-left corner and size
     bool Contains(float px, float py) const {
       return px >= x && px < x + w && py >= y && py < y + h;
     }
   };
-  static constexpr Rect kBanner{267, 456, 320, 24};
-  static constexpr Rect kClose{798, 12, 44, 44};
+  static Rect BannerRect(Point view);
+  static Rect CloseRect(Point view);
+  // The view the adverts were last drawn in: where a touch finds them.
+  Point View() const { return view_; }
 
   struct Slot;  // one advert object's life in the network
 
@@ -86,6 +93,7 @@ class HouseAds final : public Ads {
   void DrawBanner(Video& video);
   void DrawFullScreen(Video& video);
   void DrawCreative(Video& video, int index, float zoom, float alpha, float wordsIn);
+  void FitView(Video& video);
 
   friend class HouseBanner;
   friend class HouseInterstitial;
@@ -107,7 +115,8 @@ class HouseAds final : public Ads {
   int shownCreative_ = 0;
   float shownSeconds_ = 0;  // how long the full-screen advert has been up
   bool pressedClose_ = false, pressedBody_ = false, pressedBanner_ = false;
-  bool closeHighlighted_ = false;  // a key or a pad's button has made the close control current
+  bool closeHighlighted_ = false;
+  Point view_{Letterbox::kDesignW, Letterbox::kDesignH};  // a key or a pad's button has made the close control current
   struct Loaded {
     std::string name;
     TextureId id = -1;
