@@ -79,11 +79,9 @@ test('the profile survives a reload, and another profile is another player', asy
   await otra.close();
 });
 
-// The shuffle still draws through std::uniform_int_distribution, whose numbers differ
-// between the desktop's libstdc++ and the browser's libc++: this runs and reports, and
-// counts once the deal takes a uniform draw of its own.
-test('a seed deals the same cards as on the desktop, for each game type',
-     {todo: 'the deal draws through the standard library'}, async () => {
+// The deal draws with a uniform draw of our own over mt19937_64, so the browser's libc++
+// and the desktop's libstdc++ deal one seed alike.
+test('a seed deals the same cards as on the desktop, for each game type', async () => {
   for (const tipo of [0, 1, 2]) {
     const [desk] = escritorio(['--scene', 'Juego', '--tipo', String(tipo), '--seed', '7', '--lang', 'en'],
                               'wait 5\nstate\n');
