@@ -1,5 +1,9 @@
 #include "roulette/Ruleta.h"
 
+#include <algorithm>
+
+#include "rules/Limites.h"
+
 #include "audio/Sonido.h"
 #include "core/Core.h"
 #include "core/Eventos.h"
@@ -9,6 +13,10 @@ namespace {
 // Points and fireworks of the seven prizes; the two 500s are two prizes.
 constexpr eng::Vec2 kPremios[7] = {{100, 3}, {200, 6}, {500, 9}, {500, 9},
                                    {1000, 12}, {2000, 15}, {4000, 20}};
+
+// The score server's bounds count on the best prize.
+static_assert(std::max({kPremios[0].x, kPremios[1].x, kPremios[2].x, kPremios[3].x, kPremios[4].x,
+                        kPremios[5].x, kPremios[6].x}) == reglas::kPremioRuletaMaximo);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "Names.h"
 #include "Pages.h"
+#include "Plausible.h"
 #include "Query.h"
 #include "StaticFiles.h"
 
@@ -268,6 +269,8 @@ void Service::GameRequest(std::string_view query, Reply reply) {
   if (!language) return reply(BadRequest("missing parameter pais"));
   if (!IsLanguageCode(*language)) return reply(BadRequest("pais is not up to three letters"));
   figures.language = std::string(*language);
+  if (std::string reason = ImpossibleFigures(figures); !reason.empty())
+    return reply(BadRequest(reason));
 
   database_.StoreFiguresAsync(
       std::string(id), figures,

@@ -257,6 +257,7 @@ TEST_P(StoreProcessTest, ConcurrentSendsLoseNoFigure) {
         for (int k = 0; k < 12; ++k) {
           counts[k] = static_cast<int32_t>((i * 7919 + t * 104729 + k * 31337) % 1000003);
         }
+        counts = tptest::Playable(counts);
         auto result = client->Get(kGame + RecordsQuery(id, counts));
         if (!result || result->status != 200 || result->body.rfind("ok#", 0) != 0) {
           ++failures;

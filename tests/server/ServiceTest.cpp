@@ -7,6 +7,7 @@
 #include "PgCluster.h"
 #include "Service.h"
 #include "TestSupport.h"
+#include "rules/Limites.h"
 
 namespace tpserver {
 namespace {
@@ -240,6 +241,44 @@ TEST_P(ServiceTest, FiguresMergeAsTheMaximumWhateverTheOrder) {
   expected.language = "Eng";  // as last sent
   EXPECT_EQ(stored->figures, expected);
   EXPECT_EQ(stored->name, "");
+}
+
+// A made-up send cannot post a world record: figures beyond what the rules
+// give up to the stage sent, or with no game to come from, are refused and
+// stored nowhere. The bounds come from the rules' own awards.
+TEST_P(ServiceTest, FiguresNoGameCanProduceAreRefused) {
+  const int64_t clasico1 = reglas::PuntosMaximos(reglas::TipoJuego::Clasico, 1);
+  const int64_t divertido3 = reglas::PuntosMaximos(reglas::TipoJuego::Divertido, 3);
+  const int64_t extremo = reglas::PuntosMaximos(reglas::TipoJuego::Extremo, 1);
+  const auto n = [](int64_t v) { return static_cast<int32_t>(v); };
+  struct Caso {
+    const char* que;
+    Counts counts;
+    bool aceptado;
+  };
+  const Caso casos[] = {
+      {"the most the first classic stage gives", {n(clasico1), 1, 1}, true},
+      {"one point more", {n(clasico1) + 1, 1, 1}, false},
+      {"a world record out of thin air", {2147483647, 1, 1}, false},
+      {"a score with no game", {500, 1, 0}, false},
+      {"a stage with no game", {0, 3, 0}, false},
+      {"fun up to its third stage", {0, 0, 0, n(divertido3), 3, 2}, true},
+      {"fun past it", {0, 0, 0, n(divertido3) + 1, 3, 2}, false},
+      {"extreme's one stage", {0, 0, 0, 0, 0, 0, n(extremo), 1, reglas::kBonusComboMaximo}, true},
+      {"extreme past it", {0, 0, 0, 0, 0, 0, n(extremo) + 1, 1}, false},
+      {"a combo longer than the table", {0, 0, 0, 0, 0, 0, 100, 1, reglas::kBonusComboMaximo + 1}, false},
+      {"a combo with no extreme game", {0, 0, 0, 0, 0, 0, 0, 0, 30}, false},
+      {"nothing played yet", {}, true},
+  };
+  int k = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const std::string id = MakeId(5000 + k++);
+    const Response r = Game(tptest::RecordsQueryAsIs(id, c.counts));
+    EXPECT_EQ(r.status, c.aceptado ? 200 : 400) << r.body;
+    EXPECT_EQ(database().Find(id).has_value(), c.aceptado) << "refused sends store nothing";
+  }
+  EXPECT_EQ(database().GetWorldRecords().classic, n(clasico1));
 }
 
 TEST_P(ServiceTest, WorldRecordsAreTheBestOfAnyInstallation) {

@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include <algorithm>
+
+#include "rules/Limites.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -54,17 +58,57 @@ std::string NameQuery(const std::string& id, const std::string& utf8Name, int ve
          "&pro=1&nno=1";
 }
 
+Counts Playable(Counts c) {
+  struct Tipo {
+    reglas::TipoJuego tipo;
+    int score, stage, games;  // indexes into the counts; stage -1: none sent
+  };
+  for (const Tipo& t : {Tipo{reglas::TipoJuego::Clasico, 0, 1, 2}, Tipo{reglas::TipoJuego::Divertido, 3, 4, 5},
+                        Tipo{reglas::TipoJuego::Extremo, 6, -1, 7}}) {
+    const auto at = [&](int i) -> int32_t& { return c[static_cast<size_t>(i)]; };
+    if (at(t.score) <= 0 && (t.stage < 0 || at(t.stage) <= 0)) continue;
+    if (at(t.games) <= 0) at(t.games) = 1;
+    if (t.stage < 0) {  // one stage: no more than it gives
+      at(t.score) = static_cast<int32_t>(std::min<int64_t>(at(t.score), reglas::PuntosMaximos(t.tipo, 1)));
+      continue;
+    }
+    if (at(t.score) > reglas::PuntosMaximos(t.tipo, at(t.stage))) {
+      // Doubling, then halving back down, finds the least stage fast.
+      int32_t lo = std::max(at(t.stage), 0), hi = std::max(lo, 1);
+      while (at(t.score) > reglas::PuntosMaximos(t.tipo, hi)) hi *= 2;
+      while (lo + 1 < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        (at(t.score) > reglas::PuntosMaximos(t.tipo, mid) ? lo : hi) = mid;
+      }
+      at(t.stage) = hi;
+    }
+  }
+  if (c[8] > 0 && c[7] <= 0) c[7] = 1;
+  c[8] = std::min(c[8], reglas::kBonusComboMaximo);
+  return c;
+}
+
 std::string RecordsQuery(const std::string& id, const Counts& counts, int version,
                          const std::string& pais) {
   static const char* kNames[12] = {"crec", "cfas", "cpar", "frec", "ffas", "fpar",
                                    "erec", "epar", "ecom", "bann", "inte", "vide"};
+  const Counts sent = Playable(counts);
   std::string query = "ver=" + std::to_string(version) + "&nus=" + id + "&pro=1&nno=0";
   for (int i = 0; i < 12; ++i) {
     query += "&";
     query += kNames[i];
-    query += "=" + std::to_string(counts[i]);
+    query += "=" + std::to_string(sent[static_cast<size_t>(i)]);
   }
   return query + "&pais=" + pais;
+}
+
+std::string RecordsQueryAsIs(const std::string& id, const Counts& counts) {
+  static const char* kNames[12] = {"crec", "cfas", "cpar", "frec", "ffas", "fpar",
+                                   "erec", "epar", "ecom", "bann", "inte", "vide"};
+  std::string query = "ver=2&nus=" + id + "&pro=1&nno=0";
+  for (int i = 0; i < 12; ++i)
+    query += std::string("&") + kNames[i] + "=" + std::to_string(counts[static_cast<size_t>(i)]);
+  return query + "&pais=Spa";
 }
 
 std::string MakeId(int n) {

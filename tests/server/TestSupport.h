@@ -36,8 +36,17 @@ std::string NameQuery(const std::string& id, const std::string& utf8Name, int ve
 // The twelve counts in the game's order: crec cfas cpar frec ffas fpar erec epar ecom bann
 // inte vide.
 using Counts = std::array<int32_t, 12>;
+// `counts` as a game could have sent them, for tests of other things than the
+// server's plausibility check: a type with a score or a stage and no game has
+// played one, a score gets the least stage (from the one given) whose games
+// can reach it, and the extreme score and combo stay within what its one
+// stage gives.
+Counts Playable(Counts counts);
+// The query of Playable(counts); a negative count stays as it is, to be refused.
 std::string RecordsQuery(const std::string& id, const Counts& counts, int version = 2,
                          const std::string& pais = "Spa");
+// The query of `counts` exactly as given, for tests of what no game sends.
+std::string RecordsQueryAsIs(const std::string& id, const Counts& counts);
 
 // A fresh 15-character id from the game's alphabet, different for every `n`.
 std::string MakeId(int n);
