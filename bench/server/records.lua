@@ -28,10 +28,17 @@ function init()
   math.randomseed(7919 * (thread_number or 1))
 end
 
+-- The highest value each figure may take for the server to take it as a game's: stages of
+-- 40 (classic) and 30 (fun) allow the scores drawn, extreme holds 64,728 in its one stage
+-- and a combo 750; every count starts from one game.
+local most = {crec = 99999, cfas = 40, cpar = 99999, frec = 99999, ffas = 30, fpar = 99999,
+              erec = 64728, epar = 99999, ecom = 750, bann = 99999, inte = 99999, vide = 99999}
+local least = {cfas = 40, ffas = 30, cpar = 1, fpar = 1, epar = 1}
+
 request = function()
   local query = "?ver=2&nus=" .. id(math.random(0, installations - 1)) .. "&pro=1&nno=0"
   for _, name in ipairs(names) do
-    query = query .. "&" .. name .. "=" .. math.random(0, 99999)
+    query = query .. "&" .. name .. "=" .. math.random(least[name] or 0, most[name])
   end
   return wrk.format("GET", path .. query .. "&pais=Spa")
 end

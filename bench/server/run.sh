@@ -65,7 +65,12 @@ names = ["crec", "cfas", "cpar", "frec", "ffas", "fpar", "erec", "epar", "ecom",
          "vide"]
 random.seed(7)
 for n in range(count):
-    values = [999999] * 12 if n == 0 else [random.randint(0, 99999) for _ in names]
+    # Installation 0 holds the world records, each as high as its stage allows.
+    best = {"crec": 999999, "cfas": 100, "frec": 999999, "ffas": 35, "erec": 64728, "ecom": 750}
+    least = {"cfas": 40, "ffas": 30, "cpar": 1, "fpar": 1, "epar": 1}
+    most = {"cfas": 40, "ffas": 30, "erec": 64728, "ecom": 750}
+    values = ([best.get(k, 999999) for k in names] if n == 0 else
+              [random.randint(least.get(k, 0), most.get(k, 99999)) for k in names])
     query = "&".join(f"{k}={v}" for k, v in zip(names, values))
     print(f'url = "{base}?ver=2&nus={ident(n)}&pro=1&nno=0&{query}&pais=Spa"')
     print('output = "/dev/null"')

@@ -294,8 +294,12 @@ test('two fingers at once on the table are two taps: one card plays, the other n
 });
 
 test('the name field brings up the page keyboard box, and the server takes the name', async () => {
-  const page = await abrir(browser, url('lang=en&perfil=nombre&scene=Menu'), tamanos.telefono);
-  await tp(page, 'wait 1');
+  // Nothing goes to the server before the privacy notice is accepted.
+  const page = await abrir(browser, url('lang=en&perfil=nombre'), tamanos.telefono);
+  await tp(page, 'wait 0.1');
+  await tp(page, 'tap button Acepto');
+  await tp(page, 'wait 4');
+  assert.equal((await tp(page, 'state')).scene, 'Menu');
   await tp(page, 'tap button PanelOpciones');
   await tp(page, 'wait 0.7');
   const p = await donde(page, 'object TxtInputNombre');
