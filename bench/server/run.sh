@@ -66,7 +66,7 @@ names = ["crec", "cfas", "cpar", "frec", "ffas", "fpar", "erec", "epar", "ecom",
 random.seed(7)
 for n in range(count):
     # Installation 0 holds the world records, each as high as its stage allows.
-    best = {"crec": 999999, "cfas": 100, "frec": 999999, "ffas": 35, "erec": 64728, "ecom": 750}
+    best = {"crec": 999999, "cfas": 100, "frec": 999999, "ffas": 40, "erec": 64728, "ecom": 750}
     least = {"cfas": 40, "ffas": 30, "cpar": 1, "fpar": 1, "epar": 1}
     most = {"cfas": 40, "ffas": 30, "erec": 64728, "ecom": 750}
     values = ([best.get(k, 999999) for k in names] if n == 0 else
