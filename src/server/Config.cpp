@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "RateLimiter.h"
+
 namespace tpserver {
 namespace {
 
@@ -144,6 +146,11 @@ void ValidateConfig(const Config& config) {
   if (config.bind.empty()) throw ConfigError("bind address is empty");
   if (config.port < 0 || config.port > 65535) throw ConfigError("port must be 0 to 65535");
   if (config.threads < 1 || config.threads > 1024) throw ConfigError("threads must be 1 to 1024");
+  for (const std::string& proxy : config.trustedProxies) {
+    if (!ParseIpAddress(proxy)) {
+      throw ConfigError("trusted_proxies: \"" + proxy + "\" is not an IP address");
+    }
+  }
   if (config.dbPath.empty()) throw ConfigError("database path is empty");
   if (config.dbPool < 1 || config.dbPool > 256) throw ConfigError("pool must be 1 to 256");
   if (!IsPathSegment(config.dirConex)) {

@@ -73,7 +73,8 @@ struct Worker {
 };
 
 struct HttpServer::Impl {
-  Impl(const Config& config, Service& service) : config(config), service(service) {
+  Impl(const Config& config, Service& service)
+      : config(config), service(service), trustedProxies(config.trustedProxies) {
     workers.reserve(static_cast<std::size_t>(config.threads));
     for (int i = 0; i < config.threads; ++i) workers.push_back(std::make_unique<Worker>());
   }
@@ -84,6 +85,7 @@ struct HttpServer::Impl {
 
   const Config& config;
   Service& service;
+  const TrustedProxies trustedProxies;
   std::vector<std::unique_ptr<Worker>> workers;
   std::atomic<bool> stopping{false};
   std::atomic<Clock::rep> stopDeadline{0};  // set before `stopping`
@@ -206,7 +208,7 @@ class Session : public std::enable_shared_from_this<Session> {
                                     : std::string_view(found->value().data(), found->value().size());
     };
     std::string client =
-        ClientAddress(peer_, header("X-Real-IP"), server_.config.trustedProxies);
+        ClientAddress(peer_, header("X-Real-IP"), server_.trustedProxies);
 
     head_ = method == http::verb::head;
     keepAlive_ = request.keep_alive() && ++served_ < kRequestsPerConnection;

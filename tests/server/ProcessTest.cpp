@@ -235,6 +235,29 @@ TEST_F(ProcessTest, RefusesToStartWithABadConfigFile) {
   EXPECT_NE(server.Stderr().find("dir_conex"), std::string::npos) << server.Stderr();
 }
 
+// Behind a proxy on a dual-stack socket the proxy's IPv4 address arrives as "::ffff:127.0.0.1";
+// it is still the trusted proxy, so each player behind it keeps a rate bucket of its own.
+TEST_F(ProcessTest, ADualStackSocketStillKnowsItsTrustedProxy) {
+  std::string config = dir_.File("server.toml");
+  std::ofstream(config) << "[server]\nbind = \"::\"\ntrusted_proxies = [\"127.0.0.1\"]\n"
+                        << "[database]\npath = \"" << db_ << "\"\n"
+                        << "[limits]\nrate_limit = 0.01\nrate_burst = 2\n";
+  ServerProcess server({"--config", config});
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  ASSERT_NE(server.startLine().find("[::]:"), std::string::npos) << server.startLine();
+  auto client = Connect(server.port());  // to 127.0.0.1: an IPv4 peer on an IPv6 socket
+  auto from = [&](const char* player) {
+    auto result = client->Get("/nothing-here", {{"X-Real-IP", player}});
+    return result ? result->status : -1;
+  };
+  EXPECT_EQ(from("203.0.113.1"), 404);
+  EXPECT_EQ(from("203.0.113.1"), 404);
+  EXPECT_EQ(from("203.0.113.1"), 429) << "the first player's burst is spent";
+  EXPECT_EQ(from("203.0.113.2"), 404) << "another player behind the same proxy";
+  client.reset();
+  EXPECT_TRUE(ExitedCleanly(server.Signal(SIGTERM)));
+}
+
 // Eight players at once, each with an id of its own and one id they all share, sending
 // figures in a scrambled order: every id ends with the largest value sent for each figure.
 TEST_P(StoreProcessTest, ConcurrentSendsLoseNoFigure) {
