@@ -183,6 +183,11 @@ class Session : public std::enable_shared_from_this<Session> {
     if (fields > static_cast<std::size_t>(server_.config.maxHeaders)) {
       return Refuse(431, "too many request headers\n");
     }
+    // A transfer coding that does not end in "chunked" leaves the body's length unknown
+    // (RFC 9112, 6.3): whatever follows could be taken for the next request.
+    if (request.count(http::field::transfer_encoding) > 0 && !parser_->chunked()) {
+      return Refuse(400, "unknown transfer coding\n");
+    }
     const bool hasBody =
         parser_->chunked() || (parser_->content_length() && *parser_->content_length() > 0);
     const http::verb method = request.method();

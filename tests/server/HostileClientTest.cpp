@@ -163,36 +163,50 @@ TEST_P(HostileClientTest, HeadersPastTheLimitsAreRefusedWithoutHoldingMemory) {
   EXPECT_LT(tptest::PeakResidentKb(server.pid()) - baseline, 32 * 1024) << "kB more at the peak";
 }
 
-// A GET's body would sit on the connection and be read as the next request: a request
-// hidden there must never run, whichever way the body comes.
-TEST_P(HostileClientTest, AGetWithABodyIsRefusedAndTheBodyNeverRuns) {
+// A body would sit on the connection and be read as the next request: a request hidden there
+// must never run, whichever way the body comes. A transfer coding that does not end in
+// "chunked" leaves the body's length unknown (RFC 9112): refused too, and the connection closed.
+TEST_P(HostileClientTest, ABodyIsRefusedAndNeverRunsAsARequest) {
   ServerProcess server(Flags());
   ASSERT_GT(server.port(), 0) << server.Stderr();
+  enum class Framing { kLength, kChunked, kRaw };
   struct Case {
     const char* what;
-    bool chunked;
+    const char* method;
+    const char* framing;  // the header that says how the body is sent
+    Framing body;
     bool laterSegment;
   };
   const Case cases[] = {
-      {"body in a later segment", false, true},
-      {"body in the same segment", false, false},
-      {"chunked body", true, true},
+      {"body in a later segment", "GET", "Content-Length", Framing::kLength, true},
+      {"body in the same segment", "GET", "Content-Length", Framing::kLength, false},
+      {"chunked body", "GET", "Transfer-Encoding: chunked", Framing::kChunked, true},
+      {"gzip coding", "GET", "Transfer-Encoding: gzip", Framing::kRaw, true},
+      {"gzip coding, same segment", "GET", "Transfer-Encoding: gzip", Framing::kRaw, false},
+      {"a coding that only looks chunked", "GET", "Transfer-Encoding: xchunked", Framing::kRaw,
+       true},
+      {"chunked, then identity", "GET", "Transfer-Encoding: chunked, identity", Framing::kRaw,
+       true},
+      {"chunked, then gzip on a line of its own", "GET",
+       "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip", Framing::kRaw, true},
+      {"gzip coding on a POST", "POST", "Transfer-Encoding: gzip", Framing::kRaw, true},
   };
   int n = 0;
   for (const Case& c : cases) {
     const std::string id = MakeId(500 + n++);
     const std::string hidden =
         "GET " + kGame + NameQuery(id, "Smuggled") + " HTTP/1.1\r\nHost: x\r\n\r\n";
-    std::string head = "GET /records/trespicos/ HTTP/1.1\r\nHost: x\r\n";
-    std::string body;
-    if (c.chunked) {
+    std::string head = std::string(c.method) + " /records/trespicos/ HTTP/1.1\r\nHost: x\r\n";
+    std::string body = hidden;
+    if (c.body == Framing::kLength) {
+      head += "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n";
+    } else {
+      head += std::string(c.framing) + "\r\n\r\n";
+    }
+    if (c.body == Framing::kChunked) {
       char size[16];
       std::snprintf(size, sizeof size, "%zx", hidden.size());
-      head += "Transfer-Encoding: chunked\r\n\r\n";
       body = size + ("\r\n" + hidden + "\r\n0\r\n\r\n");
-    } else {
-      head += "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n";
-      body = hidden;
     }
     RawConnection connection(server.port());
     if (c.laterSegment) {
@@ -204,7 +218,11 @@ TEST_P(HostileClientTest, AGetWithABodyIsRefusedAndTheBodyNeverRuns) {
     }
     std::string received;
     EXPECT_TRUE(connection.WaitClosed(5, &received)) << c.what;
-    EXPECT_EQ(received.rfind("HTTP/1.1 400", 0), 0u) << c.what << ": " << received;
+    const std::string statusLine = received.substr(0, received.find('\r'));
+    EXPECT_EQ(statusLine.rfind("HTTP/1.1 4", 0), 0u) << c.what << ": " << statusLine;
+    if (c.body == Framing::kRaw) {
+      EXPECT_EQ(statusLine, "HTTP/1.1 400 Bad Request") << c.what;
+    }
     EXPECT_EQ(received.find("HTTP/1.1", 1), std::string::npos) << c.what << ": one answer only";
     EXPECT_FALSE(MakeStore(db_, false, 1)->Find(id)) << c.what << ": the hidden claim ran";
   }
