@@ -74,7 +74,10 @@ std::string ClientKey(std::string_view address) {
 
 std::optional<IpAddress> ParseIpAddress(std::string_view text) {
   char buffer[INET6_ADDRSTRLEN + 1];
-  if (text.empty() || text.size() >= sizeof buffer) return std::nullopt;
+  // inet_pton would stop at a NUL and take "127.0.0.1\0junk" for an address.
+  if (text.empty() || text.size() >= sizeof buffer || text.find('\0') != text.npos) {
+    return std::nullopt;
+  }
   text.copy(buffer, text.size());
   buffer[text.size()] = '\0';
   IpAddress address{};

@@ -224,15 +224,34 @@ TEST_F(ProcessTest, FlagsWinOverTheConfigFile) {
   EXPECT_TRUE(Stored(db_, MakeId(5)));
 }
 
+// Each bad setting stops the start with status 2 and one line naming it; what the file holds
+// reaches the terminal escaped, never as raw control characters.
 TEST_F(ProcessTest, RefusesToStartWithABadConfigFile) {
-  std::string config = dir_.File("server.toml");
-  std::ofstream(config) << "[game]\ndir_conex = \"../etc\"\n";
-  ServerProcess server({"--config", config});
-  int status = server.WaitExit(10);
-  ASSERT_NE(status, -1);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(server.Stderr().find("dir_conex"), std::string::npos) << server.Stderr();
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"[game]\ndir_conex = \"../etc\"\n", "dir_conex"},
+      {"[server]\nbind = \"127.0.0.1\\u0000x\"\n", "bind: \"127.0.0.1\\x00x\" is not an IP"},
+      {"[server]\nbind = \"a\\nb\\u001b[2J\"\n", "bind: \"a\\nb\\x1B[2J\""},
+      {"[server]\n\"por\\u0000t\" = 1\n", "server.por\\x00t: unknown setting"},
+  };
+  for (const Case& c : cases) {
+    std::string config = dir_.File("server.toml");
+    std::ofstream(config) << c.text;
+    ServerProcess server({"--config", config});
+    int status = server.WaitExit(10);
+    ASSERT_NE(status, -1) << c.text;
+    EXPECT_TRUE(WIFEXITED(status)) << c.text;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.text;
+    const std::string log = server.Stderr();
+    EXPECT_NE(log.find(c.says), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_TRUE(std::none_of(log.begin(), log.end() - 1,
+                             [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        << "a raw control character in: " << log;
+  }
 }
 
 // Behind a proxy on a dual-stack socket the proxy's IPv4 address arrives as "::ffff:127.0.0.1";

@@ -82,7 +82,7 @@ TEST(ClientAddress, TrustsTheHeaderOnlyFromATrustedProxy) {
 TEST(TrustedProxies, CompareAddressesNotTheirText) {
   struct Case {
     const char* listed;
-    const char* peer;
+    std::string_view peer;
     bool trusted;
   };
   const Case cases[] = {
@@ -97,6 +97,7 @@ TEST(TrustedProxies, CompareAddressesNotTheirText) {
       {"::1", "::ffff:0.0.0.1", false},
       {"127.0.0.1", "127.0.0.1 ", false},
       {"127.0.0.1", "", false},
+      {"127.0.0.1", std::string_view("127.0.0.1\0x", 11), false},
       {"localhost", "127.0.0.1", false},  // names are not addresses; the settings refuse them
   };
   for (const Case& c : cases) {
