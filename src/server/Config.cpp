@@ -116,9 +116,11 @@ Config LoadConfigFile(const std::string& path, Config base) {
     Read(path, "server", *t, "trusted_proxies", base.trustedProxies);
   }
   if (const toml::table* t = Section(path, root, "database")) {
-    CheckKeys(path, "database", *t, {"path", "synchronous", "pool"});
+    CheckKeys(path, "database", *t, {"path", "synchronous", "pool", "timeout", "health_timeout"});
     Read(path, "database", *t, "path", base.dbPath);
     Read(path, "database", *t, "pool", base.dbPool);
+    Read(path, "database", *t, "timeout", base.databaseTimeout);
+    Read(path, "database", *t, "health_timeout", base.healthTimeout);
     std::string sync = base.fullSync ? "full" : "normal";
     Read(path, "database", *t, "synchronous", sync);
     if (sync != "normal" && sync != "full") {
@@ -166,6 +168,12 @@ void ValidateConfig(const Config& config) {
     throw ConfigError("database path must be one line of text");
   }
   if (config.dbPool < 1 || config.dbPool > 256) throw ConfigError("pool must be 1 to 256");
+  if (!(config.databaseTimeout >= 0.1) || config.databaseTimeout > 600) {
+    throw ConfigError("database timeout must be 0.1 to 600 seconds");
+  }
+  if (!(config.healthTimeout >= 0.1) || config.healthTimeout > 600) {
+    throw ConfigError("health_timeout must be 0.1 to 600 seconds");
+  }
   if (!IsPathSegment(config.dirConex)) {
     throw ConfigError("dir_conex must be one path segment of letters, digits, '-', '_', '.'");
   }

@@ -414,9 +414,10 @@ void StopAllocationCounts() {
 
 }  // namespace
 
-Database::Database(std::string path, bool fullSync)
+Database::Database(std::string path, bool fullSync, std::chrono::milliseconds timeout)
     : path_((StopAllocationCounts(), std::move(path))),
       fullSync_(fullSync),
+      busyTimeoutMs_(timeout.count() > 0 ? static_cast<int>(timeout.count()) : 5000),
       writerThread_([this] { WriterLoop(); }),
       checkpointer_([this] { CheckpointLoop(); }) {}
 
@@ -480,7 +481,7 @@ std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
   }
   auto connection = std::make_unique<Connection>(raw);
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, 5000);  // another process (a backup, the sqlite3 shell)
+  sqlite3_busy_timeout(raw, busyTimeoutMs_);  // another process (a backup, the sqlite3 shell)
   if (setUp) {
     // journal_mode answers with the mode in force; anything but wal means the file could not
     // switch (for example a read-only directory) and crash safety would be lost.
@@ -597,58 +598,36 @@ auto Database::WithReader(Fn&& fn) {
   return result;
 }
 
-void Database::Enqueue(std::function<void()> job) {
+void Database::Enqueue(Job job) {
   {
     std::lock_guard lock(queueMutex_);
-    jobs_.push_back(std::move(job));
+    if (jobs_.size() < kMaxWaitingSends) {
+      jobs_.push_back(std::move(job));
+      job = nullptr;
+    }
   }
+  if (job) return job(Overloaded());
   queueWanted_.notify_one();
 }
 
 void Database::WriterLoop() {
-  std::vector<std::function<void()>> jobs;
+  std::vector<Job> jobs;
+  std::vector<PendingStore> batch;
   std::unique_lock lock(queueMutex_);
   while (true) {
-    queueWanted_.wait(lock, [this] {
-      return handedOver_ || !jobs_.empty() || (writerStopping_ && !committing_);
-    });
-    if (handedOver_) {
-      handedOver_ = false;  // committing_ stays set: this thread is the committer now
-      lock.unlock();
-      CommitQueued(std::numeric_limits<int>::max());
-      lock.lock();
-    } else if (!jobs_.empty()) {
-      jobs.swap(jobs_);
-      lock.unlock();
-      for (auto& job : jobs) job();
-      jobs.clear();
-      lock.lock();
-    } else {
-      return;  // stopping, and everything is written
-    }
-  }
-}
-
-void Database::CommitQueued(int rounds) {
-  std::vector<PendingStore> batch;
-  for (int round = 0;; ++round) {
-    {
-      std::lock_guard lock(queueMutex_);
-      if (stores_.empty()) {
-        committing_ = false;
-        if (writerStopping_) queueWanted_.notify_one();
-        return;
-      }
-      if (round == rounds) {
-        handedOver_ = true;
-        queueWanted_.notify_one();
-        return;
-      }
-      // Everything that queued while the last commit ran goes into this one.
-      batch.swap(stores_);
-    }
-    CommitBatch(batch);
+    queueWanted_.wait(lock,
+                      [this] { return writerStopping_ || !jobs_.empty() || !stores_.empty(); });
+    if (jobs_.empty() && stores_.empty()) return;  // stopping, and everything is written
+    // Everything that queued while the last commit ran goes into this one; names and health
+    // checks take their turn between commits, so that a stream of sends never starves them.
+    jobs.swap(jobs_);
+    batch.swap(stores_);
+    lock.unlock();
+    for (Job& job : jobs) job(nullptr);
+    jobs.clear();
+    if (!batch.empty()) CommitBatch(batch);
     batch.clear();
+    lock.lock();
   }
 }
 
@@ -672,27 +651,24 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
 }
 
 void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {
+  bool wake = false;
   {
     std::lock_guard lock(queueMutex_);
-    stores_.push_back({std::move(id), figures, WaitOnThisThread(std::move(done))});
-    if (committing_) return;  // the thread committing takes it with the next batch
-    committing_ = true;
+    if (stores_.size() < kMaxWaitingSends) {
+      wake = stores_.empty();  // otherwise the writer has them in sight already
+      stores_.push_back({std::move(id), figures, std::move(done)});
+      done = nullptr;
+    }
   }
-  // Nobody is committing: this thread does, at once, rather than wake the writer thread and
-  // wait for it to be scheduled. If sends keep queueing behind it, the writer thread takes over
-  // so that this thread can get back to its own work.
-  constexpr int kRoundsBeforeHandingOver = 2;
-  if (const Deferrer& defer = CommitDeferrer()) {
-    defer([this] { CommitQueued(kRoundsBeforeHandingOver); });
-  } else {
-    CommitQueued(kRoundsBeforeHandingOver);
-  }
+  if (done) return Answer(done, {}, Overloaded());
+  if (wake) queueWanted_.notify_one();
 }
 
 void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
                               int32_t product, ClaimDone done) {
   Enqueue([this, id = std::move(id), name = std::move(name), version, product,
-           done = std::move(done)] {
+           done = std::move(done)](std::exception_ptr refused) {
+    if (refused) return done(ClaimResult::kTaken, refused);
     ClaimResult result = ClaimResult::kTaken;
     std::exception_ptr error;
     try {
@@ -718,7 +694,8 @@ void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
 }
 
 void Database::CheckWritableAsync(WriteDone done) {
-  Enqueue([this, done = std::move(done)] {
+  Enqueue([this, done = std::move(done)](std::exception_ptr refused) {
+    if (refused) return done(refused);
     std::exception_ptr error;
     try {
       WithWriter([](Connection& connection) {
@@ -736,6 +713,10 @@ void Database::CheckWritableAsync(WriteDone done) {
     }
     done(error);
   });
+}
+
+void Database::ReadBoardsAsync(int limit, BoardsDone done) {
+  ReadBoardsOn(readers_, limit, std::move(done));
 }
 
 WorldRecords Database::GetWorldRecords() {

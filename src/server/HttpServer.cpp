@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -54,9 +53,32 @@ std::chrono::duration<double> Seconds(double s) { return std::chrono::duration<d
 
 }  // namespace
 
+// Answers that the database's threads hand back to a loop; a whole batch of them wakes the
+// loop once, not once per answer. It outlives its loop: an answer that comes after the loop
+// has gone (the request was answered late, and the server has stopped) is dropped.
+struct Inbox {
+  struct Answer {
+    std::weak_ptr<Session> session;
+    uint64_t request;
+    Response response;
+  };
+  std::mutex mutex;
+  asio::io_context* io = nullptr;  // null once the loop is gone
+  std::vector<Answer> answers;
+  bool posted = false;
+};
+
 // One thread with its own event loop, its own copy of the listening socket and the
 // connections it accepted; nothing of it is touched from another thread except by posting.
 struct Worker {
+  Worker() { inbox->io = &io; }
+  ~Worker() {
+    std::lock_guard lock(inbox->mutex);
+    inbox->io = nullptr;
+  }
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+
   asio::io_context io{1};
   std::optional<tcp::acceptor> acceptor;
   asio::steady_timer tick{io};
@@ -65,11 +87,7 @@ struct Worker {
   std::string dateLine;  // "Date: ...\r\n"
   bool acceptFailing = false;
   std::thread thread;
-  // Answers handed over by the database's writer thread. A whole batch of them wakes the
-  // loop once, not once per answer.
-  std::mutex answersMutex;
-  std::vector<std::pair<std::shared_ptr<Session>, Response>> answers;
-  bool answersPosted = false;
+  std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
 };
 
 struct HttpServer::Impl {
@@ -126,9 +144,21 @@ class Session : public std::enable_shared_from_this<Session> {
     WaitForRequest(server_.config.requestTimeout);
   }
 
-  // Called by the loop's tick.
+  // Called by the loop's tick. A request that waits for the database past its limit is
+  // answered in the database's place; any other lateness closes the connection.
   void CloseIfLate(Clock::time_point now) {
-    if (now >= deadline_) Close();
+    if (now < deadline_) return;
+    if (awaiting_) return Answer(request_, server_.service.Late(waiting_));
+    Close();
+  }
+
+  // The answer to request number `request` of this connection, on its loop. One that comes
+  // after the request was answered late is dropped.
+  void Answer(uint64_t request, Response response) {
+    if (request != request_ || !awaiting_) return;
+    awaiting_ = false;
+    std::shared_ptr<Session> held = std::move(held_);  // Send takes over keeping it alive
+    Send(std::move(response), head_, keepAlive_, false);
   }
   // Called when the server stops: only an answer under way is let through.
   void CloseIfNotAnswering() {
@@ -209,51 +239,62 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!path) return Refuse(400, "malformed path\n");
     auto header = [&](std::string_view name) {
       auto found = request.find(beast::string_view(name.data(), name.size()));
-      return found == request.end() ? std::string_view()
-                                    : std::string_view(found->value().data(), found->value().size());
+      return found == request.end()
+                 ? std::string_view()
+                 : std::string_view(found->value().data(), found->value().size());
     };
-    std::string client =
-        ClientAddress(peer_, header("X-Real-IP"), server_.trustedProxies);
+    std::string client = ClientAddress(peer_, header("X-Real-IP"), server_.trustedProxies);
 
     head_ = method == http::verb::head;
     keepAlive_ = request.keep_alive() && ++served_ < kRequestsPerConnection;
     state_ = State::kAnswering;
-    deadline_ = Clock::time_point::max();  // the database's time is not the client's
-    // The reply may come from the database's writer thread: it is handed back to this loop,
-    // which is kept running until it arrives. The session moves along with it, so that it
-    // is never released on the other thread.
-    auto reply = [self = shared_from_this(),
-                  work = asio::make_work_guard(worker_.io)](Response response) mutable {
-      Worker& worker = self->worker_;
-      if (worker.io.get_executor().running_in_this_thread()) {
-        return self->Send(std::move(response), self->head_, self->keepAlive_, false);
+    deadline_ = Clock::time_point::max();
+    const uint64_t number = ++request_;
+    awaiting_ = true;
+    // The reply may come from a thread of the database: it is handed back to this loop. It
+    // holds the session weakly, so that an answer that never comes keeps nothing alive; while
+    // the request waits, the session holds itself.
+    auto reply = [session = weak_from_this(), inbox = worker_.inbox, number](Response response) {
+      std::unique_lock lock(inbox->mutex);
+      if (!inbox->io) return;
+      if (inbox->io->get_executor().running_in_this_thread()) {
+        lock.unlock();
+        if (auto self = session.lock()) self->Answer(number, std::move(response));
+        return;
       }
-      bool post = false;
-      {
-        std::lock_guard lock(worker.answersMutex);
-        worker.answers.emplace_back(std::move(self), std::move(response));
-        post = !worker.answersPosted;
-        worker.answersPosted = true;
+      inbox->answers.push_back({std::move(session), number, std::move(response)});
+      if (!inbox->posted) {
+        inbox->posted = true;
+        asio::post(*inbox->io, [inbox] { DeliverAnswers(*inbox); });
       }
-      if (post) asio::post(worker.io, [&worker] { DeliverAnswers(worker); });
     };
+    Wait wait = Wait::kNothing;
     try {
-      server_.service.Handle({*path, query, header("Accept-Language"), client, head_}, reply);
+      wait = server_.service.Handle({*path, query, header("Accept-Language"), client, head_},
+                                    std::move(reply));
     } catch (const std::exception& e) {
       LogLine(std::string("internal error: ") + e.what());
-      Send(Text(500, "internal error\n"), head_, false, false);
+      keepAlive_ = false;
+      return Answer(number, Text(500, "internal error\n"));
     }
+    if (!awaiting_) return;
+    // The database's time is not the client's, but it has its limit too.
+    waiting_ = wait;
+    held_ = shared_from_this();
+    deadline_ = Clock::now() + server_.service.WaitLimit(wait);
   }
 
-  static void DeliverAnswers(Worker& worker) {
-    std::vector<std::pair<std::shared_ptr<Session>, Response>> answers;
+  static void DeliverAnswers(Inbox& inbox) {
+    std::vector<Inbox::Answer> answers;
     {
-      std::lock_guard lock(worker.answersMutex);
-      answers.swap(worker.answers);
-      worker.answersPosted = false;
+      std::lock_guard lock(inbox.mutex);
+      answers.swap(inbox.answers);
+      inbox.posted = false;
     }
-    for (auto& [session, response] : answers) {
-      session->Send(std::move(response), session->head_, session->keepAlive_, false);
+    for (Inbox::Answer& answer : answers) {
+      if (auto session = answer.session.lock()) {
+        session->Answer(answer.request, std::move(answer.response));
+      }
     }
   }
 
@@ -294,16 +335,16 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!keepAlive) out_ += "Connection: close\r\n";
     out_ += "\r\n";
     if (!head) out_ += response.body;
-    asio::async_write(socket_, asio::buffer(out_),
-                      [self = shared_from_this(), keepAlive, linger](beast::error_code error,
-                                                                     std::size_t) {
-                        if (error) return self->Close();
-                        if (keepAlive) return self->WaitForRequest(self->server_.config.idleTimeout);
-                        if (linger || self->buffer_.size() > 0) return self->Linger();
-                        beast::error_code ignored;
-                        self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
-                        self->Close();
-                      });
+    asio::async_write(
+        socket_, asio::buffer(out_),
+        [self = shared_from_this(), keepAlive, linger](beast::error_code error, std::size_t) {
+          if (error) return self->Close();
+          if (keepAlive) return self->WaitForRequest(self->server_.config.idleTimeout);
+          if (linger || self->buffer_.size() > 0) return self->Linger();
+          beast::error_code ignored;
+          self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
+          self->Close();
+        });
   }
 
   void Linger() {
@@ -339,8 +380,12 @@ class Session : public std::enable_shared_from_this<Session> {
   State state_ = State::kWaiting;
   Clock::time_point deadline_ = Clock::time_point::max();
   int served_ = 0;
-  bool head_ = false;       // of the request being answered
-  bool keepAlive_ = false;  // after the request being answered
+  uint64_t request_ = 0;   // number of the request being answered
+  bool awaiting_ = false;  // its answer has not been given yet
+  Wait waiting_ = Wait::kNothing;
+  std::shared_ptr<Session> held_;  // while waiting for the database
+  bool head_ = false;              // of the request being answered
+  bool keepAlive_ = false;         // after the request being answered
   std::list<Session*>::iterator self_;
 };
 
@@ -436,11 +481,7 @@ bool HttpServer::Run() {
   }
   for (auto& worker : impl_->workers) {
     Worker* w = worker.get();
-    w->thread = std::thread([w] {
-      Store::DeferCommitsOnThisThread(
-          [w](std::function<void()> commit) { asio::post(w->io, std::move(commit)); });
-      w->io.run();
-    });
+    w->thread = std::thread([w] { w->io.run(); });
   }
   for (auto& worker : impl_->workers) worker->thread.join();
   return true;

@@ -35,4 +35,27 @@ void LogLine(std::string_view line) {
   std::fflush(stderr);
 }
 
+OutageLog::OutageLog(std::string failed, std::string recovered, std::string counted)
+    : failed_(std::move(failed)), recovered_(std::move(recovered)), counted_(std::move(counted)) {}
+
+void OutageLog::Failed(std::string_view why) {
+  std::lock_guard lock(mutex_);
+  if (failures_++ > 0) return;
+  since_ = std::chrono::steady_clock::now();
+  failing_.store(true, std::memory_order_relaxed);
+  LogLine(failed_ + ": " + std::string(why));
+}
+
+void OutageLog::Recover() {
+  std::lock_guard lock(mutex_);
+  if (failures_ == 0) return;
+  std::chrono::duration<double> lasted = std::chrono::steady_clock::now() - since_;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", lasted.count());
+  LogLine(recovered_ + " after " + std::to_string(failures_) + " " + counted_ + " in " + seconds +
+          " s");
+  failures_ = 0;
+  failing_.store(false, std::memory_order_relaxed);
+}
+
 }  // namespace tpserver

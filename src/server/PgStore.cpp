@@ -55,18 +55,18 @@ CREATE TABLE IF NOT EXISTS schema_version (
 )sql";
 
 #define TP_MERGE(column) #column " = GREATEST(installation." #column ", excluded." #column ")"
-#define TP_FIGURE_MERGES                                                                    \
+#define TP_FIGURE_MERGES \
   TP_MERGE(version) ", " TP_MERGE(product) ", " TP_MERGE(classic_score) ", " TP_MERGE(     \
       classic_stage) ", " TP_MERGE(classic_games) ", " TP_MERGE(fun_score) ", "            \
       TP_MERGE(fun_stage) ", " TP_MERGE(fun_games) ", " TP_MERGE(extreme_score) ", "       \
       TP_MERGE(extreme_games) ", " TP_MERGE(extreme_combo) ", " TP_MERGE(banner_opens) ", " \
       TP_MERGE(interstitials) ", " TP_MERGE(videos) ", language = excluded.language"
-#define TP_FIGURE_UPSERT                                                                  \
-  "INSERT INTO installation (id, version, product, classic_score, classic_stage, "       \
-  "classic_games, fun_score, fun_stage, fun_games, extreme_score, extreme_games, "       \
+#define TP_FIGURE_UPSERT                                                                   \
+  "INSERT INTO installation (id, version, product, classic_score, classic_stage, "         \
+  "classic_games, fun_score, fun_stage, fun_games, extreme_score, extreme_games, "         \
   "extreme_combo, banner_opens, interstitials, videos, language) VALUES ($1, $2, $3, $4, " \
-  "$5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16) ON CONFLICT (id) DO UPDATE SET " \
-  TP_FIGURE_MERGES
+  "$5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16) ON CONFLICT (id) DO UPDATE "     \
+  "SET " TP_FIGURE_MERGES
 
 // Every statement the store runs, prepared on each connection as it opens.
 enum Statement {
@@ -94,8 +94,8 @@ constexpr StatementText kStatements[kStatementCount] = {
     {"store_figures", TP_FIGURE_UPSERT},
     {"claim_name",
      "INSERT INTO installation (id, name, name_key, version, product) VALUES ($1, $2, $3, $4, "
-     "$5) ON CONFLICT (id) DO UPDATE SET name = excluded.name, name_key = excluded.name_key, "
-     TP_MERGE(version) ", " TP_MERGE(product)},
+     "$5) ON CONFLICT (id) DO UPDATE SET name = excluded.name, name_key = "
+     "excluded.name_key, " TP_MERGE(version) ", " TP_MERGE(product)},
     // A copied name takes its key only where nobody else holds it; otherwise it stays on the
     // page without holding its look, as names do after a change of the key.
     {"import_name",
@@ -134,7 +134,6 @@ constexpr StatementText kStatements[kStatementCount] = {
 #undef TP_FIGURE_MERGES
 #undef TP_MERGE
 
-
 constexpr const char* kUniqueViolation = "23505";
 
 struct ResultDeleter {
@@ -167,7 +166,9 @@ std::vector<std::string> FigureParams(const std::string& id, const Figures& figu
 // One libpq connection with every statement prepared. Used by one thread at a time.
 class PgConnection {
  public:
-  explicit PgConnection(const std::string& location) : connection_(PQconnectdb(location.c_str())) {
+  // `connectTimeout` ("5", or empty for none) comes first, so that the URI's own wins.
+  PgConnection(const std::string& location, const std::string& connectTimeout)
+      : connection_(Open(location, connectTimeout)) {
     if (!connection_) throw DatabaseError("PostgreSQL: out of memory");
     if (PQstatus(connection_) != CONNECTION_OK) {
       // No destructor runs for a constructor that throws.
@@ -187,8 +188,12 @@ class PgConnection {
     if (PQtransactionStatus(connection_) != PQTRANS_IDLE) Result(PQexec(connection_, "ROLLBACK"));
   }
 
-  void Prepare() {
-    for (const StatementText& statement : kStatements) {
+  // Every statement, or only `only`: preparing a statement locks the tables it names for a
+  // moment, which waits for a session that holds them.
+  void Prepare(Statement only = kStatementCount) {
+    for (int i = 0; i < kStatementCount; ++i) {
+      if (only != kStatementCount && i != only) continue;
+      const StatementText& statement = kStatements[i];
       Check(Result(PQprepare(connection_, statement.name, statement.sql, 0, nullptr)),
             statement.name);
     }
@@ -222,8 +227,8 @@ class PgConnection {
 
   // Rows one at a time, for tables too large to hold at once.
   void Stream(Statement statement, const std::function<void(const PGresult*)>& row) {
-    if (!PQsendQueryPrepared(connection_, kStatements[statement].name, 0, nullptr, nullptr,
-                             nullptr, 0) ||
+    if (!PQsendQueryPrepared(connection_, kStatements[statement].name, 0, nullptr, nullptr, nullptr,
+                             0) ||
         !PQsetSingleRowMode(connection_)) {
       Fail(kStatements[statement].name);
     }
@@ -242,6 +247,12 @@ class PgConnection {
   PGconn* handle() const { return connection_; }
 
  private:
+  static PGconn* Open(const std::string& location, const std::string& connectTimeout) {
+    const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {connectTimeout.c_str(), location.c_str(), nullptr};
+    return PQconnectdbParams(connectTimeout.empty() ? keywords + 1 : keywords,
+                             connectTimeout.empty() ? values + 1 : values, 1);
+  }
   std::string ErrorText() const {
     std::string message = PQerrorMessage(connection_);
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
@@ -261,8 +272,10 @@ class PgConnection {
   PGconn* connection_;
 };
 
-PgStore::PgStore(std::string location, int poolSize)
-    : location_(std::move(location)), maxIdleReaders_(static_cast<std::size_t>(poolSize)) {
+PgStore::PgStore(std::string location, int poolSize, std::chrono::milliseconds timeout)
+    : location_(std::move(location)),
+      timeout_(timeout),
+      maxIdleReaders_(static_cast<std::size_t>(poolSize)) {
   for (int i = 0; i < poolSize; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -275,11 +288,24 @@ PgStore::~PgStore() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-std::unique_ptr<PgConnection> PgStore::Connect() {
+std::unique_ptr<PgConnection> PgStore::Connect(bool forHealth) {
   EnsureSchema();
-  auto connection = std::make_unique<PgConnection>(location_);
-  connection->Prepare();
+  auto connection = std::make_unique<PgConnection>(location_, ConnectTimeout());
+  // A lock that another session holds (VACUUM FULL, ALTER TABLE, a LOCK TABLE) would hold
+  // this connection's thread for as long as it lasts.
+  if (timeout_.count() > 0) {
+    connection->Exec(("SET statement_timeout = " + std::to_string(timeout_.count())).c_str());
+  }
+  // The health check's connection names only its own table, so that a lock on the figures
+  // leaves it alone.
+  connection->Prepare(forHealth ? kHealthWrite : kStatementCount);
   return connection;
+}
+
+std::string PgStore::ConnectTimeout() const {
+  if (timeout_.count() <= 0) return {};
+  // Whole seconds (libpq's unit), never below its least of 2.
+  return std::to_string(std::max<long long>(2, (timeout_.count() + 999) / 1000));
 }
 
 // Created or upgraded in one transaction under an advisory lock: a second server starting at
@@ -287,7 +313,7 @@ std::unique_ptr<PgConnection> PgStore::Connect() {
 void PgStore::EnsureSchema() {
   std::lock_guard lock(schemaMutex_);
   if (schemaReady_) return;
-  PgConnection connection(location_);
+  PgConnection connection(location_, ConnectTimeout());
   connection.Exec("SET client_min_messages = warning");  // no notices for tables that exist
   connection.Exec("BEGIN");
   connection.Exec((std::string("SELECT pg_advisory_xact_lock(") + kSchemaLockKey + ")").c_str());
@@ -300,18 +326,18 @@ void PgStore::EnsureSchema() {
   int stored = PQntuples(version.get()) > 0 ? Int(version.get(), 0, 0) : 0;
   if (stored > kSchemaVersion) throw DatabaseError("the database was set up by a newer server");
   if (stored == 0) {
-    connection.Exec(("INSERT INTO schema_version (version) VALUES (" +
-                     std::to_string(kSchemaVersion) + ")")
-                        .c_str());
+    connection.Exec(
+        ("INSERT INTO schema_version (version) VALUES (" + std::to_string(kSchemaVersion) + ")")
+            .c_str());
   }
   connection.Exec("COMMIT");
   schemaReady_ = true;
 }
 
 template <typename Fn>
-auto PgStore::Run(std::unique_ptr<PgConnection>& connection, Fn&& fn) {
+auto PgStore::Run(std::unique_ptr<PgConnection>& connection, Fn&& fn, bool forHealth) {
   bool fresh = !connection;
-  if (!connection) connection = Connect();
+  if (!connection) connection = Connect(forHealth);
   try {
     return fn(*connection);
   } catch (const DatabaseError&) {
@@ -322,7 +348,7 @@ auto PgStore::Run(std::unique_ptr<PgConnection>& connection, Fn&& fn) {
     connection.reset();
     if (fresh) throw;
   }
-  connection = Connect();
+  connection = Connect(forHealth);
   try {
     return fn(*connection);
   } catch (const DatabaseError&) {
@@ -360,7 +386,14 @@ void PgStore::Open() {
 void PgStore::Enqueue(Job job) {
   {
     std::lock_guard lock(queueMutex_);
-    jobs_.push_back(std::move(job));
+    if (jobs_.size() < kMaxWaitingSends) {
+      jobs_.push_back(std::move(job));
+      job = nullptr;
+    }
+  }
+  if (job) {
+    std::unique_ptr<PgConnection> none;
+    return job(none, Overloaded());
   }
   queueWanted_.notify_one();
 }
@@ -376,7 +409,7 @@ void PgStore::WorkerLoop() {
       jobs_.pop_front();
       lock.unlock();
       try {
-        job(connection);
+        job(connection, nullptr);
       } catch (const std::exception& e) {
         LogLine(std::string("internal error: ") + e.what());
       }
@@ -428,46 +461,60 @@ void PgStore::CommitBatch(std::unique_ptr<PgConnection>& connection,
 void PgStore::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {
   {
     std::lock_guard lock(queueMutex_);
-    stores_.push_back({FigureParams(id, figures), WaitOnThisThread(std::move(done))});
+    if (stores_.size() < kMaxWaitingSends) {
+      stores_.push_back({FigureParams(id, figures), std::move(done)});
+      done = nullptr;
+    }
   }
+  if (done) return Answer(done, {}, Overloaded());
   queueWanted_.notify_one();
 }
 
 void PgStore::ClaimNameAsync(std::string id, std::string name, int32_t version, int32_t product,
                              ClaimDone done) {
-  Enqueue([this, id = std::move(id), name = std::move(name), version, product,
-           done = std::move(done)](std::unique_ptr<PgConnection>& connection) {
-    ClaimResult claim = ClaimResult::kTaken;
-    std::exception_ptr error;
-    try {
-      std::vector<std::string> params = {id, name, NameKey(name), std::to_string(version),
-                                         std::to_string(product)};
-      // The unique index decides: a key another installation holds fails the insert.
-      claim = Run(connection, [&](PgConnection& c) {
-        std::string state;
-        c.Run(kClaimName, params, &state);
-        return state == kUniqueViolation ? ClaimResult::kTaken : ClaimResult::kAccepted;
+  Enqueue(
+      [this, id = std::move(id), name = std::move(name), version, product, done = std::move(done)](
+          std::unique_ptr<PgConnection>& connection, std::exception_ptr refused) {
+        if (refused) return done(ClaimResult::kTaken, refused);
+        ClaimResult claim = ClaimResult::kTaken;
+        std::exception_ptr error;
+        try {
+          std::vector<std::string> params = {id, name, NameKey(name), std::to_string(version),
+                                             std::to_string(product)};
+          // The unique index decides: a key another installation holds fails the insert.
+          claim = Run(connection, [&](PgConnection& c) {
+            std::string state;
+            c.Run(kClaimName, params, &state);
+            return state == kUniqueViolation ? ClaimResult::kTaken : ClaimResult::kAccepted;
+          });
+        } catch (...) {
+          error = std::current_exception();
+        }
+        done(claim, error);
       });
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done(claim, error);
-  });
 }
 
 void PgStore::CheckWritableAsync(WriteDone done) {
-  Enqueue([this, done = std::move(done)](std::unique_ptr<PgConnection>& connection) {
-    std::exception_ptr error;
-    try {
-      std::string now = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                                           std::chrono::system_clock::now().time_since_epoch())
-                                           .count());
-      Run(connection, [&](PgConnection& c) { return c.Run(kHealthWrite, {now}); });
-    } catch (...) {
-      error = std::current_exception();
+  auto check = [this, done](std::exception_ptr refused) {
+    std::exception_ptr error = refused;
+    if (!error) {
+      try {
+        std::string now = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count());
+        Run(
+            healthConnection_, [&](PgConnection& c) { return c.Run(kHealthWrite, {now}); }, true);
+      } catch (...) {
+        error = std::current_exception();
+      }
     }
     done(error);
-  });
+  };
+  if (!health_.Post([check] { check(nullptr); })) check(Overloaded());
+}
+
+void PgStore::ReadBoardsAsync(int limit, BoardsDone done) {
+  ReadBoardsOn(readers_, limit, std::move(done));
 }
 
 WorldRecords PgStore::GetWorldRecords() {
