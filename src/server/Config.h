@@ -10,7 +10,7 @@ namespace tpserver {
 struct Config {
   // [server]
   std::string bind = "127.0.0.1";
-  int port = 8480;  // 0 picks a free port
+  int port = 8480;   // 0 picks a free port
   int threads = 4;  // network threads; every connection is served by one of them
   // Peers whose X-Real-IP header names the real client (the TLS proxy in front of us).
   std::vector<std::string> trustedProxies;
@@ -18,7 +18,7 @@ struct Config {
   // [database]
   // A SQLite file, or a PostgreSQL connection URI (postgresql://user@host/dbname).
   std::string dbPath = "trespicos-scores.db";
-  int dbPool = 8;         // PostgreSQL: connections (and writer threads) of this server
+  int dbPool = 8;  // PostgreSQL: connections (and writer threads) of this server
   bool fullSync = false;  // fsync every commit; "normal" already survives a crashed process
   // Seconds a request may wait for the database before it is answered 503 (and every wait of
   // the store's own threads for a lock or a statement), and the health check's own bound.

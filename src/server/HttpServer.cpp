@@ -239,9 +239,8 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!path) return Refuse(400, "malformed path\n");
     auto header = [&](std::string_view name) {
       auto found = request.find(beast::string_view(name.data(), name.size()));
-      return found == request.end()
-                 ? std::string_view()
-                 : std::string_view(found->value().data(), found->value().size());
+      return found == request.end() ? std::string_view()
+                                    : std::string_view(found->value().data(), found->value().size());
     };
     std::string client = ClientAddress(peer_, header("X-Real-IP"), server_.trustedProxies);
 
@@ -335,16 +334,16 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!keepAlive) out_ += "Connection: close\r\n";
     out_ += "\r\n";
     if (!head) out_ += response.body;
-    asio::async_write(
-        socket_, asio::buffer(out_),
-        [self = shared_from_this(), keepAlive, linger](beast::error_code error, std::size_t) {
-          if (error) return self->Close();
-          if (keepAlive) return self->WaitForRequest(self->server_.config.idleTimeout);
-          if (linger || self->buffer_.size() > 0) return self->Linger();
-          beast::error_code ignored;
-          self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
-          self->Close();
-        });
+    asio::async_write(socket_, asio::buffer(out_),
+                      [self = shared_from_this(), keepAlive, linger](beast::error_code error,
+                                                                     std::size_t) {
+                        if (error) return self->Close();
+                        if (keepAlive) return self->WaitForRequest(self->server_.config.idleTimeout);
+                        if (linger || self->buffer_.size() > 0) return self->Linger();
+                        beast::error_code ignored;
+                        self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
+                        self->Close();
+                      });
   }
 
   void Linger() {

@@ -16,7 +16,9 @@ namespace {
 // Held while the schema is created or upgraded, so that servers starting together take turns.
 constexpr const char* kSchemaLockKey = "7346512308";
 
-constexpr int kSchemaVersion = 1;
+// 1: the first schema. 2: a second key of the name, its shape, with look-alikes compared
+// before case is folded, and both keys of every stored name recomputed.
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS installation (
@@ -24,6 +26,7 @@ CREATE TABLE IF NOT EXISTS installation (
   id             text PRIMARY KEY,
   name           text,
   name_key       text UNIQUE,
+  shape_key      text UNIQUE,
   version        integer NOT NULL DEFAULT 0,
   product        integer NOT NULL DEFAULT 0,
   classic_score  integer NOT NULL DEFAULT 0,
@@ -55,18 +58,18 @@ CREATE TABLE IF NOT EXISTS schema_version (
 )sql";
 
 #define TP_MERGE(column) #column " = GREATEST(installation." #column ", excluded." #column ")"
-#define TP_FIGURE_MERGES \
+#define TP_FIGURE_MERGES                                                                    \
   TP_MERGE(version) ", " TP_MERGE(product) ", " TP_MERGE(classic_score) ", " TP_MERGE(     \
       classic_stage) ", " TP_MERGE(classic_games) ", " TP_MERGE(fun_score) ", "            \
       TP_MERGE(fun_stage) ", " TP_MERGE(fun_games) ", " TP_MERGE(extreme_score) ", "       \
       TP_MERGE(extreme_games) ", " TP_MERGE(extreme_combo) ", " TP_MERGE(banner_opens) ", " \
       TP_MERGE(interstitials) ", " TP_MERGE(videos) ", language = excluded.language"
-#define TP_FIGURE_UPSERT                                                                   \
-  "INSERT INTO installation (id, version, product, classic_score, classic_stage, "         \
-  "classic_games, fun_score, fun_stage, fun_games, extreme_score, extreme_games, "         \
+#define TP_FIGURE_UPSERT                                                                  \
+  "INSERT INTO installation (id, version, product, classic_score, classic_stage, "       \
+  "classic_games, fun_score, fun_stage, fun_games, extreme_score, extreme_games, "       \
   "extreme_combo, banner_opens, interstitials, videos, language) VALUES ($1, $2, $3, $4, " \
-  "$5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16) ON CONFLICT (id) DO UPDATE "     \
-  "SET " TP_FIGURE_MERGES
+  "$5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16) ON CONFLICT (id) DO UPDATE SET " \
+  TP_FIGURE_MERGES
 
 // Every statement the store runs, prepared on each connection as it opens.
 enum Statement {
@@ -93,15 +96,17 @@ struct StatementText {
 constexpr StatementText kStatements[kStatementCount] = {
     {"store_figures", TP_FIGURE_UPSERT},
     {"claim_name",
-     "INSERT INTO installation (id, name, name_key, version, product) VALUES ($1, $2, $3, $4, "
-     "$5) ON CONFLICT (id) DO UPDATE SET name = excluded.name, name_key = "
-     "excluded.name_key, " TP_MERGE(version) ", " TP_MERGE(product)},
-    // A copied name takes its key only where nobody else holds it; otherwise it stays on the
-    // page without holding its look, as names do after a change of the key.
+     "INSERT INTO installation (id, name, name_key, shape_key, version, product) VALUES ($1, "
+     "$2, $3, $4, $5, $6) ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
+     "name_key = excluded.name_key, shape_key = excluded.shape_key, "
+     TP_MERGE(version) ", " TP_MERGE(product)},
+    // A copied name takes its keys only where nobody else holds either; otherwise it stays on
+    // the page without holding its look, as names do after a change of the keys.
     {"import_name",
-     "UPDATE installation SET name = $2, name_key = CASE WHEN NULLIF($3, '') IS NULL THEN NULL "
-     "WHEN EXISTS (SELECT 1 FROM installation WHERE name_key = $3 AND id <> $1) THEN NULL "
-     "ELSE $3 END WHERE id = $1"},
+     "UPDATE installation SET name = $2, name_key = CASE WHEN look.free THEN $3 END, "
+     "shape_key = CASE WHEN look.free THEN $4 END FROM (SELECT NULLIF($3, '') IS NOT NULL AND "
+     "NOT EXISTS (SELECT 1 FROM installation WHERE (name_key = $3 OR shape_key = $4) AND "
+     "id <> $1) AS free) AS look WHERE id = $1"},
     {"health_write",
      "INSERT INTO health (id, checked_at, checks) VALUES (1, $1, 1) ON CONFLICT (id) DO UPDATE "
      "SET checked_at = excluded.checked_at, checks = health.checks + 1"},
@@ -124,7 +129,8 @@ constexpr StatementText kStatements[kStatementCount] = {
     {"count", "SELECT count(*) FROM installation"},
     {"ping", "SELECT 1"},
     {"all",
-     "SELECT id, coalesce(name, ''), coalesce(name_key, ''), version, product, classic_score, "
+     "SELECT id, coalesce(name, ''), coalesce(name_key, ''), coalesce(shape_key, ''), version, "
+     "product, classic_score, "
      "classic_stage, classic_games, fun_score, fun_stage, fun_games, extreme_score, "
      "extreme_games, extreme_combo, banner_opens, interstitials, videos, language "
      "FROM installation ORDER BY seq"},
@@ -133,6 +139,7 @@ constexpr StatementText kStatements[kStatementCount] = {
 #undef TP_FIGURE_UPSERT
 #undef TP_FIGURE_MERGES
 #undef TP_MERGE
+
 
 constexpr const char* kUniqueViolation = "23505";
 
@@ -227,8 +234,8 @@ class PgConnection {
 
   // Rows one at a time, for tables too large to hold at once.
   void Stream(Statement statement, const std::function<void(const PGresult*)>& row) {
-    if (!PQsendQueryPrepared(connection_, kStatements[statement].name, 0, nullptr, nullptr, nullptr,
-                             0) ||
+    if (!PQsendQueryPrepared(connection_, kStatements[statement].name, 0, nullptr, nullptr,
+                             nullptr, 0) ||
         !PQsetSingleRowMode(connection_)) {
       Fail(kStatements[statement].name);
     }
@@ -308,6 +315,40 @@ std::string PgStore::ConnectTimeout() const {
   return std::to_string(std::max<long long>(2, (timeout_.count() + 999) / 1000));
 }
 
+namespace {
+
+// Names registered under older keys are given today's, as on SQLite: where two now look the
+// same, the one registered first keeps the keys. Runs in the schema's transaction.
+void RecomputeNameKeys(PgConnection& connection) {
+  Result named(PQexec(connection.handle(),
+                      "SELECT id, name FROM installation WHERE name IS NOT NULL ORDER BY seq"));
+  if (PQresultStatus(named.get()) != PGRES_TUPLES_OK) {
+    throw DatabaseError(std::string("reading the stored names: ") +
+                        PQerrorMessage(connection.handle()));
+  }
+  std::vector<std::string> ids;
+  std::vector<std::string> names;
+  for (int row = 0; row < PQntuples(named.get()); ++row) {
+    ids.push_back(Text(named.get(), row, 0));
+    names.push_back(Text(named.get(), row, 1));
+  }
+  connection.Exec("UPDATE installation SET name_key = NULL, shape_key = NULL");
+  std::vector<NameKeys> keys = RekeyStoredNames(names);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (keys[i].folded.empty()) continue;
+    const char* values[] = {ids[i].c_str(), keys[i].folded.c_str(), keys[i].shape.c_str()};
+    Result update(PQexecParams(connection.handle(),
+                               "UPDATE installation SET name_key = $2, shape_key = $3 WHERE id = $1",
+                               3, nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(update.get()) != PGRES_COMMAND_OK) {
+      throw DatabaseError(std::string("giving a name its keys: ") +
+                          PQerrorMessage(connection.handle()));
+    }
+  }
+}
+
+}  // namespace
+
 // Created or upgraded in one transaction under an advisory lock: a second server starting at
 // the same moment waits, then finds the tables made.
 void PgStore::EnsureSchema() {
@@ -325,10 +366,15 @@ void PgStore::EnsureSchema() {
   }
   int stored = PQntuples(version.get()) > 0 ? Int(version.get(), 0, 0) : 0;
   if (stored > kSchemaVersion) throw DatabaseError("the database was set up by a newer server");
-  if (stored == 0) {
-    connection.Exec(
-        ("INSERT INTO schema_version (version) VALUES (" + std::to_string(kSchemaVersion) + ")")
-            .c_str());
+  if (stored > 0 && stored < kSchemaVersion) {
+    connection.Exec("ALTER TABLE installation ADD COLUMN IF NOT EXISTS shape_key text UNIQUE");
+    RecomputeNameKeys(connection);
+  }
+  if (stored < kSchemaVersion) {
+    connection.Exec(("INSERT INTO schema_version (version) VALUES (" +
+                     std::to_string(kSchemaVersion) +
+                     ") ON CONFLICT (only_row) DO UPDATE SET version = excluded.version")
+                        .c_str());
   }
   connection.Exec("COMMIT");
   schemaReady_ = true;
@@ -472,26 +518,27 @@ void PgStore::StoreFiguresAsync(std::string id, const Figures& figures, StoreDon
 
 void PgStore::ClaimNameAsync(std::string id, std::string name, int32_t version, int32_t product,
                              ClaimDone done) {
-  Enqueue(
-      [this, id = std::move(id), name = std::move(name), version, product, done = std::move(done)](
-          std::unique_ptr<PgConnection>& connection, std::exception_ptr refused) {
-        if (refused) return done(ClaimResult::kTaken, refused);
-        ClaimResult claim = ClaimResult::kTaken;
-        std::exception_ptr error;
-        try {
-          std::vector<std::string> params = {id, name, NameKey(name), std::to_string(version),
-                                             std::to_string(product)};
-          // The unique index decides: a key another installation holds fails the insert.
-          claim = Run(connection, [&](PgConnection& c) {
-            std::string state;
-            c.Run(kClaimName, params, &state);
-            return state == kUniqueViolation ? ClaimResult::kTaken : ClaimResult::kAccepted;
-          });
-        } catch (...) {
-          error = std::current_exception();
-        }
-        done(claim, error);
+  Enqueue([this, id = std::move(id), name = std::move(name), version, product,
+           done = std::move(done)](std::unique_ptr<PgConnection>& connection,
+                                   std::exception_ptr refused) {
+    if (refused) return done(ClaimResult::kTaken, refused);
+    ClaimResult claim = ClaimResult::kTaken;
+    std::exception_ptr error;
+    try {
+      NameKeys keys = KeysOf(name);
+      std::vector<std::string> params = {id, name, keys.folded, keys.shape,
+                                         std::to_string(version), std::to_string(product)};
+      // The unique indexes decide: a key another installation holds fails the insert.
+      claim = Run(connection, [&](PgConnection& c) {
+        std::string state;
+        c.Run(kClaimName, params, &state);
+        return state == kUniqueViolation ? ClaimResult::kTaken : ClaimResult::kAccepted;
       });
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done(claim, error);
+  });
 }
 
 void PgStore::CheckWritableAsync(WriteDone done) {
@@ -502,8 +549,8 @@ void PgStore::CheckWritableAsync(WriteDone done) {
         std::string now = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                              std::chrono::system_clock::now().time_since_epoch())
                                              .count());
-        Run(
-            healthConnection_, [&](PgConnection& c) { return c.Run(kHealthWrite, {now}); }, true);
+        auto write = [&](PgConnection& c) { return c.Run(kHealthWrite, {now}); };
+        Run(healthConnection_, write, true);
       } catch (...) {
         error = std::current_exception();
       }
@@ -569,9 +616,9 @@ void PgStore::ForEachInstallation(const std::function<void(const StoredInstallat
   connection->Stream(kAll, [&](const PGresult* result) {
     row.id = Text(result, 0, 0);
     row.name = Text(result, 0, 1);
-    row.nameKey = Text(result, 0, 2);
-    for (int i = 0; i < kFigureCount; ++i) row.figures.*kFigureFields[i] = Int(result, 0, i + 3);
-    row.figures.language = Text(result, 0, kFigureCount + 3);
+    row.keys = {Text(result, 0, 2), Text(result, 0, 3)};
+    for (int i = 0; i < kFigureCount; ++i) row.figures.*kFigureFields[i] = Int(result, 0, i + 4);
+    row.figures.language = Text(result, 0, kFigureCount + 4);
     visit(row);
   });
 }
@@ -581,7 +628,9 @@ void PgStore::Import(const std::vector<StoredInstallation>& rows) {
   connection->Exec("BEGIN");
   for (const StoredInstallation& row : rows) {
     connection->Run(kStoreFigures, FigureParams(row.id, row.figures));
-    if (!row.name.empty()) connection->Run(kImportName, {row.id, row.name, row.nameKey});
+    if (!row.name.empty()) {
+      connection->Run(kImportName, {row.id, row.name, row.keys.folded, row.keys.shape});
+    }
   }
   connection->Exec("COMMIT");  // a throw above closes the connection, which rolls back
 }

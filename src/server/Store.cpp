@@ -69,9 +69,10 @@ std::exception_ptr Store::Overloaded() {
 Store::ClaimResult Store::ClaimName(std::string_view id, std::string_view name, int32_t version,
                                     int32_t product) {
   Waiter<ClaimResult> waiter;
-  ClaimNameAsync(
-      std::string(id), std::string(name), version, product,
-      [&waiter](ClaimResult claim, std::exception_ptr error) { waiter.Finish(error, claim); });
+  ClaimNameAsync(std::string(id), std::string(name), version, product,
+                 [&waiter](ClaimResult claim, std::exception_ptr error) {
+                   waiter.Finish(error, claim);
+                 });
   return waiter.Get();
 }
 
@@ -108,6 +109,18 @@ std::string RedactLocation(std::string_view location) {
     out.replace(value, (valueEnd == std::string::npos ? out.size() : valueEnd) - value, "***");
   }
   return out;
+}
+
+std::vector<NameKeys> RekeyStoredNames(const std::vector<std::string>& names) {
+  std::vector<NameKeys> keys = KeysInOrder(names);
+  std::size_t released = 0;
+  for (const NameKeys& key : keys) released += key.folded.empty() ? 1 : 0;
+  if (released > 0) {
+    LogLine(std::to_string(released) +
+            " stored names look like an earlier player's; they stay on the records page but no "
+            "longer hold their name");
+  }
+  return keys;
 }
 
 std::size_t CopyStore(Store& from, Store& to) {

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Names.h"
+
 namespace tpserver {
 
 class JobThreads;
@@ -81,8 +83,8 @@ class DatabaseError : public std::runtime_error {
 // One row as stored, for copying a whole store into another.
 struct StoredInstallation {
   std::string id;
-  std::string name;     // empty when none was registered
-  std::string nameKey;  // empty when the name holds no key
+  std::string name;  // empty when none was registered
+  NameKeys keys;     // empty when the name holds no look
   Figures figures;
 };
 
@@ -101,8 +103,8 @@ class Store {
   enum class ClaimResult { kAccepted, kTaken };
   using ClaimDone = std::function<void(ClaimResult, std::exception_ptr)>;
   // Gives `name` to installation `id` unless another installation holds the name's key.
-  virtual void ClaimNameAsync(std::string id, std::string name, int32_t version, int32_t product,
-                              ClaimDone done) = 0;
+  virtual void ClaimNameAsync(std::string id, std::string name, int32_t version,
+                              int32_t product, ClaimDone done) = 0;
   ClaimResult ClaimName(std::string_view id, std::string_view name, int32_t version,
                         int32_t product);
 
@@ -166,6 +168,10 @@ std::unique_ptr<Store> MakeStore(const std::string& location, bool fullSync, int
                                  std::chrono::milliseconds timeout = {});
 // The location fit for a log: a password in it is replaced by "***".
 std::string RedactLocation(std::string_view location);
+
+// Today's keys for the stored names of an older schema, in the order they were registered:
+// KeysInOrder, and one log line saying how many lost their hold on a look.
+std::vector<NameKeys> RekeyStoredNames(const std::vector<std::string>& names);
 
 // Merges every row of `from` into `to`, a thousand rows to a transaction; returns how many.
 // Running it again changes nothing.

@@ -75,14 +75,17 @@ TEST(DatabaseUpgrade, GivesStoredNamesTodaysKeysAndTheFirstHolderKeepsALook) {
   tptest::TempDir dir;
   const std::string path = dir.File("scores.db");
   const std::string ana = MakeId(1), impostor = MakeId(2), jose = MakeId(3), pepa = MakeId(4);
+  const std::string bill = MakeId(8), billCopy = MakeId(9);
   WriteFirstSchemaFile(path, {{ana, "Ana M\xC2\xAA"},
                               {impostor, "\xD0\x90na M\xC2\xAA"},  // Cyrillic A
                               {jose, "Jos\xC3\xA9"},
-                              {pepa, "Pepa"}});
+                              {pepa, "Pepa"},
+                              {bill, "Bill99"},
+                              {billCopy, "BiII99"}});  // capitals I: only its shape is Bill's
   {
     Database database(path, false);
     database.Open();
-    EXPECT_EQ(database.CountInstallations(), 4u);
+    EXPECT_EQ(database.CountInstallations(), 6u);
     // Nobody loses a name or a figure.
     EXPECT_EQ(database.Find(impostor)->name, "\xD0\x90na M\xC2\xAA");
     EXPECT_EQ(database.Find(impostor)->figures.classicScore, 10);
@@ -95,9 +98,11 @@ TEST(DatabaseUpgrade, GivesStoredNamesTodaysKeysAndTheFirstHolderKeepsALook) {
     EXPECT_EQ(database.ClaimName(jose, "JOSE\xCC\x81", 2, 1), Database::ClaimResult::kAccepted);
     EXPECT_EQ(database.ClaimName(MakeId(6), "pepa", 2, 1), Database::ClaimResult::kTaken);
     EXPECT_EQ(database.ClaimName(MakeId(6), "Jose", 2, 1), Database::ClaimResult::kAccepted);
+    EXPECT_EQ(database.ClaimName(billCopy, "BiII99", 2, 1), Database::ClaimResult::kTaken);
+    EXPECT_EQ(database.ClaimName(bill, "BILL99", 2, 1), Database::ClaimResult::kAccepted);
     database.CheckWritable();
   }
-  EXPECT_EQ(UserVersion(path), 2);
+  EXPECT_EQ(UserVersion(path), 3);
   // Opening it again changes nothing more.
   Database again(path, false);
   EXPECT_EQ(again.ClaimName(MakeId(7), "Ana Ma", 2, 1), Database::ClaimResult::kTaken);
@@ -110,11 +115,11 @@ TEST(DatabaseUpgrade, RefusesAFileOfANewerServer) {
   WriteFirstSchemaFile(path, {});
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  Exec(db, "PRAGMA user_version=3");
+  Exec(db, "PRAGMA user_version=4");
   sqlite3_close(db);
   Database database(path, false);
   EXPECT_THROW(database.Open(), DatabaseError);
-  EXPECT_EQ(UserVersion(path), 3);
+  EXPECT_EQ(UserVersion(path), 4);
 }
 
 // Sends that queue while the file is locked share the commit that follows: sends of one
