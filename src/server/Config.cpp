@@ -138,13 +138,14 @@ Config LoadConfigFile(const std::string& path, Config base) {
   if (const toml::table* t = Section(path, root, "limits")) {
     CheckKeys(path, "limits", *t,
               {"rate_limit", "rate_burst", "request_timeout", "idle_timeout", "max_header_bytes",
-               "max_headers"});
+               "max_headers", "connections_per_client"});
     Read(path, "limits", *t, "rate_limit", base.rateLimit);
     Read(path, "limits", *t, "rate_burst", base.rateBurst);
     Read(path, "limits", *t, "request_timeout", base.requestTimeout);
     Read(path, "limits", *t, "idle_timeout", base.idleTimeout);
     Read(path, "limits", *t, "max_header_bytes", base.maxHeaderBytes);
     Read(path, "limits", *t, "max_headers", base.maxHeaders);
+    Read(path, "limits", *t, "connections_per_client", base.connectionsPerClient);
   }
   if (const toml::table* t = Section(path, root, "privacy")) {
     CheckKeys(path, "privacy", *t, {"contact_email"});
@@ -202,6 +203,9 @@ void ValidateConfig(const Config& config) {
   }
   if (config.maxHeaders < 8 || config.maxHeaders > 1000) {
     throw ConfigError("max_headers must be 8 to 1000");
+  }
+  if (config.connectionsPerClient < 0 || config.connectionsPerClient > 1000000) {
+    throw ConfigError("connections_per_client must be 0 (off) to 1000000");
   }
   if (config.contactEmail.empty() || HasControl(config.contactEmail)) {
     throw ConfigError("contact_email must be one non-empty line");

@@ -39,6 +39,9 @@ struct Config {
   double idleTimeout = 15.0;
   int maxHeaderBytes = 8192;  // request line and headers together
   int maxHeaders = 64;
+  // Connections one client address (an IPv6 /64) may hold open at once; trusted proxies are
+  // not counted. 0 turns the cap off.
+  int connectionsPerClient = 64;
 
   // [privacy]
   std::string contactEmail = "privacy@trespicos.example";

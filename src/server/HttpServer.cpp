@@ -1,7 +1,9 @@
 #include "HttpServer.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -15,6 +17,7 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/status.hpp>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <list>
 #include <mutex>
@@ -23,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "ConnectionCap.h"
 #include "Log.h"
 #include "Query.h"
 #include "RateLimiter.h"
@@ -48,6 +52,13 @@ constexpr auto kTick = std::chrono::milliseconds(100);
 constexpr auto kLinger = std::chrono::seconds(2);
 // Kept-alive connections are renewed now and then, like nginx's keepalive_requests.
 constexpr int kRequestsPerConnection = 100;
+// Descriptors kept out of the clients' reach, for what the server itself opens: the event
+// loops and their copies of the listening socket, and the database's files or connections.
+int ReservedDescriptors(const Config& config) { return 32 + 4 * config.threads + 3 * config.dbPool; }
+// What a connection refused at the door reads, if it reads anything.
+constexpr std::string_view kBusy =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\n"
+    "Connection: close\r\n\r\n";
 
 std::chrono::duration<double> Seconds(double s) { return std::chrono::duration<double>(s); }
 
@@ -98,12 +109,24 @@ struct HttpServer::Impl {
   }
 
   void Accept(Worker& worker);
+  // Lets `socket` in, or closes it when its client holds its share already or no descriptor
+  // is left for it.
+  void Admit(Worker& worker, tcp::socket socket);
+  // Closes the connection of `worker` that has waited longest for a request; false if none.
+  bool ShedIdle(Worker& worker);
+  void UpdateBudget();
   void Tick(Worker& worker);
   void StopWorker(Worker& worker);
 
   const Config& config;
   Service& service;
   const TrustedProxies trustedProxies;
+  ConnectionCap cap{config.connectionsPerClient};
+  Bout capBites{std::chrono::seconds(60)};
+  Bout descriptorsShort{std::chrono::seconds(60)};
+  std::atomic<int> open{0};                 // client connections, all loops together
+  std::atomic<int> budget{INT32_MAX};       // descriptors they may take
+
   std::vector<std::unique_ptr<Worker>> workers;
   std::atomic<bool> stopping{false};
   std::atomic<Clock::rep> stopDeadline{0};  // set before `stopping`
@@ -123,26 +146,36 @@ void RefreshDate(Worker& worker) {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(HttpServer::Impl& server, Worker& worker, tcp::socket socket)
+  // Counted already under `capKey` (empty when the cap does not count it).
+  Session(HttpServer::Impl& server, Worker& worker, tcp::socket socket, std::string peer,
+          std::string capKey)
       : server_(server),
         worker_(worker),
         socket_(std::move(socket)),
-        buffer_(static_cast<std::size_t>(server.config.maxHeaderBytes) + 1024) {
+        buffer_(static_cast<std::size_t>(server.config.maxHeaderBytes) + 1024),
+        peer_(std::move(peer)),
+        capKey_(std::move(capKey)) {
     self_ = worker_.sessions.insert(worker_.sessions.end(), this);
   }
-  ~Session() { worker_.sessions.erase(self_); }
+  ~Session() {
+    Uncount();
+    worker_.sessions.erase(self_);
+  }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   void Start() {
     beast::error_code ignored;
     socket_.set_option(tcp::no_delay(true), ignored);
-    tcp::endpoint peer = socket_.remote_endpoint(ignored);
-    peer_ = peer.address().to_string();
     // A fresh connection gets the request time-out for its first request: a client that
     // connects and says nothing is not an idle keep-alive client.
     WaitForRequest(server_.config.requestTimeout);
   }
+
+  // Waiting for a request, with nothing under way: what can go when descriptors run short.
+  bool Idle() const { return state_ == State::kWaiting && socket_.is_open(); }
+  Clock::time_point deadline() const { return deadline_; }
+  void Shed() { Close(); }
 
   // Called by the loop's tick. A request that waits for the database past its limit is
   // answered in the database's place; any other lateness closes the connection.
@@ -367,6 +400,14 @@ class Session : public std::enable_shared_from_this<Session> {
     beast::error_code ignored;
     socket_.close(ignored);
     deadline_ = Clock::time_point::max();
+    Uncount();  // its descriptor is free now, whenever its handler runs
+  }
+
+  void Uncount() {
+    if (!counted_) return;
+    counted_ = false;
+    if (!capKey_.empty()) server_.cap.Release(capKey_);
+    --server_.open;
   }
 
   HttpServer::Impl& server_;
@@ -375,6 +416,8 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
   std::string peer_;
+  std::string capKey_;
+  bool counted_ = true;
   std::string out_;
   State state_ = State::kWaiting;
   Clock::time_point deadline_ = Clock::time_point::max();
@@ -405,9 +448,65 @@ void HttpServer::Impl::Accept(Worker& worker) {
       return;
     }
     worker.acceptFailing = false;
-    std::make_shared<Session>(*this, worker, std::move(socket))->Start();
+    Admit(worker, std::move(socket));
     Accept(worker);
   });
+}
+
+void HttpServer::Impl::Admit(Worker& worker, tcp::socket socket) {
+  beast::error_code ignored;
+  std::string peer = socket.remote_endpoint(ignored).address().to_string();
+  // A proxy carries many clients: it is not capped, and should cap them itself.
+  std::string key = config.connectionsPerClient > 0 && !trustedProxies.Contains(peer)
+                        ? ClientKey(peer)
+                        : std::string();
+  const char* refusal = nullptr;
+  if (!key.empty() && !cap.Admit(key)) {
+    refusal = "cap";
+    long long before = 0;
+    if (capBites.Begins(Clock::now(), &before)) {
+      LogLine("a client address holds " + std::to_string(config.connectionsPerClient) +
+              " connections (connections_per_client); more from it are refused until it "
+              "closes some (" + std::to_string(before) + " refused before)");
+    }
+  } else if (open >= budget && !ShedIdle(worker)) {
+    if (!key.empty()) cap.Release(key);
+    refusal = "descriptors";
+  }
+  if (refusal) {
+    socket.non_blocking(true, ignored);
+    socket.write_some(asio::buffer(kBusy.data(), kBusy.size()), ignored);
+    socket.close(ignored);
+    return;
+  }
+  ++open;
+  std::make_shared<Session>(*this, worker, std::move(socket), std::move(peer), std::move(key))
+      ->Start();
+}
+
+// Descriptors run short: the connection that has waited longest for a request gives its own
+// to a newcomer, as a web server closes idle kept-alive connections when it has no room.
+bool HttpServer::Impl::ShedIdle(Worker& worker) {
+  Session* oldest = nullptr;
+  for (Session* session : worker.sessions) {
+    if (session->Idle() && (!oldest || session->deadline() < oldest->deadline())) oldest = session;
+  }
+  long long before = 0;
+  if (descriptorsShort.Begins(Clock::now(), &before)) {
+    LogLine(std::to_string(open.load()) + " connections hold every descriptor the limit (" +
+            std::to_string(budget.load()) + ") leaves them; idle ones are closed to let new "
+            "clients in (" + std::to_string(before) + " times before)");
+  }
+  if (!oldest) return false;
+  oldest->Shed();
+  return true;
+}
+
+void HttpServer::Impl::UpdateBudget() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+  long long room = static_cast<long long>(limit.rlim_cur) - ReservedDescriptors(config);
+  budget = static_cast<int>(std::clamp<long long>(room, 8, INT32_MAX));
 }
 
 void HttpServer::Impl::Tick(Worker& worker) {
@@ -422,6 +521,7 @@ void HttpServer::Impl::Tick(Worker& worker) {
     if (worker.sessions.empty()) return;  // nothing keeps the loop: run() returns
   } else if (&worker == workers.front().get() && now >= nextTidy) {
     service.Tidy(now);
+    UpdateBudget();  // the limit may be raised while the server runs (prlimit)
     nextTidy = now + std::chrono::seconds(5);
   }
   worker.tick.expires_after(kTick);
@@ -473,6 +573,7 @@ int HttpServer::Bind() {
 
 bool HttpServer::Run() {
   if (!impl_->workers.front()->acceptor) return false;
+  impl_->UpdateBudget();
   for (auto& worker : impl_->workers) {
     RefreshDate(*worker);
     impl_->Accept(*worker);

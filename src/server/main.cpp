@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
                                         "seconds a client has to send a request's headers (10)");
   auto* idleTimeout = app.add_option("--idle-timeout", flags.idleTimeout,
                                      "seconds a kept-alive connection may wait idle (15)");
+  auto* perClient = app.add_option("--connections-per-client", flags.connectionsPerClient,
+                                   "connections one client address may hold; 0 = no cap (64)");
   std::string migrateFrom;
   std::string migrateTo;
   CLI::App* migrate = app.add_subcommand(
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     if (threads->count()) config.threads = flags.threads;
     if (requestTimeout->count()) config.requestTimeout = flags.requestTimeout;
     if (idleTimeout->count()) config.idleTimeout = flags.idleTimeout;
+    if (perClient->count()) config.connectionsPerClient = flags.connectionsPerClient;
     tpserver::ValidateConfig(config);
   } catch (const tpserver::ConfigError& error) {
     tpserver::LogLine(std::string("configuration: ") + error.what());
