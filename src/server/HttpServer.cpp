@@ -112,6 +112,11 @@ struct HttpServer::Impl {
   // Lets `socket` in, or closes it when its client holds its share already or no descriptor
   // is left for it.
   void Admit(Worker& worker, tcp::socket socket);
+  // Makes room for one more connection when the descriptors are all taken: closes the
+  // connection of `worker` that has waited longest for a request, or, when it has none, asks
+  // the other loops to close one of theirs and lets the newcomer use the reserve meanwhile.
+  // False when there is no room at all.
+  bool MakeRoom(Worker& worker);
   // Closes the connection of `worker` that has waited longest for a request; false if none.
   bool ShedIdle(Worker& worker);
   void UpdateBudget();
@@ -469,7 +474,7 @@ void HttpServer::Impl::Admit(Worker& worker, tcp::socket socket) {
               " connections (connections_per_client); more from it are refused until it "
               "closes some (" + std::to_string(before) + " refused before)");
     }
-  } else if (open >= budget && !ShedIdle(worker)) {
+  } else if (open >= budget && !MakeRoom(worker)) {
     if (!key.empty()) cap.Release(key);
     refusal = "descriptors";
   }
@@ -486,16 +491,30 @@ void HttpServer::Impl::Admit(Worker& worker, tcp::socket socket) {
 
 // Descriptors run short: the connection that has waited longest for a request gives its own
 // to a newcomer, as a web server closes idle kept-alive connections when it has no room.
-bool HttpServer::Impl::ShedIdle(Worker& worker) {
-  Session* oldest = nullptr;
-  for (Session* session : worker.sessions) {
-    if (session->Idle() && (!oldest || session->deadline() < oldest->deadline())) oldest = session;
-  }
+bool HttpServer::Impl::MakeRoom(Worker& worker) {
   long long before = 0;
   if (descriptorsShort.Begins(Clock::now(), &before)) {
     LogLine(std::to_string(open.load()) + " connections hold every descriptor the limit (" +
             std::to_string(budget.load()) + ") leaves them; idle ones are closed to let new "
             "clients in (" + std::to_string(before) + " times before)");
+  }
+  if (ShedIdle(worker)) return true;
+  // The loops take connections unevenly: the idle ones may all be another loop's.
+  if (open >= budget + static_cast<int>(workers.size())) return false;
+  for (auto& other : workers) {
+    Worker* w = other.get();
+    if (w == &worker) continue;
+    asio::post(w->io, [this, w] {
+      if (open > budget) ShedIdle(*w);
+    });
+  }
+  return true;
+}
+
+bool HttpServer::Impl::ShedIdle(Worker& worker) {
+  Session* oldest = nullptr;
+  for (Session* session : worker.sessions) {
+    if (session->Idle() && (!oldest || session->deadline() < oldest->deadline())) oldest = session;
   }
   if (!oldest) return false;
   oldest->Shed();
