@@ -51,7 +51,12 @@ mkdir -p "$work/pg"
 # start_server NAME DB -> port in $port
 start_server() {
   local name=$1 db=$2
-  "$server_bin" --port 0 --rate-limit 0 --db "$db" --db-pool "$pool" 2>"$work/$name.log" &
+  # Every wrk connection comes from 127.0.0.1: no cap per client address where there is one.
+  local uncapped=()
+  "$server_bin" --help 2>/dev/null | grep -q -- --connections-per-client &&
+    uncapped=(--connections-per-client 0)
+  "$server_bin" --port 0 --rate-limit 0 "${uncapped[@]}" --db "$db" --db-pool "$pool" \
+    2>"$work/$name.log" &
   pids+=($!)
   for _ in $(seq 100); do
     grep -q 'listening on' "$work/$name.log" && break

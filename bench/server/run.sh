@@ -40,7 +40,11 @@ trap cleanup EXIT
 start_server() {
   local name=$1 bin=$2 dir="$work/$1"
   mkdir -p "$dir"
-  "$bin" --port 0 --rate-limit 0 --db "$dir/scores.db" 2>"$dir/server.log" &
+  # Every wrk connection comes from 127.0.0.1: no cap per client address where there is one.
+  local uncapped=()
+  "$bin" --help 2>/dev/null | grep -q -- --connections-per-client &&
+    uncapped=(--connections-per-client 0)
+  "$bin" --port 0 --rate-limit 0 "${uncapped[@]}" --db "$dir/scores.db" 2>"$dir/server.log" &
   pids+=($!)
   for _ in $(seq 100); do
     grep -q 'listening on' "$dir/server.log" && break

@@ -25,11 +25,17 @@ std::string CarpetaDeLosDatos() {
 }
 
 bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
+  // A folder opens and reads as an empty file: the game would start on the defaults.
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    if (error) *error = ajustes::Legible(path + ": is a folder, not a settings file");
+    return false;
+  }
   toml::table t;
   try {
     t = toml::parse_file(path);
   } catch (const toml::parse_error& e) {
-    if (error) *error = path + ": " + std::string(e.description());
+    if (error) *error = ajustes::Legible(path + ": " + std::string(e.description()));
     return false;
   }
   return ajustes::Leer(t, path, a, error);

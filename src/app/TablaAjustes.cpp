@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace ajustes {
@@ -98,7 +99,6 @@ std::string Mostrar(const toml::node& n) {
   else
     n.visit([&ss](const auto& v) { ss << v; });
   std::string out = ss.str();
-  std::replace(out.begin(), out.end(), '\n', ' ');
   if (out.size() > 80) out = out.substr(0, 80) + "...";
   return out;
 }
@@ -204,7 +204,7 @@ std::string Rango(const Fila& f) {
               case Forma::kLibre:
                 break;
             }
-            return "a text of " + largo;
+            return "a text of " + largo + ", without control characters";
           },
           [](const Opcion& o) {
             std::string out = "one of";
@@ -248,7 +248,7 @@ bool Leer(const toml::table& t, const std::string& origen, Ajustes& a, std::stri
   if (faltas.empty()) return true;
   if (error) {
     error->clear();
-    for (const auto& f : faltas) *error += (error->empty() ? "" : "\n") + f;
+    for (const auto& f : faltas) *error += (error->empty() ? "" : "\n") + Legible(f);
   }
   return false;
 }
@@ -259,8 +259,25 @@ bool FijarTexto(std::string_view seccion, std::string_view clave, const std::str
   const toml::value<std::string> v(valor);
   if (f && Fijar(*f, v, a)) return true;
   if (error)
-    *error = origen + " = \"" + valor + "\": must be " + (f ? Rango(*f) : std::string("known"));
+    *error = Legible(origen + " = \"" + valor + "\": must be " +
+                     (f ? Rango(*f) : std::string("known")));
   return false;
+}
+
+std::string Legible(std::string_view texto) {
+  std::string out;
+  out.reserve(texto.size());
+  for (char c : texto) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) {
+      out += c;
+      continue;
+    }
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04X", u);
+    out += escape;
+  }
+  return out;
 }
 
 }  // namespace ajustes

@@ -70,6 +70,10 @@ std::string Rango(const Fila& f);
 // starting with `origen` (the file) and the line of the value.
 bool Leer(const toml::table& t, const std::string& origen, Ajustes& a, std::string* error);
 
+// `texto` with every control character written as a TOML escape (\u0000), so that a
+// fault quoting a value stays one readable line on a terminal.
+std::string Legible(std::string_view texto);
+
 // One value given elsewhere (a command-line flag) for section.key, checked
 // by its row; false with the fault in `error`.
 bool FijarTexto(std::string_view seccion, std::string_view clave, const std::string& valor,

@@ -5,15 +5,16 @@
 #include <toml++/toml.h>
 
 #include <set>
-#include <sstream>
+
+#include "Log.h"
+#include "RateLimiter.h"
 
 namespace tpserver {
 namespace {
 
+// Messages quote the file's own text escaped: they travel as C strings, which end at a NUL.
 std::string Where(const std::string& path, std::string_view table, std::string_view key) {
-  std::ostringstream out;
-  out << path << ": " << table << "." << key;
-  return out.str();
+  return Printable(path) + ": " + Printable(table) + "." + Printable(key);
 }
 
 void CheckKeys(const std::string& path, std::string_view tableName, const toml::table& table,
@@ -71,7 +72,9 @@ const toml::table* Section(const std::string& path, const toml::table& root,
                            std::string_view name) {
   const toml::node* node = root.get(name);
   if (!node) return nullptr;
-  if (!node->is_table()) throw ConfigError(path + ": " + std::string(name) + " must be a table");
+  if (!node->is_table()) {
+    throw ConfigError(Printable(path) + ": " + std::string(name) + " must be a table");
+  }
   return node->as_table();
 }
 
@@ -86,6 +89,15 @@ bool IsPathSegment(const std::string& text) {
   return true;
 }
 
+// A NUL would cut the text short where it becomes a C string (a file name), and any control
+// character breaks the line it is shown on.
+bool HasControl(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Config LoadConfigFile(const std::string& path, Config base) {
@@ -93,9 +105,8 @@ Config LoadConfigFile(const std::string& path, Config base) {
   try {
     root = toml::parse_file(path);
   } catch (const toml::parse_error& error) {
-    std::ostringstream out;
-    out << path << ":" << error.source().begin.line << ": " << error.description();
-    throw ConfigError(out.str());
+    throw ConfigError(Printable(path) + ":" + std::to_string(error.source().begin.line) + ": " +
+                      Printable(error.description()));
   }
   CheckKeys(path, "(top level)", root, {"server", "database", "game", "limits", "privacy"});
 
@@ -108,9 +119,11 @@ Config LoadConfigFile(const std::string& path, Config base) {
     Read(path, "server", *t, "trusted_proxies", base.trustedProxies);
   }
   if (const toml::table* t = Section(path, root, "database")) {
-    CheckKeys(path, "database", *t, {"path", "synchronous", "pool"});
+    CheckKeys(path, "database", *t, {"path", "synchronous", "pool", "timeout", "health_timeout"});
     Read(path, "database", *t, "path", base.dbPath);
     Read(path, "database", *t, "pool", base.dbPool);
+    Read(path, "database", *t, "timeout", base.databaseTimeout);
+    Read(path, "database", *t, "health_timeout", base.healthTimeout);
     std::string sync = base.fullSync ? "full" : "normal";
     Read(path, "database", *t, "synchronous", sync);
     if (sync != "normal" && sync != "full") {
@@ -128,13 +141,14 @@ Config LoadConfigFile(const std::string& path, Config base) {
   if (const toml::table* t = Section(path, root, "limits")) {
     CheckKeys(path, "limits", *t,
               {"rate_limit", "rate_burst", "request_timeout", "idle_timeout", "max_header_bytes",
-               "max_headers"});
+               "max_headers", "connections_per_client"});
     Read(path, "limits", *t, "rate_limit", base.rateLimit);
     Read(path, "limits", *t, "rate_burst", base.rateBurst);
     Read(path, "limits", *t, "request_timeout", base.requestTimeout);
     Read(path, "limits", *t, "idle_timeout", base.idleTimeout);
     Read(path, "limits", *t, "max_header_bytes", base.maxHeaderBytes);
     Read(path, "limits", *t, "max_headers", base.maxHeaders);
+    Read(path, "limits", *t, "connections_per_client", base.connectionsPerClient);
   }
   if (const toml::table* t = Section(path, root, "privacy")) {
     CheckKeys(path, "privacy", *t, {"contact_email"});
@@ -144,14 +158,29 @@ Config LoadConfigFile(const std::string& path, Config base) {
 }
 
 void ValidateConfig(const Config& config) {
-  if (config.bind.empty()) throw ConfigError("bind address is empty");
+  if (!ParseIpAddress(config.bind)) {
+    throw ConfigError("bind: \"" + Printable(config.bind) + "\" is not an IP address");
+  }
   std::error_code ec;
   if (!config.webDir.empty() && !std::filesystem::is_directory(config.webDir, ec))
     throw ConfigError("web folder " + config.webDir + " is not a folder");
   if (config.port < 0 || config.port > 65535) throw ConfigError("port must be 0 to 65535");
   if (config.threads < 1 || config.threads > 1024) throw ConfigError("threads must be 1 to 1024");
-  if (config.dbPath.empty()) throw ConfigError("database path is empty");
+  for (const std::string& proxy : config.trustedProxies) {
+    if (!ParseIpAddress(proxy)) {
+      throw ConfigError("trusted_proxies: \"" + Printable(proxy) + "\" is not an IP address");
+    }
+  }
+  if (config.dbPath.empty() || HasControl(config.dbPath)) {
+    throw ConfigError("database path must be one line of text");
+  }
   if (config.dbPool < 1 || config.dbPool > 256) throw ConfigError("pool must be 1 to 256");
+  if (!(config.databaseTimeout >= 0.1) || config.databaseTimeout > 600) {
+    throw ConfigError("database timeout must be 0.1 to 600 seconds");
+  }
+  if (!(config.healthTimeout >= 0.1) || config.healthTimeout > 600) {
+    throw ConfigError("health_timeout must be 0.1 to 600 seconds");
+  }
   if (!IsPathSegment(config.dirConex)) {
     throw ConfigError("dir_conex must be one path segment of letters, digits, '-', '_', '.'");
   }
@@ -181,8 +210,10 @@ void ValidateConfig(const Config& config) {
   if (config.maxHeaders < 8 || config.maxHeaders > 1000) {
     throw ConfigError("max_headers must be 8 to 1000");
   }
-  if (config.contactEmail.empty() ||
-      config.contactEmail.find_first_of("\r\n") != std::string::npos) {
+  if (config.connectionsPerClient < 0 || config.connectionsPerClient > 1000000) {
+    throw ConfigError("connections_per_client must be 0 (off) to 1000000");
+  }
+  if (config.contactEmail.empty() || HasControl(config.contactEmail)) {
     throw ConfigError("contact_email must be one non-empty line");
   }
 }

@@ -22,6 +22,10 @@ struct Config {
   std::string dbPath = "trespicos-scores.db";
   int dbPool = 8;  // PostgreSQL: connections (and writer threads) of this server
   bool fullSync = false;  // fsync every commit; "normal" already survives a crashed process
+  // Seconds a request may wait for the database before it is answered 503 (and every wait of
+  // the store's own threads for a lock or a statement), and the health check's own bound.
+  double databaseTimeout = 5.0;
+  double healthTimeout = 2.0;
 
   // [game]
   std::string dirConex = "trespicos";   // /juegos/<dirConex>/conexmovil.php
@@ -37,6 +41,9 @@ struct Config {
   double idleTimeout = 15.0;
   int maxHeaderBytes = 8192;  // request line and headers together
   int maxHeaders = 64;
+  // Connections one client address (an IPv6 /64) may hold open at once; trusted proxies are
+  // not counted. 0 turns the cap off.
+  int connectionsPerClient = 64;
 
   // [privacy]
   std::string contactEmail = "privacy@trespicos.example";

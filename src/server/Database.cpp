@@ -76,6 +76,7 @@ CREATE TABLE IF NOT EXISTS installation (
   id             TEXT PRIMARY KEY NOT NULL,
   name           TEXT,
   name_key       TEXT UNIQUE,
+  shape_key      TEXT,
   version        INTEGER NOT NULL DEFAULT 0,
   product        INTEGER NOT NULL DEFAULT 0,
   classic_score  INTEGER NOT NULL DEFAULT 0,
@@ -95,6 +96,7 @@ CREATE TABLE IF NOT EXISTS installation (
 CREATE INDEX IF NOT EXISTS installation_classic ON installation (classic_score DESC);
 CREATE INDEX IF NOT EXISTS installation_fun ON installation (fun_score DESC);
 CREATE INDEX IF NOT EXISTS installation_extreme ON installation (extreme_score DESC);
+CREATE UNIQUE INDEX IF NOT EXISTS installation_shape_key ON installation (shape_key);
 CREATE TABLE IF NOT EXISTS health (
   id         INTEGER PRIMARY KEY CHECK (id = 1),
   checked_at INTEGER NOT NULL,
@@ -103,8 +105,9 @@ CREATE TABLE IF NOT EXISTS health (
 )sql";
 
 // 1: the first schema. 2: the health row, and name keys that also fold compatibility forms,
-// drop invisible characters and compare confusable look-alikes.
-constexpr int kSchemaVersion = 2;
+// drop invisible characters and compare confusable look-alikes. 3: a second key, the shape,
+// with look-alikes compared before case is folded.
+constexpr int kSchemaVersion = 3;
 
 // WAL size, in pages, at which the background thread copies the log back into the database.
 // The log only starts again from the top after a checkpoint that finished in a gap between
@@ -113,13 +116,17 @@ constexpr int kSchemaVersion = 2;
 constexpr int kCheckpointPages = 1000;
 constexpr int kInlineCheckpointPages = 16384;
 
-constexpr std::string_view kFindNameHolder = "SELECT id FROM installation WHERE name_key = ?1";
+// Whether another installation holds either key of a name.
+constexpr std::string_view kNameHeldByAnother =
+    "SELECT 1 FROM installation WHERE (name_key = ?1 OR shape_key = ?2) AND id <> ?3 LIMIT 1";
 
 constexpr std::string_view kClaimName = R"sql(
-INSERT INTO installation (id, name, name_key, version, product) VALUES (?1, ?2, ?3, ?4, ?5)
+INSERT INTO installation (id, name, name_key, shape_key, version, product)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6)
 ON CONFLICT (id) DO UPDATE SET
   name = excluded.name,
   name_key = excluded.name_key,
+  shape_key = excluded.shape_key,
   version = max(version, excluded.version),
   product = max(product, excluded.product)
 )sql";
@@ -166,13 +173,12 @@ ON CONFLICT (id) DO UPDATE SET
   language = excluded.language
 )sql";
 
-// A copied name takes its key only where nobody else holds it; otherwise it stays on the page
-// without holding its look, as names do after a change of the key.
+// A copied name takes its keys only where nobody else holds either; otherwise it stays on the
+// page without holding its look, as names do after a change of the keys.
 constexpr std::string_view kImportName = R"sql(
 UPDATE installation SET name = ?2,
-  name_key = CASE WHEN NULLIF(?3, '') IS NULL THEN NULL
-                  WHEN EXISTS (SELECT 1 FROM installation WHERE name_key = ?3 AND id <> ?1)
-                  THEN NULL ELSE ?3 END
+  name_key = CASE WHEN ?5 THEN ?3 END,
+  shape_key = CASE WHEN ?5 THEN ?4 END
 WHERE id = ?1
 )sql";
 
@@ -357,37 +363,29 @@ WorldRecords ReadWorldRecords(Connection& connection) {
   return records;
 }
 
-// Names registered under an older key are given today's key. Where two now look the same, the
-// one registered first keeps the key; the others keep their names on the page but no longer
-// hold them, so nobody new can take that look either. One transaction with the version bump:
-// a server stopped half-way leaves the file as it was.
+// Names registered under older keys are given today's. Where two now look the same, the one
+// registered first keeps the keys; the others keep their names on the page but no longer hold
+// them, so nobody new can take that look either. One transaction with the version bump: a
+// server stopped half-way leaves the file as it was.
 void MigrateNameKeys(Connection& connection) {
-  std::vector<std::pair<std::string, std::string>> rows;  // id, name
+  std::vector<std::string> ids;
+  std::vector<std::string> names;
   {
     Statement named(connection,
                     "SELECT id, name FROM installation WHERE name IS NOT NULL ORDER BY rowid");
-    while (named.Step()) rows.emplace_back(named.Text(0), named.Text(1));
-  }
-  connection.Exec("UPDATE installation SET name_key = NULL");
-  std::size_t released = 0;
-  for (const auto& [id, name] : rows) {
-    std::string key = NameKey(name);
-    {
-      Statement holder(connection, kFindNameHolder);
-      holder.Bind(1, key);
-      if (holder.Step()) {
-        ++released;
-        continue;
-      }
+    while (named.Step()) {
+      ids.push_back(named.Text(0));
+      names.push_back(named.Text(1));
     }
-    Statement update(connection, "UPDATE installation SET name_key = ?2 WHERE id = ?1");
-    update.Bind(1, id).Bind(2, key);
-    update.Run();
   }
-  if (released > 0) {
-    LogLine(std::to_string(released) +
-            " stored names look like an earlier player's; they stay on the records page but no "
-            "longer hold their name");
+  connection.Exec("UPDATE installation SET name_key = NULL, shape_key = NULL");
+  std::vector<NameKeys> keys = RekeyStoredNames(names);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (keys[i].folded.empty()) continue;
+    Statement update(connection,
+                     "UPDATE installation SET name_key = ?2, shape_key = ?3 WHERE id = ?1");
+    update.Bind(1, ids[i]).Bind(2, keys[i].folded).Bind(3, keys[i].shape);
+    update.Run();
   }
 }
 
@@ -414,9 +412,10 @@ void StopAllocationCounts() {
 
 }  // namespace
 
-Database::Database(std::string path, bool fullSync)
+Database::Database(std::string path, bool fullSync, std::chrono::milliseconds timeout)
     : path_((StopAllocationCounts(), std::move(path))),
       fullSync_(fullSync),
+      busyTimeoutMs_(timeout.count() > 0 ? static_cast<int>(timeout.count()) : 5000),
       writerThread_([this] { WriterLoop(); }),
       checkpointer_([this] { CheckpointLoop(); }) {}
 
@@ -480,7 +479,7 @@ std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
   }
   auto connection = std::make_unique<Connection>(raw);
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, 5000);  // another process (a backup, the sqlite3 shell)
+  sqlite3_busy_timeout(raw, busyTimeoutMs_);  // another process (a backup, the sqlite3 shell)
   if (setUp) {
     // journal_mode answers with the mode in force; anything but wal means the file could not
     // switch (for example a read-only directory) and crash safety would be lost.
@@ -500,8 +499,10 @@ std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
       if (read.Step()) version = read.Int(0);
     }
     if (version > kSchemaVersion) throw DatabaseError(path_ + " was written by a newer server");
+    const bool older = version > 0 && version < kSchemaVersion;
+    if (older) connection->Exec("ALTER TABLE installation ADD COLUMN shape_key TEXT");
     connection->Exec(kSchema);
-    if (version == 1) MigrateNameKeys(*connection);
+    if (older) MigrateNameKeys(*connection);
     if (version != kSchemaVersion) {
       connection->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     }
@@ -597,58 +598,36 @@ auto Database::WithReader(Fn&& fn) {
   return result;
 }
 
-void Database::Enqueue(std::function<void()> job) {
+void Database::Enqueue(Job job) {
   {
     std::lock_guard lock(queueMutex_);
-    jobs_.push_back(std::move(job));
+    if (jobs_.size() < kMaxWaitingSends) {
+      jobs_.push_back(std::move(job));
+      job = nullptr;
+    }
   }
+  if (job) return job(Overloaded());
   queueWanted_.notify_one();
 }
 
 void Database::WriterLoop() {
-  std::vector<std::function<void()>> jobs;
+  std::vector<Job> jobs;
+  std::vector<PendingStore> batch;
   std::unique_lock lock(queueMutex_);
   while (true) {
-    queueWanted_.wait(lock, [this] {
-      return handedOver_ || !jobs_.empty() || (writerStopping_ && !committing_);
-    });
-    if (handedOver_) {
-      handedOver_ = false;  // committing_ stays set: this thread is the committer now
-      lock.unlock();
-      CommitQueued(std::numeric_limits<int>::max());
-      lock.lock();
-    } else if (!jobs_.empty()) {
-      jobs.swap(jobs_);
-      lock.unlock();
-      for (auto& job : jobs) job();
-      jobs.clear();
-      lock.lock();
-    } else {
-      return;  // stopping, and everything is written
-    }
-  }
-}
-
-void Database::CommitQueued(int rounds) {
-  std::vector<PendingStore> batch;
-  for (int round = 0;; ++round) {
-    {
-      std::lock_guard lock(queueMutex_);
-      if (stores_.empty()) {
-        committing_ = false;
-        if (writerStopping_) queueWanted_.notify_one();
-        return;
-      }
-      if (round == rounds) {
-        handedOver_ = true;
-        queueWanted_.notify_one();
-        return;
-      }
-      // Everything that queued while the last commit ran goes into this one.
-      batch.swap(stores_);
-    }
-    CommitBatch(batch);
+    queueWanted_.wait(lock,
+                      [this] { return writerStopping_ || !jobs_.empty() || !stores_.empty(); });
+    if (jobs_.empty() && stores_.empty()) return;  // stopping, and everything is written
+    // Everything that queued while the last commit ran goes into this one; names and health
+    // checks take their turn between commits, so that a stream of sends never starves them.
+    jobs.swap(jobs_);
+    batch.swap(stores_);
+    lock.unlock();
+    for (Job& job : jobs) job(nullptr);
+    jobs.clear();
+    if (!batch.empty()) CommitBatch(batch);
     batch.clear();
+    lock.lock();
   }
 }
 
@@ -672,40 +651,38 @@ void Database::CommitBatch(std::vector<PendingStore>& batch) {
 }
 
 void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {
+  bool wake = false;
   {
     std::lock_guard lock(queueMutex_);
-    stores_.push_back({std::move(id), figures, WaitOnThisThread(std::move(done))});
-    if (committing_) return;  // the thread committing takes it with the next batch
-    committing_ = true;
+    if (stores_.size() < kMaxWaitingSends) {
+      wake = stores_.empty();  // otherwise the writer has them in sight already
+      stores_.push_back({std::move(id), figures, std::move(done)});
+      done = nullptr;
+    }
   }
-  // Nobody is committing: this thread does, at once, rather than wake the writer thread and
-  // wait for it to be scheduled. If sends keep queueing behind it, the writer thread takes over
-  // so that this thread can get back to its own work.
-  constexpr int kRoundsBeforeHandingOver = 2;
-  if (const Deferrer& defer = CommitDeferrer()) {
-    defer([this] { CommitQueued(kRoundsBeforeHandingOver); });
-  } else {
-    CommitQueued(kRoundsBeforeHandingOver);
-  }
+  if (done) return Answer(done, {}, Overloaded());
+  if (wake) queueWanted_.notify_one();
 }
 
 void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
                               int32_t product, ClaimDone done) {
   Enqueue([this, id = std::move(id), name = std::move(name), version, product,
-           done = std::move(done)] {
+           done = std::move(done)](std::exception_ptr refused) {
+    if (refused) return done(ClaimResult::kTaken, refused);
     ClaimResult result = ClaimResult::kTaken;
     std::exception_ptr error;
     try {
-      std::string nameKey = NameKey(name);
+      NameKeys keys = KeysOf(name);
       result = WithWriter([&](Connection& connection) {
         Transaction transaction(connection);
         {
-          Statement holder(connection, kFindNameHolder);
-          holder.Bind(1, nameKey);
-          if (holder.Step() && holder.Text(0) != id) return ClaimResult::kTaken;
+          Statement holder(connection, kNameHeldByAnother);
+          holder.Bind(1, keys.folded).Bind(2, keys.shape).Bind(3, id);
+          if (holder.Step()) return ClaimResult::kTaken;
         }
         Statement claim(connection, kClaimName);
-        claim.Bind(1, id).Bind(2, name).Bind(3, nameKey).Bind(4, version).Bind(5, product);
+        claim.Bind(1, id).Bind(2, name).Bind(3, keys.folded).Bind(4, keys.shape);
+        claim.Bind(5, version).Bind(6, product);
         claim.Run();
         transaction.Commit();
         return ClaimResult::kAccepted;
@@ -718,7 +695,8 @@ void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
 }
 
 void Database::CheckWritableAsync(WriteDone done) {
-  Enqueue([this, done = std::move(done)] {
+  Enqueue([this, done = std::move(done)](std::exception_ptr refused) {
+    if (refused) return done(refused);
     std::exception_ptr error;
     try {
       WithWriter([](Connection& connection) {
@@ -736,6 +714,10 @@ void Database::CheckWritableAsync(WriteDone done) {
     }
     done(error);
   });
+}
+
+void Database::ReadBoardsAsync(int limit, BoardsDone done) {
+  ReadBoardsOn(readers_, limit, std::move(done));
 }
 
 WorldRecords Database::GetWorldRecords() {
@@ -787,7 +769,7 @@ void Database::ForEachInstallation(
     const std::function<void(const StoredInstallation&)>& visit) {
   WithReader([&](Connection& connection) {
     Statement all(connection, R"sql(
-SELECT id, name, name_key, version, product,
+SELECT id, name, name_key, shape_key, version, product,
   classic_score, classic_stage, classic_games, fun_score, fun_stage, fun_games,
   extreme_score, extreme_games, extreme_combo, banner_opens, interstitials, videos, language
 FROM installation ORDER BY rowid
@@ -796,9 +778,9 @@ FROM installation ORDER BY rowid
     while (all.Step()) {
       row.id = all.Text(0);
       row.name = all.Text(1);
-      row.nameKey = all.Text(2);
-      for (int i = 0; i < kFigureCount; ++i) row.figures.*kFigureFields[i] = all.Int(i + 3);
-      row.figures.language = all.Text(kFigureCount + 3);
+      row.keys = {all.Text(2), all.Text(3)};
+      for (int i = 0; i < kFigureCount; ++i) row.figures.*kFigureFields[i] = all.Int(i + 4);
+      row.figures.language = all.Text(kFigureCount + 4);
       visit(row);
     }
     return 0;
@@ -812,8 +794,15 @@ void Database::Import(const std::vector<StoredInstallation>& rows) {
     for (const StoredInstallation& row : rows) {
       store.Write(row.id, row.figures);
       if (row.name.empty()) continue;
+      bool free = !row.keys.folded.empty();
+      if (free) {
+        Statement holder(connection, kNameHeldByAnother);
+        holder.Bind(1, row.keys.folded).Bind(2, row.keys.shape).Bind(3, row.id);
+        free = !holder.Step();
+      }
       Statement name(connection, kImportName);
-      name.Bind(1, row.id).Bind(2, row.name).Bind(3, row.nameKey);
+      name.Bind(1, row.id).Bind(2, row.name).Bind(3, row.keys.folded).Bind(4, row.keys.shape);
+      name.Bind(5, free ? 1 : 0);
       name.Run();
     }
     transaction.Commit();

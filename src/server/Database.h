@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "JobThreads.h"
 #include "Store.h"
 
 struct sqlite3;
@@ -30,7 +31,8 @@ class Connection;
 
 class Database : public Store {
  public:
-  Database(std::string path, bool fullSync);
+  // `timeout` bounds the wait for a lock that another process holds (5 s when zero).
+  Database(std::string path, bool fullSync, std::chrono::milliseconds timeout = {});
   ~Database() override;
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -48,6 +50,8 @@ class Database : public Store {
   // Writes one row of its own, so that a full disk, a file gone or a database that refuses
   // writes all show.
   void CheckWritableAsync(WriteDone done) override;
+  // On reader threads of its own: WAL readers never wait for the writer.
+  void ReadBoardsAsync(int limit, BoardsDone done) override;
   WorldRecords GetWorldRecords() override;
   std::vector<LeaderboardRow> Top(GameType type, int limit) override;
   std::optional<Installation> Find(std::string_view id) override;
@@ -70,6 +74,7 @@ class Database : public Store {
 
   std::string path_;
   bool fullSync_;
+  int busyTimeoutMs_;
   std::mutex writerMutex_;
   std::unique_ptr<Connection> writer_;
   std::atomic<bool> ready_{false};  // the tables exist
@@ -87,23 +92,20 @@ class Database : public Store {
   struct PendingStore {
     std::string id;
     Figures figures;
-    Waiting waiting;
+    StoreDone done;
   };
+  // The one thread that writes: every send that queued while it committed goes into its next
+  // commit, and the other writes (names, health) run between commits.
   void WriterLoop();
-  // Commits what is queued, batch after batch, until the queue is empty or `rounds` batches
-  // are done; then hands the queue to the writer thread. Called by the one thread that set
-  // committing_.
-  void CommitQueued(int rounds);
   void CommitBatch(std::vector<PendingStore>& batch);
-  void Enqueue(std::function<void()> job);
+  // Other writes, one transaction each. A job is called with nullptr on the writer thread, or
+  // at once with the error to answer when too many wait already.
+  using Job = std::function<void(std::exception_ptr refused)>;
+  void Enqueue(Job job);
   std::mutex queueMutex_;
   std::condition_variable queueWanted_;
   std::vector<PendingStore> stores_;
-  // One thread at a time commits sends: the one that found nobody committing, or the writer
-  // thread once it was handed the queue. Set whenever stores_ is not empty.
-  bool committing_ = false;
-  bool handedOver_ = false;
-  std::vector<std::function<void()>> jobs_;  // other writes, one transaction each
+  std::vector<Job> jobs_;
   bool writerStopping_ = false;
   std::thread writerThread_;
 
@@ -119,6 +121,8 @@ class Database : public Store {
   std::thread checkpointer_;
   std::mutex readersMutex_;
   std::vector<std::pair<uint64_t, std::unique_ptr<Connection>>> idleReaders_;
+  // Last, so that it is stopped before anything its reads use goes.
+  JobThreads readers_{2, 64};
 };
 
 }  // namespace tpserver

@@ -1,9 +1,10 @@
 #include "HttpServer.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -16,6 +17,7 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/status.hpp>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <list>
 #include <mutex>
@@ -24,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "ConnectionCap.h"
 #include "Log.h"
 #include "Query.h"
 #include "RateLimiter.h"
@@ -49,14 +52,44 @@ constexpr auto kTick = std::chrono::milliseconds(100);
 constexpr auto kLinger = std::chrono::seconds(2);
 // Kept-alive connections are renewed now and then, like nginx's keepalive_requests.
 constexpr int kRequestsPerConnection = 100;
+// Descriptors kept out of the clients' reach, for what the server itself opens: the event
+// loops and their copies of the listening socket, and the database's files or connections.
+int ReservedDescriptors(const Config& config) { return 32 + 4 * config.threads + 3 * config.dbPool; }
+// What a connection refused at the door reads, if it reads anything.
+constexpr std::string_view kBusy =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\n"
+    "Connection: close\r\n\r\n";
 
 std::chrono::duration<double> Seconds(double s) { return std::chrono::duration<double>(s); }
 
 }  // namespace
 
+// Answers that the database's threads hand back to a loop; a whole batch of them wakes the
+// loop once, not once per answer. It outlives its loop: an answer that comes after the loop
+// has gone (the request was answered late, and the server has stopped) is dropped.
+struct Inbox {
+  struct Answer {
+    std::weak_ptr<Session> session;
+    uint64_t request;
+    Response response;
+  };
+  std::mutex mutex;
+  asio::io_context* io = nullptr;  // null once the loop is gone
+  std::vector<Answer> answers;
+  bool posted = false;
+};
+
 // One thread with its own event loop, its own copy of the listening socket and the
 // connections it accepted; nothing of it is touched from another thread except by posting.
 struct Worker {
+  Worker() { inbox->io = &io; }
+  ~Worker() {
+    std::lock_guard lock(inbox->mutex);
+    inbox->io = nullptr;
+  }
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+
   asio::io_context io{1};
   std::optional<tcp::acceptor> acceptor;
   asio::steady_timer tick{io};
@@ -65,25 +98,40 @@ struct Worker {
   std::string dateLine;  // "Date: ...\r\n"
   bool acceptFailing = false;
   std::thread thread;
-  // Answers handed over by the database's writer thread. A whole batch of them wakes the
-  // loop once, not once per answer.
-  std::mutex answersMutex;
-  std::vector<std::pair<std::shared_ptr<Session>, Response>> answers;
-  bool answersPosted = false;
+  std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
 };
 
 struct HttpServer::Impl {
-  Impl(const Config& config, Service& service) : config(config), service(service) {
+  Impl(const Config& config, Service& service)
+      : config(config), service(service), trustedProxies(config.trustedProxies) {
     workers.reserve(static_cast<std::size_t>(config.threads));
     for (int i = 0; i < config.threads; ++i) workers.push_back(std::make_unique<Worker>());
   }
 
   void Accept(Worker& worker);
+  // Lets `socket` in, or closes it when its client holds its share already or no descriptor
+  // is left for it.
+  void Admit(Worker& worker, tcp::socket socket);
+  // Makes room for one more connection when the descriptors are all taken: closes the
+  // connection of `worker` that has waited longest for a request, or, when it has none, asks
+  // the other loops to close one of theirs and lets the newcomer use the reserve meanwhile.
+  // False when there is no room at all.
+  bool MakeRoom(Worker& worker);
+  // Closes the connection of `worker` that has waited longest for a request; false if none.
+  bool ShedIdle(Worker& worker);
+  void UpdateBudget();
   void Tick(Worker& worker);
   void StopWorker(Worker& worker);
 
   const Config& config;
   Service& service;
+  const TrustedProxies trustedProxies;
+  ConnectionCap cap{config.connectionsPerClient};
+  Bout capBites{std::chrono::seconds(60)};
+  Bout descriptorsShort{std::chrono::seconds(60)};
+  std::atomic<int> open{0};                 // client connections, all loops together
+  std::atomic<int> budget{INT32_MAX};       // descriptors they may take
+
   std::vector<std::unique_ptr<Worker>> workers;
   std::atomic<bool> stopping{false};
   std::atomic<Clock::rep> stopDeadline{0};  // set before `stopping`
@@ -103,30 +151,52 @@ void RefreshDate(Worker& worker) {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(HttpServer::Impl& server, Worker& worker, tcp::socket socket)
+  // Counted already under `capKey` (empty when the cap does not count it).
+  Session(HttpServer::Impl& server, Worker& worker, tcp::socket socket, std::string peer,
+          std::string capKey)
       : server_(server),
         worker_(worker),
         socket_(std::move(socket)),
-        buffer_(static_cast<std::size_t>(server.config.maxHeaderBytes) + 1024) {
+        buffer_(static_cast<std::size_t>(server.config.maxHeaderBytes) + 1024),
+        peer_(std::move(peer)),
+        capKey_(std::move(capKey)) {
     self_ = worker_.sessions.insert(worker_.sessions.end(), this);
   }
-  ~Session() { worker_.sessions.erase(self_); }
+  ~Session() {
+    Uncount();
+    worker_.sessions.erase(self_);
+  }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   void Start() {
     beast::error_code ignored;
     socket_.set_option(tcp::no_delay(true), ignored);
-    tcp::endpoint peer = socket_.remote_endpoint(ignored);
-    peer_ = peer.address().to_string();
     // A fresh connection gets the request time-out for its first request: a client that
     // connects and says nothing is not an idle keep-alive client.
     WaitForRequest(server_.config.requestTimeout);
   }
 
-  // Called by the loop's tick.
+  // Waiting for a request, with nothing under way: what can go when descriptors run short.
+  bool Idle() const { return state_ == State::kWaiting && socket_.is_open(); }
+  Clock::time_point deadline() const { return deadline_; }
+  void Shed() { Close(); }
+
+  // Called by the loop's tick. A request that waits for the database past its limit is
+  // answered in the database's place; any other lateness closes the connection.
   void CloseIfLate(Clock::time_point now) {
-    if (now >= deadline_) Close();
+    if (now < deadline_) return;
+    if (awaiting_) return Answer(request_, server_.service.Late(waiting_));
+    Close();
+  }
+
+  // The answer to request number `request` of this connection, on its loop. One that comes
+  // after the request was answered late is dropped.
+  void Answer(uint64_t request, Response response) {
+    if (request != request_ || !awaiting_) return;
+    awaiting_ = false;
+    std::shared_ptr<Session> held = std::move(held_);  // Send takes over keeping it alive
+    Send(std::move(response), head_, keepAlive_, false);
   }
   // Called when the server stops: only an answer under way is let through.
   void CloseIfNotAnswering() {
@@ -181,6 +251,11 @@ class Session : public std::enable_shared_from_this<Session> {
     if (fields > static_cast<std::size_t>(server_.config.maxHeaders)) {
       return Refuse(431, "too many request headers\n");
     }
+    // A transfer coding that does not end in "chunked" leaves the body's length unknown
+    // (RFC 9112, 6.3): whatever follows could be taken for the next request.
+    if (request.count(http::field::transfer_encoding) > 0 && !parser_->chunked()) {
+      return Refuse(400, "unknown transfer coding\n");
+    }
     const bool hasBody =
         parser_->chunked() || (parser_->content_length() && *parser_->content_length() > 0);
     const http::verb method = request.method();
@@ -205,50 +280,59 @@ class Session : public std::enable_shared_from_this<Session> {
       return found == request.end() ? std::string_view()
                                     : std::string_view(found->value().data(), found->value().size());
     };
-    std::string client =
-        ClientAddress(peer_, header("X-Real-IP"), server_.config.trustedProxies);
+    std::string client = ClientAddress(peer_, header("X-Real-IP"), server_.trustedProxies);
 
     head_ = method == http::verb::head;
     keepAlive_ = request.keep_alive() && ++served_ < kRequestsPerConnection;
     state_ = State::kAnswering;
-    deadline_ = Clock::time_point::max();  // the database's time is not the client's
-    // The reply may come from the database's writer thread: it is handed back to this loop,
-    // which is kept running until it arrives. The session moves along with it, so that it
-    // is never released on the other thread.
-    auto reply = [self = shared_from_this(),
-                  work = asio::make_work_guard(worker_.io)](Response response) mutable {
-      Worker& worker = self->worker_;
-      if (worker.io.get_executor().running_in_this_thread()) {
-        return self->Send(std::move(response), self->head_, self->keepAlive_, false);
+    deadline_ = Clock::time_point::max();
+    const uint64_t number = ++request_;
+    awaiting_ = true;
+    // The reply may come from a thread of the database: it is handed back to this loop. It
+    // holds the session weakly, so that an answer that never comes keeps nothing alive; while
+    // the request waits, the session holds itself.
+    auto reply = [session = weak_from_this(), inbox = worker_.inbox, number](Response response) {
+      std::unique_lock lock(inbox->mutex);
+      if (!inbox->io) return;
+      if (inbox->io->get_executor().running_in_this_thread()) {
+        lock.unlock();
+        if (auto self = session.lock()) self->Answer(number, std::move(response));
+        return;
       }
-      bool post = false;
-      {
-        std::lock_guard lock(worker.answersMutex);
-        worker.answers.emplace_back(std::move(self), std::move(response));
-        post = !worker.answersPosted;
-        worker.answersPosted = true;
+      inbox->answers.push_back({std::move(session), number, std::move(response)});
+      if (!inbox->posted) {
+        inbox->posted = true;
+        asio::post(*inbox->io, [inbox] { DeliverAnswers(*inbox); });
       }
-      if (post) asio::post(worker.io, [&worker] { DeliverAnswers(worker); });
     };
+    Wait wait = Wait::kNothing;
     try {
-      server_.service.Handle({*path, query, header("Accept-Language"), client, head_, rawPath,
-                              header("Accept-Encoding"), header("If-None-Match")},
-                             reply);
+      wait = server_.service.Handle({*path, query, header("Accept-Language"), client, head_, rawPath,
+                                     header("Accept-Encoding"), header("If-None-Match")},
+                                    std::move(reply));
     } catch (const std::exception& e) {
       LogLine(std::string("internal error: ") + e.what());
-      Send(Text(500, "internal error\n"), head_, false, false);
+      keepAlive_ = false;
+      return Answer(number, Text(500, "internal error\n"));
     }
+    if (!awaiting_) return;
+    // The database's time is not the client's, but it has its limit too.
+    waiting_ = wait;
+    held_ = shared_from_this();
+    deadline_ = Clock::now() + server_.service.WaitLimit(wait);
   }
 
-  static void DeliverAnswers(Worker& worker) {
-    std::vector<std::pair<std::shared_ptr<Session>, Response>> answers;
+  static void DeliverAnswers(Inbox& inbox) {
+    std::vector<Inbox::Answer> answers;
     {
-      std::lock_guard lock(worker.answersMutex);
-      answers.swap(worker.answers);
-      worker.answersPosted = false;
+      std::lock_guard lock(inbox.mutex);
+      answers.swap(inbox.answers);
+      inbox.posted = false;
     }
-    for (auto& [session, response] : answers) {
-      session->Send(std::move(response), session->head_, session->keepAlive_, false);
+    for (Inbox::Answer& answer : answers) {
+      if (auto session = answer.session.lock()) {
+        session->Answer(answer.request, std::move(answer.response));
+      }
     }
   }
 
@@ -322,6 +406,14 @@ class Session : public std::enable_shared_from_this<Session> {
     beast::error_code ignored;
     socket_.close(ignored);
     deadline_ = Clock::time_point::max();
+    Uncount();  // its descriptor is free now, whenever its handler runs
+  }
+
+  void Uncount() {
+    if (!counted_) return;
+    counted_ = false;
+    if (!capKey_.empty()) server_.cap.Release(capKey_);
+    --server_.open;
   }
 
   HttpServer::Impl& server_;
@@ -330,12 +422,18 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
   std::string peer_;
+  std::string capKey_;
+  bool counted_ = true;
   std::string out_;
   State state_ = State::kWaiting;
   Clock::time_point deadline_ = Clock::time_point::max();
   int served_ = 0;
-  bool head_ = false;       // of the request being answered
-  bool keepAlive_ = false;  // after the request being answered
+  uint64_t request_ = 0;   // number of the request being answered
+  bool awaiting_ = false;  // its answer has not been given yet
+  Wait waiting_ = Wait::kNothing;
+  std::shared_ptr<Session> held_;  // while waiting for the database
+  bool head_ = false;              // of the request being answered
+  bool keepAlive_ = false;         // after the request being answered
   std::list<Session*>::iterator self_;
 };
 
@@ -356,9 +454,79 @@ void HttpServer::Impl::Accept(Worker& worker) {
       return;
     }
     worker.acceptFailing = false;
-    std::make_shared<Session>(*this, worker, std::move(socket))->Start();
+    Admit(worker, std::move(socket));
     Accept(worker);
   });
+}
+
+void HttpServer::Impl::Admit(Worker& worker, tcp::socket socket) {
+  beast::error_code ignored;
+  std::string peer = socket.remote_endpoint(ignored).address().to_string();
+  // A proxy carries many clients: it is not capped, and should cap them itself.
+  std::string key = config.connectionsPerClient > 0 && !trustedProxies.Contains(peer)
+                        ? ClientKey(peer)
+                        : std::string();
+  const char* refusal = nullptr;
+  if (!key.empty() && !cap.Admit(key)) {
+    refusal = "cap";
+    long long before = 0;
+    if (capBites.Begins(Clock::now(), &before)) {
+      LogLine("a client address holds " + std::to_string(config.connectionsPerClient) +
+              " connections (connections_per_client); more from it are refused until it "
+              "closes some (" + std::to_string(before) + " refused before)");
+    }
+  } else if (open >= budget && !MakeRoom(worker)) {
+    if (!key.empty()) cap.Release(key);
+    refusal = "descriptors";
+  }
+  if (refusal) {
+    socket.non_blocking(true, ignored);
+    socket.write_some(asio::buffer(kBusy.data(), kBusy.size()), ignored);
+    socket.close(ignored);
+    return;
+  }
+  ++open;
+  std::make_shared<Session>(*this, worker, std::move(socket), std::move(peer), std::move(key))
+      ->Start();
+}
+
+// Descriptors run short: the connection that has waited longest for a request gives its own
+// to a newcomer, as a web server closes idle kept-alive connections when it has no room.
+bool HttpServer::Impl::MakeRoom(Worker& worker) {
+  long long before = 0;
+  if (descriptorsShort.Begins(Clock::now(), &before)) {
+    LogLine(std::to_string(open.load()) + " connections hold every descriptor the limit (" +
+            std::to_string(budget.load()) + ") leaves them; idle ones are closed to let new "
+            "clients in (" + std::to_string(before) + " times before)");
+  }
+  if (ShedIdle(worker)) return true;
+  // The loops take connections unevenly: the idle ones may all be another loop's.
+  if (open >= budget + static_cast<int>(workers.size())) return false;
+  for (auto& other : workers) {
+    Worker* w = other.get();
+    if (w == &worker) continue;
+    asio::post(w->io, [this, w] {
+      if (open > budget) ShedIdle(*w);
+    });
+  }
+  return true;
+}
+
+bool HttpServer::Impl::ShedIdle(Worker& worker) {
+  Session* oldest = nullptr;
+  for (Session* session : worker.sessions) {
+    if (session->Idle() && (!oldest || session->deadline() < oldest->deadline())) oldest = session;
+  }
+  if (!oldest) return false;
+  oldest->Shed();
+  return true;
+}
+
+void HttpServer::Impl::UpdateBudget() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+  long long room = static_cast<long long>(limit.rlim_cur) - ReservedDescriptors(config);
+  budget = static_cast<int>(std::clamp<long long>(room, 8, INT32_MAX));
 }
 
 void HttpServer::Impl::Tick(Worker& worker) {
@@ -373,6 +541,7 @@ void HttpServer::Impl::Tick(Worker& worker) {
     if (worker.sessions.empty()) return;  // nothing keeps the loop: run() returns
   } else if (&worker == workers.front().get() && now >= nextTidy) {
     service.Tidy(now);
+    UpdateBudget();  // the limit may be raised while the server runs (prlimit)
     nextTidy = now + std::chrono::seconds(5);
   }
   worker.tick.expires_after(kTick);
@@ -424,6 +593,7 @@ int HttpServer::Bind() {
 
 bool HttpServer::Run() {
   if (!impl_->workers.front()->acceptor) return false;
+  impl_->UpdateBudget();
   for (auto& worker : impl_->workers) {
     RefreshDate(*worker);
     impl_->Accept(*worker);
@@ -431,11 +601,7 @@ bool HttpServer::Run() {
   }
   for (auto& worker : impl_->workers) {
     Worker* w = worker.get();
-    w->thread = std::thread([w] {
-      Store::DeferCommitsOnThisThread(
-          [w](std::function<void()> commit) { asio::post(w->io, std::move(commit)); });
-      w->io.run();
-    });
+    w->thread = std::thread([w] { w->io.run(); });
   }
   for (auto& worker : impl_->workers) worker->thread.join();
   return true;

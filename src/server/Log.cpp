@@ -2,18 +2,60 @@
 
 #include <cstdio>
 #include <mutex>
-#include <string>
 
 namespace tpserver {
 
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out.push_back(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      out += escape;
+    }
+  }
+  return out;
+}
+
 void LogLine(std::string_view line) {
   static std::mutex mutex;
-  std::string text = "trespicos-server: ";
-  text.append(line);
-  text.push_back('\n');
+  // A setting's value or a database's message may hold a newline or any control character:
+  // written as they are they would split the line, forge another, or drive the terminal.
+  std::string text = "trespicos-server: " + Printable(line) + "\n";
   std::lock_guard lock(mutex);
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
+}
+
+OutageLog::OutageLog(std::string failed, std::string recovered, std::string counted)
+    : failed_(std::move(failed)), recovered_(std::move(recovered)), counted_(std::move(counted)) {}
+
+void OutageLog::Failed(std::string_view why) {
+  std::lock_guard lock(mutex_);
+  if (failures_++ > 0) return;
+  since_ = std::chrono::steady_clock::now();
+  failing_.store(true, std::memory_order_relaxed);
+  LogLine(failed_ + ": " + std::string(why));
+}
+
+void OutageLog::Recover() {
+  std::lock_guard lock(mutex_);
+  if (failures_ == 0) return;
+  std::chrono::duration<double> lasted = std::chrono::steady_clock::now() - since_;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", lasted.count());
+  LogLine(recovered_ + " after " + std::to_string(failures_) + " " + counted_ + " in " + seconds +
+          " s");
+  failures_ = 0;
+  failing_.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace tpserver

@@ -2,11 +2,45 @@
 // the installation id.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
 #include <string_view>
 
 namespace tpserver {
 
-// Writes "trespicos-server: <line>\n" atomically with respect to other LogLine calls.
+// `text` with every control character escaped: a newline as \n, a tab as \t, any other as \xNN.
+// For messages that quote outside text and travel as C strings, which would end at a NUL.
+std::string Printable(std::string_view text);
+
+// Writes "trespicos-server: <line>\n" atomically with respect to other LogLine calls, always one
+// line: `line` goes through Printable.
 void LogLine(std::string_view line);
+
+// One line when a run of failures begins, with its cause, and one when a success ends it, with
+// how many failed and for how long: a database that is down fails every request, and a line
+// for each would bury the log.
+class OutageLog {
+ public:
+  // "database error", "the database answers again", "failed requests".
+  OutageLog(std::string failed, std::string recovered, std::string counted);
+  void Failed(std::string_view why);
+  void Succeeded() {
+    if (failing_.load(std::memory_order_relaxed)) Recover();
+  }
+
+ private:
+  void Recover();
+
+  std::string failed_;
+  std::string recovered_;
+  std::string counted_;
+  std::mutex mutex_;
+  std::atomic<bool> failing_{false};
+  uint64_t failures_ = 0;
+  std::chrono::steady_clock::time_point since_;
+};
 
 }  // namespace tpserver

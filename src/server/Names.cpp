@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "protocol/Protocolo.h"
 
@@ -23,44 +24,86 @@ bool IsBlank(char32_t c) {
          u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
+// Hangul fillers draw a blank as wide as a letter, but Unicode calls them ignorable and
+// NFKC_Casefold drops them: "Sara<U+3164>Luz" would read as "Sara Luz" and compare as "SaraLuz".
+bool IsHangulFiller(UChar32 c) { return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0; }
+
 struct SpoofCheckerDeleter {
   void operator()(USpoofChecker* checker) const { uspoof_close(checker); }
 };
 
-// The form two names are compared in: compatibility forms and case folded and invisible
-// characters dropped (NFKC_Casefold), every run of blanks one space, none at either end, then
-// the confusable skeleton, in which letters that look alike in any script are one letter.
-std::string Skeleton(std::u32string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(status);
-  static const std::unique_ptr<USpoofChecker, SpoofCheckerDeleter> checker = [] {
-    UErrorCode openStatus = U_ZERO_ERROR;
-    USpoofChecker* opened = uspoof_open(&openStatus);
-    if (U_FAILURE(openStatus)) throw std::runtime_error("ICU spoof checker unavailable");
-    return std::unique_ptr<USpoofChecker, SpoofCheckerDeleter>(opened);
-  }();
-  if (U_FAILURE(status)) throw std::runtime_error("ICU NFKC_Casefold data unavailable");
+class Folding {
+ public:
+  Folding() {
+    UErrorCode status = U_ZERO_ERROR;
+    fold_ = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    compose_ = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU NFKC data unavailable");
+    checker_.reset(uspoof_open(&status));
+    if (U_FAILURE(status)) throw std::runtime_error("ICU spoof checker unavailable");
+  }
 
-  icu::UnicodeString input = icu::UnicodeString::fromUTF32(
-      reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
-  icu::UnicodeString folded = fold->normalize(input, status);
-  icu::UnicodeString spaced;
+  // Compatibility forms and case folded, invisible characters dropped (NFKC_Casefold).
+  icu::UnicodeString Fold(const icu::UnicodeString& text) const {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString out = fold_->normalize(text, status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU case folding failed");
+    return out;
+  }
+
+  // Compatibility forms folded and invisible characters dropped, case kept.
+  icu::UnicodeString Compose(const icu::UnicodeString& text) const {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString composed = compose_->normalize(text, status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU normalisation failed");
+    icu::UnicodeString out;
+    for (int32_t i = 0; i < composed.length(); i = composed.moveIndex32(i, 1)) {
+      UChar32 c = composed.char32At(i);
+      if (!u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) out.append(c);
+    }
+    return out;
+  }
+
+  // The confusable skeleton (UTS #39), in which letters that look alike in any script are one.
+  icu::UnicodeString Skeleton(const icu::UnicodeString& text) const {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString out;
+    uspoof_getSkeletonUnicodeString(checker_.get(), 0, text, out, &status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU skeleton failed");
+    return out;
+  }
+
+ private:
+  const icu::Normalizer2* fold_ = nullptr;
+  const icu::Normalizer2* compose_ = nullptr;
+  std::unique_ptr<USpoofChecker, SpoofCheckerDeleter> checker_;
+};
+
+const Folding& Folds() {
+  static const Folding folding;
+  return folding;
+}
+
+// Every run of blanks one space, none at either end.
+icu::UnicodeString Blanks(const icu::UnicodeString& text) {
+  icu::UnicodeString out;
   bool pendingSpace = false;
-  for (int32_t i = 0; i < folded.length(); i = folded.moveIndex32(i, 1)) {
-    UChar32 c = folded.char32At(i);
+  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+    UChar32 c = text.char32At(i);
     if (IsBlank(static_cast<char32_t>(c))) {
-      pendingSpace = !spaced.isEmpty();
+      pendingSpace = !out.isEmpty();
       continue;
     }
-    if (pendingSpace) spaced.append(static_cast<UChar>(' '));
+    if (pendingSpace) out.append(static_cast<UChar>(' '));
     pendingSpace = false;
-    spaced.append(c);
+    out.append(c);
   }
-  icu::UnicodeString skeleton;
-  uspoof_getSkeletonUnicodeString(checker.get(), 0, spaced, skeleton, &status);
-  if (U_FAILURE(status)) throw std::runtime_error("ICU skeleton failed");
+  return out;
+}
+
+std::string Utf8(const icu::UnicodeString& text) {
   std::string out;
-  skeleton.toUTF8String(out);
+  text.toUTF8String(out);
   return out;
 }
 
@@ -134,8 +177,44 @@ const char* Describe(NameProblem problem) {
   return "unknown";
 }
 
-std::string NameKey(std::string_view utf8) {
-  return Skeleton(DecodeUtf8(utf8).value_or(std::u32string()));
+NameKeys KeysOf(std::string_view utf8) {
+  const Folding& f = Folds();
+  std::u32string text = DecodeUtf8(utf8).value_or(std::u32string());
+  for (char32_t& c : text) {
+    if (IsHangulFiller(static_cast<UChar32>(c))) c = U' ';
+  }
+  icu::UnicodeString input = icu::UnicodeString::fromUTF32(
+      reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
+  // A skeleton may give back capitals (Cherokee "Ꮲ" is "P"): folded once more, and its
+  // skeleton taken again, both keys end in one form.
+  icu::UnicodeString folded = Blanks(f.Fold(input));
+  icu::UnicodeString shape = Blanks(f.Compose(input));
+  return {Utf8(f.Skeleton(Blanks(f.Fold(f.Skeleton(folded))))),
+          Utf8(f.Skeleton(Blanks(f.Fold(f.Skeleton(shape)))))};
+}
+
+std::vector<NameKeys> KeysInOrder(const std::vector<std::string>& names) {
+  std::unordered_set<std::string> folded;
+  std::unordered_set<std::string> shapes;
+  std::vector<NameKeys> keys;
+  keys.reserve(names.size());
+  for (const std::string& name : names) {
+    NameKeys own = KeysOf(name);
+    if (folded.count(own.folded) || shapes.count(own.shape)) {
+      keys.push_back({});
+      continue;
+    }
+    folded.insert(own.folded);
+    shapes.insert(own.shape);
+    keys.push_back(std::move(own));
+  }
+  return keys;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  NameKeys first = KeysOf(a);
+  NameKeys second = KeysOf(b);
+  return first.folded == second.folded || first.shape == second.shape;
 }
 
 }  // namespace tpserver

@@ -23,9 +23,6 @@ std::string GroupDigits(int64_t value, Language language);
 
 std::string EscapeHtml(std::string_view text);
 
-// The top rows of classic, fun and extreme, in that order.
-using Leaderboards = std::array<std::vector<LeaderboardRow>, reglas::kTiposJuego>;
-
 std::string RecordsPage(const Leaderboards& boards, Language language);
 std::string PrivacyPage(Language language, std::string_view contactEmail);
 

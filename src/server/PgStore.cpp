@@ -16,7 +16,9 @@ namespace {
 // Held while the schema is created or upgraded, so that servers starting together take turns.
 constexpr const char* kSchemaLockKey = "7346512308";
 
-constexpr int kSchemaVersion = 1;
+// 1: the first schema. 2: a second key of the name, its shape, with look-alikes compared
+// before case is folded, and both keys of every stored name recomputed.
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS installation (
@@ -24,6 +26,7 @@ CREATE TABLE IF NOT EXISTS installation (
   id             text PRIMARY KEY,
   name           text,
   name_key       text UNIQUE,
+  shape_key      text UNIQUE,
   version        integer NOT NULL DEFAULT 0,
   product        integer NOT NULL DEFAULT 0,
   classic_score  integer NOT NULL DEFAULT 0,
@@ -93,15 +96,17 @@ struct StatementText {
 constexpr StatementText kStatements[kStatementCount] = {
     {"store_figures", TP_FIGURE_UPSERT},
     {"claim_name",
-     "INSERT INTO installation (id, name, name_key, version, product) VALUES ($1, $2, $3, $4, "
-     "$5) ON CONFLICT (id) DO UPDATE SET name = excluded.name, name_key = excluded.name_key, "
+     "INSERT INTO installation (id, name, name_key, shape_key, version, product) VALUES ($1, "
+     "$2, $3, $4, $5, $6) ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
+     "name_key = excluded.name_key, shape_key = excluded.shape_key, "
      TP_MERGE(version) ", " TP_MERGE(product)},
-    // A copied name takes its key only where nobody else holds it; otherwise it stays on the
-    // page without holding its look, as names do after a change of the key.
+    // A copied name takes its keys only where nobody else holds either; otherwise it stays on
+    // the page without holding its look, as names do after a change of the keys.
     {"import_name",
-     "UPDATE installation SET name = $2, name_key = CASE WHEN NULLIF($3, '') IS NULL THEN NULL "
-     "WHEN EXISTS (SELECT 1 FROM installation WHERE name_key = $3 AND id <> $1) THEN NULL "
-     "ELSE $3 END WHERE id = $1"},
+     "UPDATE installation SET name = $2, name_key = CASE WHEN look.free THEN $3 END, "
+     "shape_key = CASE WHEN look.free THEN $4 END FROM (SELECT NULLIF($3, '') IS NOT NULL AND "
+     "NOT EXISTS (SELECT 1 FROM installation WHERE (name_key = $3 OR shape_key = $4) AND "
+     "id <> $1) AS free) AS look WHERE id = $1"},
     {"health_write",
      "INSERT INTO health (id, checked_at, checks) VALUES (1, $1, 1) ON CONFLICT (id) DO UPDATE "
      "SET checked_at = excluded.checked_at, checks = health.checks + 1"},
@@ -124,7 +129,8 @@ constexpr StatementText kStatements[kStatementCount] = {
     {"count", "SELECT count(*) FROM installation"},
     {"ping", "SELECT 1"},
     {"all",
-     "SELECT id, coalesce(name, ''), coalesce(name_key, ''), version, product, classic_score, "
+     "SELECT id, coalesce(name, ''), coalesce(name_key, ''), coalesce(shape_key, ''), version, "
+     "product, classic_score, "
      "classic_stage, classic_games, fun_score, fun_stage, fun_games, extreme_score, "
      "extreme_games, extreme_combo, banner_opens, interstitials, videos, language "
      "FROM installation ORDER BY seq"},
@@ -167,7 +173,9 @@ std::vector<std::string> FigureParams(const std::string& id, const Figures& figu
 // One libpq connection with every statement prepared. Used by one thread at a time.
 class PgConnection {
  public:
-  explicit PgConnection(const std::string& location) : connection_(PQconnectdb(location.c_str())) {
+  // `connectTimeout` ("5", or empty for none) comes first, so that the URI's own wins.
+  PgConnection(const std::string& location, const std::string& connectTimeout)
+      : connection_(Open(location, connectTimeout)) {
     if (!connection_) throw DatabaseError("PostgreSQL: out of memory");
     if (PQstatus(connection_) != CONNECTION_OK) {
       // No destructor runs for a constructor that throws.
@@ -187,8 +195,12 @@ class PgConnection {
     if (PQtransactionStatus(connection_) != PQTRANS_IDLE) Result(PQexec(connection_, "ROLLBACK"));
   }
 
-  void Prepare() {
-    for (const StatementText& statement : kStatements) {
+  // Every statement, or only `only`: preparing a statement locks the tables it names for a
+  // moment, which waits for a session that holds them.
+  void Prepare(Statement only = kStatementCount) {
+    for (int i = 0; i < kStatementCount; ++i) {
+      if (only != kStatementCount && i != only) continue;
+      const StatementText& statement = kStatements[i];
       Check(Result(PQprepare(connection_, statement.name, statement.sql, 0, nullptr)),
             statement.name);
     }
@@ -242,6 +254,12 @@ class PgConnection {
   PGconn* handle() const { return connection_; }
 
  private:
+  static PGconn* Open(const std::string& location, const std::string& connectTimeout) {
+    const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {connectTimeout.c_str(), location.c_str(), nullptr};
+    return PQconnectdbParams(connectTimeout.empty() ? keywords + 1 : keywords,
+                             connectTimeout.empty() ? values + 1 : values, 1);
+  }
   std::string ErrorText() const {
     std::string message = PQerrorMessage(connection_);
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
@@ -261,8 +279,10 @@ class PgConnection {
   PGconn* connection_;
 };
 
-PgStore::PgStore(std::string location, int poolSize)
-    : location_(std::move(location)), maxIdleReaders_(static_cast<std::size_t>(poolSize)) {
+PgStore::PgStore(std::string location, int poolSize, std::chrono::milliseconds timeout)
+    : location_(std::move(location)),
+      timeout_(timeout),
+      maxIdleReaders_(static_cast<std::size_t>(poolSize)) {
   for (int i = 0; i < poolSize; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -275,19 +295,66 @@ PgStore::~PgStore() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-std::unique_ptr<PgConnection> PgStore::Connect() {
+std::unique_ptr<PgConnection> PgStore::Connect(bool forHealth) {
   EnsureSchema();
-  auto connection = std::make_unique<PgConnection>(location_);
-  connection->Prepare();
+  auto connection = std::make_unique<PgConnection>(location_, ConnectTimeout());
+  // A lock that another session holds (VACUUM FULL, ALTER TABLE, a LOCK TABLE) would hold
+  // this connection's thread for as long as it lasts.
+  if (timeout_.count() > 0) {
+    connection->Exec(("SET statement_timeout = " + std::to_string(timeout_.count())).c_str());
+  }
+  // The health check's connection names only its own table, so that a lock on the figures
+  // leaves it alone.
+  connection->Prepare(forHealth ? kHealthWrite : kStatementCount);
   return connection;
 }
+
+std::string PgStore::ConnectTimeout() const {
+  if (timeout_.count() <= 0) return {};
+  // Whole seconds (libpq's unit), never below its least of 2.
+  return std::to_string(std::max<long long>(2, (timeout_.count() + 999) / 1000));
+}
+
+namespace {
+
+// Names registered under older keys are given today's, as on SQLite: where two now look the
+// same, the one registered first keeps the keys. Runs in the schema's transaction.
+void RecomputeNameKeys(PgConnection& connection) {
+  Result named(PQexec(connection.handle(),
+                      "SELECT id, name FROM installation WHERE name IS NOT NULL ORDER BY seq"));
+  if (PQresultStatus(named.get()) != PGRES_TUPLES_OK) {
+    throw DatabaseError(std::string("reading the stored names: ") +
+                        PQerrorMessage(connection.handle()));
+  }
+  std::vector<std::string> ids;
+  std::vector<std::string> names;
+  for (int row = 0; row < PQntuples(named.get()); ++row) {
+    ids.push_back(Text(named.get(), row, 0));
+    names.push_back(Text(named.get(), row, 1));
+  }
+  connection.Exec("UPDATE installation SET name_key = NULL, shape_key = NULL");
+  std::vector<NameKeys> keys = RekeyStoredNames(names);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (keys[i].folded.empty()) continue;
+    const char* values[] = {ids[i].c_str(), keys[i].folded.c_str(), keys[i].shape.c_str()};
+    Result update(PQexecParams(connection.handle(),
+                               "UPDATE installation SET name_key = $2, shape_key = $3 WHERE id = $1",
+                               3, nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(update.get()) != PGRES_COMMAND_OK) {
+      throw DatabaseError(std::string("giving a name its keys: ") +
+                          PQerrorMessage(connection.handle()));
+    }
+  }
+}
+
+}  // namespace
 
 // Created or upgraded in one transaction under an advisory lock: a second server starting at
 // the same moment waits, then finds the tables made.
 void PgStore::EnsureSchema() {
   std::lock_guard lock(schemaMutex_);
   if (schemaReady_) return;
-  PgConnection connection(location_);
+  PgConnection connection(location_, ConnectTimeout());
   connection.Exec("SET client_min_messages = warning");  // no notices for tables that exist
   connection.Exec("BEGIN");
   connection.Exec((std::string("SELECT pg_advisory_xact_lock(") + kSchemaLockKey + ")").c_str());
@@ -299,9 +366,14 @@ void PgStore::EnsureSchema() {
   }
   int stored = PQntuples(version.get()) > 0 ? Int(version.get(), 0, 0) : 0;
   if (stored > kSchemaVersion) throw DatabaseError("the database was set up by a newer server");
-  if (stored == 0) {
+  if (stored > 0 && stored < kSchemaVersion) {
+    connection.Exec("ALTER TABLE installation ADD COLUMN IF NOT EXISTS shape_key text UNIQUE");
+    RecomputeNameKeys(connection);
+  }
+  if (stored < kSchemaVersion) {
     connection.Exec(("INSERT INTO schema_version (version) VALUES (" +
-                     std::to_string(kSchemaVersion) + ")")
+                     std::to_string(kSchemaVersion) +
+                     ") ON CONFLICT (only_row) DO UPDATE SET version = excluded.version")
                         .c_str());
   }
   connection.Exec("COMMIT");
@@ -309,9 +381,9 @@ void PgStore::EnsureSchema() {
 }
 
 template <typename Fn>
-auto PgStore::Run(std::unique_ptr<PgConnection>& connection, Fn&& fn) {
+auto PgStore::Run(std::unique_ptr<PgConnection>& connection, Fn&& fn, bool forHealth) {
   bool fresh = !connection;
-  if (!connection) connection = Connect();
+  if (!connection) connection = Connect(forHealth);
   try {
     return fn(*connection);
   } catch (const DatabaseError&) {
@@ -322,7 +394,7 @@ auto PgStore::Run(std::unique_ptr<PgConnection>& connection, Fn&& fn) {
     connection.reset();
     if (fresh) throw;
   }
-  connection = Connect();
+  connection = Connect(forHealth);
   try {
     return fn(*connection);
   } catch (const DatabaseError&) {
@@ -360,7 +432,14 @@ void PgStore::Open() {
 void PgStore::Enqueue(Job job) {
   {
     std::lock_guard lock(queueMutex_);
-    jobs_.push_back(std::move(job));
+    if (jobs_.size() < kMaxWaitingSends) {
+      jobs_.push_back(std::move(job));
+      job = nullptr;
+    }
+  }
+  if (job) {
+    std::unique_ptr<PgConnection> none;
+    return job(none, Overloaded());
   }
   queueWanted_.notify_one();
 }
@@ -376,7 +455,7 @@ void PgStore::WorkerLoop() {
       jobs_.pop_front();
       lock.unlock();
       try {
-        job(connection);
+        job(connection, nullptr);
       } catch (const std::exception& e) {
         LogLine(std::string("internal error: ") + e.what());
       }
@@ -428,21 +507,28 @@ void PgStore::CommitBatch(std::unique_ptr<PgConnection>& connection,
 void PgStore::StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) {
   {
     std::lock_guard lock(queueMutex_);
-    stores_.push_back({FigureParams(id, figures), WaitOnThisThread(std::move(done))});
+    if (stores_.size() < kMaxWaitingSends) {
+      stores_.push_back({FigureParams(id, figures), std::move(done)});
+      done = nullptr;
+    }
   }
+  if (done) return Answer(done, {}, Overloaded());
   queueWanted_.notify_one();
 }
 
 void PgStore::ClaimNameAsync(std::string id, std::string name, int32_t version, int32_t product,
                              ClaimDone done) {
   Enqueue([this, id = std::move(id), name = std::move(name), version, product,
-           done = std::move(done)](std::unique_ptr<PgConnection>& connection) {
+           done = std::move(done)](std::unique_ptr<PgConnection>& connection,
+                                   std::exception_ptr refused) {
+    if (refused) return done(ClaimResult::kTaken, refused);
     ClaimResult claim = ClaimResult::kTaken;
     std::exception_ptr error;
     try {
-      std::vector<std::string> params = {id, name, NameKey(name), std::to_string(version),
-                                         std::to_string(product)};
-      // The unique index decides: a key another installation holds fails the insert.
+      NameKeys keys = KeysOf(name);
+      std::vector<std::string> params = {id, name, keys.folded, keys.shape,
+                                         std::to_string(version), std::to_string(product)};
+      // The unique indexes decide: a key another installation holds fails the insert.
       claim = Run(connection, [&](PgConnection& c) {
         std::string state;
         c.Run(kClaimName, params, &state);
@@ -456,18 +542,26 @@ void PgStore::ClaimNameAsync(std::string id, std::string name, int32_t version, 
 }
 
 void PgStore::CheckWritableAsync(WriteDone done) {
-  Enqueue([this, done = std::move(done)](std::unique_ptr<PgConnection>& connection) {
-    std::exception_ptr error;
-    try {
-      std::string now = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                                           std::chrono::system_clock::now().time_since_epoch())
-                                           .count());
-      Run(connection, [&](PgConnection& c) { return c.Run(kHealthWrite, {now}); });
-    } catch (...) {
-      error = std::current_exception();
+  auto check = [this, done](std::exception_ptr refused) {
+    std::exception_ptr error = refused;
+    if (!error) {
+      try {
+        std::string now = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count());
+        auto write = [&](PgConnection& c) { return c.Run(kHealthWrite, {now}); };
+        Run(healthConnection_, write, true);
+      } catch (...) {
+        error = std::current_exception();
+      }
     }
     done(error);
-  });
+  };
+  if (!health_.Post([check] { check(nullptr); })) check(Overloaded());
+}
+
+void PgStore::ReadBoardsAsync(int limit, BoardsDone done) {
+  ReadBoardsOn(readers_, limit, std::move(done));
 }
 
 WorldRecords PgStore::GetWorldRecords() {
@@ -522,9 +616,9 @@ void PgStore::ForEachInstallation(const std::function<void(const StoredInstallat
   connection->Stream(kAll, [&](const PGresult* result) {
     row.id = Text(result, 0, 0);
     row.name = Text(result, 0, 1);
-    row.nameKey = Text(result, 0, 2);
-    for (int i = 0; i < kFigureCount; ++i) row.figures.*kFigureFields[i] = Int(result, 0, i + 3);
-    row.figures.language = Text(result, 0, kFigureCount + 3);
+    row.keys = {Text(result, 0, 2), Text(result, 0, 3)};
+    for (int i = 0; i < kFigureCount; ++i) row.figures.*kFigureFields[i] = Int(result, 0, i + 4);
+    row.figures.language = Text(result, 0, kFigureCount + 4);
     visit(row);
   });
 }
@@ -534,7 +628,9 @@ void PgStore::Import(const std::vector<StoredInstallation>& rows) {
   connection->Exec("BEGIN");
   for (const StoredInstallation& row : rows) {
     connection->Run(kStoreFigures, FigureParams(row.id, row.figures));
-    if (!row.name.empty()) connection->Run(kImportName, {row.id, row.name, row.nameKey});
+    if (!row.name.empty()) {
+      connection->Run(kImportName, {row.id, row.name, row.keys.folded, row.keys.shape});
+    }
   }
   connection->Exec("COMMIT");  // a throw above closes the connection, which rolls back
 }

@@ -72,11 +72,36 @@ std::string ClientKey(std::string_view address) {
   return prefix;
 }
 
-std::string ClientAddress(std::string_view peer, std::string_view realIpHeader,
-                          const std::vector<std::string>& trusted) {
-  if (realIpHeader.empty() || std::find(trusted.begin(), trusted.end(), peer) == trusted.end()) {
-    return std::string(peer);
+std::optional<IpAddress> ParseIpAddress(std::string_view text) {
+  char buffer[INET6_ADDRSTRLEN + 1];
+  // inet_pton would stop at a NUL and take "127.0.0.1\0junk" for an address.
+  if (text.empty() || text.size() >= sizeof buffer || text.find('\0') != text.npos) {
+    return std::nullopt;
   }
+  text.copy(buffer, text.size());
+  buffer[text.size()] = '\0';
+  IpAddress address{};
+  if (inet_pton(AF_INET6, buffer, address.data()) == 1) return address;
+  address[10] = address[11] = 0xFF;
+  if (inet_pton(AF_INET, buffer, address.data() + 12) == 1) return address;
+  return std::nullopt;
+}
+
+TrustedProxies::TrustedProxies(const std::vector<std::string>& addresses) {
+  for (const std::string& text : addresses) {
+    if (std::optional<IpAddress> address = ParseIpAddress(text)) addresses_.push_back(*address);
+  }
+}
+
+bool TrustedProxies::Contains(std::string_view address) const {
+  if (addresses_.empty()) return false;
+  std::optional<IpAddress> parsed = ParseIpAddress(address);
+  return parsed && std::find(addresses_.begin(), addresses_.end(), *parsed) != addresses_.end();
+}
+
+std::string ClientAddress(std::string_view peer, std::string_view realIpHeader,
+                          const TrustedProxies& trusted) {
+  if (realIpHeader.empty() || !trusted.Contains(peer)) return std::string(peer);
   return std::string(realIpHeader);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,9 +54,27 @@ class RateLimiter {
 // (one phone gets a whole /64 and may use any address in it).
 std::string ClientKey(std::string_view address);
 
+// An IP address in its 16-byte IPv6 form, an IPv4 address as IPv4-mapped ("::ffff:1.2.3.4"):
+// a dual-stack socket reports IPv4 peers that way. nullopt for text that is no address.
+using IpAddress = std::array<unsigned char, 16>;
+std::optional<IpAddress> ParseIpAddress(std::string_view text);
+
+// The proxies whose X-Real-IP header is believed, compared as addresses rather than as text, so
+// that "127.0.0.1" also matches the "::ffff:127.0.0.1" of a socket bound to "::".
+class TrustedProxies {
+ public:
+  // Entries that are not addresses match nothing (the configuration refuses them).
+  explicit TrustedProxies(const std::vector<std::string>& addresses);
+  bool Contains(std::string_view address) const;
+  bool empty() const { return addresses_.empty(); }
+
+ private:
+  std::vector<IpAddress> addresses_;
+};
+
 // The address a request came from: the peer itself, or, when the peer is one of `trusted`
-// proxies and gave an X-Real-IP header, the address the proxy names.
+// and gave an X-Real-IP header, the address the proxy names.
 std::string ClientAddress(std::string_view peer, std::string_view realIpHeader,
-                          const std::vector<std::string>& trusted);
+                          const TrustedProxies& trusted);
 
 }  // namespace tpserver

@@ -1,6 +1,7 @@
 #include "Service.h"
 
 #include <array>
+#include <cstdio>
 #include <future>
 #include <optional>
 
@@ -41,20 +42,38 @@ Response Html(std::string body, Language language, const char* cacheControl) {
   return response;
 }
 
-// The log gets the reason; the client gets `status` and the game's "no connection" marker.
-Response DatabaseFailure(std::exception_ptr error, int status) {
-  std::string what = "unknown error";
+std::string Reason(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    what = e.what();
+    return e.what();
   } catch (...) {
   }
-  LogLine("database error: " + what);
+  return "unknown error";
+}
+
+// The log gets the reason, once per outage; the client gets `status` and the game's "no
+// connection" marker.
+Response DatabaseFailure(OutageLog& log, std::exception_ptr error, int status) {
+  log.Failed(Reason(error));
   return Text(status, std::string(kNoConnection));
 }
 
-Response Wait(const std::function<void(Service::Reply)>& start) {
+Response PageUnavailable(Language language) {
+  return Text(503, language == Language::kSpanish
+                       ? "Los récords no están disponibles ahora mismo.\n"
+                       : "The records are not available right now.\n");
+}
+
+Response HealthFailure() { return Text(503, "database unavailable\n"); }
+
+// Answers at once: nothing waits.
+Wait Now(const Service::Reply& reply, Response response) {
+  reply(std::move(response));
+  return Wait::kNothing;
+}
+
+Response WaitFor(const std::function<void(Service::Reply)>& start) {
   std::promise<Response> answer;
   start([&answer](Response response) { answer.set_value(std::move(response)); });
   return answer.get_future().get();
@@ -170,11 +189,11 @@ Service::Service(const Config& config, Store& database)
       privacyEnglish_(PrivacyPage(Language::kEnglish, config.contactEmail)),
       web_(config.webDir.empty() ? nullptr : std::make_shared<const StaticFiles>(config.webDir)) {}
 
-void Service::Handle(const Request& request, Reply reply) {
+Wait Service::Handle(const Request& request, Reply reply) {
   if (!limiter_.Allow(ClientKey(request.client))) {
     Response response = Text(429, "too many requests\n");
     response.headers.emplace_back("Retry-After", "1");
-    return reply(std::move(response));
+    return Now(reply, std::move(response));
   }
   const std::string_view path = request.path;
   if (path == gamePath_ || path == "/healthz") {
@@ -182,45 +201,79 @@ void Service::Handle(const Request& request, Reply reply) {
     if (request.head) {
       Response response = Text(405, "only GET\n");
       response.headers.emplace_back("Allow", "GET");
-      return reply(std::move(response));
+      return Now(reply, std::move(response));
     }
-    if (path == gamePath_) return GameRequest(request.query, std::move(reply));
-    return Health(std::move(reply));
+    if (path != gamePath_) return Health(std::move(reply));
+    Wait waits = Wait::kNothing;
+    GameRequest(request.query, std::move(reply), waits);
+    return waits;
   }
-  if (path == recordsPath_) return reply(RecordsPage(request.acceptLanguage));
+  if (path == recordsPath_) return RecordsPage(request.acceptLanguage, std::move(reply));
   if (path == kPrivacyPathSpanish) {
-    return reply(Html(privacySpanish_, Language::kSpanish, "public, max-age=3600"));
+    return Now(reply, Html(privacySpanish_, Language::kSpanish, "public, max-age=3600"));
   }
   if (path == kPrivacyPathEnglish) {
-    return reply(Html(privacyEnglish_, Language::kEnglish, "public, max-age=3600"));
+    return Now(reply, Html(privacyEnglish_, Language::kEnglish, "public, max-age=3600"));
   }
   // The pages' addresses end in '/'; a link that lost it still finds them.
   for (std::string_view page :
        {std::string_view(recordsPath_), kPrivacyPathSpanish, kPrivacyPathEnglish}) {
     if (path.size() + 1 == page.size() && page.substr(0, path.size()) == path) {
-      return reply(Redirect(std::string(page)));
+      return Now(reply, Redirect(std::string(page)));
     }
   }
   if (web_)
-    if (std::optional<Response> file = web_->Serve(request)) return reply(std::move(*file));
-  reply(Text(404, "not found\n"));
+    if (std::optional<Response> file = web_->Serve(request)) return Now(reply, std::move(*file));
+  return Now(reply, Text(404, "not found\n"));
 }
 
 Response Service::Handle(const Request& request) {
-  return Wait([&](Reply reply) { Handle(request, std::move(reply)); });
+  return WaitFor([&](Reply reply) { Handle(request, std::move(reply)); });
 }
 
 Response Service::GameRequest(std::string_view query) {
-  return Wait([&](Reply reply) { GameRequest(query, std::move(reply)); });
+  Wait waits = Wait::kNothing;
+  return WaitFor([&](Reply reply) { GameRequest(query, std::move(reply), waits); });
+}
+
+Response Service::RecordsPage(std::string_view acceptLanguage) {
+  return WaitFor([&](Reply reply) { RecordsPage(acceptLanguage, std::move(reply)); });
 }
 
 Response Service::Health() {
-  return Wait([&](Reply reply) { Health(std::move(reply)); });
+  return WaitFor([&](Reply reply) { Health(std::move(reply)); });
+}
+
+std::chrono::milliseconds Service::WaitLimit(Wait wait) const {
+  auto limit = wait == Wait::kHealth ? config_.healthTimeout : config_.databaseTimeout;
+  return std::chrono::milliseconds(static_cast<int64_t>(limit * 1000));
+}
+
+Response Service::Late(Wait wait) {
+  char why[64];
+  std::snprintf(why, sizeof why, "no answer within %g s",
+                std::chrono::duration<double>(WaitLimit(wait)).count());
+  if (wait == Wait::kHealth) {
+    outages_->health.Failed(why);
+    return HealthFailure();
+  }
+  outages_->database.Failed(why);
+  switch (wait) {
+    case Wait::kName:
+      // The game shows this answer to the player, and it only reads bodies of 2xx answers.
+      return Text(200, std::string(kNoConnection));
+    case Wait::kPageEnglish:
+      return PageUnavailable(Language::kEnglish);
+    case Wait::kPageSpanish:
+      return PageUnavailable(Language::kSpanish);
+    default:
+      return Text(503, std::string(kNoConnection));
+  }
 }
 
 void Service::Tidy(std::chrono::steady_clock::time_point now) { limiter_.ForgetIdle(now); }
 
-void Service::GameRequest(std::string_view query, Reply reply) {
+void Service::GameRequest(std::string_view query, Reply reply, Wait& waits) {
   if (query.size() > kMaxQueryLength) return reply(BadRequest("query too long"));
   Params params;
   if (std::string reason = params.Parse(query); !reason.empty()) return reply(BadRequest(reason));
@@ -253,7 +306,7 @@ void Service::GameRequest(std::string_view query, Reply reply) {
   if (kind == Kind::kName) {
     std::optional<std::string_view> name = params.Get(kNom);
     if (!name) return reply(BadRequest("missing parameter nom"));
-    return NameRequest(version, id, *name, product, reply);
+    return NameRequest(version, id, *name, product, reply, waits);
   }
 
   Figures figures;
@@ -272,61 +325,64 @@ void Service::GameRequest(std::string_view query, Reply reply) {
   if (std::string reason = ImpossibleFigures(figures); !reason.empty())
     return reply(BadRequest(reason));
 
+  waits = Wait::kRecords;
   database_.StoreFiguresAsync(
       std::string(id), figures,
-      [reply = std::move(reply)](const WorldRecords& world, std::exception_ptr error) {
-        if (error) return reply(DatabaseFailure(error, 503));
+      [reply = std::move(reply), outages = outages_](const WorldRecords& world,
+                                                     std::exception_ptr error) {
+        if (error) return reply(DatabaseFailure(outages->database, error, 503));
+        outages->database.Succeeded();
         reply(Text(200, protocolo::RespuestaWRecords({world.classic, world.fun, world.extreme})));
       });
 }
 
 void Service::NameRequest(int32_t version, std::string_view id, std::string_view encodedName,
-                          int32_t product, Reply& reply) {
+                          int32_t product, Reply& reply, Wait& waits) {
   std::optional<std::string> name = PercentDecode(encodedName);
   if (!name) return reply(BadRequest("nom is not percent-encoded"));
   // A name the server will not keep gets the same answer as a taken one: the game then asks
   // for another name, which is what the player has to do either way.
   if (CheckName(*name) != NameProblem::kNone) return reply(Text(200, std::string(kNameTaken)));
+  waits = Wait::kName;
   database_.ClaimNameAsync(
       std::string(id), std::move(*name), version, product,
-      [reply = std::move(reply)](Store::ClaimResult result, std::exception_ptr error) {
+      [reply = std::move(reply), outages = outages_](Store::ClaimResult result,
+                                                     std::exception_ptr error) {
         // The game shows this answer to the player, and it only reads bodies of 2xx answers.
-        if (error) return reply(DatabaseFailure(error, 200));
+        if (error) return reply(DatabaseFailure(outages->database, error, 200));
+        outages->database.Succeeded();
         reply(Text(200, std::string(result == Store::ClaimResult::kAccepted ? kNameAccepted
                                                                                 : kNameTaken)));
       });
 }
 
-Response Service::RecordsPage(std::string_view acceptLanguage) {
+Wait Service::RecordsPage(std::string_view acceptLanguage, Reply reply) {
   Language language = ChooseLanguage(acceptLanguage);
-  Leaderboards boards;
-  try {
-    boards[0] = database_.Top(GameType::Clasico, kBoardSize);
-    boards[1] = database_.Top(GameType::Divertido, kBoardSize);
-    boards[2] = database_.Top(GameType::Extremo, kBoardSize);
-  } catch (const std::exception& error) {
-    LogLine(std::string("database error: ") + error.what());
-    return Text(503, language == Language::kSpanish
-                         ? "Los récords no están disponibles ahora mismo.\n"
-                         : "The records are not available right now.\n");
-  }
-  Response response = Html(tpserver::RecordsPage(boards, language), language, "no-cache");
-  response.headers.emplace_back("Vary", "Accept-Language");
-  return response;
+  database_.ReadBoardsAsync(kBoardSize, [reply = std::move(reply), outages = outages_, language](
+                                            Leaderboards boards, std::exception_ptr error) {
+    if (error) {
+      outages->database.Failed(Reason(error));
+      return reply(PageUnavailable(language));
+    }
+    outages->database.Succeeded();
+    Response response = Html(tpserver::RecordsPage(boards, language), language, "no-cache");
+    response.headers.emplace_back("Vary", "Accept-Language");
+    reply(std::move(response));
+  });
+  return language == Language::kSpanish ? Wait::kPageSpanish : Wait::kPageEnglish;
 }
 
-void Service::Health(Reply reply) {
-  database_.CheckWritableAsync([reply = std::move(reply)](std::exception_ptr error) {
-    if (!error) return reply(Text(200, "ok"));
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      LogLine(std::string("health check failed: ") + e.what());
-    } catch (...) {
-      LogLine("health check failed");
-    }
-    reply(Text(503, "database unavailable\n"));
-  });
+Wait Service::Health(Reply reply) {
+  database_.CheckWritableAsync(
+      [reply = std::move(reply), outages = outages_](std::exception_ptr error) {
+        if (!error) {
+          outages->health.Succeeded();
+          return reply(Text(200, "ok"));
+        }
+        outages->health.Failed(Reason(error));
+        reply(HealthFailure());
+      });
+  return Wait::kHealth;
 }
 
 }  // namespace tpserver

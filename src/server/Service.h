@@ -3,15 +3,19 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Config.h"
-#include "Store.h"
+#include "Log.h"
 #include "RateLimiter.h"
+#include "Store.h"
 
 #include <memory>
 
@@ -38,23 +42,40 @@ struct Response {
 inline constexpr std::size_t kMaxQueryLength = 2048;
 
 class StaticFiles;
+// What an answer still to come waits for, so that the network layer can answer in its place
+// once the wait is past its limit.
+enum class Wait : uint8_t {
+  kNothing,  // answered already
+  kRecords,
+  kName,
+  kHealth,
+  kPageEnglish,
+  kPageSpanish,
+};
 
 class Service {
  public:
   Service(const Config& config, Store& database);
 
-  // Answers that wait for the database arrive on its writer thread, after Handle has returned;
-  // the others before it returns. The request's views need not outlive the call. The forms
-  // that return a Response wait for it.
+  // Answers that wait for the database arrive on one of its threads, after Handle has
+  // returned, and Handle says what they wait for; the others come before it returns. The
+  // request's views need not outlive the call. The forms that return a Response wait for it.
   using Reply = std::function<void(Response)>;
-  void Handle(const Request& request, Reply reply);
+  Wait Handle(const Request& request, Reply reply);
   Response Handle(const Request& request);
 
-  // The two game requests at /juegos/<dir_conex>/conexmovil.php, told apart by nno.
-  void GameRequest(std::string_view query, Reply reply);
+  // How long an answer may wait for the database, and what is said once that is over: the
+  // caller gives Late(wait) and drops the answer that comes after it.
+  std::chrono::milliseconds WaitLimit(Wait wait) const;
+  Response Late(Wait wait);
+
+  // The two game requests at /juegos/<dir_conex>/conexmovil.php, told apart by nno. `waits`
+  // gets what an answer that waits for the database waits for.
+  void GameRequest(std::string_view query, Reply reply, Wait& waits);
   Response GameRequest(std::string_view query);
+  Wait RecordsPage(std::string_view acceptLanguage, Reply reply);
   Response RecordsPage(std::string_view acceptLanguage);
-  void Health(Reply reply);
+  Wait Health(Reply reply);
   Response Health();
 
   // Forgets what it no longer needs to remember about clients; call it every few seconds.
@@ -65,10 +86,18 @@ class Service {
 
  private:
   void NameRequest(int32_t version, std::string_view id, std::string_view encodedName,
-                   int32_t product, Reply& reply);
+                   int32_t product, Reply& reply, Wait& waits);
+
+  // A database that is down fails every request: one line when that begins, one when it ends.
+  // Shared with the answers under way, which may come after the service is gone.
+  struct Outages {
+    OutageLog database{"database error", "the database answers again", "failed requests"};
+    OutageLog health{"health check failed", "the health check passes again", "failed checks"};
+  };
 
   Config config_;
   Store& database_;
+  std::shared_ptr<Outages> outages_ = std::make_shared<Outages>();
   RateLimiter limiter_;
   std::string gamePath_;
   std::string recordsPath_;

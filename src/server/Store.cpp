@@ -3,15 +3,13 @@
 #include <future>
 
 #include "Database.h"
+#include "JobThreads.h"
 #include "Log.h"
 #include "PgStore.h"
 
 namespace tpserver {
 
 namespace {
-
-// Set on the threads of an event loop; see DeferCommitsOnThisThread.
-thread_local Store::Deferrer commitDeferrer;
 
 // Waits for an asynchronous call and hands back its value or throws its error.
 template <typename T>
@@ -29,10 +27,6 @@ struct Waiter {
 
 }  // namespace
 
-void Store::DeferCommitsOnThisThread(Deferrer defer) { commitDeferrer = std::move(defer); }
-
-const Store::Deferrer& Store::CommitDeferrer() { return commitDeferrer; }
-
 WorldRecords Store::StoreFigures(std::string_view id, const Figures& figures) {
   Waiter<WorldRecords> waiter;
   StoreFiguresAsync(std::string(id), figures,
@@ -42,9 +36,7 @@ WorldRecords Store::StoreFigures(std::string_view id, const Figures& figures) {
   return waiter.Get();
 }
 
-namespace {
-
-void Answer(const Store::StoreDone& done, const WorldRecords& records, std::exception_ptr error) {
+void Store::Answer(const StoreDone& done, const WorldRecords& records, std::exception_ptr error) {
   try {
     done(records, error);
   } catch (const std::exception& e) {
@@ -52,33 +44,26 @@ void Answer(const Store::StoreDone& done, const WorldRecords& records, std::exce
   }
 }
 
-}  // namespace
-
-Store::Waiting Store::WaitOnThisThread(StoreDone done) {
-  return {std::move(done), commitDeferrer ? &commitDeferrer : nullptr};
+void Store::ReadBoardsOn(JobThreads& threads, int limit, BoardsDone done) {
+  auto read = [this, limit, done](std::exception_ptr refused) {
+    Leaderboards boards;
+    std::exception_ptr error = refused;
+    if (!error) {
+      try {
+        boards = {Top(GameType::Clasico, limit), Top(GameType::Divertido, limit),
+                  Top(GameType::Extremo, limit)};
+      } catch (...) {
+        error = std::current_exception();
+      }
+    }
+    done(std::move(boards), error);
+  };
+  if (!threads.Post([read] { read(nullptr); })) read(Overloaded());
 }
 
-void Store::AnswerAll(std::vector<Waiting>& waiting, const WorldRecords& records,
-                      std::exception_ptr error) {
-  const Deferrer* here = commitDeferrer ? &commitDeferrer : nullptr;
-  // Other loops first, so that they can get on with their answers while this thread does its
-  // own. A batch comes from a few loops at most: one pass over it per loop.
-  for (std::size_t i = 0; i < waiting.size(); ++i) {
-    const Deferrer* loop = waiting[i].loop;
-    if (!loop || loop == here || !waiting[i].done) continue;
-    std::vector<StoreDone> group;
-    for (std::size_t j = i; j < waiting.size(); ++j) {
-      if (waiting[j].loop != loop || !waiting[j].done) continue;
-      group.push_back(std::move(waiting[j].done));
-      waiting[j].done = nullptr;
-    }
-    (*loop)([group = std::move(group), records, error] {
-      for (const StoreDone& done : group) Answer(done, records, error);
-    });
-  }
-  for (Waiting& send : waiting) {
-    if (send.done) Answer(send.done, records, error);
-  }
+std::exception_ptr Store::Overloaded() {
+  return std::make_exception_ptr(
+      DatabaseError("too many requests wait for the database; it is slow or stopped"));
 }
 
 Store::ClaimResult Store::ClaimName(std::string_view id, std::string_view name, int32_t version,
@@ -101,9 +86,10 @@ bool IsPostgresLocation(std::string_view location) {
   return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
-std::unique_ptr<Store> MakeStore(const std::string& location, bool fullSync, int poolSize) {
-  if (IsPostgresLocation(location)) return std::make_unique<PgStore>(location, poolSize);
-  return std::make_unique<Database>(location, fullSync);
+std::unique_ptr<Store> MakeStore(const std::string& location, bool fullSync, int poolSize,
+                                 std::chrono::milliseconds timeout) {
+  if (IsPostgresLocation(location)) return std::make_unique<PgStore>(location, poolSize, timeout);
+  return std::make_unique<Database>(location, fullSync, timeout);
 }
 
 std::string RedactLocation(std::string_view location) {
@@ -123,6 +109,18 @@ std::string RedactLocation(std::string_view location) {
     out.replace(value, (valueEnd == std::string::npos ? out.size() : valueEnd) - value, "***");
   }
   return out;
+}
+
+std::vector<NameKeys> RekeyStoredNames(const std::vector<std::string>& names) {
+  std::vector<NameKeys> keys = KeysInOrder(names);
+  std::size_t released = 0;
+  for (const NameKeys& key : keys) released += key.folded.empty() ? 1 : 0;
+  if (released > 0) {
+    LogLine(std::to_string(released) +
+            " stored names look like an earlier player's; they stay on the records page but no "
+            "longer hold their name");
+  }
+  return keys;
 }
 
 std::size_t CopyStore(Store& from, Store& to) {

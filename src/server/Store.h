@@ -4,6 +4,8 @@
 // name's folded key is unique in the table; the world records are read from indexes.
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -15,9 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "Names.h"
 #include "rules/TipoJuego.h"
 
 namespace tpserver {
+
+class JobThreads;
 
 // The game's own type: the integer is what the game stores and sends.
 using GameType = reglas::TipoJuego;
@@ -69,6 +74,9 @@ struct LeaderboardRow {
   int32_t score = 0;
 };
 
+// The top rows of classic, fun and extreme, in that order.
+using Leaderboards = std::array<std::vector<LeaderboardRow>, reglas::kTiposJuego>;
+
 class DatabaseError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -77,8 +85,8 @@ class DatabaseError : public std::runtime_error {
 // One row as stored, for copying a whole store into another.
 struct StoredInstallation {
   std::string id;
-  std::string name;     // empty when none was registered
-  std::string nameKey;  // empty when the name holds no key
+  std::string name;  // empty when none was registered
+  NameKeys keys;     // empty when the name holds no look
   Figures figures;
 };
 
@@ -90,8 +98,10 @@ class Store {
   // connects on demand, so a store that was down at start is used once it is back.
   virtual void Open() = 0;
 
-  // The asynchronous forms call `done` on a thread of the store once the write is committed,
-  // or with the error that kept it out; the others wait for that.
+  // The asynchronous forms run on threads of the store, never the caller's, and call `done`
+  // there once the write is committed, or with the error that kept it out; the others wait
+  // for that. An event loop calls only the asynchronous forms: a database that is slow or
+  // holds a lock then stalls the requests that wait for it, never the loop.
   enum class ClaimResult { kAccepted, kTaken };
   using ClaimDone = std::function<void(ClaimResult, std::exception_ptr)>;
   // Gives `name` to installation `id` unless another installation holds the name's key.
@@ -110,6 +120,10 @@ class Store {
   virtual void CheckWritableAsync(WriteDone done) = 0;
   void CheckWritable();
 
+  // The records page's rows: the best `limit` of each game type, as Top gives them.
+  using BoardsDone = std::function<void(Leaderboards, std::exception_ptr)>;
+  virtual void ReadBoardsAsync(int limit, BoardsDone done) = 0;
+
   virtual WorldRecords GetWorldRecords() = 0;
   // Best scores first; installations that never scored in `type` are left out. Equal scores
   // keep the order in which the installations first reached the server.
@@ -126,47 +140,40 @@ class Store {
   // nothing the second time.
   virtual void Import(const std::vector<StoredInstallation>& rows) = 0;
 
-  // A commit that a send on this thread would start at once is handed to `defer` instead,
-  // to run soon on this same thread, and so are the answers to this thread's sends. An event
-  // loop passes one that queues the work behind the requests it has already read, so that
-  // they share the commit. `defer` is called from any thread, and must run what it was given
-  // as long as answers to this thread's sends are outstanding.
-  using Deferrer = std::function<void(std::function<void()>)>;
-  static void DeferCommitsOnThisThread(Deferrer defer);
-  // The one set on this thread, or an empty one.
-  static const Deferrer& CommitDeferrer();
+  // Sends that may wait for the database at once; past that a send is refused at once (the
+  // game sends again after its next game), so a database that stopped answering does not
+  // fill the memory with them.
+  static constexpr std::size_t kMaxWaitingSends = 10000;
 
  protected:
-  // A send waiting for its batch: its answer, and the deferrer of the event loop it came
-  // from (null when it came from an ordinary thread).
-  struct Waiting {
-    StoreDone done;
-    const Deferrer* loop = nullptr;
-  };
-  // Remembers the calling thread's loop, if it has one.
-  static Waiting WaitOnThisThread(StoreDone done);
-  // Gives every send of one committed (or failed) batch its answer. Those that came from
-  // another event loop are handed back to it, a batch's worth in one go, so that the thread
-  // that commits spends its time committing and each loop builds its own answers; the others
-  // are answered here. An answer that throws is logged and never stops the others.
-  static void AnswerAll(std::vector<Waiting>& waiting, const WorldRecords& records,
-                        std::exception_ptr error);
-  // The same for a batch of queued sends, each holding its `waiting`.
+  // Gives every send of one committed (or failed) batch its answer. An answer that throws is
+  // logged and never stops the others.
   template <class Pending>
   static void AnswerBatch(std::vector<Pending>& batch, const WorldRecords& records,
                           std::exception_ptr error) {
-    std::vector<Waiting> waiting;
-    waiting.reserve(batch.size());
-    for (Pending& pending : batch) waiting.push_back(std::move(pending.waiting));
-    AnswerAll(waiting, records, error);
+    for (Pending& pending : batch) Answer(pending.done, records, error);
   }
+  static void Answer(const StoreDone& done, const WorldRecords& records, std::exception_ptr error);
+  // ReadBoardsAsync with Top, on one of `threads`.
+  void ReadBoardsOn(JobThreads& threads, int limit, BoardsDone done);
+  // The error a send gets when kMaxWaitingSends already wait, and a read when its threads are
+  // that far behind.
+  static std::exception_ptr Overloaded();
 };
 
 // "postgresql://..." or "postgres://..." is PostgreSQL; anything else is a SQLite file.
 bool IsPostgresLocation(std::string_view location);
-std::unique_ptr<Store> MakeStore(const std::string& location, bool fullSync, int poolSize);
+// `timeout` bounds every wait of the store's own threads for the database (a lock another
+// connection holds, a statement that runs long, a connection being opened); zero waits as
+// long as it takes, which copying a whole store may need.
+std::unique_ptr<Store> MakeStore(const std::string& location, bool fullSync, int poolSize,
+                                 std::chrono::milliseconds timeout = {});
 // The location fit for a log: a password in it is replaced by "***".
 std::string RedactLocation(std::string_view location);
+
+// Today's keys for the stored names of an older schema, in the order they were registered:
+// KeysInOrder, and one log line saying how many lost their hold on a look.
+std::vector<NameKeys> RekeyStoredNames(const std::vector<std::string>& names);
 
 // Merges every row of `from` into `to`, a thousand rows to a transaction; returns how many.
 // Running it again changes nothing.

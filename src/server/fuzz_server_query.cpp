@@ -60,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (auto decoded = tpserver::PercentDecode(input)) {
     if (tpserver::CheckName(*decoded) == tpserver::NameProblem::kNone) {
-      std::string key = tpserver::NameKey(*decoded);
-      if (!tpserver::DecodeUtf8(key)) std::abort();  // folding must keep valid UTF-8
+      tpserver::NameKeys keys = tpserver::KeysOf(*decoded);
+      // Folding must keep valid UTF-8.
+      if (!tpserver::DecodeUtf8(keys.folded) || !tpserver::DecodeUtf8(keys.shape)) std::abort();
     }
   }
   tpserver::ChooseLanguage(input);

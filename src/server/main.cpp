@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
   auto* db = app.add_option("--db", flags.dbPath,
                             "SQLite database file, or postgresql://user@host/dbname");
   auto* dbPool = app.add_option("--db-pool", flags.dbPool, "PostgreSQL connections (8)");
+  auto* dbTimeout = app.add_option("--db-timeout", flags.databaseTimeout,
+                                   "seconds a request may wait for the database (5)");
   auto* dirConex = app.add_option("--dir-conex", flags.dirConex,
                                   "game folder: /juegos/<dir>/conexmovil.php (trespicos)");
   auto* dirRecord = app.add_option("--dir-record", flags.dirRecord,
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
   auto* idleTimeout = app.add_option("--idle-timeout", flags.idleTimeout,
                                      "seconds a kept-alive connection may wait idle (15)");
   auto* web = app.add_option("--web", flags.webDir, "folder served at / (the game's browser build)");
+  auto* perClient = app.add_option("--connections-per-client", flags.connectionsPerClient,
+                                   "connections one client address may hold; 0 = no cap (64)");
   std::string migrateFrom;
   std::string migrateTo;
   CLI::App* migrate = app.add_subcommand(
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
     if (port->count()) config.port = flags.port;
     if (db->count()) config.dbPath = flags.dbPath;
     if (dbPool->count()) config.dbPool = flags.dbPool;
+    if (dbTimeout->count()) config.databaseTimeout = flags.databaseTimeout;
     if (dirConex->count()) config.dirConex = flags.dirConex;
     if (dirRecord->count()) config.dirRecord = flags.dirRecord;
     if (minVersion->count()) config.minVersion = flags.minVersion;
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
     if (requestTimeout->count()) config.requestTimeout = flags.requestTimeout;
     if (idleTimeout->count()) config.idleTimeout = flags.idleTimeout;
     if (web->count()) config.webDir = flags.webDir;
+    if (perClient->count()) config.connectionsPerClient = flags.connectionsPerClient;
     tpserver::ValidateConfig(config);
   } catch (const tpserver::ConfigError& error) {
     tpserver::LogLine(std::string("configuration: ") + error.what());
@@ -106,8 +112,9 @@ int main(int argc, char** argv) {
   // killing the server.
   signal(SIGXFSZ, SIG_IGN);
 
-  std::unique_ptr<tpserver::Store> database =
-      tpserver::MakeStore(config.dbPath, config.fullSync, config.dbPool);
+  std::unique_ptr<tpserver::Store> database = tpserver::MakeStore(
+      config.dbPath, config.fullSync, config.dbPool,
+      std::chrono::milliseconds(static_cast<int64_t>(config.databaseTimeout * 1000)));
   try {
     database->Open();
   } catch (const tpserver::DatabaseError& error) {

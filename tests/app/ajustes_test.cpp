@@ -2,6 +2,7 @@
 // its range, or the start stops with the key, the value and the range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,6 +87,11 @@ TEST_F(AjustesTest, AFaultNamesItsLineKeyValueAndRange) {
       {"[core]\nverison = 3\n", {":2: unknown setting core.verison", "version, pro"}},
       {"[sonidos]\ncanales = 8\n", {"unknown section [sonidos]", "[sonido]"}},
       {"version = 2\n", {"unknown setting version", "[core]"}},
+      // Control characters reach the terminal escaped, never as they are.
+      {"[anuncios]\nbanner_id = \"a\\u0000b\\u001b[2Jc\"\n",
+       {"anuncios.banner_id = \"a\\u0000b\\u001B[2Jc\"", "control characters"}},
+      {"[core]\ndir_conex = \"uno\\ndos\"\n", {"core.dir_conex = \"uno\\u000Ados\""}},
+      {"[core]\n\"ver\\u0000sion\" = 3\n", {"unknown setting core.ver\\u0000sion"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.texto);
@@ -93,6 +99,9 @@ TEST_F(AjustesTest, AFaultNamesItsLineKeyValueAndRange) {
     std::string error;
     EXPECT_FALSE(Cargar(k.texto, a, &error));
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one fault, one line: " << error;
+    EXPECT_TRUE(std::none_of(error.begin(), error.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        << "no control character of its own: " << ajustes::Legible(error);
     EXPECT_EQ(error.rfind(archivo_.string(), 0), 0u) << error;
     for (const auto& parte : k.dice) EXPECT_NE(error.find(parte), std::string::npos) << error;
   }

@@ -470,6 +470,7 @@ class Respuestas : public Programa, public ::testing::WithParamInterface<Respues
 TEST_P(Respuestas, OneLineAndTheRightStatus) {
   const Respuesta& c = GetParam();
   std::ofstream(dir / "otra.toml") << "[core]\nversion = 7\n";
+  fs::create_directories(dir / "carpeta.toml");
   std::string flags = c.flags;
   if (auto at = flags.find("DIR/"); at != std::string::npos) flags.replace(at, 3, dir.string());
   const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null "
@@ -503,6 +504,11 @@ INSTANTIATE_TEST_SUITE_P(
         Respuesta{"Version", "--version", 0, "trespicos 1.2\n", nullptr},
         Respuesta{"VersionDeOtrosAjustes", "--settings DIR/otra.toml --version", 0,
                   "trespicos 1.7\n", nullptr},
+        // A folder reads as an empty file: refused like a missing one, never the defaults.
+        Respuesta{"AjustesQueSonUnaCarpeta", "--settings DIR/carpeta.toml --version", 2, "",
+                  "carpeta.toml: is a folder"},
+        Respuesta{"AjustesQueFaltan", "--settings DIR/falta.toml --version", 2, "",
+                  "falta.toml: File could not be opened"},
         Respuesta{"SinPantalla", "--tipo 1", 1, "", "no display"},
         // A screenshot asks for a window nobody sees, so the offscreen driver may serve.
         Respuesta{"CapturaSinPantalla", "--screenshot DIR/m.png --after 0.5", 0, "", nullptr,

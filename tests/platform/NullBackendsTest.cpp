@@ -60,6 +60,20 @@ TEST_F(NullAudioTest, LogsEveryPlayWithTheSourceSettings) {
   EXPECT_TRUE(audio.Plays().empty());
 }
 
+// A headless run plays thousands of games: the log keeps the latest plays, not all of them.
+TEST_F(NullAudioTest, TheLogKeepsTheLatestPlaysOnly) {
+  const SourceId s = audio.CreateSource();
+  audio.SetClip(s, click);
+  const size_t total = NullAudio::kMaxPlays * 50;
+  for (size_t i = 0; i < total; ++i) {
+    audio.SetGain(s, static_cast<float>(i));
+    audio.Play(s);
+  }
+  ASSERT_EQ(audio.Plays().size(), NullAudio::kMaxPlays);
+  EXPECT_FLOAT_EQ(audio.Plays().back().gain, static_cast<float>(total - 1));
+  EXPECT_FLOAT_EQ(audio.Plays().front().gain, static_cast<float>(total - NullAudio::kMaxPlays));
+}
+
 TEST_F(NullAudioTest, PlayWithoutClipSoundsNothing) {
   const SourceId s = audio.CreateSource();
   audio.Play(s);

@@ -109,6 +109,11 @@ TEST(ValidateConfig, RejectsValuesThatCannotWork) {
       with([](Config& c) { c.contactEmail = "a@b\nX-Evil: 1"; }),
       with([](Config& c) { c.dbPath = ""; }),
       with([](Config& c) { c.dbPool = 0; }),
+      with([](Config& c) { c.trustedProxies = {"127.0.0.1", "localhost"}; }),
+      with([](Config& c) { c.bind = "localhost"; }),
+      with([](Config& c) { c.bind = ""; }),
+      with([](Config& c) { c.dbPath = std::string("scores.db\0x", 11); }),
+      with([](Config& c) { c.contactEmail = std::string("a@b\0c", 5); }),
   };
   for (const Config& config : bad) EXPECT_THROW(ValidateConfig(config), ConfigError);
   EXPECT_NO_THROW(ValidateConfig(with([](Config& c) { c.rateLimit = 0; })));

@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <barrier>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -77,14 +75,17 @@ TEST(DatabaseUpgrade, GivesStoredNamesTodaysKeysAndTheFirstHolderKeepsALook) {
   tptest::TempDir dir;
   const std::string path = dir.File("scores.db");
   const std::string ana = MakeId(1), impostor = MakeId(2), jose = MakeId(3), pepa = MakeId(4);
+  const std::string bill = MakeId(8), billCopy = MakeId(9);
   WriteFirstSchemaFile(path, {{ana, "Ana M\xC2\xAA"},
                               {impostor, "\xD0\x90na M\xC2\xAA"},  // Cyrillic A
                               {jose, "Jos\xC3\xA9"},
-                              {pepa, "Pepa"}});
+                              {pepa, "Pepa"},
+                              {bill, "Bill99"},
+                              {billCopy, "BiII99"}});  // capitals I: only its shape is Bill's
   {
     Database database(path, false);
     database.Open();
-    EXPECT_EQ(database.CountInstallations(), 4u);
+    EXPECT_EQ(database.CountInstallations(), 6u);
     // Nobody loses a name or a figure.
     EXPECT_EQ(database.Find(impostor)->name, "\xD0\x90na M\xC2\xAA");
     EXPECT_EQ(database.Find(impostor)->figures.classicScore, 10);
@@ -97,9 +98,11 @@ TEST(DatabaseUpgrade, GivesStoredNamesTodaysKeysAndTheFirstHolderKeepsALook) {
     EXPECT_EQ(database.ClaimName(jose, "JOSE\xCC\x81", 2, 1), Database::ClaimResult::kAccepted);
     EXPECT_EQ(database.ClaimName(MakeId(6), "pepa", 2, 1), Database::ClaimResult::kTaken);
     EXPECT_EQ(database.ClaimName(MakeId(6), "Jose", 2, 1), Database::ClaimResult::kAccepted);
+    EXPECT_EQ(database.ClaimName(billCopy, "BiII99", 2, 1), Database::ClaimResult::kTaken);
+    EXPECT_EQ(database.ClaimName(bill, "BILL99", 2, 1), Database::ClaimResult::kAccepted);
     database.CheckWritable();
   }
-  EXPECT_EQ(UserVersion(path), 2);
+  EXPECT_EQ(UserVersion(path), 3);
   // Opening it again changes nothing more.
   Database again(path, false);
   EXPECT_EQ(again.ClaimName(MakeId(7), "Ana Ma", 2, 1), Database::ClaimResult::kTaken);
@@ -112,50 +115,19 @@ TEST(DatabaseUpgrade, RefusesAFileOfANewerServer) {
   WriteFirstSchemaFile(path, {});
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  Exec(db, "PRAGMA user_version=3");
+  Exec(db, "PRAGMA user_version=4");
   sqlite3_close(db);
   Database database(path, false);
   EXPECT_THROW(database.Open(), DatabaseError);
-  EXPECT_EQ(UserVersion(path), 3);
+  EXPECT_EQ(UserVersion(path), 4);
 }
 
-// A thread that runs what is posted to it, in order, as the server's event loops do.
-class Loop {
- public:
-  void Post(std::function<void()> work) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(work));
-    }
-    wanted_.notify_one();
-  }
-  // Runs posted work until `finished` holds; it is looked at now and then as well, so that
-  // an answer delivered elsewhere ends the wait instead of hanging it.
-  void RunUntil(const std::function<bool()>& finished) {
-    while (!finished()) {
-      std::unique_lock lock(mutex_);
-      if (!wanted_.wait_for(lock, std::chrono::milliseconds(50), [&] { return !queue_.empty(); })) {
-        continue;
-      }
-      std::function<void()> work = std::move(queue_.front());
-      queue_.pop_front();
-      lock.unlock();
-      work();
-    }
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable wanted_;
-  std::deque<std::function<void()>> queue_;
-};
-
-// Two loops queue their sends before either runs, so one commit carries them all: sends of one
-// installation merge within it as they would one by one, and each answer runs once, on the
-// loop that sent it.
-TEST(DatabaseBatch, SendsOfTwoLoopsInOneCommitMergeAndAreAnsweredWhereTheyCameFrom) {
+// Sends that queue while the file is locked share the commit that follows: sends of one
+// installation merge within it as they would one by one, and each is answered once.
+TEST(DatabaseBatch, SendsQueuedBehindALockMergeWithinOneCommit) {
   tptest::TempDir dir;
-  Database database(dir.File("scores.db"), false);
+  const std::string path = dir.File("scores.db");
+  Database database(path, false);
   database.Open();
   database.ClaimName(MakeId(3), "Ana", 2, 1);  // a row with no scores yet
 
@@ -163,64 +135,59 @@ TEST(DatabaseBatch, SendsOfTwoLoopsInOneCommitMergeAndAreAnsweredWhereTheyCameFr
     int installation;
     int32_t classic, fun, extreme;
   };
-  //                           who classic  fun extreme
-  const std::vector<Send> a = {{1,   500,   10,   70},   // new row
-                               {2,   100,  200,  300},
-                               {1,   400,   20,   60},   // only fun rises
-                               {3,     0,    0,    5}};  // a named row's first scores
-  const std::vector<Send> b = {{2,   900,  100,  100},   // only classic rises
-                               {1,   450,   15,   80},   // only extreme rises
-                               {4,     1,    1,    1},   // new row
-                               {3,     7,    0,    0}};
+  //                               who classic  fun extreme
+  const std::vector<Send> sends = {{1,   500,   10,   70},   // new row
+                                   {2,   100,  200,  300},
+                                   {1,   400,   20,   60},   // only fun rises
+                                   {3,     0,    0,    5},   // a named row's first scores
+                                   {2,   900,  100,  100},   // only classic rises
+                                   {1,   450,   15,   80},   // only extreme rises
+                                   {4,     1,    1,    1},   // new row
+                                   {3,     7,    0,    0}};
   const std::vector<std::array<int32_t, 3>> expected = {
       {500, 20, 80}, {900, 200, 300}, {7, 0, 5}, {1, 1, 1}};
 
-  std::array<Loop, 2> loops;
-  std::barrier queued(2);
+  // Another process's write transaction holds the writer back while the sends queue.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  Exec(other, "BEGIN IMMEDIATE");
   std::mutex answersMutex;
-  std::array<std::vector<std::thread::id>, 2> answeredOn;
-  std::array<std::vector<WorldRecords>, 2> answers;
-  auto sender = [&](int which, const std::vector<Send>& sends) {
-    Loop& loop = loops[which];
-    Store::DeferCommitsOnThisThread([&loop](std::function<void()> work) { loop.Post(std::move(work)); });
-    for (const Send& send : sends) {
-      Figures figures;
-      figures.version = 2;
-      figures.product = 1;
-      figures.classicScore = send.classic;
-      figures.funScore = send.fun;
-      figures.extremeScore = send.extreme;
-      figures.language = "Spa";
-      database.StoreFiguresAsync(MakeId(send.installation), figures,
-                                 [&, which](const WorldRecords& records, std::exception_ptr error) {
-                                   EXPECT_FALSE(error);
-                                   std::lock_guard lock(answersMutex);
-                                   answeredOn[which].push_back(std::this_thread::get_id());
-                                   answers[which].push_back(records);
-                                 });
-    }
-    queued.arrive_and_wait();
-    loop.RunUntil([&] {
-      std::lock_guard lock(answersMutex);
-      return answers[which].size() >= sends.size();
-    });
-    Store::DeferCommitsOnThisThread(nullptr);
-    return std::this_thread::get_id();
-  };
-  std::thread::id idA, idB;
-  std::thread threadA([&] { idA = sender(0, a); });
-  std::thread threadB([&] { idB = sender(1, b); });
-  threadA.join();
-  threadB.join();
-
-  EXPECT_EQ(answeredOn[0], std::vector<std::thread::id>(a.size(), idA));
-  EXPECT_EQ(answeredOn[1], std::vector<std::thread::id>(b.size(), idB));
-  for (const auto& perLoop : answers) {
-    for (const WorldRecords& records : perLoop) {
-      EXPECT_EQ(records.classic, 900);
-      EXPECT_EQ(records.fun, 200);
-      EXPECT_EQ(records.extreme, 300);
-    }
+  std::condition_variable answered;
+  std::vector<WorldRecords> answers;
+  for (const Send& send : sends) {
+    // The writer takes the first send alone and waits for the lock with it; the others queue
+    // behind and go together into the next commit.
+    if (&send == &sends[1]) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Figures figures;
+    figures.version = 2;
+    figures.product = 1;
+    figures.classicScore = send.classic;
+    figures.funScore = send.fun;
+    figures.extremeScore = send.extreme;
+    figures.language = "Spa";
+    database.StoreFiguresAsync(MakeId(send.installation), figures,
+                               [&](const WorldRecords& records, std::exception_ptr error) {
+                                 EXPECT_FALSE(error);
+                                 std::lock_guard lock(answersMutex);
+                                 answers.push_back(records);
+                                 answered.notify_one();
+                               });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Exec(other, "COMMIT");
+  sqlite3_close(other);
+  {
+    std::unique_lock lock(answersMutex);
+    ASSERT_TRUE(answered.wait_for(lock, std::chrono::seconds(10),
+                                  [&] { return answers.size() >= sends.size(); }));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(answers.size(), sends.size()) << "each send answered once";
+  // The sends after the first were all in one commit: each answer counts all of them.
+  for (std::size_t i = 1; i < answers.size(); ++i) {
+    EXPECT_EQ(answers[i].classic, 900);
+    EXPECT_EQ(answers[i].fun, 200);
+    EXPECT_EQ(answers[i].extreme, 300);
   }
   for (int i = 0; i < 4; ++i) {
     std::optional<Installation> stored = database.Find(MakeId(i + 1));

@@ -1,6 +1,7 @@
-// Copying a SQLite file into PostgreSQL, servers setting up one database at once, and the
-// location as it appears in the log.
+// Copying a SQLite file into PostgreSQL, servers setting up one database at once, an older
+// PostgreSQL schema brought up to date, and the location as it appears in the log.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <thread>
 
@@ -98,7 +99,8 @@ TEST_F(MigrateTest, CopiesEveryInstallationNameAndFigureAndIsSafeToRunTwice) {
   for (std::size_t i = 0; i < once.size(); ++i) {
     EXPECT_EQ(once[i].id, twice[i].id);
     EXPECT_EQ(once[i].name, twice[i].name) << once[i].id;
-    EXPECT_EQ(once[i].nameKey, twice[i].nameKey) << once[i].id;
+    EXPECT_EQ(once[i].keys.folded, twice[i].keys.folded) << once[i].id;
+    EXPECT_EQ(once[i].keys.shape, twice[i].keys.shape) << once[i].id;
     EXPECT_EQ(once[i].figures, twice[i].figures) << once[i].id;
   }
 }
@@ -151,6 +153,67 @@ TEST_F(MigrateTest, ServersSettingUpOneDatabaseAtOnceAllStart) {
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(stores[0]->ClaimName(MakeId(1), "Ana", 2, 1), Store::ClaimResult::kAccepted);
   EXPECT_EQ(stores[7]->ClaimName(MakeId(2), "ANA", 2, 1), Store::ClaimResult::kTaken);
+}
+
+// A database set up by a server of the first PostgreSQL schema, with the keys it gave: two
+// look-alike names that it let two players hold.
+void WriteFirstPostgresSchema(const std::string& location,
+                              const std::vector<std::pair<std::string, std::string>>& names) {
+  PGconn* db = PQconnectdb(location.c_str());
+  ASSERT_EQ(PQstatus(db), CONNECTION_OK) << PQerrorMessage(db);
+  auto exec = [db](const std::string& sql) {
+    PGresult* result = PQexec(db, sql.c_str());
+    EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(db);
+    PQclear(result);
+  };
+  exec(R"sql(
+    SET client_min_messages = warning;
+    CREATE TABLE installation (
+      seq bigint GENERATED ALWAYS AS IDENTITY, id text PRIMARY KEY, name text,
+      name_key text UNIQUE, version integer NOT NULL DEFAULT 0,
+      product integer NOT NULL DEFAULT 0, classic_score integer NOT NULL DEFAULT 0,
+      classic_stage integer NOT NULL DEFAULT 0, classic_games integer NOT NULL DEFAULT 0,
+      fun_score integer NOT NULL DEFAULT 0, fun_stage integer NOT NULL DEFAULT 0,
+      fun_games integer NOT NULL DEFAULT 0, extreme_score integer NOT NULL DEFAULT 0,
+      extreme_games integer NOT NULL DEFAULT 0, extreme_combo integer NOT NULL DEFAULT 0,
+      banner_opens integer NOT NULL DEFAULT 0, interstitials integer NOT NULL DEFAULT 0,
+      videos integer NOT NULL DEFAULT 0, language text NOT NULL DEFAULT '');
+    CREATE TABLE health (id integer PRIMARY KEY CHECK (id = 1), checked_at bigint NOT NULL,
+                         checks bigint NOT NULL);
+    CREATE TABLE schema_version (only_row boolean PRIMARY KEY DEFAULT true CHECK (only_row),
+                                 version integer NOT NULL);
+    INSERT INTO schema_version (version) VALUES (1);
+  )sql");
+  for (const auto& [id, name] : names) {
+    const char* values[] = {id.c_str(), name.c_str()};
+    PGresult* result = PQexecParams(
+        db, "INSERT INTO installation (id, name, name_key) VALUES ($1, $2, lower($2))", 2, nullptr,
+        values, nullptr, nullptr, 0);
+    EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(db);
+    PQclear(result);
+  }
+  PQfinish(db);
+}
+
+TEST_F(MigrateTest, AnOlderSchemaGivesStoredNamesTodaysKeysAndTheFirstHolderKeepsALook) {
+  const std::string bill = MakeId(1), billCopy = MakeId(2), pablo = MakeId(3), copy = MakeId(4);
+  WriteFirstPostgresSchema(db_, {{bill, "Bill99"},
+                                 {billCopy, "BiII99"},
+                                 {pablo, "Pablo"},
+                                 {copy, "\xE1\x8F\xA2"  // Cherokee TLV
+                                        "ablo"}});
+  auto store = MakeStore(db_, false, 1);
+  store->Open();
+  EXPECT_EQ(store->CountInstallations(), 4u);
+  EXPECT_EQ(store->Find(billCopy)->name, "BiII99") << "nobody loses a name";
+  EXPECT_EQ(store->ClaimName(billCopy, "BiII99", 2, 1), Store::ClaimResult::kTaken);
+  EXPECT_EQ(store->ClaimName(copy, "\xE1\x8F\xA2" "ablo", 2, 1), Store::ClaimResult::kTaken);
+  EXPECT_EQ(store->ClaimName(MakeId(5), "PABLO", 2, 1), Store::ClaimResult::kTaken);
+  EXPECT_EQ(store->ClaimName(bill, "bill99", 2, 1), Store::ClaimResult::kAccepted);
+  // Opened again, it changes nothing more.
+  auto again = MakeStore(db_, false, 1);
+  EXPECT_EQ(again->ClaimName(MakeId(6), "Bi1l99", 2, 1), Store::ClaimResult::kTaken);
+  EXPECT_EQ(again->Find(bill)->name, "bill99");
 }
 
 TEST(RedactLocation, HidesPasswordsAndNothingElse) {

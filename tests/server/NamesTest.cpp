@@ -100,9 +100,11 @@ TEST(NameKey, FoldsCaseInEveryScript) {
       {"\xC2\xA0"
        "Ana",
        "ANA"},
+      {"BIII99", "biii99"},
+      {"\xCE\x97\xCE\x9B\xCE\x99\xCE\x9F\xCE\xA3", "\xCE\xB7\xCE\xBB\xCE\xB9\xCE\xBF\xCF\x82"},  // ΗΛΙΟΣ / ηλιος
   };
   for (const auto& [a, b] : same) {
-    EXPECT_EQ(NameKey(a), NameKey(b)) << a << " / " << b;
+    EXPECT_TRUE(SameName(a, b)) << a << " / " << b;
   }
   const std::pair<std::string_view, std::string_view> different[] = {
       {"Jos\xC3\xA9", "Jose"},  // accents are not case
@@ -111,9 +113,13 @@ TEST(NameKey, FoldsCaseInEveryScript) {
       {"A na", "Ana"},
       {"\xE4\xB8\xAD\xE6\x96\x87\xE5\x90\x8D", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"},  // 中文名 / 中文字
       {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "\xF0\x9F\x98\x83\xF0\x9F\x98\x83\xF0\x9F\x98\x83"},
+      // Look-alikes taken before case do not merge letters that only share a capital.
+      {"Ali", "All"},
+      {"\xD0\xB2\xD0\xBE\xD0\xB2", "bob"},  // вов / bob
+      {"Sara Luz", "SaraLuz"},
   };
   for (const auto& [a, b] : different) {
-    EXPECT_NE(NameKey(a), NameKey(b)) << a << " / " << b;
+    EXPECT_FALSE(SameName(a, b)) << a << " / " << b;
   }
 }
 
@@ -137,9 +143,21 @@ TEST(NameKey, LookAlikesShareOneKey) {
       {"Stra\xC3\x9F"
        "e",
        "STRASSE"},
+      // A capital that reads as another letter only before it is folded.
+      {"\xE1\x8F\xA2"
+       "ablo",
+       "Pablo"},                                 // Cherokee TLV, U+13E2
+      {"M\xE1\x8E\xAATEO", "Mateo"},          // Cherokee GO, U+13AA
+      {"BiII99", "Bill99"},                      // capital I reads as l
+      {"\xD0\x92\xD0\x9E\xD0\x92", "BOB"},  // Cyrillic ВОВ
+      // A Hangul filler draws a blank: it is one, not an invisible character.
+      {"Sara\xE3\x85\xA4Luz", "Sara Luz"},    // U+3164
+      {"Sara\xE1\x85\x9FLuz", "Sara Luz"},    // U+115F
+      {"Sara\xE1\x85\xA0Luz", "Sara Luz"},    // U+1160
+      {"Sara\xEF\xBE\xA0Luz", "Sara Luz"},    // U+FFA0
   };
   for (const auto& [a, b] : same) {
-    EXPECT_EQ(NameKey(a), NameKey(b)) << a << " / " << b;
+    EXPECT_TRUE(SameName(a, b)) << a << " / " << b;
   }
 }
 

@@ -224,15 +224,57 @@ TEST_F(ProcessTest, FlagsWinOverTheConfigFile) {
   EXPECT_TRUE(Stored(db_, MakeId(5)));
 }
 
+// Each bad setting stops the start with status 2 and one line naming it; what the file holds
+// reaches the terminal escaped, never as raw control characters.
 TEST_F(ProcessTest, RefusesToStartWithABadConfigFile) {
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"[game]\ndir_conex = \"../etc\"\n", "dir_conex"},
+      {"[server]\nbind = \"127.0.0.1\\u0000x\"\n", "bind: \"127.0.0.1\\x00x\" is not an IP"},
+      {"[server]\nbind = \"a\\nb\\u001b[2J\"\n", "bind: \"a\\nb\\x1B[2J\""},
+      {"[server]\n\"por\\u0000t\" = 1\n", "server.por\\x00t: unknown setting"},
+  };
+  for (const Case& c : cases) {
+    std::string config = dir_.File("server.toml");
+    std::ofstream(config) << c.text;
+    ServerProcess server({"--config", config});
+    int status = server.WaitExit(10);
+    ASSERT_NE(status, -1) << c.text;
+    EXPECT_TRUE(WIFEXITED(status)) << c.text;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.text;
+    const std::string log = server.Stderr();
+    EXPECT_NE(log.find(c.says), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_TRUE(std::none_of(log.begin(), log.end() - 1,
+                             [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        << "a raw control character in: " << log;
+  }
+}
+
+// Behind a proxy on a dual-stack socket the proxy's IPv4 address arrives as "::ffff:127.0.0.1";
+// it is still the trusted proxy, so each player behind it keeps a rate bucket of its own.
+TEST_F(ProcessTest, ADualStackSocketStillKnowsItsTrustedProxy) {
   std::string config = dir_.File("server.toml");
-  std::ofstream(config) << "[game]\ndir_conex = \"../etc\"\n";
+  std::ofstream(config) << "[server]\nbind = \"::\"\ntrusted_proxies = [\"127.0.0.1\"]\n"
+                        << "[database]\npath = \"" << db_ << "\"\n"
+                        << "[limits]\nrate_limit = 0.01\nrate_burst = 2\n";
   ServerProcess server({"--config", config});
-  int status = server.WaitExit(10);
-  ASSERT_NE(status, -1);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(server.Stderr().find("dir_conex"), std::string::npos) << server.Stderr();
+  ASSERT_GT(server.port(), 0) << server.Stderr();
+  ASSERT_NE(server.startLine().find("[::]:"), std::string::npos) << server.startLine();
+  auto client = Connect(server.port());  // to 127.0.0.1: an IPv4 peer on an IPv6 socket
+  auto from = [&](const char* player) {
+    auto result = client->Get("/nothing-here", {{"X-Real-IP", player}});
+    return result ? result->status : -1;
+  };
+  EXPECT_EQ(from("203.0.113.1"), 404);
+  EXPECT_EQ(from("203.0.113.1"), 404);
+  EXPECT_EQ(from("203.0.113.1"), 429) << "the first player's burst is spent";
+  EXPECT_EQ(from("203.0.113.2"), 404) << "another player behind the same proxy";
+  client.reset();
+  EXPECT_TRUE(ExitedCleanly(server.Signal(SIGTERM)));
 }
 
 // Eight players at once, each with an id of its own and one id they all share, sending

@@ -70,11 +70,39 @@ TEST(ClientKey, GroupsAnIpv6NetworkAndUnmapsIpv4) {
 }
 
 TEST(ClientAddress, TrustsTheHeaderOnlyFromATrustedProxy) {
-  const std::vector<std::string> trusted = {"127.0.0.1"};
+  const TrustedProxies trusted({"127.0.0.1"});
   EXPECT_EQ(ClientAddress("127.0.0.1", "203.0.113.9", trusted), "203.0.113.9");
   EXPECT_EQ(ClientAddress("198.51.100.1", "203.0.113.9", trusted), "198.51.100.1");
   EXPECT_EQ(ClientAddress("127.0.0.1", "", trusted), "127.0.0.1");
-  EXPECT_EQ(ClientAddress("127.0.0.1", "203.0.113.9", {}), "127.0.0.1");
+  EXPECT_EQ(ClientAddress("127.0.0.1", "203.0.113.9", TrustedProxies({})), "127.0.0.1");
+}
+
+// A proxy is the same proxy however its address is written: a socket bound to "::" reports an
+// IPv4 peer as "::ffff:127.0.0.1", and IPv6 has many spellings of one address.
+TEST(TrustedProxies, CompareAddressesNotTheirText) {
+  struct Case {
+    const char* listed;
+    std::string_view peer;
+    bool trusted;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", "127.0.0.1", true},
+      {"127.0.0.1", "::ffff:127.0.0.1", true},
+      {"::ffff:127.0.0.1", "127.0.0.1", true},
+      {"::1", "0:0:0:0:0:0:0:1", true},
+      {"2001:db8::1", "2001:DB8:0:0::1", true},
+      {"127.0.0.1", "127.0.0.2", false},
+      {"127.0.0.1", "::ffff:127.0.0.2", false},
+      {"127.0.0.1", "::1", false},
+      {"::1", "::ffff:0.0.0.1", false},
+      {"127.0.0.1", "127.0.0.1 ", false},
+      {"127.0.0.1", "", false},
+      {"127.0.0.1", std::string_view("127.0.0.1\0x", 11), false},
+      {"localhost", "127.0.0.1", false},  // names are not addresses; the settings refuse them
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TrustedProxies({c.listed}).Contains(c.peer), c.trusted) << c.listed << " / " << c.peer;
+  }
 }
 
 }  // namespace

@@ -79,6 +79,12 @@ TEST_P(ServiceTest, ANameThatLooksLikeAnotherPlayersIsTaken) {
       {"Jos\xC3\xA9", "Jose\xCC\x81"},              // combining accent
       {"Carmen", "Carrnen"},
       {"Paco", "\xEF\xBC\xB0\xEF\xBD\x81\xEF\xBD\x83\xEF\xBD\x8F"},  // full-width
+      {"Pablo", "\xE1\x8F\xA2"
+                "ablo"},                        // Cherokee TLV
+      {"Mateo", "M\xE1\x8E\xAATEO"},          // Cherokee GO
+      {"Bill99", "BiII99"},                     // capital I
+      {"BOB", "\xD0\x92\xD0\x9E\xD0\x92"},  // Cyrillic capitals
+      {"Sara Luz", "Sara\xE3\x85\xA4Luz"},    // Hangul filler
   };
   int n = 0;
   for (const auto& [held, lookAlike] : cases) {

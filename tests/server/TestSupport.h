@@ -52,9 +52,11 @@ std::string RecordsQueryAsIs(const std::string& id, const Counts& counts);
 std::string MakeId(int n);
 
 // A plain TCP connection to 127.0.0.1, for clients that do not behave like an HTTP library.
+// `from` is the address it comes from: any of 127.0.0.0/8 is this machine, so one test can be
+// several clients.
 class RawConnection {
  public:
-  explicit RawConnection(int port);
+  explicit RawConnection(int port, const std::string& from = "127.0.0.1");
   ~RawConnection();
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;

@@ -83,6 +83,7 @@ void NullAudio::Play(SourceId s) {
   if (!st || st->clip < 0) return;
   st->playing = true;
   st->position = 0;
+  if (plays_.size() == kMaxPlays) plays_.pop_front();
   plays_.push_back({s, ClipName(st->clip), st->gain, st->pitch, st->mute, st->loop});
 }
 

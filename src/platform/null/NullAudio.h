@@ -1,8 +1,11 @@
 // Audio for headless runs and tests: nothing is heard, but every source keeps
 // its state and a non-looping clip ends after its length divided by its pitch,
-// measured in the frame time given to Update. Every play is logged.
+// measured in the frame time given to Update. The latest plays are logged for tests; a
+// headless run of thousands of games, or a windowed game with no sound device, keeps no more.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,9 +49,10 @@ class NullAudio final : public Audio {
   bool IsPlaying(SourceId s) override;
   void Update(float dt) override;
 
-  // Plays of a source with a clip, oldest first (a play with no clip sounds nothing
-  // and is not logged).
-  const std::vector<PlayRecord>& Plays() const { return plays_; }
+  // The last kMaxPlays plays of a source with a clip, oldest first (a play with no clip
+  // sounds nothing and is not logged).
+  static constexpr std::size_t kMaxPlays = 1024;
+  const std::deque<PlayRecord>& Plays() const { return plays_; }
   void ClearPlays() { plays_.clear(); }
   // Nullptr for an unknown or destroyed source.
   const SourceState* State(SourceId s) const;
@@ -65,7 +69,7 @@ class NullAudio final : public Audio {
   std::vector<Clip> clips_;
   std::unordered_map<SourceId, SourceState> sources_;
   SourceId nextSource_ = 0;
-  std::vector<PlayRecord> plays_;
+  std::deque<PlayRecord> plays_;
 };
 
 }  // namespace plat
