@@ -139,16 +139,6 @@ TP_SOFT_INLINE __m128i AcrossSse(__m128i pair, uint32_t w) {
   return _mm_srai_epi32(_mm_add_epi32(r, _mm_set1_epi32(16384)), 15);
 }
 
-TP_SOFT_INLINE void Store4(uint32_t* out, __m128i a, __m128i b, __m128i c, __m128i d) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                   _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
-}
-
-TP_SOFT_INLINE uint32_t Pack1(__m128i a) {
-  const __m128i p = _mm_packs_epi32(a, a);
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
-}
-
 TP_SOFT_INLINE __m128i Div255Sse(__m128i x) {
   x = _mm_add_epi16(x, _mm_set1_epi16(128));
   return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
