@@ -187,7 +187,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (method != http::verb::get && method != http::verb::head) {
       Response refused = Text(405, "only GET\n");
       refused.headers.emplace_back("Allow", "GET, HEAD");
-      return Send(std::move(refused), false, !hasBody, hasBody);
+      return Send(refused, false, !hasBody, hasBody);
     }
     // Every request of the game is a GET with its data in the query. A body would be left
     // on the connection and read as the next request, so it ends the connection instead.
@@ -219,7 +219,7 @@ class Session : public std::enable_shared_from_this<Session> {
                   work = asio::make_work_guard(worker_.io)](Response response) mutable {
       Worker& worker = self->worker_;
       if (worker.io.get_executor().running_in_this_thread()) {
-        return self->Send(std::move(response), self->head_, self->keepAlive_, false);
+        return self->Send(response, self->head_, self->keepAlive_, false);
       }
       bool post = false;
       {
@@ -246,7 +246,7 @@ class Session : public std::enable_shared_from_this<Session> {
       worker.answersPosted = false;
     }
     for (auto& [session, response] : answers) {
-      session->Send(std::move(response), session->head_, session->keepAlive_, false);
+      session->Send(response, session->head_, session->keepAlive_, false);
     }
   }
 
@@ -262,7 +262,7 @@ class Session : public std::enable_shared_from_this<Session> {
     Send(Text(status, std::move(body)), false, false, true);
   }
 
-  void Send(Response response, bool head, bool keepAlive, bool linger) {
+  void Send(const Response& response, bool head, bool keepAlive, bool linger) {
     if (server_.stopping) keepAlive = false;
     state_ = State::kAnswering;
     SetDeadline(server_.config.requestTimeout);

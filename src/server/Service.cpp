@@ -40,7 +40,7 @@ Response Html(std::string body, Language language, const char* cacheControl) {
 }
 
 // The log gets the reason; the client gets `status` and the game's "no connection" marker.
-Response DatabaseFailure(std::exception_ptr error, int status) {
+Response DatabaseFailure(const std::exception_ptr& error, int status) {
   std::string what = "unknown error";
   try {
     std::rethrow_exception(error);
@@ -259,7 +259,7 @@ void Service::GameRequest(std::string_view query, Reply reply) {
 
   database_.StoreFiguresAsync(
       std::string(id), figures,
-      [reply = std::move(reply)](const WorldRecords& world, std::exception_ptr error) {
+      [reply = std::move(reply)](const WorldRecords& world, const std::exception_ptr& error) {
         if (error) return reply(DatabaseFailure(error, 503));
         // The game reads the four numbers after the first '#'; the fourth game type is never
         // played.
@@ -277,7 +277,7 @@ void Service::NameRequest(int32_t version, std::string_view id, std::string_view
   if (CheckName(*name) != NameProblem::kNone) return reply(Text(200, std::string(kNameTaken)));
   database_.ClaimNameAsync(
       std::string(id), std::move(*name), version, product,
-      [reply = std::move(reply)](Store::ClaimResult result, std::exception_ptr error) {
+      [reply = std::move(reply)](Store::ClaimResult result, const std::exception_ptr& error) {
         // The game shows this answer to the player, and it only reads bodies of 2xx answers.
         if (error) return reply(DatabaseFailure(error, 200));
         reply(Text(200, std::string(result == Store::ClaimResult::kAccepted ? kNameAccepted
@@ -304,7 +304,7 @@ Response Service::RecordsPage(std::string_view acceptLanguage) {
 }
 
 void Service::Health(Reply reply) {
-  database_.CheckWritableAsync([reply = std::move(reply)](std::exception_ptr error) {
+  database_.CheckWritableAsync([reply = std::move(reply)](const std::exception_ptr& error) {
     if (!error) return reply(Text(200, "ok"));
     try {
       std::rethrow_exception(error);

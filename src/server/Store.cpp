@@ -19,7 +19,7 @@ struct Waiter {
   std::promise<T> promise;
   void Finish(std::exception_ptr error, T value) {
     if (error) {
-      promise.set_exception(error);
+      promise.set_exception(std::move(error));
     } else {
       promise.set_value(std::move(value));
     }
@@ -37,14 +37,15 @@ WorldRecords Store::StoreFigures(std::string_view id, const Figures& figures) {
   Waiter<WorldRecords> waiter;
   StoreFiguresAsync(std::string(id), figures,
                     [&waiter](const WorldRecords& records, std::exception_ptr error) {
-                      waiter.Finish(error, records);
+                      waiter.Finish(std::move(error), records);
                     });
   return waiter.Get();
 }
 
 namespace {
 
-void Answer(const Store::StoreDone& done, const WorldRecords& records, std::exception_ptr error) {
+void Answer(const Store::StoreDone& done, const WorldRecords& records,
+            const std::exception_ptr& error) {
   try {
     done(records, error);
   } catch (const std::exception& e) {
@@ -59,7 +60,7 @@ Store::Waiting Store::WaitOnThisThread(StoreDone done) {
 }
 
 void Store::AnswerAll(std::vector<Waiting>& waiting, const WorldRecords& records,
-                      std::exception_ptr error) {
+                      const std::exception_ptr& error) {
   const Deferrer* here = commitDeferrer ? &commitDeferrer : nullptr;
   // Other loops first, so that they can get on with their answers while this thread does its
   // own. A batch comes from a few loops at most: one pass over it per loop.
@@ -86,14 +87,15 @@ Store::ClaimResult Store::ClaimName(std::string_view id, std::string_view name, 
   Waiter<ClaimResult> waiter;
   ClaimNameAsync(std::string(id), std::string(name), version, product,
                  [&waiter](ClaimResult claim, std::exception_ptr error) {
-                   waiter.Finish(error, claim);
+                   waiter.Finish(std::move(error), claim);
                  });
   return waiter.Get();
 }
 
 void Store::CheckWritable() {
   Waiter<bool> waiter;
-  CheckWritableAsync([&waiter](std::exception_ptr error) { waiter.Finish(error, true); });
+  CheckWritableAsync(
+      [&waiter](std::exception_ptr error) { waiter.Finish(std::move(error), true); });
   waiter.Get();
 }
 

@@ -147,11 +147,11 @@ class Store {
   // that commits spends its time committing and each loop builds its own answers; the others
   // are answered here. An answer that throws is logged and never stops the others.
   static void AnswerAll(std::vector<Waiting>& waiting, const WorldRecords& records,
-                        std::exception_ptr error);
+                        const std::exception_ptr& error);
   // The same for a batch of queued sends, each holding its `waiting`.
   template <class Pending>
   static void AnswerBatch(std::vector<Pending>& batch, const WorldRecords& records,
-                          std::exception_ptr error) {
+                          const std::exception_ptr& error) {
     std::vector<Waiting> waiting;
     waiting.reserve(batch.size());
     for (Pending& pending : batch) waiting.push_back(std::move(pending.waiting));

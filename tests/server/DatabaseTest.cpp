@@ -192,7 +192,7 @@ TEST(DatabaseBatch, SendsOfTwoLoopsInOneCommitMergeAndAreAnsweredWhereTheyCameFr
       figures.extremeScore = send.extreme;
       figures.language = "Spa";
       database.StoreFiguresAsync(MakeId(send.installation), figures,
-                                 [&, which](const WorldRecords& records, std::exception_ptr error) {
+                                 [&, which](const WorldRecords& records, const std::exception_ptr& error) {
                                    EXPECT_FALSE(error);
                                    std::lock_guard lock(answersMutex);
                                    answeredOn[which].push_back(std::this_thread::get_id());
