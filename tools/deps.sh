@@ -8,7 +8,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 packages=(
   build-essential cmake pkg-config git ca-certificates
-  clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
+  clang libclang-rt-14-dev libc++-14-dev libc++abi-14-dev clang-format clang-tidy
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libopenal1
   libcairo2-dev libfreetype-dev libsqlite3-dev libcurl4-openssl-dev
   libcpp-httplib-dev libpq-dev postgresql libtomlplusplus-dev libcli11-dev libboost1.81-dev libicu-dev zlib1g-dev

@@ -262,7 +262,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (method != http::verb::get && method != http::verb::head) {
       Response refused = Text(405, "only GET\n");
       refused.headers.emplace_back("Allow", "GET, HEAD");
-      return Send(std::move(refused), false, !hasBody, hasBody);
+      return Send(refused, false, !hasBody, hasBody);
     }
     // Every request of the game is a GET with its data in the query. A body would be left
     // on the connection and read as the next request, so it ends the connection instead.
@@ -348,7 +348,7 @@ class Session : public std::enable_shared_from_this<Session> {
     Send(Text(status, std::move(body)), false, false, true);
   }
 
-  void Send(Response response, bool head, bool keepAlive, bool linger) {
+  void Send(const Response& response, bool head, bool keepAlive, bool linger) {
     if (server_.stopping) keepAlive = false;
     state_ = State::kAnswering;
     SetDeadline(server_.config.requestTimeout);

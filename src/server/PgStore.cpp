@@ -482,6 +482,7 @@ void PgStore::CommitBatch(std::unique_ptr<PgConnection>& connection,
   // Rows are locked in the order of their ids, the same in every transaction of every server,
   // so that two batches never wait for each other in a circle.
   std::vector<const PendingStore*> order;
+  order.reserve(batch.size());
   for (const PendingStore& pending : batch) order.push_back(&pending);
   std::sort(order.begin(), order.end(), [](const PendingStore* a, const PendingStore* b) {
     return a->params[0] < b->params[0];
@@ -577,8 +578,10 @@ std::vector<LeaderboardRow> PgStore::Top(GameType type, int limit) {
                                                    : kTopExtreme;
   return WithReader([&](PgConnection& c) {
     Result result = c.Run(statement, {std::to_string(limit)});
+    const int count = PQntuples(result.get());
     std::vector<LeaderboardRow> rows;
-    for (int row = 0; row < PQntuples(result.get()); ++row) {
+    rows.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int row = 0; row < count; ++row) {
       rows.push_back({Text(result.get(), row, 0), Int(result.get(), row, 1)});
     }
     return rows;

@@ -17,7 +17,7 @@ struct Waiter {
   std::promise<T> promise;
   void Finish(std::exception_ptr error, T value) {
     if (error) {
-      promise.set_exception(error);
+      promise.set_exception(std::move(error));
     } else {
       promise.set_value(std::move(value));
     }
@@ -31,7 +31,7 @@ WorldRecords Store::StoreFigures(std::string_view id, const Figures& figures) {
   Waiter<WorldRecords> waiter;
   StoreFiguresAsync(std::string(id), figures,
                     [&waiter](const WorldRecords& records, std::exception_ptr error) {
-                      waiter.Finish(error, records);
+                      waiter.Finish(std::move(error), records);
                     });
   return waiter.Get();
 }
@@ -71,14 +71,15 @@ Store::ClaimResult Store::ClaimName(std::string_view id, std::string_view name, 
   Waiter<ClaimResult> waiter;
   ClaimNameAsync(std::string(id), std::string(name), version, product,
                  [&waiter](ClaimResult claim, std::exception_ptr error) {
-                   waiter.Finish(error, claim);
+                   waiter.Finish(std::move(error), claim);
                  });
   return waiter.Get();
 }
 
 void Store::CheckWritable() {
   Waiter<bool> waiter;
-  CheckWritableAsync([&waiter](std::exception_ptr error) { waiter.Finish(error, true); });
+  CheckWritableAsync(
+      [&waiter](std::exception_ptr error) { waiter.Finish(std::move(error), true); });
   waiter.Get();
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <thread>
 
 #include "Config.h"
@@ -27,9 +28,7 @@ sigset_t BlockStopSignals() {
   return signals;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Serve(int argc, char** argv) {
   CLI::App app{"Tres Picos score server", "trespicos-server"};
   app.set_version_flag("--version", "trespicos-server " TPSERVER_VERSION);
   std::string configPath;
@@ -149,7 +148,9 @@ int main(int argc, char** argv) {
   bool served = server.Run();
   ended = true;
   if (!stopping) {
-    // Serving ended on its own: release the waiter.
+    // Serving ended on its own: release the waiter. SIGTERM is blocked in every thread and
+    // only that one waits for it, so this wakes it and stops nothing else.
+    // NOLINTNEXTLINE(bugprone-bad-signal-to-kill-thread)
     pthread_kill(signalWaiter.native_handle(), SIGTERM);
   }
   signalWaiter.join();
@@ -158,4 +159,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+// Whatever the run throws (a folder it cannot make, a file it cannot read) ends it with
+// the reason and a failure status, not with std::terminate.
+int main(int argc, char** argv) {
+  try {
+    return Serve(argc, argv);
+  } catch (const std::exception& error) {
+    tpserver::LogLine(std::string("fatal: ") + error.what());
+    return 1;
+  }
 }

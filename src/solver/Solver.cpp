@@ -139,7 +139,7 @@ class Largos {
       for (uint32_t q = c.Abiertas(id); q; q &= q - 1) {
         const int s = std::countr_zero(q);
         const Conjunto& h = de_[static_cast<size_t>(c.Tras(id, s))];
-        const auto v = static_cast<size_t>(e.mesa[static_cast<size_t>(s)]);
+        const size_t v = static_cast<uint8_t>(e.mesa[static_cast<size_t>(s)]);
         const auto x = static_cast<int8_t>(1 + h.ahora[v]);
         l[v - 1] = std::max(l[v - 1], x);
         l[v + 1] = std::max(l[v + 1], x);

@@ -155,7 +155,7 @@ void Tabla::Llenar(uint32_t raiz, size_t desde) {
     const int torres = Cuenta(conjunto & kPicos);
     for (uint32_t q = c.Abiertas(id); q; q &= q - 1) {
       const int s = std::countr_zero(q);
-      const auto v = static_cast<size_t>(e.mesa[static_cast<size_t>(s)]);
+      const size_t v = static_cast<uint8_t>(e.mesa[static_cast<size_t>(s)]);
       MasDe(tomar[v], hay >> v & 1u, static_cast<int16_t>(t.Gano(s, 0, torres)), Fila(c.Tras(id, s), static_cast<int>(v)));
       hay |= 1u << v;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,9 +21,7 @@ std::string CarpetaDelBinario() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{"Exact solver of a Tres Picos deal's first stage"};
   int tipo = 0;
   unsigned long long seed = 1, desde = 0, hasta = 0;
@@ -82,4 +81,17 @@ int main(int argc, char** argv) {
               orden[orden.size() / 2], orden[std::min(orden.size() - 1, orden.size() * 99 / 100)],
               orden.back(), static_cast<double>(estados) / n);
   return 0;
+}
+
+}  // namespace
+
+// Whatever the run throws (a folder it cannot make, a file it cannot read) ends it with
+// the reason and a failure status, not with std::terminate.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "trespicos-solve: " << error.what() << "\n";
+    return 1;
+  }
 }

@@ -45,7 +45,7 @@ class Shot {
   int w() const { return surface_->w; }
   int h() const { return surface_->h; }
   Rgb At(int x, int y) const {
-    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    const auto* p = static_cast<const Uint8*>(surface_->pixels) + ptrdiff_t{y} * surface_->pitch + 4 * ptrdiff_t{x};
     return {p[0], p[1], p[2]};
   }
 
@@ -377,7 +377,7 @@ TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {
     int differ = 0;
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 427; ++x) {
-        const Uint8* p = &px[static_cast<size_t>((y * 427 + x) * 4)];
+        const Uint8* p = &px[(static_cast<size_t>(y) * 427 + static_cast<size_t>(x)) * 4];
         if (!Near(Rgb{p[0], p[1], p[2]}, shot->At(x, y), 2)) ++differ;
       }
     EXPECT_EQ(differ, 0) << "pixels of the window unlike the screenshot";
@@ -420,7 +420,7 @@ TEST_P(SdlVideoTest, FramesFollowTheWindowsSize) {
       int differ = 0;
       for (int y = 0; y < size.h; ++y)
         for (int x = 0; x < size.w; ++x) {
-          const Uint8* p = &px[static_cast<size_t>((y * size.w + x) * 4)];
+          const Uint8* p = &px[(static_cast<size_t>(y) * size.w + static_cast<size_t>(x)) * 4];
           if (!Near(Rgb{p[0], p[1], p[2]}, shot->At(x, y), 2)) ++differ;
         }
       EXPECT_EQ(differ, 0) << "pixels of the window unlike the screenshot";

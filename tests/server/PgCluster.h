@@ -61,8 +61,8 @@ std::string NewStoreLocation(Backend backend, const TempDir& dir, std::string* w
 #define TP_NEW_STORE(location, backend, dir)                                 \
   do {                                                                       \
     std::string tp_why;                                                      \
-    location = ::tptest::NewStoreLocation(backend, dir, &tp_why);            \
-    if (location.empty()) {                                                  \
+    (location) = ::tptest::NewStoreLocation(backend, dir, &tp_why);          \
+    if ((location).empty()) {                                                \
       if (std::getenv("CI")) FAIL() << tp_why << " (CI must have it)";       \
       GTEST_SKIP() << tp_why;                                                \
     }                                                                        \

@@ -173,11 +173,9 @@ TEST_P(ServiceTest, NamesBreakingTheRulesAreRefusedAndNotStored) {
       "abc\x7F",
       "   ",
       "\xC2\xA0\xC2\xA0\xC2\xA0",
-      "ab\xE2\x80\xAE"
-      "cd",
+      "ab\u202Ecd",  // a right-to-left override
       std::string("ab\0c", 4),
-      "\xFF\xFE"
-      "abc",
+      "\377\376abc",
       "\xC3\xA9\xC3\xA9",
       "\xC2\xAD\xC2\xAD\xC2\xAD",
       "\xE2\xA0\x80\xE2\xA0\x80\xE2\xA0\x80",

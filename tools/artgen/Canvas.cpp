@@ -90,8 +90,8 @@ void Canvas::blur(double radiusUnits) {
   const int stride = cairo_image_surface_get_stride(surface_);
   std::vector<int> tmp(static_cast<size_t>(std::max(widthPx_, heightPx_)));
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < heightPx_; ++y) boxPass(data + y * stride, widthPx_, 4, r, tmp);
-    for (int x = 0; x < widthPx_; ++x) boxPass(data + x * 4, heightPx_, stride, r, tmp);
+    for (int y = 0; y < heightPx_; ++y) boxPass(data + ptrdiff_t{y} * stride, widthPx_, 4, r, tmp);
+    for (int x = 0; x < widthPx_; ++x) boxPass(data + 4 * ptrdiff_t{x}, heightPx_, stride, r, tmp);
   }
   cairo_surface_mark_dirty(surface_);
 }

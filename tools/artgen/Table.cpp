@@ -13,7 +13,7 @@ namespace {
 // Smooth value noise on a coarse grid: the soft mottling of felt.
 class ValueNoise {
 public:
-  ValueNoise(int cols, int rows, Random& rnd) : cols_(cols), rows_(rows), v_(cols * rows) {
+  ValueNoise(int cols, int rows, Random& rnd) : cols_(cols), rows_(rows), v_(static_cast<size_t>(cols) * static_cast<size_t>(rows)) {
     for (double& x : v_) x = rnd.range(-1, 1);
   }
   double at(double u, double v) const {  // u, v in [0, 1]
@@ -28,7 +28,7 @@ public:
 
 private:
   static double smooth(double t) { return t * t * (3 - 2 * t); }
-  double cell(int x, int y) const { return v_[static_cast<size_t>(y * cols_ + x)]; }
+  double cell(int x, int y) const { return v_[static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x)]; }
   int cols_, rows_;
   std::vector<double> v_;
 };
@@ -50,7 +50,7 @@ void drawFelt(Canvas& c, int tipo) {
   std::uint8_t* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
   for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+    auto* row = reinterpret_cast<std::uint32_t*>(data + ptrdiff_t{y} * stride);
     const double v = (y + 0.5) / h;
     for (int x = 0; x < w; ++x) {
       const double u = (x + 0.5) / w;

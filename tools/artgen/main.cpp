@@ -235,8 +235,9 @@ void writeTablePreview(const std::filesystem::path& dir, int tipo) {
 // hicolor theme is (NxN/apps/trespicos.png), so installing copies the folder as it is.
 void writeAppIcons(const std::filesystem::path& hicolor) {
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
-    const std::string n = std::to_string(size);
-    const std::filesystem::path apps = hicolor / (n + "x" + n) / "apps";
+    char folder[16];
+    std::snprintf(folder, sizeof folder, "%dx%d", size, size);
+    const std::filesystem::path apps = hicolor / folder / "apps";
     std::filesystem::create_directories(apps);
     artgen::Canvas c(1.0, 1.0, size);
     artgen::drawAppIcon(c);

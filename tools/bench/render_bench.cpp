@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "RunMain.h"
 #include "app/MesaOcupada.h"
 #include "app/Opciones.h"
 #include "app/Sesion.h"
@@ -34,9 +35,8 @@ struct Serie {
                 ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], sum / static_cast<double>(ms.size()));
   }
 };
-}  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{"Renderer CPU time per frame on a busy table"};
   int frames = 1200, ancho = 1920;
   std::string carpeta = CarpetaDelPrograma();
@@ -102,3 +102,7 @@ int main(int argc, char** argv) {
   reloj.Print("wall time per frame:");
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunMain("trespicos-bench-render", Run, argc, argv); }

@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "RunMain.h"
 #include "app/Bot.h"
 #include "app/Opciones.h"
 #include "app/Sesion.h"
 #include "table/Juego.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   CLI::App app{"Greedy player of the headless Tres Picos table"};
   int tipo = 1, desde = 1, hasta = 20, cada = 6, etapasMax = 10;
   std::string carpeta = CarpetaDelPrograma();
@@ -73,3 +76,7 @@ int main(int argc, char** argv) {
               framesTotal, seg, framesTotal / seg, segJuego > 0 ? framesJuego / segJuego : 0.0);
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunMain("trespicos-bot", Run, argc, argv); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RunMain.h"
 #include "app/Opciones.h"
 #include "app/Sesion.h"
 #include "roulette/Ruleta.h"
@@ -79,9 +80,7 @@ const std::vector<Toma>& Tomas() {
   return tomas;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{"Screenshots of the table's moments"};
   std::string tamano = "854";
   std::string carpeta = CarpetaDelPrograma(), salida = ".", lang = "en-US", solo;
@@ -137,3 +136,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dir);
   return fallos ? 1 : 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunMain("trespicos-shots", Run, argc, argv); }

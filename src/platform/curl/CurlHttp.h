@@ -11,7 +11,7 @@ class CurlHttp final : public Http {
  public:
   // Answers bigger than this are cut off and reported as failures, so a hostile
   // server cannot fill the game's memory.
-  static constexpr size_t kMaxBodyBytes = 64 * 1024;
+  static constexpr size_t kMaxBodyBytes = size_t{64} * 1024;
   // Used when a caller passes a time-out of zero or less: every wait stays bounded.
   static constexpr long kDefaultConnectMs = 5000;
   static constexpr long kDefaultTotalMs = 15000;

@@ -17,7 +17,8 @@ uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1]
 float WavInfo::Seconds() const {
   const uint64_t frameBytes = uint64_t(channels) * uint64_t((bitsPerSample + 7) / 8);
   if (frameBytes == 0 || sampleRate <= 0) return 0;
-  return static_cast<float>(double(dataBytes / frameBytes) / sampleRate);
+  const uint64_t frames = dataBytes / frameBytes;  // whole frames only
+  return static_cast<float>(double(frames) / sampleRate);
 }
 
 std::optional<WavInfo> ReadWavInfo(const std::string& path) {

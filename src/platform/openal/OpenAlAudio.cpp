@@ -93,10 +93,9 @@ bool OpenAlAudio::Upload(Clip& clip) {
     alDeleteBuffers(1, &buffer);
     return false;
   }
-  const float frames =
-      static_cast<float>(pcm.bytes.size() / (2 * static_cast<size_t>(pcm.channels)));
+  const size_t frames = pcm.bytes.size() / (2 * static_cast<size_t>(pcm.channels));
   clip.buffer = buffer;
-  clip.seconds = frames / static_cast<float>(pcm.rate);
+  clip.seconds = static_cast<float>(frames) / static_cast<float>(pcm.rate);
   clip.failed = false;
   return true;
 }

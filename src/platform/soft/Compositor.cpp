@@ -93,9 +93,9 @@ void Compositor::Render(const Target& t, std::span<const Draw> draws, Rect clip)
   // A few bands a thread, so one slow band (the spot where the sparks gather) does not
   // leave the others waiting, and bands small enough to stay in a core's cache while
   // every draw crosses them (about 128 KB of target); none thinner than a few rows.
-  constexpr int64_t kBandBytes = 128 * 1024;
+  constexpr int64_t kBandBytes = int64_t{128} * 1024;
   const int64_t bytes = int64_t{rows} * t.w * static_cast<int64_t>(sizeof(uint32_t));
-  const int64_t wanted = std::max<int64_t>(s.threads * 3, bytes / kBandBytes);
+  const int64_t wanted = std::max<int64_t>(int64_t{s.threads} * 3, bytes / kBandBytes);
   Impl::Job job;
   job.target = &t;
   job.placed = s.placed;

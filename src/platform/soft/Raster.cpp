@@ -85,21 +85,21 @@ struct Scratch {
 thread_local Scratch scratch;
 
 inline void DownPair(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int wy, Pair& p) {
-  for (int c = 0; c < 4; ++c) {
-    p.v[2 * c] = static_cast<int16_t>((Channel(tl, c) * static_cast<uint32_t>(256 - wy) +
-                                       Channel(bl, c) * static_cast<uint32_t>(wy)) >>
+  for (int c = 0, i = 0; c < 4; ++c, i += 2) {
+    p.v[i] = static_cast<int16_t>((Channel(tl, c) * static_cast<uint32_t>(256 - wy) +
+                                   Channel(bl, c) * static_cast<uint32_t>(wy)) >>
+                                  1);
+    p.v[i + 1] = static_cast<int16_t>((Channel(tr, c) * static_cast<uint32_t>(256 - wy) +
+                                       Channel(br, c) * static_cast<uint32_t>(wy)) >>
                                       1);
-    p.v[2 * c + 1] = static_cast<int16_t>((Channel(tr, c) * static_cast<uint32_t>(256 - wy) +
-                                           Channel(br, c) * static_cast<uint32_t>(wy)) >>
-                                          1);
   }
 }
 
 inline uint32_t Across(const Pair& p, uint32_t w) {
   const int32_t wl = static_cast<int32_t>(w & 0xFFFF), wr = static_cast<int32_t>(w >> 16);
   uint32_t out = 0;
-  for (int c = 0; c < 4; ++c) {
-    const int32_t v = (p.v[2 * c] * wl + p.v[2 * c + 1] * wr + 16384) >> 15;
+  for (int c = 0, i = 0; c < 4; ++c, i += 2) {
+    const int32_t v = (p.v[i] * wl + p.v[i + 1] * wr + 16384) >> 15;
     out |= static_cast<uint32_t>(v) << (8 * c);
   }
   return out;
@@ -201,7 +201,7 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p, int ste
       // The last few pixels through the same four-pixel sums, by way of a copy.
       alignas(16) uint32_t s4[4] = {}, d4[4] = {};
       const int rest = n - i;
-      for (int j = 0; j < rest; ++j) s4[j] = src[(i + j) * step], d4[j] = dst[i + j];
+      for (int j = 0; j < rest; ++j) s4[j] = src[static_cast<ptrdiff_t>(i + j) * step], d4[j] = dst[i + j];
       _mm_store_si128(reinterpret_cast<__m128i*>(d4),
                       c(_mm_load_si128(reinterpret_cast<const __m128i*>(s4)),
                         _mm_load_si128(reinterpret_cast<const __m128i*>(d4))));
@@ -219,7 +219,7 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p, int ste
   };
   const bool oneMod = p.mod[0] == p.mod[1] && p.mod[1] == p.mod[2] && p.mod[2] == p.mod[3];
   for (int i = 0; i < n; ++i) {
-    const uint32_t s = src[i * step];
+    const uint32_t s = src[static_cast<ptrdiff_t>(i) * step];
     if (!p.copy && s == 0) continue;
     uint32_t br = s & kLow, ga = (s >> 8) & kLow;
     if (p.plain) {
@@ -465,7 +465,7 @@ void DownTexelsSse(Pair* out, const uint32_t* r0, const uint32_t* r1, int wy, in
 void SampleDownSse(Sink& out, int n, const Column* cols, const Pair* down, int k0) {
   const int16_t* v = down[0].v;
   const auto one = [&](int j) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * (cols[j].k - k0)));
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * ptrdiff_t{cols[j].k - k0}));
     return AcrossSse(_mm_unpacklo_epi16(x, _mm_srli_si128(x, 8)), cols[j].w);
   };
   int i = 0;
@@ -550,8 +550,9 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
   // where it serves few. Shrunk further, each pixel reads its texels itself.
   const bool shared = std::abs(ds) <= (kSse ? 9830 : 49152);
   const bool down = kSse && !shared && img.w > 1 && std::abs(ds) <= 98304;
-  if (shared) sc.pairs.resize(static_cast<size_t>(k1 - k0 + 1));
-  if (down) sc.down.resize(static_cast<size_t>(k1 - k0 + 3) / 2 + 1);
+  const int texels = k1 - k0 + 1, downs = (k1 - k0 + 3) / 2 + 1;
+  if (shared) sc.pairs.resize(static_cast<size_t>(texels));
+  if (down) sc.down.resize(static_cast<size_t>(downs));
   for (int y = ya; y < yb; ++y) {
     const int64_t tq = Fixed(T(p, xq, y + 0.5));
     const int64_t iy = tq >> 16;
@@ -566,7 +567,7 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
       DownTexelsSse(sc.down.data(), r0, r1, wy, k0, k1 + 1);
       if (!p.copy) {
         const int16_t* v = sc.down[0].v;
-        const auto empty = [&](int c) { return Clear16(v + 4 * (sc.columns[c].k - k0)); };
+        const auto empty = [&](int c) { return Clear16(v + 4 * ptrdiff_t{sc.columns[c].k - k0}); };
         while (ca < cb && empty(ca)) ++ca;
         while (cb > ca && empty(cb - 1)) --cb;
       }
@@ -890,7 +891,7 @@ Image FromStraight(const void* pixels, int w, int h, int pitch) {
     const auto* row = static_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch;
     for (int x = 0; x < w; ++x) {
       uint32_t v;
-      std::memcpy(&v, row + 4 * x, sizeof v);
+      std::memcpy(&v, row + 4 * ptrdiff_t{x}, sizeof v);
       const uint32_t a = v >> 24;
       opaque = opaque && a == 255;
       uint32_t out = a << 24;
@@ -991,6 +992,7 @@ Image Shrink(const Image& src, int w, int h) {
       // library call, a third of the time here).
       for (int ch = 0; ch < 4; ++ch)
         v |= static_cast<uint32_t>(
+                 // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, see above
                  Clamp(static_cast<int>(sum[static_cast<size_t>(x) * 4 + ch] + 0.5f), 0, 255))
              << (8 * ch);
       opaque = opaque && (v >> 24) == 255;

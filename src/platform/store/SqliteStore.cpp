@@ -132,7 +132,7 @@ bool DiskFull(const std::string& path) {
   struct statvfs fs {};
   if (::statvfs(parent.empty() ? "." : parent.c_str(), &fs) != 0) return false;
   // Less than a few pages free: not even the write-ahead log can start.
-  return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64 * 1024;
+  return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64ull * 1024;
 }
 
 // True when the check ran; `verdict` is "ok" for a healthy file.
