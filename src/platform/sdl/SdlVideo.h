@@ -17,10 +17,11 @@
 // between BeginFrame and EndFrame it writes what has been drawn so far; before
 // the first frame it fails.
 //
-// Text is rendered with DejaVu Sans (Bold), found through fontconfig, at its real output size.
-// Rendered texts are cached by (text, rendered size, outline width, bold, alignment): white
-// pictures tinted when drawn, so colour and fading never make new ones. The cache keeps the 256
-// most recently drawn texts, so a counter that changes every frame does not grow it.
+// Its parts, one job each: the window at its remembered place (PlacedWindow.h), the
+// pictures and their decoding (TextureBank.h, Decoder.h), the text cache (TextCache.h),
+// the two ways of drawing (GlPresenter.h, CpuPresenter.h, both behind Presenter.h) and
+// the still start of a frame they share (StillFrame.h), the system pointer
+// (SystemPointer.h) and the input (SdlEvents.h).
 #pragma once
 
 #include <cstdint>
