@@ -112,7 +112,8 @@ SurfacePtr CpuPresenter::Pixels(const Pic& pic, int, int) {
   return pic.img ? Straight(*pic.img) : nullptr;
 }
 
-void CpuPresenter::ToSoft(std::span<const DrawCmd> list, size_t from) {
+void CpuPresenter::ToSoft(const soft::Target& t, soft::Rect clip, std::span<const DrawCmd> list,
+                          size_t from) {
   softDraws_.clear();
   for (size_t i = from; i < list.size(); ++i) {
     const DrawCmd& c = list[i];
@@ -132,7 +133,7 @@ void CpuPresenter::ToSoft(std::span<const DrawCmd> list, size_t from) {
     d.b = c.color.b;
     d.a = c.color.a;
     d.blend = !c.opaque;
-    softDraws_.push_back(d);
+    softDraws_.push_back(resampled_.Use(t, soft::OnPixels(d), clip, c.pic.img));
   }
 }
 
@@ -155,8 +156,9 @@ void CpuPresenter::Issue(const soft::Target& t, std::span<const DrawCmd> list,
     if (!f.Covered(list)) softDraws_.push_back(Fill(&solid_[1], a.x, a.y, a.w, a.h));
     if (!softDraws_.empty()) compositor_->Render(t, softDraws_, ClipTo(t, 0, 0, t.w, t.h));
   }
-  ToSoft(list, from);
-  if (!softDraws_.empty()) compositor_->Render(t, softDraws_, ClipTo(t, a.x, a.y, a.w, a.h));
+  const soft::Rect clip = ClipTo(t, a.x, a.y, a.w, a.h);
+  ToSoft(t, clip, list, from);
+  if (!softDraws_.empty()) compositor_->Render(t, softDraws_, clip);
 }
 
 bool CpuPresenter::MakeStill(std::span<const DrawCmd> start, const FrameShape& f) {
@@ -191,6 +193,7 @@ bool CpuPresenter::Show(const DrawList& list, const DrawList& previous, const Fr
   }
   // The compositor's caller draws bands too: not this thread, which runs the game.
   drawer_.Run([&] {
+    resampled_.BeginFrame(t.w, t.h);
     const size_t held = still_.Through(
         list, previous, f,
         [&](std::span<const DrawCmd> start, const FrameShape& s) { return MakeStill(start, s); });

@@ -15,6 +15,7 @@
 
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/StillFrame.h"
+#include "platform/soft/Resample.h"
 
 namespace plat::sdl {
 
@@ -54,7 +55,8 @@ class CpuPresenter final : public Presenter {
   // area unless the first draw covers it, then `list` from `from` on, inside the area.
   void Issue(const soft::Target& t, std::span<const DrawCmd> list, const FrameShape& f,
              size_t from = 0, bool background = true);
-  void ToSoft(std::span<const DrawCmd> list, size_t from);
+  // `list` from `from` on as the compositor's draws into `t` inside `clip`.
+  void ToSoft(const soft::Target& t, soft::Rect clip, std::span<const DrawCmd> list, size_t from);
   bool MakeStill(std::span<const DrawCmd> start, const FrameShape& f);
 
   SDL_Window* window_;
@@ -63,6 +65,7 @@ class CpuPresenter final : public Presenter {
   soft::Image canvas_;
   std::vector<soft::Draw> softDraws_;
   soft::Image solid_[2];  // 1x1: black for the bars, the clear colour
+  soft::ResampleCache resampled_;
   StillFrame still_;
   soft::Image stillImg_;
   mutable bool surfaceAccelerated_ = false;
