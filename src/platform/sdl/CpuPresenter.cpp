@@ -112,10 +112,13 @@ SurfacePtr CpuPresenter::Pixels(const Pic& pic, int, int) {
   return pic.img ? Straight(*pic.img) : nullptr;
 }
 
-void CpuPresenter::ToSoft(const soft::Target& t, soft::Rect clip, std::span<const DrawCmd> list,
-                          size_t from) {
+void CpuPresenter::Draws(const soft::Target& t, std::span<const DrawCmd> list,
+                         const FrameShape& f, std::span<const uint8_t> skip) {
+  const SDL_Rect a = f.Area();
+  const soft::Rect clip = ClipTo(t, a.x, a.y, a.w, a.h);
   softDraws_.clear();
-  for (size_t i = from; i < list.size(); ++i) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!skip.empty() && skip[i]) continue;
     const DrawCmd& c = list[i];
     soft::Draw d;
     d.img = c.pic.img.get();
@@ -135,35 +138,33 @@ void CpuPresenter::ToSoft(const soft::Target& t, soft::Rect clip, std::span<cons
     d.blend = !c.opaque;
     softDraws_.push_back(resampled_.Use(t, soft::OnPixels(d), clip, c.pic.img));
   }
-}
-
-void CpuPresenter::Issue(const soft::Target& t, std::span<const DrawCmd> list,
-                         const FrameShape& f, size_t from, bool background) {
-  const SDL_Rect a = f.Area();
-  if (background) {
-    softDraws_.clear();
-    solid_[0] = {1, 1, {0xFF000000u}, true, {0, 0, 1, 1}};
-    solid_[1] = {1,
-                 1,
-                 {0xFF000000u | uint32_t{ToByte(f.clear.r)} << 16 |
-                  uint32_t{ToByte(f.clear.g)} << 8 | ToByte(f.clear.b)},
-                 true,
-                 {0, 0, 1, 1}};
-    if (a.x > 0) softDraws_.push_back(Fill(&solid_[0], 0, 0, a.x, t.h));
-    if (a.x + a.w < t.w) softDraws_.push_back(Fill(&solid_[0], a.x + a.w, 0, t.w - a.x - a.w, t.h));
-    if (a.y > 0) softDraws_.push_back(Fill(&solid_[0], 0, 0, t.w, a.y));
-    if (a.y + a.h < t.h) softDraws_.push_back(Fill(&solid_[0], 0, a.y + a.h, t.w, t.h - a.y - a.h));
-    if (!f.Covered(list)) softDraws_.push_back(Fill(&solid_[1], a.x, a.y, a.w, a.h));
-    if (!softDraws_.empty()) compositor_->Render(t, softDraws_, ClipTo(t, 0, 0, t.w, t.h));
-  }
-  const soft::Rect clip = ClipTo(t, a.x, a.y, a.w, a.h);
-  ToSoft(t, clip, list, from);
   if (!softDraws_.empty()) compositor_->Render(t, softDraws_, clip);
 }
 
-bool CpuPresenter::MakeStill(std::span<const DrawCmd> start, const FrameShape& f) {
-  stillImg_ = Blank(f.w, f.h);
-  Issue(ImageTarget(stillImg_), start, f);
+void CpuPresenter::Issue(const soft::Target& t, std::span<const DrawCmd> list,
+                         const FrameShape& f) {
+  const SDL_Rect a = f.Area();
+  softDraws_.clear();
+  solid_[0] = {1, 1, {0xFF000000u}, true, {0, 0, 1, 1}};
+  solid_[1] = {1,
+               1,
+               {0xFF000000u | uint32_t{ToByte(f.clear.r)} << 16 | uint32_t{ToByte(f.clear.g)} << 8 |
+                ToByte(f.clear.b)},
+               true,
+               {0, 0, 1, 1}};
+  if (a.x > 0) softDraws_.push_back(Fill(&solid_[0], 0, 0, a.x, t.h));
+  if (a.x + a.w < t.w) softDraws_.push_back(Fill(&solid_[0], a.x + a.w, 0, t.w - a.x - a.w, t.h));
+  if (a.y > 0) softDraws_.push_back(Fill(&solid_[0], 0, 0, t.w, a.y));
+  if (a.y + a.h < t.h) softDraws_.push_back(Fill(&solid_[0], 0, a.y + a.h, t.w, t.h - a.y - a.h));
+  if (!f.Covered(list)) softDraws_.push_back(Fill(&solid_[1], a.x, a.y, a.w, a.h));
+  if (!softDraws_.empty()) compositor_->Render(t, softDraws_, ClipTo(t, 0, 0, t.w, t.h));
+  Draws(t, list, f);
+}
+
+bool CpuPresenter::MakeStill(std::span<const DrawCmd> held, const FrameShape& f) {
+  // Every pixel is drawn: the bars, and the clear colour or the felt over the area.
+  if (stillImg_.w != f.w || stillImg_.h != f.h) stillImg_ = Blank(f.w, f.h);
+  Issue(ImageTarget(stillImg_), held, f);
   // Every pixel drawn is opaque: the frame copies it whole, without blending.
   stillImg_.opaque = true;
   stillImg_.opaqueRect = {0, 0, f.w, f.h};
@@ -194,13 +195,13 @@ bool CpuPresenter::Show(const DrawList& list, const DrawList& previous, const Fr
   // The compositor's caller draws bands too: not this thread, which runs the game.
   drawer_.Run([&] {
     resampled_.BeginFrame(t.w, t.h);
-    const size_t held = still_.Through(
+    const std::vector<uint8_t>& fromStill = still_.Through(
         list, previous, f,
-        [&](std::span<const DrawCmd> start, const FrameShape& s) { return MakeStill(start, s); });
-    if (held > 0) {
+        [&](std::span<const DrawCmd> held, const FrameShape& s) { return MakeStill(held, s); });
+    if (!fromStill.empty()) {
       softDraws_.assign(1, Fill(&stillImg_, 0, 0, stillImg_.w, stillImg_.h));
       compositor_->Render(t, softDraws_, ClipTo(t, 0, 0, t.w, t.h));
-      Issue(t, list, f, held, false);
+      Draws(t, list, f, fromStill);
     } else {
       Issue(t, list, f);
     }

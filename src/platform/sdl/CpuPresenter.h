@@ -52,12 +52,13 @@ class CpuPresenter final : public Presenter {
   // The window's surface (SDL makes it again after a size change).
   SDL_Surface* WindowSurface() const;
   // Black bars where the target's shape leaves any, the clear colour inside the design
-  // area unless the first draw covers it, then `list` from `from` on, inside the area.
-  void Issue(const soft::Target& t, std::span<const DrawCmd> list, const FrameShape& f,
-             size_t from = 0, bool background = true);
-  // `list` from `from` on as the compositor's draws into `t` inside `clip`.
-  void ToSoft(const soft::Target& t, soft::Rect clip, std::span<const DrawCmd> list, size_t from);
-  bool MakeStill(std::span<const DrawCmd> start, const FrameShape& f);
+  // area unless the first draw covers it, then `list`, inside the area.
+  void Issue(const soft::Target& t, std::span<const DrawCmd> list, const FrameShape& f);
+  // The draws of `list` but those `skip` marks (none when it is empty), inside the
+  // design area.
+  void Draws(const soft::Target& t, std::span<const DrawCmd> list, const FrameShape& f,
+             std::span<const uint8_t> skip = {});
+  bool MakeStill(std::span<const DrawCmd> held, const FrameShape& f);
 
   SDL_Window* window_;
   std::unique_ptr<soft::Compositor> compositor_;

@@ -122,11 +122,17 @@ void GlPresenter::Background(std::span<const DrawCmd> list, const FrameShape& f)
   }
 }
 
-void GlPresenter::Draws(std::span<const DrawCmd> list, size_t from) {
-  for (size_t i = from; i < list.size();) {
+void GlPresenter::Draws(std::span<const DrawCmd> list, std::span<const uint8_t> skip) {
+  const auto skipped = [&](size_t i) { return !skip.empty() && skip[i]; };
+  for (size_t i = 0; i < list.size();) {
+    if (skipped(i)) {
+      ++i;
+      continue;
+    }
     size_t j = i + 1;
     if (batch_)
-      while (j < list.size() && list[j].pic == list[i].pic && list[j].opaque == list[i].opaque)
+      while (j < list.size() && !skipped(j) && list[j].pic == list[i].pic &&
+             list[j].opaque == list[i].opaque)
         ++j;
     if (j - i == 1) {
       DrawOne(list[i]);
@@ -147,10 +153,10 @@ void GlPresenter::Draws(std::span<const DrawCmd> list, size_t from) {
 
 void GlPresenter::Issue(std::span<const DrawCmd> list, const FrameShape& f) {
   Background(list, f);
-  Draws(list, 0);
+  Draws(list);
 }
 
-bool GlPresenter::MakeStill(std::span<const DrawCmd> start, const FrameShape& f) {
+bool GlPresenter::MakeStill(std::span<const DrawCmd> held, const FrameShape& f) {
   if (!stillTex_ || stillW_ != f.w || stillH_ != f.h) {
     stillTex_ = OwnTexture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_TARGET, f.w, f.h));
@@ -164,24 +170,23 @@ bool GlPresenter::MakeStill(std::span<const DrawCmd> start, const FrameShape& f)
     stillTex_.reset();
     return false;
   }
-  Issue(start, f);
+  Issue(held, f);
   SDL_SetRenderTarget(renderer_, nullptr);
   return true;
 }
 
 bool GlPresenter::Show(const DrawList& list, const DrawList& previous, const FrameShape& f) {
-  const size_t held = still_.Through(
-      list, previous, f, [&](std::span<const DrawCmd> start, const FrameShape& s) {
-        return MakeStill(start, s);
-      });
-  if (held == 0) {
+  const std::vector<uint8_t>& fromStill = still_.Through(
+      list, previous, f,
+      [&](std::span<const DrawCmd> held, const FrameShape& s) { return MakeStill(held, s); });
+  if (fromStill.empty()) {
     Issue(list, f);
   } else {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, stillTex_.get(), nullptr, nullptr);
     const SDL_Rect area = f.Area();
     SDL_RenderSetClipRect(renderer_, &area);
-    Draws(list, held);
+    Draws(list, fromStill);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderPresent(renderer_);

@@ -36,12 +36,13 @@ class GlPresenter final : public Presenter {
   // Black bars, then the clear colour inside the design area, unless the first draw
   // paints every pixel of it anyway.
   void Background(std::span<const DrawCmd> list, const FrameShape& f);
-  void Draws(std::span<const DrawCmd> list, size_t from);
+  // The draws of `list` but those `skip` marks (none when it is empty).
+  void Draws(std::span<const DrawCmd> list, std::span<const uint8_t> skip = {});
   // Sends a whole frame to the renderer's current target.
   void Issue(std::span<const DrawCmd> list, const FrameShape& f);
   void AddQuad(const DrawCmd& c);
   void DrawOne(const DrawCmd& c);
-  bool MakeStill(std::span<const DrawCmd> start, const FrameShape& f);
+  bool MakeStill(std::span<const DrawCmd> held, const FrameShape& f);
 
   SDL_Renderer* renderer_;
   bool software_ = false;

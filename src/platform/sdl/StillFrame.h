@@ -1,14 +1,18 @@
-// The still part of the picture. The draws at the start of a frame that are the same as
-// the last frame's (the felt, the light, the cards at rest) are kept drawn in a picture
-// of the window's size; a frame that starts with them copies that picture, pixel for
-// pixel, and draws only what follows. The picture is made again when they change, or
-// when for a while more of the frame's start has stayed the same than it holds.
-// This decides; the presenter keeps and draws the picture.
+// The still part of the picture. The draws of a frame that were drawn the same in the
+// frame before (the felt, the light, the cards at rest), and that nothing drawn before
+// them in this frame overlaps, are kept drawn in a picture of the window's size; a frame
+// that still has them copies that picture, pixel for pixel, and draws only the rest, in
+// order. Every pixel then sees its draws in the frame's order: those of the picture
+// first, as nothing else comes before them there. The picture is made again when one of
+// its draws goes or is overlapped, or when for a while more of the frame has stayed the
+// same than it holds. This decides; the presenter keeps and draws the picture.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "platform/sdl/Frame.h"
 
@@ -17,30 +21,32 @@ namespace plat::sdl {
 class StillFrame {
  public:
   static constexpr size_t kMinStill = 2;  // draws a picture must hold to be worth making
-  static constexpr int kGrowAfter = 8;    // frames before a longer unchanged start is taken in
+  static constexpr int kGrowAfter = 8;    // frames before a larger still part is taken in
 
-  // Draws `start` (with the frame's shape and clear colour) into the still picture,
+  // Draws `held` (with the frame's shape and clear colour) into the still picture,
   // made at f's size; false when it could not be made.
-  using Make = std::function<bool(std::span<const DrawCmd> start, const FrameShape& f)>;
+  using Make = std::function<bool(std::span<const DrawCmd> held, const FrameShape& f)>;
 
-  // How many draws at the start of `list` come from the still picture, made again
-  // first (through `make`) when it should be; 0: the frame is drawn whole.
-  size_t Through(const DrawList& list, const DrawList& previous, const FrameShape& f,
-                 const Make& make);
-  // The draws the picture holds.
-  std::span<const DrawCmd> Held() const { return cmds_; }
+  // For each draw of `list`, whether it comes from the still picture (made again first,
+  // through `make`, when it should be); empty when the frame is drawn whole.
+  const std::vector<uint8_t>& Through(const DrawList& list, const DrawList& previous,
+                                      const FrameShape& f, const Make& make);
   void Clear();
 
-  static size_t CommonStart(const DrawList& a, const DrawList& b);
-
  private:
-  bool Fits(const DrawList& list, const FrameShape& f) const;
+  // Which draws of `list` a still picture of `held` gives; false when it cannot serve.
+  bool Match(const DrawList& list, const std::vector<DrawCmd>& held);
+  // The draws of `list` unchanged since `previous` that nothing before them overlaps.
+  void Unchanged(const DrawList& list, const DrawList& previous);
 
-  DrawList cmds_;
+  DrawList cmds_;  // the draws the picture holds, in order
   Rgba clear_;
   int w_ = 0, h_ = 0;
   bool made_ = false;
-  int growFrames_ = 0;  // frames in a row whose unchanged start is longer than the picture's
+  int growFrames_ = 0;  // frames in a row with more unchanged draws than the picture holds
+  std::vector<SDL_Rect> bounds_;  // of each draw of the frame
+  std::vector<uint8_t> fromStill_, unchanged_;
+  size_t unchangedCount_ = 0;
 };
 
 }  // namespace plat::sdl
