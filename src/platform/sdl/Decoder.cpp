@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -34,6 +33,7 @@ Decoded DecodeOne(const DecodeJob& job, bool cpu) {
     scale *= 2;
   else
     d.surface.reset(IMG_Load(job.path.c_str()));
+  if (!d.surface) d.error = IMG_GetError();
   if (!cpu || !d.surface) return d;
   ImagePtr whole = ToImage(d.surface.get());
   d.surface.reset();
@@ -41,24 +41,63 @@ Decoded DecodeOne(const DecodeJob& job, bool cpu) {
   return d;
 }
 
-std::vector<Decoded> Decode(const std::vector<DecodeJob>& jobs, bool cpu) {
-  std::vector<Decoded> out(jobs.size());
-  const size_t threads = std::clamp<size_t>(
-      std::min<size_t>(std::thread::hardware_concurrency(), jobs.size()), 1, 8);
-  if (threads == 1) {
-    for (size_t i = 0; i < jobs.size(); ++i) out[i] = DecodeOne(jobs[i], cpu);
-    return out;
+DecodePool::DecodePool(bool cpu) : cpu_(cpu) {
+  // A few: a start decodes a dozen pictures at once; in play one at a time is the rule.
+  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+DecodePool::~DecodePool() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+    jobs_.clear();
   }
-  std::atomic<size_t> next{0};
-  std::vector<std::thread> pool;
-  for (size_t t = 0; t < threads; ++t)
-    pool.emplace_back([&] {
-      for (size_t i; (i = next.fetch_add(1)) < jobs.size();) out[i] = DecodeOne(jobs[i], cpu);
-      // SDL keeps an error text per thread; a thread SDL did not start must free its own.
-      SDL_TLSCleanup();
-    });
-  for (auto& th : pool) th.join();
-  return out;
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+DecodePool::Ticket DecodePool::Submit(DecodeJob job) {
+  Ticket t;
+  {
+    std::lock_guard lock(mutex_);
+    t = ++next_;
+    jobs_.emplace_back(t, std::move(job));
+  }
+  wake_.notify_one();
+  return t;
+}
+
+void DecodePool::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return quit_ || !jobs_.empty(); });
+    if (quit_) break;
+    auto [ticket, job] = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    Decoded d = DecodeOne(job, cpu_);
+    lock.lock();
+    results_.emplace_back(ticket, std::move(d));
+    finished_.push_back(ticket);
+    done_.notify_all();
+  }
+  lock.unlock();
+  // SDL keeps an error text per thread; a thread SDL did not start must free its own.
+  SDL_TLSCleanup();
+}
+
+bool DecodePool::Wait(Ticket t, Clock::time_point until) {
+  std::unique_lock lock(mutex_);
+  return done_.wait_until(lock, until, [&] {
+    return std::find(finished_.begin(), finished_.end(), t) != finished_.end();
+  });
+}
+
+std::vector<std::pair<DecodePool::Ticket, Decoded>> DecodePool::Take() {
+  std::lock_guard lock(mutex_);
+  finished_.clear();
+  return std::exchange(results_, {});
 }
 
 bool PngSize(const std::string& path, int* w, int* h) {

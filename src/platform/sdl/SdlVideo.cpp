@@ -110,6 +110,8 @@ std::vector<Video::Loaded> SdlVideo::LoadTextures(const std::vector<std::string>
   return impl_->bank->Register(paths);
 }
 
+void SdlVideo::Prefetch(const std::vector<TextureId>& ids) { impl_->bank->Prefetch(ids); }
+
 void SdlVideo::BeginFrame(Rgba clear) {
   Impl& m = *impl_;
   m.out->OutputSize(&m.frame.w, &m.frame.h);
@@ -172,7 +174,7 @@ void SdlVideo::EndFrame() {
   Impl& m = *impl_;
   if (!m.inFrame) return;
   m.inFrame = false;
-  m.bank->Resolve(m.cmds);
+  m.bank->Resolve(m.cmds, static_cast<float>(m.frame.w) * static_cast<float>(m.frame.h));
   // The pointer is the system's: moving it changes nothing drawn here.
   const bool same = !m.redraw && m.drewFrame && m.cmds == m.shown &&
                     m.frame.w == m.shownFrame.w && m.frame.h == m.shownFrame.h &&
@@ -209,7 +211,7 @@ void SdlVideo::SetPointerOverTouchable(bool over) { impl_->pointer.OverTouchable
 bool SdlVideo::SaveScreenshot(const std::string& path) {
   Impl& m = *impl_;
   // Between frames, the frame shown; during one, what it has drawn so far.
-  if (m.inFrame) m.bank->Resolve(m.cmds);
+  if (m.inFrame) m.bank->Resolve(m.cmds, static_cast<float>(m.frame.w) * static_cast<float>(m.frame.h));
   const DrawList& list = m.inFrame ? m.cmds : m.shown;
   FrameShape f = m.inFrame ? m.frame : m.shownFrame;
   if ((!m.drewFrame && !m.inFrame) || f.w <= 0 || f.h <= 0) {

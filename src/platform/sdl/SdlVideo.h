@@ -61,8 +61,11 @@ class SdlVideo final : public Video {
   SdlVideo& operator=(const SdlVideo&) = delete;
 
   TextureId LoadTexture(const std::string& path, int* widthPx, int* heightPx) override;
-  // Decodes on several threads; the textures are made on this one.
+  // Only their sizes now; each is decoded (on threads of its own, the textures made on
+  // this one) when a frame first draws it, or sooner when prefetched.
   std::vector<Loaded> LoadTextures(const std::vector<std::string>& paths) override;
+  // Decodes them on the decoding threads, whole, while the game goes on.
+  void Prefetch(const std::vector<TextureId>& ids) override;
   void BeginFrame(Rgba clear) override;
   void DrawTexture(TextureId tex, const Quad& q, Rgba tint) override;
   // Several lines ("\n") form one block whose vertical centre is run.y; each line

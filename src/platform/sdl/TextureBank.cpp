@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/sdl/Decoder.h"
 #include "platform/sdl/Pixels.h"
 
 namespace plat::sdl {
@@ -60,6 +59,19 @@ const TextureBank::Entry* TextureBank::Held(TextureId id) const {
   return t.pic ? &t : nullptr;
 }
 
+void TextureBank::Prefetch(const std::vector<TextureId>& ids) {
+  for (TextureId id : ids)
+    if (Entry* t = Drawable(id); t && !t->pic && !t->ticket && !t->path.empty()) Submit(id, 1);
+}
+
+void TextureBank::Submit(TextureId id, float scale) {
+  Entry& t = entries_[static_cast<size_t>(id)];
+  t.ticket = pool_.Submit({t.path, out_.Cpu() ? scale : 1.f});
+  t.making = scale;
+  t.want = 0;
+  making_[t.ticket] = id;
+}
+
 // Growing, it takes a step ahead, so a picture that swells in an animation is decoded a
 // few times, not every frame.
 void TextureBank::Need(TextureId id, Entry& t, float k) {
@@ -69,19 +81,22 @@ void TextureBank::Need(TextureId id, Entry& t, float k) {
   float want = out_.Cpu() && !t.path.empty() ? step(k) : 1.f;
   if (t.pic && want <= t.scale) return;
   if (t.pic) want = std::max(want, step(std::min(1.f, t.scale * 2)));
-  if (!t.queued) pending_.push_back(id);
-  t.queued = true;
-  t.want = std::max(t.want, want);
+  if (t.ticket) {
+    if (want > t.making) t.want = std::max(t.want, want);
+    return;
+  }
+  if (!t.path.empty()) Submit(id, want);
 }
 
 void TextureBank::NeedWhole(TextureId id) {
   Entry* e = Drawable(id);
   if (!e || e->path.empty() || (e->pic && e->scale >= 1)) return;
-  if (!e->queued) pending_.push_back(id);
-  e->queued = true;
-  e->want = 1;
-  DrawList none;
-  Resolve(none);
+  for (;;) {
+    if (!e->ticket) Submit(id, 1);
+    pool_.Wait(e->ticket, DecodePool::Clock::time_point::max());
+    Collect();
+    if (e->failed || (e->pic && e->scale >= 1) || e->path.empty()) return;
+  }
 }
 
 // A window made much smaller leaves pictures far larger than they are drawn: they are
@@ -94,61 +109,64 @@ void TextureBank::Rescale(float scale) {
   }
   madeForScale_ = scale;
   for (Entry& t : entries_)
-    if (!t.path.empty() && t.scale > 0 && !t.queued) {
+    if (!t.path.empty() && t.scale > 0 && !t.ticket) {
       t.pic = Pic();
       t.scale = 0;
     }
 }
 
-void TextureBank::Resolve(DrawList& list) {
-  const bool cpu = out_.Cpu();
-  bool remade = false;
-  if (!pending_.empty()) {
-    std::vector<DecodeJob> jobs;
-    for (TextureId id : pending_) {
-      const Entry& t = entries_[static_cast<size_t>(id)];
-      jobs.push_back({t.path, cpu && t.want > 0 ? t.want : 1.f});
+void TextureBank::Collect() {
+  for (auto& [ticket, d] : pool_.Take()) {
+    const auto it = making_.find(ticket);
+    if (it == making_.end()) continue;
+    const TextureId id = it->second;
+    making_.erase(it);
+    Entry& t = entries_[static_cast<size_t>(id)];
+    t.ticket = 0;
+    Pic made;
+    bool opaque = false;
+    if (d.img) {
+      opaque = d.img->opaque;
+      made.img = std::move(d.img);
+    } else if (SDL_Surface* sf = d.surface.get()) {
+      made = out_.Upload(sf);
+      opaque = Opaque(sf);
     }
-    std::vector<Decoded> decoded = Decode(jobs, cpu);
-    for (size_t i = 0; i < pending_.size(); ++i) {
-      Entry& t = entries_[static_cast<size_t>(pending_[i])];
-      t.queued = false;
-      remade = remade || t.pic;
-      Pic made;
-      bool opaque = false;
-      if (decoded[i].img) {
-        opaque = decoded[i].img->opaque;
-        made.img = std::move(decoded[i].img);
-      } else if (SDL_Surface* sf = decoded[i].surface.get()) {
-        made = out_.Upload(sf);
-        opaque = Opaque(sf);
-      }
-      decoded[i].surface.reset();  // the texture has the pixels now
-      if (made) {
-        t.pic = std::move(made);
-        t.opaque = opaque;
-        t.scale = jobs[i].scale;
-      }
-      if (!t.pic) {
-        t.failed = true;
-        std::fprintf(stderr, "video: cannot read picture \"%s\": %s\n", t.path.c_str(),
-                     IMG_GetError());
-      }
-      t.want = 0;
-      // The GL path never decodes a picture again.
-      if (!cpu) {
-        t.path.clear();
-        t.path.shrink_to_fit();
-      }
+    d.surface.reset();  // the texture has the pixels now
+    if (made) {
+      t.pic = std::move(made);
+      t.opaque = opaque;
+      t.scale = t.making;
     }
-    pending_.clear();
+    if (!t.pic) {
+      t.failed = true;
+      std::fprintf(stderr, "video: cannot read picture \"%s\": %s\n", t.path.c_str(),
+                   d.error.c_str());
+    }
+    // The GL path never decodes a picture again.
+    if (!out_.Cpu() && t.pic) {
+      t.path.clear();
+      t.path.shrink_to_fit();
+    }
+    if (!t.failed && !t.path.empty() && t.want > t.scale) Submit(id, t.want);
+  }
+}
+
+void TextureBank::Resolve(DrawList& list, float frameArea) {
+  Collect();
+  const auto until = DecodePool::Clock::now() + kWait;
+  for (const DrawCmd& c : list) {
+    if (c.id < 0) continue;
+    const Entry& t = entries_[static_cast<size_t>(c.id)];
+    if (!t.ticket) continue;
+    const bool large = !t.pic && c.dst.w * c.dst.h >= kLarge * frameArea;
+    if (pool_.Wait(t.ticket, large ? DecodePool::Clock::time_point::max() : until)) Collect();
   }
   for (DrawCmd& c : list) {
-    if (c.id < 0 || (c.pic && !remade)) continue;
+    if (c.id < 0) continue;
     const Entry& t = entries_[static_cast<size_t>(c.id)];
-    if (!t.pic) continue;
     c.pic = t.pic;
-    c.opaque = t.opaque && c.color.a == 255;
+    c.opaque = t.pic && t.opaque && c.color.a == 255;
   }
   std::erase_if(list, [](const DrawCmd& c) { return !c.pic; });
 }

@@ -1,14 +1,24 @@
 // The window's pictures by id. A picture loaded with others is decoded the first time a
-// frame draws it, so a scene costs the memory of what it shows (one game type's felt and
-// back, not all three). On the CPU path art made larger than it is drawn is kept at the
-// size the window shows it (in steps of kScaleStep of the picture's own size), decoded
-// again when a draw needs more pixels or the window becomes much smaller: that saves
-// memory and the compositor's time. A GPU samples large textures for free.
+// frame draws it (or when the game says it will soon, Prefetch), so a scene costs the
+// memory of what it shows (one game type's felt and back, not all three). On the CPU
+// path art made larger than it is drawn is kept at the size the window shows it (in
+// steps of kScaleStep of the picture's own size), decoded again when a draw needs more
+// pixels or the window becomes much smaller: that saves memory and the compositor's
+// time. A GPU samples large textures for free.
+//
+// Decoding runs on threads of its own (DecodePool). A frame waits for the pictures it
+// draws only a little (kWait): a picture seen for the first time then appears a frame
+// or two later, and one needed larger is drawn from the pixels it has meanwhile. Only a
+// picture that covers much of the frame (a scene's felt) is waited for, as the frame
+// would show what lies under it.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/Decoder.h"
 #include "platform/sdl/Presenter.h"
 
 namespace plat::sdl {
@@ -20,24 +30,29 @@ class TextureBank {
   // were made for.
   static constexpr float kScaleStep = 1.f / 8;
   static constexpr float kShrinkBelow = 0.75f;
+  static constexpr std::chrono::milliseconds kWait{6};  // at most, a frame
+  static constexpr float kLarge = 0.25f;  // of the frame's area: waited for, however long
 
   struct Entry {
     Pic pic;
     int w = 0, h = 0;     // the picture's own size
     bool opaque = false;
     std::string path;     // where to decode it from (empty: loaded whole, kept as it is)
-    bool queued = false;  // drawn this frame, waiting for its pixels
     bool failed = false;  // could not be decoded: drawn as nothing
     float scale = 0;      // of the pixels held to the picture's own size; 0 while none
-    float want = 0;       // what this frame's draws need, when queued
+    DecodePool::Ticket ticket = 0;  // being decoded
+    float making = 0;     // the scale being decoded
+    float want = 0;       // needed larger while being decoded: decoded again after
   };
 
-  explicit TextureBank(Presenter& out) : out_(out) {}
+  explicit TextureBank(Presenter& out) : out_(out), pool_(out.Cpu()) {}
 
   // Decoded whole now; -1 (and a log line) when it cannot be read.
   TextureId Load(const std::string& path, int* widthPx, int* heightPx);
   // Only the sizes now, from the PNG headers; the pixels when a frame first draws them.
   std::vector<Video::Loaded> Register(const std::vector<std::string>& paths);
+  // Decoded now in the background, whole, for frames to come.
+  void Prefetch(const std::vector<TextureId>& ids);
 
   // A picture that may be drawn (known, and not failed), or null.
   Entry* Drawable(TextureId id);
@@ -51,17 +66,22 @@ class TextureBank {
   void NeedWhole(TextureId id);
   // The window's design area is now drawn at `scale` output pixels per design pixel.
   void Rescale(float scale);
-  // Decodes the pictures first drawn this frame (or needed larger), all at once, and gives
-  // the frame's draws their pictures; draws of a picture that cannot be read are dropped.
-  void Resolve(DrawList& list);
+  // Gives the frame's draws their pictures, waiting as above for those being decoded;
+  // draws of a picture not (yet) there are dropped. `frameArea`: the frame's pixels.
+  void Resolve(DrawList& list, float frameArea);
 
   void Clear() { entries_.clear(); }
 
  private:
+  void Submit(TextureId id, float scale);
+  // Takes in the pictures decoded so far.
+  void Collect();
+
   Presenter& out_;
   std::vector<Entry> entries_;
-  std::vector<TextureId> pending_;
+  std::unordered_map<DecodePool::Ticket, TextureId> making_;
   float madeForScale_ = 0;
+  DecodePool pool_;  // last: its threads end before the entries go
 };
 
 }  // namespace plat::sdl
