@@ -113,8 +113,9 @@ SurfacePtr CpuPresenter::Pixels(const Pic& pic, int, int) {
 }
 
 void CpuPresenter::Draws(const soft::Target& t, std::span<const DrawCmd> list,
-                         const FrameShape& f, std::span<const uint8_t> skip) {
-  const SDL_Rect a = f.Area();
+                         const FrameShape& f, std::span<const uint8_t> skip, const SDL_Rect* only) {
+  SDL_Rect a = f.Area();
+  if (only && !SDL_IntersectRect(&a, only, &a)) return;
   const soft::Rect clip = ClipTo(t, a.x, a.y, a.w, a.h);
   softDraws_.clear();
   for (size_t i = 0; i < list.size(); ++i) {
@@ -142,7 +143,7 @@ void CpuPresenter::Draws(const soft::Target& t, std::span<const DrawCmd> list,
 }
 
 void CpuPresenter::Issue(const soft::Target& t, std::span<const DrawCmd> list,
-                         const FrameShape& f) {
+                         const FrameShape& f, const SDL_Rect* only) {
   const SDL_Rect a = f.Area();
   softDraws_.clear();
   solid_[0] = {1, 1, {0xFF000000u}, true, {0, 0, 1, 1}};
@@ -157,14 +158,21 @@ void CpuPresenter::Issue(const soft::Target& t, std::span<const DrawCmd> list,
   if (a.y > 0) softDraws_.push_back(Fill(&solid_[0], 0, 0, t.w, a.y));
   if (a.y + a.h < t.h) softDraws_.push_back(Fill(&solid_[0], 0, a.y + a.h, t.w, t.h - a.y - a.h));
   if (!f.Covered(list)) softDraws_.push_back(Fill(&solid_[1], a.x, a.y, a.w, a.h));
-  if (!softDraws_.empty()) compositor_->Render(t, softDraws_, ClipTo(t, 0, 0, t.w, t.h));
-  Draws(t, list, f);
+  const SDL_Rect all{0, 0, t.w, t.h};
+  const SDL_Rect& in = only ? *only : all;
+  if (!softDraws_.empty()) compositor_->Render(t, softDraws_, ClipTo(t, in.x, in.y, in.w, in.h));
+  Draws(t, list, f, {}, only);
 }
 
-bool CpuPresenter::MakeStill(std::span<const DrawCmd> held, const FrameShape& f) {
+bool CpuPresenter::MakeStill(std::span<const DrawCmd> held, const FrameShape& f,
+                             std::span<const SDL_Rect> changed) {
   // Every pixel is drawn: the bars, and the clear colour or the felt over the area.
-  if (stillImg_.w != f.w || stillImg_.h != f.h) stillImg_ = Blank(f.w, f.h);
-  Issue(ImageTarget(stillImg_), held, f);
+  if (stillImg_.w != f.w || stillImg_.h != f.h) {
+    stillImg_ = Blank(f.w, f.h);
+    changed = {};
+  }
+  if (changed.empty()) Issue(ImageTarget(stillImg_), held, f);
+  for (const SDL_Rect& r : changed) Issue(ImageTarget(stillImg_), held, f, &r);
   // Every pixel drawn is opaque: the frame copies it whole, without blending.
   stillImg_.opaque = true;
   stillImg_.opaqueRect = {0, 0, f.w, f.h};
@@ -197,7 +205,9 @@ bool CpuPresenter::Show(const DrawList& list, const DrawList& previous, const Fr
     resampled_.BeginFrame(t.w, t.h);
     const std::vector<uint8_t>& fromStill = still_.Through(
         list, previous, f,
-        [&](std::span<const DrawCmd> held, const FrameShape& s) { return MakeStill(held, s); });
+        [&](std::span<const DrawCmd> held, const FrameShape& s, std::span<const SDL_Rect> changed) {
+          return MakeStill(held, s, changed);
+        });
     if (!fromStill.empty()) {
       softDraws_.assign(1, Fill(&stillImg_, 0, 0, stillImg_.w, stillImg_.h));
       compositor_->Render(t, softDraws_, ClipTo(t, 0, 0, t.w, t.h));

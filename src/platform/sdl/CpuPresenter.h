@@ -52,13 +52,16 @@ class CpuPresenter final : public Presenter {
   // The window's surface (SDL makes it again after a size change).
   SDL_Surface* WindowSurface() const;
   // Black bars where the target's shape leaves any, the clear colour inside the design
-  // area unless the first draw covers it, then `list`, inside the area.
-  void Issue(const soft::Target& t, std::span<const DrawCmd> list, const FrameShape& f);
+  // area unless the first draw covers it, then `list`, inside the area; only inside
+  // `only` when it is given.
+  void Issue(const soft::Target& t, std::span<const DrawCmd> list, const FrameShape& f,
+             const SDL_Rect* only = nullptr);
   // The draws of `list` but those `skip` marks (none when it is empty), inside the
-  // design area.
+  // design area (and `only`).
   void Draws(const soft::Target& t, std::span<const DrawCmd> list, const FrameShape& f,
-             std::span<const uint8_t> skip = {});
-  bool MakeStill(std::span<const DrawCmd> held, const FrameShape& f);
+             std::span<const uint8_t> skip = {}, const SDL_Rect* only = nullptr);
+  bool MakeStill(std::span<const DrawCmd> held, const FrameShape& f,
+                 std::span<const SDL_Rect> changed);
 
   SDL_Window* window_;
   std::unique_ptr<soft::Compositor> compositor_;

@@ -178,7 +178,10 @@ bool GlPresenter::MakeStill(std::span<const DrawCmd> held, const FrameShape& f) 
 bool GlPresenter::Show(const DrawList& list, const DrawList& previous, const FrameShape& f) {
   const std::vector<uint8_t>& fromStill = still_.Through(
       list, previous, f,
-      [&](std::span<const DrawCmd> held, const FrameShape& s) { return MakeStill(held, s); });
+      // The picture is drawn whole: SDL's clear ignores the clip.
+      [&](std::span<const DrawCmd> held, const FrameShape& s, std::span<const SDL_Rect>) {
+        return MakeStill(held, s);
+      });
   if (fromStill.empty()) {
     Issue(list, f);
   } else {

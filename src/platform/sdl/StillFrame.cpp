@@ -117,6 +117,64 @@ void StillFrame::Unchanged(const DrawList& list, const DrawList& previous) {
   }
 }
 
+bool StillFrame::Changed(const DrawList& before, const DrawList& now, const FrameShape& f,
+                         std::vector<SDL_Rect>* out) const {
+  using Counts = std::unordered_map<const DrawCmd*, int, DrawHash, DrawEqual>;
+  Counts left;
+  for (const DrawCmd& c : before) ++left[&c];
+  std::vector<const DrawCmd*> keptNow, keptBefore;
+  std::vector<SDL_Rect> rects;
+  Counts kept;
+  for (const DrawCmd& c : now) {
+    auto it = left.find(&c);
+    if (it != left.end() && it->second > 0) {
+      --it->second;
+      ++kept[&c];
+      keptNow.push_back(&c);
+    } else {
+      rects.push_back(Bounds(c));
+    }
+  }
+  for (const DrawCmd& c : before) {
+    auto it = kept.find(&c);
+    if (it != kept.end() && it->second > 0) {
+      --it->second;
+      keptBefore.push_back(&c);
+    } else {
+      rects.push_back(Bounds(c));
+    }
+  }
+  // The draws both have must lie in the same order, or where they overlap they differ.
+  if (!std::equal(keptNow.begin(), keptNow.end(), keptBefore.begin(), keptBefore.end(),
+                  [](const DrawCmd* a, const DrawCmd* b) { return *a == *b; }))
+    return false;
+  // Inside the frame; overlapping rectangles taken as one, and past a few all as one.
+  const SDL_Rect frame{0, 0, f.w, f.h};
+  out->clear();
+  for (SDL_Rect r : rects) {
+    if (!SDL_IntersectRect(&r, &frame, &r)) continue;
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = 0; i < out->size(); ++i)
+        if (Meet((*out)[i], r)) {
+          SDL_UnionRect(&(*out)[i], &r, &r);
+          out->erase(out->begin() + static_cast<std::ptrdiff_t>(i));
+          merged = true;
+          break;
+        }
+    }
+    out->push_back(r);
+  }
+  if (out->size() > kMostChanged) {
+    SDL_Rect all = out->front();
+    for (const SDL_Rect& r : *out) SDL_UnionRect(&all, &r, &all);
+    out->assign(1, all);
+  }
+  double area = 0;
+  for (const SDL_Rect& r : *out) area += double{1} * r.w * r.h;
+  return !out->empty() && area <= kMostOfFrame * f.w * f.h;
+}
+
 const std::vector<uint8_t>& StillFrame::Through(const DrawList& list, const DrawList& previous,
                                                 const FrameShape& f, const Make& make) {
   bounds_.resize(list.size());
@@ -127,19 +185,26 @@ const std::vector<uint8_t>& StillFrame::Through(const DrawList& list, const Draw
   growFrames_ = fits && unchangedCount_ > cmds_.size() ? growFrames_ + 1 : 0;
   if ((!fits && unchangedCount_ >= kMinStill) || growFrames_ >= kGrowAfter) {
     growFrames_ = 0;
-    cmds_.clear();
+    DrawList held;
     for (size_t i = 0; i < list.size(); ++i)
-      if (unchanged_[i]) cmds_.push_back(list[i]);
+      if (unchanged_[i]) held.push_back(list[i]);
+    std::vector<SDL_Rect> changed;
+    const bool again = made_ && w_ == f.w && h_ == f.h && SameColour(clear_, f.clear) &&
+                       Changed(cmds_, held, f, &changed);
+    if (!again) changed.clear();
+    cmds_ = std::move(held);
     clear_ = f.clear;
     w_ = f.w;
     h_ = f.h;
-    made_ = make(cmds_, f);
+    made_ = make(cmds_, f, changed);
     fits = made_;
     fromStill_ = unchanged_;
   }
   if (!fits) {
+    // The picture no longer stands for any list: the next one is drawn whole.
     cmds_.clear();
     fromStill_.clear();
+    made_ = false;
   }
   return fromStill_;
 }

@@ -22,10 +22,14 @@ class StillFrame {
  public:
   static constexpr size_t kMinStill = 2;  // draws a picture must hold to be worth making
   static constexpr int kGrowAfter = 8;    // frames before a larger still part is taken in
+  static constexpr size_t kMostChanged = 8;    // rectangles drawn again, at most
+  static constexpr float kMostOfFrame = 0.5f;  // past this the picture is drawn whole
 
   // Draws `held` (with the frame's shape and clear colour) into the still picture,
-  // made at f's size; false when it could not be made.
-  using Make = std::function<bool(std::span<const DrawCmd> held, const FrameShape& f)>;
+  // made at f's size; false when it could not be made. When `changed` is not empty the
+  // picture held before differs only inside those rectangles: drawing them is enough.
+  using Make = std::function<bool(std::span<const DrawCmd> held, const FrameShape& f,
+                                  std::span<const SDL_Rect> changed)>;
 
   // For each draw of `list`, whether it comes from the still picture (made again first,
   // through `make`, when it should be); empty when the frame is drawn whole.
@@ -38,6 +42,11 @@ class StillFrame {
   bool Match(const DrawList& list, const std::vector<DrawCmd>& held);
   // The draws of `list` unchanged since `previous` that nothing before them overlaps.
   void Unchanged(const DrawList& list, const DrawList& previous);
+  // Where a picture of `now` differs from one of `before` (both in frame order): the
+  // rectangles of the draws only one of them has, a few at most; false when that is
+  // most of the frame, or the draws both have come in another order.
+  bool Changed(const DrawList& before, const DrawList& now, const FrameShape& f,
+               std::vector<SDL_Rect>* out) const;
 
   DrawList cmds_;  // the draws the picture holds, in order
   Rgba clear_;
