@@ -325,6 +325,39 @@ TEST_P(SdlVideoTest, PicturesAreDecodedWhenFirstDrawn) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "the system's pointer, never a drawn one";
 }
 
+// A picture without alpha drawn tinted black (the veil over a table) is black at its
+// alpha whatever its pixels: it is drawn without them, so no frame waits for its decoding.
+// Here they cannot be read at all; tinted otherwise it is drawn as nothing.
+TEST_P(SdlVideoTest, AVeilOfAPictureWithoutAlphaNeedsNoPixels) {
+  auto v = Open(427, 240);
+  const TextureId felt = Picture(*v, "felt.png", kRed, kRed);
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 64, 36, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_NE(rgb, nullptr);
+  SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 0, 255, 0));
+  ASSERT_EQ(IMG_SavePNG(rgb, dir.File("veil.png").c_str()), 0);
+  SDL_FreeSurface(rgb);
+  {
+    std::ifstream whole(dir.File("veil.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    ASSERT_EQ(bytes[25], 2) << "an RGB picture";
+    test::WriteBytes(dir.File("cut.png"), bytes.substr(0, 40));  // the header, then nothing
+  }
+  const TextureId veil = v->LoadTextures({dir.File("cut.png")})[0].id;
+  ASSERT_GE(veil, 0);
+  struct Case {
+    Rgba tint;
+    Rgb expected;
+  };
+  for (const Case& c : {Case{{0, 0, 0, 0.5f}, Rgb{128, 0, 0}}, Case{{0, 0, 0, 1}, kBlack},
+                        Case{{1, 1, 1, 0.5f}, kRed}}) {
+    auto shot = Frame(*v, kBlueClear, [&] {
+      v->DrawTexture(felt, {427, 240, 854, 480, 0}, {});
+      v->DrawTexture(veil, {427, 240, 854, 480, 0}, c.tint);
+    });
+    EXPECT_TRUE(Near(shot->At(200, 120), c.expected, 3)) << Str(shot->At(200, 120));
+  }
+}
+
 // Art with a half-size copy beside it (the felts): drawn at half its size or less, the CPU
 // path reads the copy; drawn larger later, it reads the whole picture again. The copy is
 // made another colour here to tell which was read.

@@ -100,19 +100,29 @@ std::vector<std::pair<DecodePool::Ticket, Decoded>> DecodePool::Take() {
   return std::exchange(results_, {});
 }
 
-bool PngSize(const std::string& path, int* w, int* h) {
-  unsigned char head[24];
+bool PngInfo(const std::string& path, int* w, int* h, bool* opaque) {
   std::ifstream in(path, std::ios::binary);
+  unsigned char head[26];
   if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
     return false;
-  auto be = [&](int at) {
-    return static_cast<int>(static_cast<uint32_t>(head[at]) << 24 | head[at + 1] << 16 |
-                            head[at + 2] << 8 | head[at + 3]);
+  auto be = [](const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
   };
-  *w = be(16);
-  *h = be(20);
+  *w = static_cast<int>(be(head + 16));
+  *h = static_cast<int>(be(head + 20));
+  // Grey or RGB pixels (colour types 0 and 2) have no alpha, unless a tRNS chunk before
+  // the pixels gives one colour transparency.
+  *opaque = head[25] == 0 || head[25] == 2;
+  in.seekg(8 + 8 + 13 + 4);  // past the signature and the header chunk with its CRC
+  unsigned char chunk[8];
+  while (*opaque && in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+    if (std::memcmp(chunk + 4, "IDAT", 4) == 0) break;
+    if (std::memcmp(chunk + 4, "tRNS", 4) == 0) *opaque = false;
+    in.seekg(static_cast<std::streamoff>(be(chunk)) + 4, std::ios::cur);
+  }
   return *w > 0 && *h > 0;
 }
 

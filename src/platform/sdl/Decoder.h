@@ -64,7 +64,8 @@ class DecodePool {
   std::vector<std::thread> threads_;
 };
 
-// The size of a PNG picture from its header; false when the file is not one.
-bool PngSize(const std::string& path, int* w, int* h);
+// The size of a PNG picture from its header, and whether its pixels are all opaque (it
+// has no alpha at all); false when the file is not one.
+bool PngInfo(const std::string& path, int* w, int* h, bool* opaque);
 
 }  // namespace plat::sdl

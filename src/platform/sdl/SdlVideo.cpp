@@ -129,7 +129,7 @@ void SdlVideo::DrawTexture(TextureId tex, const Quad& q, Rgba tint) {
   const Letterbox& lb = m.frame.lb;
   const Point c = lb.ToOutput({q.cx, q.cy});
   const float w = std::fabs(q.w) * lb.scale, h = std::fabs(q.h) * lb.scale;
-  if (t->w > 0 && t->h > 0) m.bank->Need(tex, *t, std::max(w / t->w, h / t->h));
+  if (t->w > 0 && t->h > 0) m.bank->Need(tex, *t, std::max(w / t->w, h / t->h), ToColor(tint));
   const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
   const int flip = (q.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (q.h < 0 ? SDL_FLIP_VERTICAL : 0);
   m.Add(t->pic, dst, q.rotationDeg, {w / 2, h / 2}, flip, tint, t->opaque);

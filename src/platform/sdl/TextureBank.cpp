@@ -33,7 +33,8 @@ std::vector<Video::Loaded> TextureBank::Register(const std::vector<std::string>&
   std::vector<Video::Loaded> out(paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
     int w = 0, h = 0;
-    if (!PngSize(paths[i], &w, &h)) {
+    bool opaque = false;
+    if (!PngInfo(paths[i], &w, &h, &opaque)) {
       out[i].id = Load(paths[i], &out[i].widthPx, &out[i].heightPx);
       continue;
     }
@@ -41,6 +42,7 @@ std::vector<Video::Loaded> TextureBank::Register(const std::vector<std::string>&
     t.w = w;
     t.h = h;
     t.path = paths[i];
+    t.opaqueFile = opaque;
     out[i] = {static_cast<TextureId>(entries_.size()), w, h};
     entries_.push_back(std::move(t));
   }
@@ -74,7 +76,24 @@ void TextureBank::Submit(TextureId id, float scale) {
 
 // Growing, it takes a step ahead, so a picture that swells in an animation is decoded a
 // few times, not every frame.
-void TextureBank::Need(TextureId id, Entry& t, float k) {
+namespace {
+bool Black(SDL_Color c) { return c.r == 0 && c.g == 0 && c.b == 0; }
+}  // namespace
+
+const Pic& TextureBank::Shown(const Entry& t, SDL_Color tint) {
+  if (t.pic || !t.opaqueFile || !Black(tint)) return t.pic;
+  if (!black_) {
+    SurfacePtr one(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (one) {
+      SDL_FillRect(one.get(), nullptr, SDL_MapRGBA(one->format, 0, 0, 0, 255));
+      black_ = out_.Upload(one.get());
+    }
+  }
+  return black_;
+}
+
+void TextureBank::Need(TextureId id, Entry& t, float k, SDL_Color tint) {
+  if (!t.pic && t.opaqueFile && Black(tint)) return;
   auto step = [](float v) {
     return std::clamp(std::ceil(v / kScaleStep - 1e-3f) * kScaleStep, kScaleStep, 1.f);
   };
@@ -159,14 +178,14 @@ void TextureBank::Resolve(DrawList& list, float frameArea) {
     if (c.id < 0) continue;
     const Entry& t = entries_[static_cast<size_t>(c.id)];
     if (!t.ticket) continue;
-    const bool large = !t.pic && c.dst.w * c.dst.h >= kLarge * frameArea;
-    if (pool_.Wait(t.ticket, large ? DecodePool::Clock::time_point::max() : until)) Collect();
+    const bool always = t.w * t.h <= kSmall || (!t.pic && c.dst.w * c.dst.h >= kLarge * frameArea);
+    if (pool_.Wait(t.ticket, always ? DecodePool::Clock::time_point::max() : until)) Collect();
   }
   for (DrawCmd& c : list) {
     if (c.id < 0) continue;
     const Entry& t = entries_[static_cast<size_t>(c.id)];
-    c.pic = t.pic;
-    c.opaque = t.pic && t.opaque && c.color.a == 255;
+    c.pic = Shown(t, c.color);
+    c.opaque = c.pic && (t.pic ? t.opaque : true) && c.color.a == 255;
   }
   std::erase_if(list, [](const DrawCmd& c) { return !c.pic; });
 }

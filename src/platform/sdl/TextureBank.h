@@ -6,11 +6,12 @@
 // pixels or the window becomes much smaller: that saves memory and the compositor's
 // time. A GPU samples large textures for free.
 //
-// Decoding runs on threads of its own (DecodePool). A frame waits for the pictures it
-// draws only a little (kWait): a picture seen for the first time then appears a frame
-// or two later, and one needed larger is drawn from the pixels it has meanwhile. Only a
-// picture that covers much of the frame (a scene's felt) is waited for, as the frame
-// would show what lies under it.
+// Decoding runs on threads of its own (DecodePool). A frame waits for a small picture
+// (a card: a few milliseconds), but for a large one only a little (kWait): seen for the
+// first time it then appears a frame or two later, and needed larger it is drawn from
+// the pixels it has meanwhile. A large picture that covers much of the frame (a scene's
+// felt) is waited for all the same, as the frame would show what lies under it. An opaque picture drawn tinted black (a veil) is black
+// whatever its pixels: it is drawn from one black pixel and never decoded for that.
 #pragma once
 
 #include <chrono>
@@ -31,6 +32,7 @@ class TextureBank {
   static constexpr float kScaleStep = 1.f / 8;
   static constexpr float kShrinkBelow = 0.75f;
   static constexpr std::chrono::milliseconds kWait{6};  // at most, a frame
+  static constexpr int kSmall = 256 * 256;  // pixels of a picture always waited for
   static constexpr float kLarge = 0.25f;  // of the frame's area: waited for, however long
 
   struct Entry {
@@ -43,6 +45,7 @@ class TextureBank {
     DecodePool::Ticket ticket = 0;  // being decoded
     float making = 0;     // the scale being decoded
     float want = 0;       // needed larger while being decoded: decoded again after
+    bool opaqueFile = false;  // its file has no alpha: every pixel is opaque
   };
 
   explicit TextureBank(Presenter& out) : out_(out), pool_(out.Cpu()) {}
@@ -59,9 +62,9 @@ class TextureBank {
   // A picture with pixels, or null.
   const Entry* Held(TextureId id) const;
 
-  // A draw at `k` output pixels per picture pixel: the pixels are decoded (again) when
-  // there are too few.
-  void Need(TextureId id, Entry& t, float k);
+  // A draw at `k` output pixels per picture pixel, tinted `tint`: the pixels are decoded
+  // (again) when there are too few.
+  void Need(TextureId id, Entry& t, float k, SDL_Color tint);
   // Its whole pixels, decoded now when they are not held (a pointer is shown as made).
   void NeedWhole(TextureId id);
   // The window's design area is now drawn at `scale` output pixels per design pixel.
@@ -70,16 +73,18 @@ class TextureBank {
   // draws of a picture not (yet) there are dropped. `frameArea`: the frame's pixels.
   void Resolve(DrawList& list, float frameArea);
 
-  void Clear() { entries_.clear(); }
 
  private:
   void Submit(TextureId id, float scale);
+  // What a draw tinted `tint` of `t` shows: its pixels, or for a veil one black pixel.
+  const Pic& Shown(const Entry& t, SDL_Color tint);
   // Takes in the pictures decoded so far.
   void Collect();
 
   Presenter& out_;
   std::vector<Entry> entries_;
   std::unordered_map<DecodePool::Ticket, TextureId> making_;
+  Pic black_;  // one opaque black pixel, once needed
   float madeForScale_ = 0;
   DecodePool pool_;  // last: its threads end before the entries go
 };
