@@ -90,6 +90,10 @@ class Video {
     }
     return out;
   }
+  // The pictures a scene may draw, said before its frames draw them: a backend that
+  // decodes pictures when first drawn may decode these now, in the background, so that
+  // no frame of play waits for them. Nothing changes in what is drawn.
+  virtual void Prefetch(const std::vector<TextureId>& /*ids*/) {}
   virtual void BeginFrame(Rgba clear) = 0;
   virtual void DrawTexture(TextureId tex, const Quad& q, Rgba tint) = 0;
   virtual void DrawText(const TextRun& run) = 0;

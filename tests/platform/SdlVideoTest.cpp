@@ -144,6 +144,18 @@ class SdlVideoTest : public ::testing::TestWithParam<const char*> {
       px.clear();
     return px;
   }
+  // Pixels the window shows unlike the screenshot, shade for shade at most 2 apart.
+  static int UnlikeShot(SdlVideo& v, const Shot& shot, int w, int h) {
+    const std::vector<Uint8> px = WindowPixels(v, w, h);
+    if (px.empty()) return -1;
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Uint8* p = &px[static_cast<size_t>((y * w + x) * 4)];
+        if (!Near(Rgb{p[0], p[1], p[2]}, shot.At(x, y), 2)) ++differ;
+      }
+    return differ;
+  }
   TempDir dir;
 };
 
@@ -314,6 +326,39 @@ TEST_P(SdlVideoTest, PicturesAreDecodedWhenFirstDrawn) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "the system's pointer, never a drawn one";
 }
 
+// A picture without alpha drawn tinted black (the veil over a table) is black at its
+// alpha whatever its pixels: it is drawn without them, so no frame waits for its decoding.
+// Here they cannot be read at all; tinted otherwise it is drawn as nothing.
+TEST_P(SdlVideoTest, AVeilOfAPictureWithoutAlphaNeedsNoPixels) {
+  auto v = Open(427, 240);
+  const TextureId felt = Picture(*v, "felt.png", kRed, kRed);
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 64, 36, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_NE(rgb, nullptr);
+  SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 0, 255, 0));
+  ASSERT_EQ(IMG_SavePNG(rgb, dir.File("veil.png").c_str()), 0);
+  SDL_FreeSurface(rgb);
+  {
+    std::ifstream whole(dir.File("veil.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    ASSERT_EQ(bytes[25], 2) << "an RGB picture";
+    test::WriteBytes(dir.File("cut.png"), bytes.substr(0, 40));  // the header, then nothing
+  }
+  const TextureId veil = v->LoadTextures({dir.File("cut.png")})[0].id;
+  ASSERT_GE(veil, 0);
+  struct Case {
+    Rgba tint;
+    Rgb expected;
+  };
+  for (const Case& c : {Case{{0, 0, 0, 0.5f}, Rgb{128, 0, 0}}, Case{{0, 0, 0, 1}, kBlack},
+                        Case{{1, 1, 1, 0.5f}, kRed}}) {
+    auto shot = Frame(*v, kBlueClear, [&] {
+      v->DrawTexture(felt, {427, 240, 854, 480, 0}, {});
+      v->DrawTexture(veil, {427, 240, 854, 480, 0}, c.tint);
+    });
+    EXPECT_TRUE(Near(shot->At(200, 120), c.expected, 3)) << Str(shot->At(200, 120));
+  }
+}
+
 // Art with a half-size copy beside it (the felts): drawn at half its size or less, the CPU
 // path reads the copy; drawn larger later, it reads the whole picture again. The copy is
 // made another colour here to tell which was read.
@@ -372,21 +417,67 @@ TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {
     auto shot = Frame(*v, kBlueClear, [&] {
       for (const Draw& d : s.draws) v->DrawTexture(d.tex, d.q, d.tint);
     });
-    const std::vector<Uint8> px = WindowPixels(*v, 427, 240);
-    ASSERT_FALSE(px.empty());
-    int differ = 0;
-    for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 427; ++x) {
-        const Uint8* p = &px[(static_cast<size_t>(y) * 427 + static_cast<size_t>(x)) * 4];
-        if (!Near(Rgb{p[0], p[1], p[2]}, shot->At(x, y), 2)) ++differ;
-      }
-    EXPECT_EQ(differ, 0) << "pixels of the window unlike the screenshot";
+    EXPECT_EQ(UnlikeShot(*v, *shot, 427, 240), 0) << "pixels of the window unlike the screenshot";
     if (s.sparkAt.x >= 0) {
       const Rgb got = shot->At(static_cast<int>(s.sparkAt.x / 2), static_cast<int>(s.sparkAt.y / 2));
       EXPECT_TRUE(Near(got, kBlue)) << Str(got);
     }
     if (s.sparkAt.x != 600 && !s.draws.empty()) {
       EXPECT_FALSE(Near(shot->At(300, 50), kBlue)) << "no spark left behind where it was";
+    }
+  }
+}
+
+// A table of cards at rest, of which one changes at a time, in front of others or behind
+// them: the window shows each frame as its screenshot does while the picture kept of what
+// stays the same is drawn again only where something changed. (On whole output pixels:
+// GL may round a picture's edge one way on the window and the other in a screenshot.)
+TEST_P(SdlVideoTest, WindowShowsEachFrameAsAskedWhileCardsComeAndGo) {
+  auto v = Open(427, 240);
+  const TextureId felt = Picture(*v, "felt.png", kGreen, kGreen);
+  const TextureId card = Picture(*v, "card.png", kRed, kWhite);
+  const TextureId light = Picture(*v, "light.png", kWhite, kWhite);
+  struct Draw {
+    TextureId tex;
+    Quad q;
+    Rgba tint;
+  };
+  std::vector<Draw> table = {{felt, {427, 240, 854, 480, 0}, {}}};
+  for (int i = 0; i < 6; ++i)
+    table.push_back({card, {120.f + 110 * i, 200.f + 14 * (i % 2), 100, 140, 0}, {}});
+  auto with = [&](auto change) {
+    std::vector<Draw> t = table;
+    change(t);
+    return t;
+  };
+  struct Step {
+    const char* name;
+    std::vector<Draw> draws;
+  };
+  const Step steps[] = {
+      {"the table", table},
+      {"the same again", table},
+      {"a card moves", with([](auto& t) { t[3].q.cx += 38; })},
+      {"it stays there", with([](auto& t) { t[3].q.cx += 38; })},
+      {"a card fades", with([](auto& t) { t[3].q.cx += 38, t[5].tint = {1, 1, 1, 0.4f}; })},
+      {"a card goes", with([](auto& t) { t.erase(t.begin() + 2); })},
+      {"one comes over two others", with([&](auto& t) {
+         t.erase(t.begin() + 2);
+         t.push_back({card, {300, 260, 200, 160, 0}, {1, 0.5f, 0.5f, 1}});
+       })},
+      {"a light over all of it", with([&](auto& t) {
+         t.erase(t.begin() + 2);
+         t.insert(t.begin() + 1, {light, {427, 240, 854, 480, 0}, {0, 0, 1, 0.3f}});
+       })},
+      {"the cards change places", with([](auto& t) { std::swap(t[1], t[4]); })},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    for (int again = 0; again < 2; ++again) {
+      auto shot = Frame(*v, kBlueClear, [&] {
+        for (const Draw& d : s.draws) v->DrawTexture(d.tex, d.q, d.tint);
+      });
+      EXPECT_EQ(UnlikeShot(*v, *shot, 427, 240), 0) << "pixels of the window unlike the screenshot";
     }
   }
 }
@@ -415,15 +506,8 @@ TEST_P(SdlVideoTest, FramesFollowTheWindowsSize) {
     // The offscreen driver's GL surface keeps the size it was made with, so only the CPU
     // path's window can be read back after a resize.
     if (v->CpuPath()) {
-      const std::vector<Uint8> px = WindowPixels(*v, size.w, size.h);
-      ASSERT_FALSE(px.empty());
-      int differ = 0;
-      for (int y = 0; y < size.h; ++y)
-        for (int x = 0; x < size.w; ++x) {
-          const Uint8* p = &px[(static_cast<size_t>(y) * size.w + static_cast<size_t>(x)) * 4];
-          if (!Near(Rgb{p[0], p[1], p[2]}, shot->At(x, y), 2)) ++differ;
-        }
-      EXPECT_EQ(differ, 0) << "pixels of the window unlike the screenshot";
+      EXPECT_EQ(UnlikeShot(*v, *shot, size.w, size.h), 0)
+          << "pixels of the window unlike the screenshot";
     }
     EXPECT_TRUE(Near(shot->At(size.w / 2, size.h / 2), kGreen));
     // No bars at any shape: the top row shows the felt too.

@@ -66,7 +66,7 @@ def build_old(repo, rev, cache, jobs):
 
 def start_xvfb():
     r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24",
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "2560x1440x24",
                              "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
     os.close(w)
     with os.fdopen(r) as f:
@@ -178,6 +178,45 @@ def headless_fps(build, data, frames):
     return frames / max(1e-6, headless_cpu(build, data, frames) - headless_cpu(build, data, 0))
 
 
+# Where a player clicks during play, as fractions of a 16:9 window: the cards of the
+# table's rows from the bottom up, each fourth click the stock.
+_ROWS = ((0.542, (82, 158, 235, 312, 389, 466, 542, 619, 696, 772)),
+         (0.396, (120, 197, 273, 350, 427, 504, 581, 658, 735)),
+         (0.323, (160, 236, 390, 466, 620, 696)),
+         (0.26, (196, 427, 658)))
+_CARDS = [(x / 854, y) for y, xs in _ROWS for x in xs]
+CLICKS = " ".join(f"{x:.3f},{y:.3f}" + ("" if i % 4 else " 0.281,0.754")
+                  for i, (x, y) in enumerate(_CARDS))
+PLAY_START = 7.0  # seconds from the first frame shown: the deal is over
+
+
+def play(build, env, data, shim, width, seconds=10):
+    """Frames shown during `seconds` of clicking play in a classic game: their rate, and
+    the gaps between them (p99, worst) in ms."""
+    presents = os.path.join(data, "presents")
+    e = dict(env, LD_PRELOAD=shim, TP_BENCH_PRESENTS=presents, TP_BENCH_CLICKS=CLICKS,
+             TP_BENCH_CLICK_START=str(PLAY_START), TP_BENCH_CLICK_MS="125")
+    p = game(build, data, ["--size", f"{width}x{width * 9 // 16}", "--tipo", "0", "--seed", "5"], e)
+    try:
+        deadline = time.monotonic() + 60
+        while not os.path.exists(presents) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        time.sleep(PLAY_START + seconds + 1)
+    finally:
+        stop(p)
+    with open(presents, "rb") as f:
+        raw = f.read()
+    times = [int.from_bytes(raw[i:i + 8], "little", signed=True) for i in range(0, len(raw) - 7, 8)]
+    if not times:
+        raise RuntimeError("no frame was shown")
+    begin = times[0] + int(PLAY_START * 1e9)
+    shown = [t for t in times if begin <= t < begin + int(seconds * 1e9)]
+    gaps = sorted((b - a) / 1e6 for a, b in zip(shown, shown[1:])) or [float("nan")]
+    return {"rate": len(shown) / seconds,
+            "p99": gaps[min(len(gaps) - 1, len(gaps) * 99 // 100)],
+            "worst": gaps[-1]}
+
+
 def screenshot_difference(old, new, width, tmp, shim, keep):
     """Pixels that differ between the two builds' pictures of the same table."""
     paths = []
@@ -226,6 +265,10 @@ def at_least_ratio(limit):
     return lambda o, n, r: f"goal new/old >= {limit}: {'met' if r >= limit else 'MISSED'}"
 
 
+def at_least(limit, unit):
+    return lambda o, n, r: f"goal new >= {limit} {unit}: {'met' if n >= limit else 'MISSED'}"
+
+
 def at_most(limit, unit):
     return lambda o, n, r: f"goal new <= {limit} {unit}: {'met' if n <= limit else 'MISSED'}"
 
@@ -243,7 +286,8 @@ def main():
     ap.add_argument("--cache", default=os.path.join(tempfile.gettempdir(), "trespicos-bench"))
     ap.add_argument("--shots", default=os.path.join(tempfile.gettempdir(), "trespicos-shots"),
                     help="folder for the two builds' screenshots and their difference")
-    ap.add_argument("--only", help="comma-separated subset: busy,idle,start,memory,headless,shots")
+    ap.add_argument("--only",
+                    help="comma-separated subset: busy,play,idle,start,memory,headless,shots")
     a = ap.parse_args()
 
     only = set(a.only.split(",")) if a.only else None
@@ -256,7 +300,8 @@ def main():
     new = os.path.abspath(a.new_build)
     tmp = tempfile.mkdtemp(prefix="tpbench-")
     os.makedirs(a.shots, exist_ok=True)
-    run(["cc", "-O2", "-shared", "-fPIC", "-o", f"{tmp}/first_present.so",
+    sdl_flags = subprocess.check_output(["pkg-config", "--cflags", "sdl2"], text=True).split()
+    run(["cc", "-O2", "-shared", "-fPIC", *sdl_flags, "-o", f"{tmp}/first_present.so",
          f"{HERE}/first_present.c", "-ldl"])
     run(["cc", "-O2", "-o", f"{tmp}/iconify", f"{HERE}/iconify.c", "-lX11"])
     xvfb, display = start_xvfb()
@@ -269,10 +314,20 @@ def main():
         figures.append(Figure(*args))
         return figures[-1]
     if want("busy"):
-        busy = {w: (fig(f"process CPU per busy frame, {w}x{w * 9 // 16}", "ms", at_most_ratio(0.25)),
+        # The large windows' goal is against 334266e, the small one's against 1ba9cb3.
+        busy = {w: (fig(f"process CPU per busy frame, {w}x{w * 9 // 16}", "ms",
+                        at_most_ratio(0.25 if w == 854 else 0.5)),
                     fig(f"main-thread CPU per busy frame, {w}x{w * 9 // 16}", "ms",
                         at_most(2, "ms")))
-                for w in (854, 1920)}
+                for w in (854, 1920, 2560)}
+    if want("play"):
+        plays = {w: (fig(f"frames shown a second, clicking play, {w}x{w * 9 // 16}", "/s",
+                         at_least(59, "/s") if w == 2560 else None),
+                     fig(f"p99 gap between frames shown, {w}x{w * 9 // 16}", "ms",
+                         at_most(20, "ms") if w == 2560 else None),
+                     fig(f"worst gap between frames shown, {w}x{w * 9 // 16}", "ms",
+                         at_most(25, "ms") if w == 1920 else None))
+                 for w in (1920, 2560)}
     if want("idle"):
         idle = fig("idle windowed table, 854x480", "cores", at_most(1, "core"))
         mini = fig("minimised table", "cores", at_most(0.02, "core"))
@@ -295,6 +350,12 @@ def main():
                         r = busy_frames(b, env, w, a.frames)
                         proc.add(which, r["process"])
                         thread.add(which, r["thread"])
+                if want("play"):
+                    for w, (rate, p99, worst) in plays.items():
+                        r = play(b, env, tempfile.mkdtemp(dir=tmp), f"{tmp}/first_present.so", w)
+                        rate.add(which, r["rate"])
+                        p99.add(which, r["p99"])
+                        worst.add(which, r["worst"])
                 if want("idle"):
                     i_, m_ = idle_and_minimised(b, env, data, f"{tmp}/iconify", 7, 4)
                     idle.add(which, i_)
@@ -309,7 +370,7 @@ def main():
                     fps.add(which, headless_fps(b, data, a.headless_frames) / 1000)
         shots = []
         if want("shots"):
-            for w in (854, 1920):
+            for w in (854, 1920, 2560):
                 shots.append((w, screenshot_difference(old, new, w, tmp,
                                                        f"{tmp}/first_present.so", a.shots)))
     finally:

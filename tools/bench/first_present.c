@@ -10,21 +10,37 @@
  * frame (each time the game has read all pending events: once a frame, shown or
  * not) and stands still in between, sleeps included, so the windowed game plays
  * exactly the same frames on every build and screenshots can be compared pixel
- * by pixel. Other threads (the GL driver's) keep the real clock. */
+ * by pixel. Other threads (the GL driver's) keep the real clock.
+ *
+ * TP_BENCH_PRESENTS=FILE: appends the CLOCK_MONOTONIC time (nanoseconds, a 64-bit
+ * integer) of every frame shown to FILE, for frame rates and the gaps between frames.
+ *
+ * TP_BENCH_CLICKS="x,y x,y ...": left clicks at those places, as fractions of the
+ * window's size, one after another round the list, every TP_BENCH_CLICK_MS
+ * milliseconds (default 125) from TP_BENCH_CLICK_START seconds (default 7) after the
+ * first frame shown: the button goes down in one frame and up in the next, as a
+ * player's would. */
 #define _GNU_SOURCE
+#include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
-typedef struct SDL_Renderer SDL_Renderer;
-typedef struct SDL_Window SDL_Window;
-typedef struct SDL_Rect SDL_Rect;
-typedef union SDL_Event SDL_Event;
-
 static long long frames;
+static long long firstShown = -1;  /* ns */
+static SDL_Window* window;
+
+static long long Now(void) {
+  struct timespec ts;
+  syscall(SYS_clock_gettime, CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
 
 static int FixedStep(void) {
   static int fixed = -1;
@@ -42,18 +58,82 @@ int clock_gettime(clockid_t id, struct timespec* ts) {
   return 0;
 }
 
+SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
+  static SDL_Window* (*real)(const char*, int, int, int, int, Uint32);
+  if (!real)
+    real = (SDL_Window * (*)(const char*, int, int, int, int, Uint32)) dlsym(RTLD_NEXT, "SDL_CreateWindow");
+  SDL_Window* made = real(title, x, y, w, h, flags);
+  if (!window) window = made;
+  return made;
+}
+
+/* The next click due, as a button event; 0 when none is. */
+static int Click(SDL_Event* e) {
+  static const char* list;
+  static const char* at;
+  static long long every = -1, next;
+  static int up;  /* the button is down: released at the next frame */
+  static float x, y;
+  if (every < 0) {
+    list = getenv("TP_BENCH_CLICKS");
+    const char* ms = getenv("TP_BENCH_CLICK_MS");
+    const char* start = getenv("TP_BENCH_CLICK_START");
+    every = (ms ? atoll(ms) : 125) * 1000000LL;
+    next = (long long)((start ? atof(start) : 7) * 1e9);
+    at = list;
+  }
+  if (!list || !*list || !window || firstShown < 0) return 0;
+  const int pressed = !up;
+  if (pressed) {
+    if (Now() - firstShown < next) return 0;
+    next += every;
+    char* end;
+    x = strtof(at, &end);
+    y = strtof(end + 1, &end);
+    while (*end == ' ') ++end;
+    at = *end ? end : list;
+  }
+  up = pressed;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  memset(e, 0, sizeof *e);
+  e->type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e->button.windowID = SDL_GetWindowID(window);
+  e->button.button = SDL_BUTTON_LEFT;
+  e->button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+  e->button.clicks = 1;
+  e->button.x = (int)(x * w);
+  e->button.y = (int)(y * h);
+  return 1;
+}
+
 int SDL_PollEvent(SDL_Event* e) {
   static int (*real)(SDL_Event*);
+  static int clickedThisFrame;
   if (!real) real = (int (*)(SDL_Event*))dlsym(RTLD_NEXT, "SDL_PollEvent");
   const int got = real(e);
-  if (!got && FixedStep()) ++frames;
-  return got;
+  if (got) return got;
+  /* Every frame reads the queue until it is empty: one click event a frame. */
+  if (!clickedThisFrame && Click(e)) {
+    clickedThisFrame = 1;
+    return 1;
+  }
+  clickedThisFrame = 0;
+  if (FixedStep()) ++frames;
+  return 0;
 }
 
 /* The first frame shown, by either way the game draws: SDL's renderer, or its own
  * CPU compositor through the window's surface. */
 static void Shown(void) {
-  static int shown;
+  static int shown, presents = -2;
+  if (presents == -2) {
+    const char* path = getenv("TP_BENCH_PRESENTS");
+    presents = path ? open(path, O_WRONLY | O_CREAT | O_APPEND, 0644) : -1;
+  }
+  const long long now = Now();
+  if (presents >= 0 && write(presents, &now, sizeof now) != sizeof now) presents = -1;
+  if (firstShown < 0) firstShown = now;
   if (shown++) return;
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -17,10 +17,11 @@
 // between BeginFrame and EndFrame it writes what has been drawn so far; before
 // the first frame it fails.
 //
-// Text is rendered with DejaVu Sans (Bold), found through fontconfig, at its real output size.
-// Rendered texts are cached by (text, rendered size, outline width, bold, alignment): white
-// pictures tinted when drawn, so colour and fading never make new ones. The cache keeps the 256
-// most recently drawn texts, so a counter that changes every frame does not grow it.
+// Its parts, one job each: the window at its remembered place (PlacedWindow.h), the
+// pictures and their decoding (TextureBank.h, Decoder.h), the text cache (TextCache.h),
+// the two ways of drawing (GlPresenter.h, CpuPresenter.h, both behind Presenter.h) and
+// the still start of a frame they share (StillFrame.h), the system pointer
+// (SystemPointer.h) and the input (SdlEvents.h).
 #pragma once
 
 #include <cstdint>
@@ -60,8 +61,11 @@ class SdlVideo final : public Video {
   SdlVideo& operator=(const SdlVideo&) = delete;
 
   TextureId LoadTexture(const std::string& path, int* widthPx, int* heightPx) override;
-  // Decodes on several threads; the textures are made on this one.
+  // Only their sizes now; each is decoded (on threads of its own, the textures made on
+  // this one) when a frame first draws it, or sooner when prefetched.
   std::vector<Loaded> LoadTextures(const std::vector<std::string>& paths) override;
+  // Decodes them on the decoding threads, whole, while the game goes on.
+  void Prefetch(const std::vector<TextureId>& ids) override;
   void BeginFrame(Rgba clear) override;
   void DrawTexture(TextureId tex, const Quad& q, Rgba tint) override;
   // Several lines ("\n") form one block whose vertical centre is run.y; each line

@@ -152,18 +152,23 @@ struct Compose4 {
   __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
   __m128i full = _mm_set1_epi16(255);
   __m128i mod;
-  bool plain, copy;
+  bool plain, copy, raw;
 
   explicit Compose4(const Placed& p)
       : mod(_mm_setr_epi16(p.mod[0], p.mod[1], p.mod[2], p.mod[3], p.mod[0], p.mod[1], p.mod[2],
                            p.mod[3])),
         plain(p.plain),
-        copy(p.copy) {}
+        copy(p.copy),
+        raw(p.raw) {}
 
   TP_SOFT_INLINE __m128i operator()(__m128i s, __m128i under) const {
+    if (raw) return s;
     // Blended, a sample of nothing leaves the target's pixel as it is, alpha and all.
     const __m128i none = copy ? z : _mm_cmpeq_epi32(s, z);
     if (_mm_movemask_epi8(none) == 0xFFFF) return under;
+    // Opaque and unmodulated, laid over or copied, the samples are the result.
+    if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF)
+      return s;
     __m128i lo = _mm_unpacklo_epi8(s, z), hi = _mm_unpackhi_epi8(s, z);
     if (!plain) {
       lo = Div255Sse(_mm_mullo_epi16(lo, mod));
@@ -220,6 +225,10 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p, int ste
   const bool oneMod = p.mod[0] == p.mod[1] && p.mod[1] == p.mod[2] && p.mod[2] == p.mod[3];
   for (int i = 0; i < n; ++i) {
     const uint32_t s = src[static_cast<ptrdiff_t>(i) * step];
+    if (p.raw) {
+      dst[i] = s;
+      continue;
+    }
     if (!p.copy && s == 0) continue;
     uint32_t br = s & kLow, ga = (s >> 8) & kLow;
     if (p.plain) {
@@ -475,7 +484,10 @@ void SampleDownSse(Sink& out, int n, const Column* cols, const Pair* down, int k
 }
 #endif
 
-inline uint32_t* Row(const Target& t, int y) { return t.px + static_cast<ptrdiff_t>(y) * t.pitch; }
+// The target's pixel (x, y); a target may hold only part of its rows and columns.
+inline uint32_t* At(const Target& t, int x, int y) {
+  return t.px + static_cast<ptrdiff_t>(y - t.y) * t.pitch + (x - t.x);
+}
 
 // The parts of the row's span [xa, xb) that no later draw covers.
 template <typename F>
@@ -501,9 +513,9 @@ void DrawDirect(const Target& t, const Placed& p, int ya, int yb) {
     const uint32_t* src = img.px.data() + static_cast<ptrdiff_t>(y - p.oy) * img.w - p.ox;
     Visible(p, y, p.x0, p.x1, [&](int a, int b) {
       if (bare)
-        std::memcpy(Row(t, y) + a, src + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
+        std::memcpy(At(t, a, y), src + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
       else
-        Compose<kSse>(Row(t, y) + a, src + a, b - a, p);
+        Compose<kSse>(At(t, a, y), src + a, b - a, p);
     });
   }
 }
@@ -515,7 +527,7 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
   if (p.solid) {
     for (int y = ya; y < yb; ++y)
       Visible(p, y, p.x0, p.x1,
-              [&](int a, int b) { Compose<kSse>(Row(t, y) + a, img.px.data(), b - a, p, 0); });
+              [&](int a, int b) { Compose<kSse>(At(t, a, y), img.px.data(), b - a, p, 0); });
     return;
   }
   Scratch& sc = scratch;
@@ -583,7 +595,7 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
     }
     Visible(p, y, p.x0 + ca, p.x0 + cb, [&](int a, int b) {
       const Column* cols = sc.columns.data() + (a - p.x0);
-      uint32_t* dst = Row(t, y) + a;
+      uint32_t* dst = At(t, a, y);
       const int m = b - a;
 #if TP_SOFT_SSE2
       if constexpr (kSse) {
@@ -637,20 +649,20 @@ void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
     const int64_t s = Fixed(S(p, xq, yq)), tt = Fixed(T(p, xq, yq));
     Visible(p, y, xa, xb, [&](int a, int b) {
       if (p.solid) {
-        Compose<kSse>(Row(t, y) + a, p.img->px.data(), b - a, p, 0);
+        Compose<kSse>(At(t, a, y), p.img->px.data(), b - a, p, 0);
         return;
       }
       // Stepped from the row's first pixel, whatever part of the row is drawn.
       const int64_t sa = s + (a - xa) * ds, ta = tt + (a - xa) * dt;
 #if TP_SOFT_SSE2
       if constexpr (kSse) {
-        Sink out(Row(t, y) + a, compose);
+        Sink out(At(t, a, y), compose);
         SampleGeneralSse(out, b - a, *p.img, sa, ta, ds, dt);
         return;
       }
 #endif
       SampleGeneral(sc.samples.data(), b - a, *p.img, sa, ta, ds, dt);
-      Compose<kSse>(Row(t, y) + a, sc.samples.data(), b - a, p);
+      Compose<kSse>(At(t, a, y), sc.samples.data(), b - a, p);
     });
   }
 }
@@ -850,7 +862,7 @@ void PlaceAll(const Target& t, std::span<const Draw> draws, Rect clip, bool shor
 
 }  // namespace
 
-namespace {
+namespace detail {
 // The largest rectangle of texels of alpha 255: row by row, the heights of the opaque
 // columns ending there, and the largest rectangle under that skyline.
 Rect OpaqueRect(const Image& img) {
@@ -878,7 +890,9 @@ Rect OpaqueRect(const Image& img) {
   }
   return best;
 }
-}  // namespace
+}  // namespace detail
+
+using detail::OpaqueRect;
 
 Image FromStraight(const void* pixels, int w, int h, int pitch) {
   Image img;

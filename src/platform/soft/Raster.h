@@ -41,6 +41,9 @@ struct Target {
   uint32_t* px = nullptr;
   int w = 0, h = 0;
   int pitch = 0;  // in pixels
+  // The pixel px holds: (0, 0) but for a buffer that holds only part of the target,
+  // where nothing is drawn outside it (a picture of one draw, Resample.h).
+  int x = 0, y = 0;
 };
 
 // One picture placed the way SDL_RenderCopyExF places a texture: `x, y, w, h` is the

@@ -28,6 +28,7 @@ struct Placed {
   bool copy = false;              // written without blending
   bool plain = true;              // no colour or alpha modulation
   bool solid = false;             // one colour all over: no sampling
+  bool raw = false;               // the samples written as they are, alpha and all
   uint8_t mod[4] = {};            // the modulation per channel, in memory order b, g, r, a
   int x0 = 0, x1 = 0;             // the pixels that may be written: the box around
   int y0 = 0, y1 = 0;             // the outline, inside the clip and the target
@@ -38,6 +39,9 @@ struct Placed {
   Rect cover;  // window pixels this draw replaces whatever is under them
   Rect hole;   // window pixels a later draw covers: not drawn
 };
+
+// The largest rectangle of pixels all of alpha 255 (empty: none).
+Rect OpaqueRect(const Image& img);
 
 // Appends the draws that can touch the clip (inside the target) to `out`.
 void Place(const Target& t, std::span<const Draw> draws, Rect clip, std::vector<Placed>& out);
