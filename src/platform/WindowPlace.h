@@ -33,4 +33,12 @@ bool SaveWindowPlace(const std::string& path, const WindowPlace& place);
 // fit the display it opens on.
 WindowPlace ChooseWindowPlace(const WindowPlace& saved, const std::vector<Rect>& displays);
 
+// The frame's top-left of a window whose client area (what SDL reports) starts at
+// `clientX`, `clientY` under a window manager's borders of `top` and `left` pixels: a new
+// window is placed by its frame, so this is the place to keep, or the window would move
+// down and right by the borders at every launch.
+inline Rect FrameOf(Rect client, int top, int left) {
+  return {client.x - left, client.y - top, client.w, client.h};
+}
+
 }  // namespace plat

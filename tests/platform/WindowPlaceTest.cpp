@@ -110,6 +110,26 @@ TEST(WindowPlaceFile, RoundTripsAndRejectsWhatIsNotAPlace) {
   }
 }
 
+// A window is placed by its frame and reports its client area: the place kept is the
+// frame's, so a window under a window manager opens where it closed.
+TEST(WindowPlaceFrame, TheFramesPlaceIsKept) {
+  const struct {
+    const char* que;
+    int top, left;
+    Rect client, frame;
+  } casos[] = {
+      {"no window manager", 0, 0, {100, 80, 1280, 720}, {100, 80, 1280, 720}},
+      {"a title bar and a thin border", 20, 1, {101, 100, 1280, 720}, {100, 80, 1280, 720}},
+      {"at the display's corner", 28, 2, {2, 28, 800, 450}, {0, 0, 800, 450}},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(FrameOf(c.client, c.top, c.left), c.frame) << c.que;
+    // Reopened at the frame kept, the window manager puts the client back where it was.
+    const Rect again = FrameOf(c.client, c.top, c.left);
+    EXPECT_EQ((Rect{again.x + c.left, again.y + c.top, again.w, again.h}), c.client) << c.que;
+  }
+}
+
 // The real window on SDL's offscreen driver, which keeps the flags and sizes it is given.
 class WindowSwitch : public ::testing::Test {
  protected:

@@ -60,8 +60,12 @@ bool PlacedWindow::Fullscreen() const {
 
 void PlacedWindow::TrackWindowed() {
   if (Fullscreen()) return;
-  SDL_GetWindowPosition(window_, &place_.windowed.x, &place_.windowed.y);
-  SDL_GetWindowSize(window_, &place_.windowed.w, &place_.windowed.h);
+  Rect client;
+  SDL_GetWindowPosition(window_, &client.x, &client.y);
+  SDL_GetWindowSize(window_, &client.w, &client.h);
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  place_.windowed = FrameOf(client, top, left);
   place_.positioned = true;
 }
 
