@@ -38,23 +38,30 @@ void LogLine(std::string_view line) {
 OutageLog::OutageLog(std::string failed, std::string recovered, std::string counted)
     : failed_(std::move(failed)), recovered_(std::move(recovered)), counted_(std::move(counted)) {}
 
-void OutageLog::Failed(std::string_view why) {
+void OutageLog::Failed(std::string_view why, Clock::time_point asked) {
   std::lock_guard lock(mutex_);
-  if (failures_++ > 0) return;
-  since_ = std::chrono::steady_clock::now();
+  if (failures_ > 0) {
+    ++failures_;
+    return;
+  }
+  if (asked < changed_) return;
+  failures_ = 1;
+  changed_ = Clock::now();
   failing_.store(true, std::memory_order_relaxed);
   LogLine(failed_ + ": " + std::string(why));
 }
 
-void OutageLog::Recover() {
+void OutageLog::Recover(Clock::time_point asked) {
   std::lock_guard lock(mutex_);
-  if (failures_ == 0) return;
-  std::chrono::duration<double> lasted = std::chrono::steady_clock::now() - since_;
+  if (failures_ == 0 || asked < changed_) return;
+  const Clock::time_point now = Clock::now();
+  std::chrono::duration<double> lasted = now - changed_;
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", lasted.count());
   LogLine(recovered_ + " after " + std::to_string(failures_) + " " + counted_ + " in " + seconds +
           " s");
   failures_ = 0;
+  changed_ = now;
   failing_.store(false, std::memory_order_relaxed);
 }
 

@@ -21,18 +21,22 @@ void LogLine(std::string_view line);
 
 // One line when a run of failures begins, with its cause, and one when a success ends it, with
 // how many failed and for how long: a database that is down fails every request, and a line
-// for each would bury the log.
+// for each would bury the log. Answers do not come back in the order their requests came: an
+// answer to a request made before the last change of state (a send committed just before the
+// database went down, a connection refused while it was still starting) changes nothing.
 class OutageLog {
  public:
+  using Clock = std::chrono::steady_clock;
+
   // "database error", "the database answers again", "failed requests".
   OutageLog(std::string failed, std::string recovered, std::string counted);
-  void Failed(std::string_view why);
-  void Succeeded() {
-    if (failing_.load(std::memory_order_relaxed)) Recover();
+  void Failed(std::string_view why, Clock::time_point asked);
+  void Succeeded(Clock::time_point asked) {
+    if (failing_.load(std::memory_order_relaxed)) Recover(asked);
   }
 
  private:
-  void Recover();
+  void Recover(Clock::time_point asked);
 
   std::string failed_;
   std::string recovered_;
@@ -40,7 +44,7 @@ class OutageLog {
   std::mutex mutex_;
   std::atomic<bool> failing_{false};
   uint64_t failures_ = 0;
-  std::chrono::steady_clock::time_point since_;
+  Clock::time_point changed_{};  // when the run of failures began, or the last one ended
 };
 
 }  // namespace tpserver

@@ -177,6 +177,9 @@ class PgConnection {
   PgConnection(const std::string& location, const std::string& connectTimeout)
       : connection_(Open(location, connectTimeout)) {
     if (!connection_) throw DatabaseError("PostgreSQL: out of memory");
+    // libpq would print the server's notices to standard error as they are, one line per
+    // connection when the database shuts down; what matters comes back as an error anyway.
+    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
     if (PQstatus(connection_) != CONNECTION_OK) {
       // No destructor runs for a constructor that throws.
       std::string message = ErrorText();

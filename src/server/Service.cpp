@@ -54,8 +54,9 @@ std::string Reason(std::exception_ptr error) {
 
 // The log gets the reason, once per outage; the client gets `status` and the game's "no
 // connection" marker.
-Response DatabaseFailure(OutageLog& log, std::exception_ptr error, int status) {
-  log.Failed(Reason(error));
+Response DatabaseFailure(OutageLog& log, OutageLog::Clock::time_point asked,
+                         std::exception_ptr error, int status) {
+  log.Failed(Reason(error), asked);
   return Text(status, std::string(kNoConnection));
 }
 
@@ -253,11 +254,12 @@ Response Service::Late(Wait wait) {
   char why[64];
   std::snprintf(why, sizeof why, "no answer within %g s",
                 std::chrono::duration<double>(WaitLimit(wait)).count());
+  const OutageLog::Clock::time_point asked = OutageLog::Clock::now() - WaitLimit(wait);
   if (wait == Wait::kHealth) {
-    outages_->health.Failed(why);
+    outages_->health.Failed(why, asked);
     return HealthFailure();
   }
-  outages_->database.Failed(why);
+  outages_->database.Failed(why, asked);
   switch (wait) {
     case Wait::kName:
       // The game shows this answer to the player, and it only reads bodies of 2xx answers.
@@ -328,10 +330,10 @@ void Service::GameRequest(std::string_view query, Reply reply, Wait& waits) {
   waits = Wait::kRecords;
   database_.StoreFiguresAsync(
       std::string(id), figures,
-      [reply = std::move(reply), outages = outages_](const WorldRecords& world,
-                                                     std::exception_ptr error) {
-        if (error) return reply(DatabaseFailure(outages->database, error, 503));
-        outages->database.Succeeded();
+      [reply = std::move(reply), outages = outages_, asked = OutageLog::Clock::now()](
+          const WorldRecords& world, std::exception_ptr error) {
+        if (error) return reply(DatabaseFailure(outages->database, asked, error, 503));
+        outages->database.Succeeded(asked);
         reply(Text(200, protocolo::RespuestaWRecords({world.classic, world.fun, world.extreme})));
       });
 }
@@ -346,11 +348,11 @@ void Service::NameRequest(int32_t version, std::string_view id, std::string_view
   waits = Wait::kName;
   database_.ClaimNameAsync(
       std::string(id), std::move(*name), version, product,
-      [reply = std::move(reply), outages = outages_](Store::ClaimResult result,
-                                                     std::exception_ptr error) {
+      [reply = std::move(reply), outages = outages_, asked = OutageLog::Clock::now()](
+          Store::ClaimResult result, std::exception_ptr error) {
         // The game shows this answer to the player, and it only reads bodies of 2xx answers.
-        if (error) return reply(DatabaseFailure(outages->database, error, 200));
-        outages->database.Succeeded();
+        if (error) return reply(DatabaseFailure(outages->database, asked, error, 200));
+        outages->database.Succeeded(asked);
         reply(Text(200, std::string(result == Store::ClaimResult::kAccepted ? kNameAccepted
                                                                                 : kNameTaken)));
       });
@@ -358,30 +360,31 @@ void Service::NameRequest(int32_t version, std::string_view id, std::string_view
 
 Wait Service::RecordsPage(std::string_view acceptLanguage, Reply reply) {
   Language language = ChooseLanguage(acceptLanguage);
-  database_.ReadBoardsAsync(kBoardSize, [reply = std::move(reply), outages = outages_, language](
-                                            Leaderboards boards, std::exception_ptr error) {
-    if (error) {
-      outages->database.Failed(Reason(error));
-      return reply(PageUnavailable(language));
-    }
-    outages->database.Succeeded();
-    Response response = Html(tpserver::RecordsPage(boards, language), language, "no-cache");
-    response.headers.emplace_back("Vary", "Accept-Language");
-    reply(std::move(response));
-  });
+  database_.ReadBoardsAsync(
+      kBoardSize, [reply = std::move(reply), outages = outages_, language,
+                   asked = OutageLog::Clock::now()](Leaderboards boards, std::exception_ptr error) {
+        if (error) {
+          outages->database.Failed(Reason(error), asked);
+          return reply(PageUnavailable(language));
+        }
+        outages->database.Succeeded(asked);
+        Response response = Html(tpserver::RecordsPage(boards, language), language, "no-cache");
+        response.headers.emplace_back("Vary", "Accept-Language");
+        reply(std::move(response));
+      });
   return language == Language::kSpanish ? Wait::kPageSpanish : Wait::kPageEnglish;
 }
 
 Wait Service::Health(Reply reply) {
-  database_.CheckWritableAsync(
-      [reply = std::move(reply), outages = outages_](std::exception_ptr error) {
-        if (!error) {
-          outages->health.Succeeded();
-          return reply(Text(200, "ok"));
-        }
-        outages->health.Failed(Reason(error));
-        reply(HealthFailure());
-      });
+  database_.CheckWritableAsync([reply = std::move(reply), outages = outages_,
+                                asked = OutageLog::Clock::now()](std::exception_ptr error) {
+    if (!error) {
+      outages->health.Succeeded(asked);
+      return reply(Text(200, "ok"));
+    }
+    outages->health.Failed(Reason(error), asked);
+    reply(HealthFailure());
+  });
   return Wait::kHealth;
 }
 

@@ -196,6 +196,19 @@ TEST_F(SharedStoreTest, DatabaseRestartedMidLoadGives503ThenRecoversWithoutARest
   for (auto& server : servers_) {
     int status = server->Signal(SIGTERM);
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Every send failed while the database was down; the log says so once, and once that it
+    // is over, with the count, each on one line.
+    const std::string log = server->Stderr();
+    auto lines = [&log](const std::string& what) {
+      std::size_t n = 0;
+      for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) {
+        ++n;
+      }
+      return n;
+    };
+    EXPECT_EQ(lines("database error: "), 1u) << log;
+    EXPECT_EQ(lines("the database answers again after "), 1u) << log;
+    EXPECT_LE(lines("\n"), 5u) << log;
   }
 }
 
