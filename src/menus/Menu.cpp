@@ -48,7 +48,13 @@ void Menu::BotonSalirApp() {
 
 void Menu::IrJuego() { _core->CargarEscena("Loading", true); }
 
-void Menu::CerrarApp() { _core->CerrarApp(); }
+// The exit animation has darkened the menu: the window goes at once, so that the
+// application's last seconds (the advert network's shutdown) are not a black window
+// that looks frozen.
+void Menu::CerrarApp() {
+  if (plat::Video* v = eng::E().services().video) v->Hide();
+  _core->CerrarApp();
+}
 
 void Menu::PlayMover() {
   if (_sonido) _sonido->PlayMovmenu();

@@ -117,6 +117,9 @@ class Video {
   virtual int RefreshRate() { return 60; }
   // False while the window is hidden or minimised: nothing drawn would be seen.
   virtual bool Visible() { return true; }
+  // Takes the window off the screen for good: the program is ending and still has waits
+  // to run (the advert network's shutdown, a last records send).
+  virtual void Hide() {}
   virtual void StartTextInput() = 0;
   virtual void StopTextInput() = 0;
 };

@@ -305,7 +305,11 @@ TEST_F(Recorrido, ExitButtonPlaysTheMenuOutAndEndsTheApplicationFiveSecondsLater
   Frames(16);
   auto* anim = E().FindObject("Menu")->GetComponent<eng::Animator>();
   EXPECT_EQ(anim->CurrentClip(), "salir");
-  Esperar(4.8);
+  auto* video = E().services().video;
+  EXPECT_TRUE(video->Visible()) << "the exit animation plays over the menu";
+  Esperar(1);
+  EXPECT_FALSE(video->Visible()) << "no black window for the last seconds";
+  Esperar(3.8);
   EXPECT_FALSE(Salio());
   EXPECT_EQ(E().SceneName(), "Menu");
   Esperar(0.3);

@@ -40,6 +40,8 @@ class NullVideo final : public Video {
   // The window a headless run pretends to have (the design size unless set).
   void SetWindowSize(int w, int h) { width_ = w, height_ = h; }
   const DrawCounts& Counts() const { return counts_; }
+  void Hide() override { hidden_ = true; }
+  bool Visible() override { return !hidden_; }
   bool TextInputActive() const { return textInput_; }
   TextureId Cursor() const { return cursor_; }
   TextureId TouchCursor() const { return touchCursor_; }
@@ -58,6 +60,7 @@ class NullVideo final : public Video {
   int width_ = 854, height_ = 480;
   TextureId touchCursor_ = -1;
   bool overTouchable_ = false;
+  bool hidden_ = false;
 };
 
 // Width and height from a PNG's IHDR chunk; false when the file is not a PNG.

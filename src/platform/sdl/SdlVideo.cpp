@@ -241,6 +241,8 @@ int SdlVideo::RefreshRate() {
   return 60;
 }
 
+void SdlVideo::Hide() { SDL_HideWindow(impl_->window->get()); }
+
 bool SdlVideo::Visible() {
   const Uint32 f = SDL_GetWindowFlags(impl_->window->get());
   return (f & SDL_WINDOW_SHOWN) && !(f & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));

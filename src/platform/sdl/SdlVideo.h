@@ -83,6 +83,7 @@ class SdlVideo final : public Video {
   void WindowSize(int* w, int* h) override;
   int RefreshRate() override;
   bool Visible() override;
+  void Hide() override;
   void StartTextInput() override;
   void StopTextInput() override;
 
