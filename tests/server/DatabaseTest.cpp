@@ -191,13 +191,14 @@ TEST(DatabaseBatch, SendsOfTwoLoopsInOneCommitMergeAndAreAnsweredWhereTheyCameFr
       figures.funScore = send.fun;
       figures.extremeScore = send.extreme;
       figures.language = "Spa";
-      database.StoreFiguresAsync(MakeId(send.installation), figures,
-                                 [&, which](const WorldRecords& records, const std::exception_ptr& error) {
-                                   EXPECT_FALSE(error);
-                                   std::lock_guard lock(answersMutex);
-                                   answeredOn[which].push_back(std::this_thread::get_id());
-                                   answers[which].push_back(records);
-                                 });
+      database.StoreFiguresAsync(
+          MakeId(send.installation), figures,
+          [&, which](const WorldRecords& records, const std::exception_ptr& error) {
+            EXPECT_FALSE(error);
+            std::lock_guard lock(answersMutex);
+            answeredOn[which].push_back(std::this_thread::get_id());
+            answers[which].push_back(records);
+          });
     }
     queued.arrive_and_wait();
     loop.RunUntil([&] {
