@@ -13,7 +13,8 @@ case "${1:-}" in
   *) echo "usage: bash tools/format.sh [--check]" >&2; exit 2 ;;
 esac
 
-FORMAT=${TP_CLANG_FORMAT:-$(command -v clang-format-14 || command -v clang-format)}
+FORMAT=${TP_CLANG_FORMAT:-$(command -v clang-format-14 || command -v clang-format || true)}
+[ -n "$FORMAT" ] || { echo "format: no clang-format (bash tools/deps.sh installs it)" >&2; exit 2; }
 # Other versions break lines differently: the check means the version CI has.
 "$FORMAT" --version | grep -q 'version 14\.' ||
   echo "format: $("$FORMAT" --version) is not clang-format 14; its layout may differ" >&2

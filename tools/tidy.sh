@@ -21,7 +21,8 @@ done
   echo "tidy: no $BUILD/compile_commands.json (configure a clang build first)" >&2
   exit 2
 }
-TIDY=${TP_CLANG_TIDY:-$(command -v clang-tidy-14 || command -v clang-tidy)}
+TIDY=${TP_CLANG_TIDY:-$(command -v clang-tidy-14 || command -v clang-tidy || true)}
+[ -n "$TIDY" ] || { echo "tidy: no clang-tidy (bash tools/deps.sh installs it)" >&2; exit 2; }
 CACHE=${TP_TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/trespicos-tidy}
 mkdir -p "$CACHE"
 

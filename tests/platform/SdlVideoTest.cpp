@@ -45,7 +45,8 @@ class Shot {
   int w() const { return surface_->w; }
   int h() const { return surface_->h; }
   Rgb At(int x, int y) const {
-    const auto* p = static_cast<const Uint8*>(surface_->pixels) + ptrdiff_t{y} * surface_->pitch + 4 * ptrdiff_t{x};
+    const auto* p = static_cast<const Uint8*>(surface_->pixels) + ptrdiff_t{y} * surface_->pitch +
+                    4 * ptrdiff_t{x};
     return {p[0], p[1], p[2]};
   }
 

@@ -58,14 +58,14 @@ std::string NewStoreLocation(Backend backend, const TempDir& dir, std::string* w
 }  // namespace tptest
 
 // Skips the test when PostgreSQL is missing, except under CI, where that is a failure.
-#define TP_NEW_STORE(location, backend, dir)                                 \
-  do {                                                                       \
-    std::string tp_why;                                                      \
-    (location) = ::tptest::NewStoreLocation(backend, dir, &tp_why);          \
-    if ((location).empty()) {                                                \
-      if (std::getenv("CI")) FAIL() << tp_why << " (CI must have it)";       \
-      GTEST_SKIP() << tp_why;                                                \
-    }                                                                        \
+#define TP_NEW_STORE(location, backend, dir)                           \
+  do {                                                                 \
+    std::string tp_why;                                                \
+    (location) = ::tptest::NewStoreLocation(backend, dir, &tp_why);    \
+    if ((location).empty()) {                                          \
+      if (std::getenv("CI")) FAIL() << tp_why << " (CI must have it)"; \
+      GTEST_SKIP() << tp_why;                                          \
+    }                                                                  \
   } while (false)
 
 namespace tptest {

@@ -25,7 +25,9 @@ public:
   Loop(int bpm, int beatsPerBar, int bars) : bars_(bars), beatsPerBar_(beatsPerBar) {
     if ((kRate * 60) % bpm != 0) throw std::logic_error("tempo must give whole-sample beats");
     beat_ = kRate * 60 / bpm;
-    buf_.assign(static_cast<size_t>(beat_) * static_cast<size_t>(beatsPerBar) * static_cast<size_t>(bars), 0.0f);
+    buf_.assign(
+        static_cast<size_t>(beat_) * static_cast<size_t>(beatsPerBar) * static_cast<size_t>(bars),
+        0.0f);
   }
 
   double beatSeconds() const { return static_cast<double>(beat_) / kRate; }

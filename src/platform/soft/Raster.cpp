@@ -206,7 +206,8 @@ void Compose(uint32_t* dst, const uint32_t* src, int n, const Placed& p, int ste
       // The last few pixels through the same four-pixel sums, by way of a copy.
       alignas(16) uint32_t s4[4] = {}, d4[4] = {};
       const int rest = n - i;
-      for (int j = 0; j < rest; ++j) s4[j] = src[static_cast<ptrdiff_t>(i + j) * step], d4[j] = dst[i + j];
+      for (int j = 0; j < rest; ++j)
+        s4[j] = src[static_cast<ptrdiff_t>(i + j) * step], d4[j] = dst[i + j];
       _mm_store_si128(reinterpret_cast<__m128i*>(d4),
                       c(_mm_load_si128(reinterpret_cast<const __m128i*>(s4)),
                         _mm_load_si128(reinterpret_cast<const __m128i*>(d4))));
@@ -474,7 +475,8 @@ void DownTexelsSse(Pair* out, const uint32_t* r0, const uint32_t* r1, int wy, in
 void SampleDownSse(Sink& out, int n, const Column* cols, const Pair* down, int k0) {
   const int16_t* v = down[0].v;
   const auto one = [&](int j) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * ptrdiff_t{cols[j].k - k0}));
+    const __m128i x =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4 * ptrdiff_t{cols[j].k - k0}));
     return AcrossSse(_mm_unpacklo_epi16(x, _mm_srli_si128(x, 8)), cols[j].w);
   };
   int i = 0;
