@@ -105,9 +105,11 @@ Config LoadConfigFile(const std::string& path, Config base) {
     Read(path, "server", *t, "trusted_proxies", base.trustedProxies);
   }
   if (const toml::table* t = Section(path, root, "database")) {
-    CheckKeys(path, "database", *t, {"path", "synchronous", "pool"});
+    CheckKeys(path, "database", *t, {"path", "synchronous", "pool", "cache_mb", "mmap_mb"});
     Read(path, "database", *t, "path", base.dbPath);
     Read(path, "database", *t, "pool", base.dbPool);
+    Read(path, "database", *t, "cache_mb", base.cacheMiB);
+    Read(path, "database", *t, "mmap_mb", base.mmapMiB);
     std::string sync = base.fullSync ? "full" : "normal";
     Read(path, "database", *t, "synchronous", sync);
     if (sync != "normal" && sync != "full") {
@@ -145,7 +147,11 @@ void ValidateConfig(const Config& config) {
   if (config.port < 0 || config.port > 65535) throw ConfigError("port must be 0 to 65535");
   if (config.threads < 1 || config.threads > 1024) throw ConfigError("threads must be 1 to 1024");
   if (config.dbPath.empty()) throw ConfigError("database path is empty");
-  if (config.dbPool < 1 || config.dbPool > 256) throw ConfigError("pool must be 1 to 256");
+  if (config.dbPool < 0 || config.dbPool > 256) {
+    throw ConfigError("pool must be 0 (from the cores) to 256");
+  }
+  if (config.cacheMiB < 1 || config.cacheMiB > 1 << 20) throw ConfigError("cache_mb must be 1 to 1048576");
+  if (config.mmapMiB < 0 || config.mmapMiB > 1 << 24) throw ConfigError("mmap_mb must be 0 to 16777216");
   if (!IsPathSegment(config.dirConex)) {
     throw ConfigError("dir_conex must be one path segment of letters, digits, '-', '_', '.'");
   }

@@ -18,8 +18,11 @@ struct Config {
   // [database]
   // A SQLite file, or a PostgreSQL connection URI (postgresql://user@host/dbname).
   std::string dbPath = "trespicos-scores.db";
-  int dbPool = 8;  // PostgreSQL: connections (and writer threads) of this server
+  // PostgreSQL: connections (and writer threads) of this server; 0 sizes it from the cores.
+  int dbPool = 0;
   bool fullSync = false;  // fsync every commit; "normal" already survives a crashed process
+  int cacheMiB = 256;     // SQLite: the writer's page cache
+  int mmapMiB = 2048;     // SQLite: the memory map the file is read through
 
   // [game]
   std::string dirConex = "trespicos";   // /juegos/<dirConex>/conexmovil.php

@@ -30,7 +30,7 @@ class Connection;
 
 class Database : public Store {
  public:
-  Database(std::string path, bool fullSync);
+  Database(std::string path, bool fullSync, SqliteMemory memory = {});
   ~Database() override;
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -70,6 +70,7 @@ class Database : public Store {
 
   std::string path_;
   bool fullSync_;
+  SqliteMemory memory_;
   std::mutex writerMutex_;
   std::unique_ptr<Connection> writer_;
   std::atomic<bool> ready_{false};  // the tables exist
@@ -109,6 +110,8 @@ class Database : public Store {
 
   friend int OnWalCommit(void*, sqlite3*, const char*, int);
   void RequestCheckpoint();
+  // Frames of the log the background thread had copied at its last pass.
+  std::atomic<int> checkpointed_{0};
   void CheckpointLoop();
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWanted_;

@@ -261,8 +261,20 @@ class PgConnection {
   PGconn* connection_;
 };
 
+namespace {
+
+// Writes are PostgreSQL's CPU more than ours: half the cores keep it busy without a crowd of
+// transactions that only wait for each other's log flush.
+int PoolSize(int asked) {
+  if (asked > 0) return asked;
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 2, 16);
+}
+
+}  // namespace
+
 PgStore::PgStore(std::string location, int poolSize)
-    : location_(std::move(location)), maxIdleReaders_(static_cast<std::size_t>(poolSize)) {
+    : location_(std::move(location)),
+      maxIdleReaders_(static_cast<std::size_t>((poolSize = PoolSize(poolSize)))) {
   for (int i = 0; i < poolSize; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 

@@ -101,9 +101,10 @@ bool IsPostgresLocation(std::string_view location) {
   return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
-std::unique_ptr<Store> MakeStore(const std::string& location, bool fullSync, int poolSize) {
+std::unique_ptr<Store> MakeStore(const std::string& location, bool fullSync, int poolSize,
+                                 SqliteMemory memory) {
   if (IsPostgresLocation(location)) return std::make_unique<PgStore>(location, poolSize);
-  return std::make_unique<Database>(location, fullSync);
+  return std::make_unique<Database>(location, fullSync, memory);
 }
 
 std::string RedactLocation(std::string_view location) {

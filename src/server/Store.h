@@ -162,9 +162,19 @@ class Store {
   }
 };
 
+// Memory of a SQLite store, in MiB: the writer's page cache (private memory, used as the
+// database grows into it) and the memory map its connections read the file through (address
+// space over the operating system's file cache, shared with it, no copy of its own).
+struct SqliteMemory {
+  int cacheMiB = 256;
+  int mmapMiB = 2048;
+};
+
 // "postgresql://..." or "postgres://..." is PostgreSQL; anything else is a SQLite file.
 bool IsPostgresLocation(std::string_view location);
-std::unique_ptr<Store> MakeStore(const std::string& location, bool fullSync, int poolSize);
+// `poolSize` 0 sizes PostgreSQL's pool from the machine's cores.
+std::unique_ptr<Store> MakeStore(const std::string& location, bool fullSync, int poolSize,
+                                 SqliteMemory memory = {});
 // The location fit for a log: a password in it is replaced by "***".
 std::string RedactLocation(std::string_view location);
 

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   auto* port = app.add_option("--port", flags.port, "port to listen on; 0 picks a free one (8480)");
   auto* db = app.add_option("--db", flags.dbPath,
                             "SQLite database file, or postgresql://user@host/dbname");
-  auto* dbPool = app.add_option("--db-pool", flags.dbPool, "PostgreSQL connections (8)");
+  auto* dbPool = app.add_option("--db-pool", flags.dbPool, "PostgreSQL connections (0: from the cores)");
   auto* dirConex = app.add_option("--dir-conex", flags.dirConex,
                                   "game folder: /juegos/<dir>/conexmovil.php (trespicos)");
   auto* dirRecord = app.add_option("--dir-record", flags.dirRecord,
@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
 
   std::unique_ptr<tpserver::Store> database =
-      tpserver::MakeStore(config.dbPath, config.fullSync, config.dbPool);
+      tpserver::MakeStore(config.dbPath, config.fullSync, config.dbPool,
+                          {config.cacheMiB, config.mmapMiB});
   try {
     database->Open();
   } catch (const tpserver::DatabaseError& error) {

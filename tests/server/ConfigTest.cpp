@@ -108,7 +108,7 @@ TEST(ValidateConfig, RejectsValuesThatCannotWork) {
       with([](Config& c) { c.rateLimit = 0.2; }),  // a bucket of 0.4 never lets one through
       with([](Config& c) { c.contactEmail = "a@b\nX-Evil: 1"; }),
       with([](Config& c) { c.dbPath = ""; }),
-      with([](Config& c) { c.dbPool = 0; }),
+      with([](Config& c) { c.dbPool = -1; }),
   };
   for (const Config& config : bad) EXPECT_THROW(ValidateConfig(config), ConfigError);
   EXPECT_NO_THROW(ValidateConfig(with([](Config& c) { c.rateLimit = 0; })));
