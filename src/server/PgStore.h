@@ -46,7 +46,8 @@ class PgStore : public Store {
   using Job = std::function<void(std::unique_ptr<PgConnection>&)>;
   void Enqueue(Job job);
   struct PendingStore {
-    std::vector<std::string> params;  // of the upsert; params[0] is the id
+    std::string id;
+    Figures figures;
     Waiting waiting;
   };
   void CommitBatch(std::unique_ptr<PgConnection>& connection, std::vector<PendingStore>& batch);
