@@ -99,7 +99,7 @@ class Bench:
             time.sleep(0.05)
         sys.exit(f"{name} did not start:\n{open(log).read()}")
 
-    def start_nginx(self, name, upstreams=(), static_body=None):
+    def start_nginx(self, name, upstreams=(), static_body=None, static_page=None):
         folder = os.path.join(self.work, f"nginx-{name}")
         os.makedirs(os.path.join(folder, "tmp"))
         port = free_port()
@@ -107,6 +107,9 @@ class Bench:
             www = os.path.join(folder, "www", "juegos", "trespicos")
             os.makedirs(www)
             open(os.path.join(www, "conexmovil.php"), "w").write(static_body)
+            records = os.path.join(folder, "www", "records", "trespicos")
+            os.makedirs(records)
+            open(os.path.join(records, "index.html"), "w").write(static_page)
             for root, dirs, files in os.walk(folder):
                 for entry in dirs + files:
                     os.chmod(os.path.join(root, entry), 0o755)
@@ -126,6 +129,7 @@ class Bench:
             f"daemon off; worker_processes 4; pid {folder}/nginx.pid; "
             f"error_log {folder}/error.log warn; events {{ worker_connections 4096; }} "
             f"http {{ access_log off; keepalive_requests 100; {temp} {site} }}\n")
+        # The static figure serves the same two bodies: the send's answer and the records page.
         proc = self.spawn(["nginx", "-p", folder, "-c", conf, "-e", f"{folder}/error.log"],
                           os.path.join(folder, "stderr"))
         for _ in range(200):
@@ -178,14 +182,14 @@ class Bench:
         shutil.rmtree(self.work, ignore_errors=True)
 
     # --- one load ----------------------------------------------------------------------------
-    def load(self, port, size, groups, pg_db=None):
+    def load(self, port, size, groups, pg_db=None, duration=None):
         """Runs wrk once; returns the figures and CPU per write of each group of processes."""
         before = {name: cpu_seconds(pids) for name, pids in groups.items()}
         if pg_db:
             self.psql(pg_db, "SELECT pg_stat_statements_reset()")
         env = dict(os.environ, TP_BENCH_INSTALLATIONS=str(size), TP_BENCH_EPOCH=str(self.epoch),
                    TP_BENCH_LUA_DIR=HERE)
-        out = subprocess.run(["wrk", "-t4", f"-c{self.args.connections}", f"-d{self.args.duration}",
+        out = subprocess.run(["wrk", "-t4", f"-c{self.args.connections}", f"-d{duration or self.args.duration}",
                               "--latency", "-s", os.path.join(HERE, "population.lua"),
                               f"http://127.0.0.1:{port}/"],
                              env=env, capture_output=True, text=True, check=True).stdout
@@ -237,10 +241,13 @@ class Bench:
                      "?ver=2&nus=BenchAAAAAAAAAA&pro=1&nno=0&crec=1&cfas=1&cpar=1&frec=1&ffas=1"
                      "&fpar=1&erec=1&epar=1&ecom=1&bann=1&inte=1&vide=1&pais=Spa"],
                     capture_output=True, text=True).stdout
+                page = subprocess.run(["curl", "-sS", f"http://127.0.0.1:{port}/records/trespicos/"],
+                                      capture_output=True, text=True).stdout
                 nginx, nginx_port = self.start_nginx(f"{tag}-sqlite", [port])
                 setups.append(("sqlite new, behind nginx", nginx_port,
                                {"server": [proc.pid], "nginx": [nginx.pid]}, None))
-        static, static_port = self.start_nginx(f"{tag}-static", static_body=answer)
+        static, static_port = self.start_nginx(f"{tag}-static", static_body=answer,
+                                                 static_page=page)
         setups.insert(0, ("nginx static", static_port, {"nginx": [static.pid]}, None))
         if with_pg:
             pg_db = f"pop{size}"
@@ -253,7 +260,8 @@ class Bench:
             for build, binary in builds:
                 servers = []
                 for i in range(4):
-                    proc, port = self.start_server(f"{tag}-pg-{build}-{i}", binary, uri)
+                    pool = ["--db-pool", str(self.args.pg_pool)] if self.args.pg_pool else []
+                    proc, port = self.start_server(f"{tag}-pg-{build}-{i}", binary, uri, pool)
                     servers.append((proc.pid, port))
                 for n in (1, 2, 4):
                     chosen = servers[:n]
@@ -261,6 +269,10 @@ class Bench:
                     setups.append((f"postgresql {build}, {n} behind nginx", port,
                                    {"servers": [pid for pid, _ in chosen], "nginx": [nginx.pid],
                                     "postgres": [self.postmaster()]}, pg_db))
+        # A short load first: every setup is measured warm (its caches filled), as a server
+        # that has been running for a while is.
+        for label, port, groups, pg_db in setups:
+            self.load(port, size, groups, pg_db, duration="2s")
         rows = {}
         for round_ in range(self.args.rounds):
             for label, port, groups, pg_db in setups:
@@ -335,12 +347,16 @@ def main():
     parser.add_argument("--pg-sizes", default=os.environ.get("TP_BENCH_PG_SIZES", "100000"),
                         help="sizes with the PostgreSQL setups ('' for none)")
     parser.add_argument("--pg-bindir", default=os.environ.get("TP_PG_BINDIR"))
+    parser.add_argument("--pg-pool", type=int, default=int(os.environ.get("TP_BENCH_POOL", "0")),
+                        help="--db-pool of each PostgreSQL server (0: each build's default)")
     parser.add_argument("--rounds", type=int, default=int(os.environ.get("TP_BENCH_ROUNDS", "3")))
     parser.add_argument("--duration", default=os.environ.get("TP_BENCH_DURATION", "5s"))
     parser.add_argument("--connections", type=int, default=64)
     args = parser.parse_args()
     args.sizes = [int(s) for s in args.sizes.split(",") if s]
     args.pg_sizes = [int(s) for s in args.pg_sizes.split(",") if s]
+    if args.pg_sizes and not set(args.pg_sizes) & set(args.sizes):
+        args.pg_sizes = [min(args.sizes, key=lambda s: abs(s - args.pg_sizes[0]))]
     for tool in ("wrk", "nginx", "curl"):
         if not shutil.which(tool):
             sys.exit(f"population.py: {tool} not found")

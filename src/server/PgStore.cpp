@@ -324,11 +324,13 @@ class PgConnection {
 
 namespace {
 
-// Writes are PostgreSQL's CPU more than ours: half the cores keep it busy without a crowd of
-// transactions that only wait for each other's log flush.
+// A batch costs PostgreSQL about as much CPU as its statement, whatever its size, so fewer
+// connections writing bigger batches give more writes: a quarter of the cores (2 to 8) keeps
+// a few batches in flight while one is committing, and leaves the cores to PostgreSQL and the
+// other servers. Readers borrow up to as many connections again.
 int PoolSize(int asked) {
   if (asked > 0) return asked;
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 2, 16);
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 2, 8);
 }
 
 }  // namespace
