@@ -217,10 +217,10 @@ class Bench:
         return figures
 
     # --- one size ----------------------------------------------------------------------------
-    def prefill(self, store, size):
+    def prefill(self, store, size, page_size=None):
         started = time.monotonic()
-        subprocess.run([self.args.prefill, store, str(size)], check=True,
-                       stderr=subprocess.DEVNULL)
+        subprocess.run([self.args.prefill, store, str(size)] + ([str(page_size)] if page_size else []),
+                       check=True, stderr=subprocess.DEVNULL)
         return time.monotonic() - started
 
     def size(self, size, with_pg):
@@ -246,6 +246,21 @@ class Bench:
                 nginx, nginx_port = self.start_nginx(f"{tag}-sqlite", [port])
                 setups.append(("sqlite new, behind nginx", nginx_port,
                                {"server": [proc.pid], "nginx": [nginx.pid]}, None))
+        # The new build on its own in other settings, to see what each one buys.
+        for number, variant in enumerate(self.args.variant):
+            label, _, setting = variant.partition(":")
+            db = os.path.join(self.work, f"{tag}-variant{number}.db")
+            pages = re.match(r"page_size=(\d+);?", setting)
+            if pages:
+                self.prefill(db, size, int(pages.group(1)))
+                setting = setting[pages.end():]
+            else:
+                shutil.copy(template, db)
+            config = os.path.join(self.work, f"variant{number}.toml")
+            open(config, "w").write("[database]\n" + setting.replace(";", "\n") + "\n")
+            extra = ["--config", config]
+            proc, port = self.start_server(f"{tag}-variant{number}", self.args.server, db, extra)
+            setups.append((f"sqlite new, {label}", port, {"server": [proc.pid]}, None))
         static, static_port = self.start_nginx(f"{tag}-static", static_body=answer,
                                                  static_page=page)
         setups.insert(0, ("nginx static", static_port, {"nginx": [static.pid]}, None))
@@ -349,6 +364,10 @@ def main():
     parser.add_argument("--pg-bindir", default=os.environ.get("TP_PG_BINDIR"))
     parser.add_argument("--pg-pool", type=int, default=int(os.environ.get("TP_BENCH_POOL", "0")),
                         help="--db-pool of each PostgreSQL server (0: each build's default)")
+    parser.add_argument("--variant", action="append", default=[],
+                        help="LABEL:SETTINGS, the new build on SQLite once more with settings of "
+                             "[database] split by ';' (cache_mb = 2), the first of them "
+                             "page_size=N for a file of N-byte pages")
     parser.add_argument("--rounds", type=int, default=int(os.environ.get("TP_BENCH_ROUNDS", "3")))
     parser.add_argument("--duration", default=os.environ.get("TP_BENCH_DURATION", "5s"))
     parser.add_argument("--connections", type=int, default=64)

@@ -1,9 +1,10 @@
 // Fills a store with a population of installations for the load benchmark, through the store's
 // own import (the rules and statements the server uses), a big batch to a transaction:
 //
-//   trespicos-bench-prefill STORE COUNT
+//   trespicos-bench-prefill STORE COUNT [PAGE_SIZE]
 //
-// STORE is a SQLite file or a PostgreSQL URI. Installation n has the id and the starting
+// STORE is a SQLite file or a PostgreSQL URI. PAGE_SIZE makes a new SQLite file with pages of
+// that size rather than the store's own (to measure what the page size changes). Installation n has the id and the starting
 // figures that bench/server/population.lua gives it, and every tenth one a name.
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "Names.h"
 #include "Store.h"
@@ -52,12 +55,24 @@ tpserver::Figures BaseFigures(long long n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s STORE COUNT\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s STORE COUNT [PAGE_SIZE]\n", argv[0]);
     return 2;
   }
   const std::string location = argv[1];
   const long long count = std::atoll(argv[2]);
+  if (argc == 4) {
+    // The page size is fixed by the first write to the file.
+    const std::string setUp =
+        "PRAGMA page_size=" + std::to_string(std::atoi(argv[3])) + "; PRAGMA journal_mode=WAL;";
+    sqlite3* db = nullptr;
+    if (sqlite3_open(location.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, setUp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "prefill: cannot create %s\n", location.c_str());
+      return 1;
+    }
+    sqlite3_close(db);
+  }
   auto started = std::chrono::steady_clock::now();
   // A cache that holds the whole file while it is written: the batches touch every page.
   auto store = tpserver::MakeStore(location, false, 1, {2048, 0});
