@@ -21,7 +21,7 @@ struct Config {
   // PostgreSQL: connections (and writer threads) of this server; 0 sizes it from the cores.
   int dbPool = 0;
   bool fullSync = false;  // fsync every commit; "normal" already survives a crashed process
-  int cacheMiB = 256;     // SQLite: the writer's page cache
+  int cacheMiB = 16;      // SQLite: the writer's page cache
   int mmapMiB = 2048;     // SQLite: the memory map the file is read through
 
   // [game]

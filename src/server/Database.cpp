@@ -519,8 +519,9 @@ std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
     // grew past the hard bound is cut back.
     connection->Exec(
         ("PRAGMA journal_size_limit=" + std::to_string(int64_t{kHardBoundPages} * 4096)).c_str());
-    // The writer touches rows all over the file: its cache holds the whole working set, so
-    // a send reads no page back from the disk. (Negative: KiB rather than pages.)
+    // The writer touches rows all over the file; what its cache misses is read back while the
+    // batch waits, but SQLite walks the whole cache at every commit, so its size is a trade
+    // between the slowest answers and the CPU of each batch. (Negative: KiB, not pages.)
     connection->Exec(
         ("PRAGMA cache_size=" + std::to_string(-int64_t{memory_.cacheMiB} * 1024)).c_str());
     Transaction transaction(*connection);

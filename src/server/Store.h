@@ -166,7 +166,7 @@ class Store {
 // database grows into it) and the memory map its connections read the file through (address
 // space over the operating system's file cache, shared with it, no copy of its own).
 struct SqliteMemory {
-  int cacheMiB = 256;
+  int cacheMiB = 16;
   int mmapMiB = 2048;
 };
 
