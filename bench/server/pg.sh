@@ -118,7 +118,7 @@ for n in 1 2 4; do
 done
 
 load() {  # port duration -> wrk report
-  TP_BENCH_INSTALLATIONS=1000 wrk -t4 -c"$connections" -d"$2" --latency \
+  TP_BENCH_LUA_DIR=$here TP_BENCH_INSTALLATIONS=1000 wrk -t4 -c"$connections" -d"$2" --latency \
     -s "$here/records.lua" "http://127.0.0.1:$1/"
 }
 

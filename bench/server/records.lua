@@ -1,18 +1,13 @@
--- wrk script: every request is an end-of-game send from one of the seeded installations, with
--- figures drawn at random (below the seeded world records, so the answer keeps its length).
-local alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890abcdefghijklmnopqrstuvwxyz"
+-- wrk script, the cache-hot case: every request is an end-of-game send from one of a few seeded
+-- installations (TP_BENCH_INSTALLATIONS, 1000), with every figure drawn at random below the
+-- seeded world records, so the answer keeps its length. Since random figures are mostly below
+-- the stored ones, after the first seconds few sends change their row: this measures the
+-- request path, the lookup and the group commit over a table that fits in a few pages, not
+-- the writes of real players (population.lua is that).
 local installations = tonumber(os.getenv("TP_BENCH_INSTALLATIONS") or "1000")
 local path = os.getenv("TP_BENCH_PATH") or "/juegos/trespicos/conexmovil.php"
 
-local function id(n)
-  local out = "Bench"
-  for _ = 1, 10 do
-    local k = n % 62
-    out = out .. alphabet:sub(k + 1, k + 1)
-    n = math.floor(n / 62)
-  end
-  return out
-end
+local id = dofile((os.getenv("TP_BENCH_LUA_DIR") or "bench/server") .. "/ids.lua")
 
 local names = {"crec", "cfas", "cpar", "frec", "ffas", "fpar", "erec", "epar", "ecom", "bann",
                "inte", "vide"}

@@ -135,7 +135,7 @@ static=$(curl -sS --fail "http://127.0.0.1:$nginx_port/juegos/trespicos/conexmov
 load() {  # port connections [wrk options] -> wrk report
   local port=$1 connections=$2
   shift 2
-  TP_BENCH_INSTALLATIONS=$installations wrk -t4 -c"$connections" -d"$duration" --latency \
+  TP_BENCH_LUA_DIR=$here TP_BENCH_INSTALLATIONS=$installations wrk -t4 -c"$connections" -d"$duration" --latency \
     -s "$here/records.lua" "$@" "http://127.0.0.1:$port/"
 }
 # "99%    2.52ms" -> milliseconds

@@ -119,11 +119,14 @@ Config LoadConfigFile(const std::string& path, Config base) {
     Read(path, "server", *t, "trusted_proxies", base.trustedProxies);
   }
   if (const toml::table* t = Section(path, root, "database")) {
-    CheckKeys(path, "database", *t, {"path", "synchronous", "pool", "timeout", "health_timeout"});
+    CheckKeys(path, "database", *t,
+              {"path", "synchronous", "pool", "timeout", "health_timeout", "cache_mb", "mmap_mb"});
     Read(path, "database", *t, "path", base.dbPath);
     Read(path, "database", *t, "pool", base.dbPool);
     Read(path, "database", *t, "timeout", base.databaseTimeout);
     Read(path, "database", *t, "health_timeout", base.healthTimeout);
+    Read(path, "database", *t, "cache_mb", base.cacheMiB);
+    Read(path, "database", *t, "mmap_mb", base.mmapMiB);
     std::string sync = base.fullSync ? "full" : "normal";
     Read(path, "database", *t, "synchronous", sync);
     if (sync != "normal" && sync != "full") {
@@ -174,13 +177,17 @@ void ValidateConfig(const Config& config) {
   if (config.dbPath.empty() || HasControl(config.dbPath)) {
     throw ConfigError("database path must be one line of text");
   }
-  if (config.dbPool < 1 || config.dbPool > 256) throw ConfigError("pool must be 1 to 256");
+  if (config.dbPool < 0 || config.dbPool > 256) {
+    throw ConfigError("pool must be 0 (from the cores) to 256");
+  }
   if (!(config.databaseTimeout >= 0.1) || config.databaseTimeout > 600) {
     throw ConfigError("database timeout must be 0.1 to 600 seconds");
   }
   if (!(config.healthTimeout >= 0.1) || config.healthTimeout > 600) {
     throw ConfigError("health_timeout must be 0.1 to 600 seconds");
   }
+  if (config.cacheMiB < 1 || config.cacheMiB > 1 << 20) throw ConfigError("cache_mb must be 1 to 1048576");
+  if (config.mmapMiB < 0 || config.mmapMiB > 1 << 24) throw ConfigError("mmap_mb must be 0 to 16777216");
   if (!IsPathSegment(config.dirConex)) {
     throw ConfigError("dir_conex must be one path segment of letters, digits, '-', '_', '.'");
   }

@@ -20,12 +20,15 @@ struct Config {
   // [database]
   // A SQLite file, or a PostgreSQL connection URI (postgresql://user@host/dbname).
   std::string dbPath = "trespicos-scores.db";
-  int dbPool = 8;  // PostgreSQL: connections (and writer threads) of this server
+  // PostgreSQL: connections (and writer threads) of this server; 0 sizes it from the cores.
+  int dbPool = 0;
   bool fullSync = false;  // fsync every commit; "normal" already survives a crashed process
   // Seconds a request may wait for the database before it is answered 503 (and every wait of
   // the store's own threads for a lock or a statement), and the health check's own bound.
   double databaseTimeout = 5.0;
   double healthTimeout = 2.0;
+  int cacheMiB = 16;      // SQLite: the writer's page cache
+  int mmapMiB = 2048;     // SQLite: the memory map the file is read through
 
   // [game]
   std::string dirConex = "trespicos";   // /juegos/<dirConex>/conexmovil.php

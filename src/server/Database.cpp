@@ -109,12 +109,18 @@ CREATE TABLE IF NOT EXISTS health (
 // with look-alikes compared before case is folded.
 constexpr int kSchemaVersion = 3;
 
-// WAL size, in pages, at which the background thread copies the log back into the database.
-// The log only starts again from the top after a checkpoint that finished in a gap between
-// commits, so under a long unbroken stream of sends it keeps growing; at the second size the
-// writer checkpoints itself, making those sends wait for the disk once, to bound the file.
+// WAL size, in pages (1 KiB in files this server created, 4 KiB in older ones), at which the
+// background thread starts copying the log back into the database. It copies on its own connection (PASSIVE: it never holds up a commit), but the log
+// only starts again from the top once every frame in it has been copied, which under an
+// unbroken stream of sends never happens between two commits. So past kWalBoundPages the
+// writer copies the last few frames itself after a commit, when the background thread has
+// already copied all but kTailPages of them: a short wait once per bound's worth of sends,
+// instead of copying the whole log inline. kHardBoundPages caps the log should the background
+// thread fall behind for good (a disk slower than the sends).
 constexpr int kCheckpointPages = 1000;
-constexpr int kInlineCheckpointPages = 16384;
+constexpr int kWalBoundPages = 32768;
+constexpr int kTailPages = 512;
+constexpr int kHardBoundPages = 131072;
 
 // Whether another installation holds either key of a name.
 constexpr std::string_view kNameHeldByAnother =
@@ -182,16 +188,14 @@ UPDATE installation SET name = ?2,
 WHERE id = ?1
 )sql";
 
-// The three scores have indexes, and an update that sets an indexed column rewrites its index
-// entry even when the value stays: three more pages for the commit to log per send. Scores
-// rarely rise, so the upsert leaves them alone and this sets them only when one does.
-constexpr std::string_view kRaiseScores = R"sql(
-UPDATE installation SET
-  classic_score = max(classic_score, ?2),
-  fun_score = max(fun_score, ?3),
-  extreme_score = max(extreme_score, ?4)
-WHERE id = ?1 AND (classic_score < ?2 OR fun_score < ?3 OR extreme_score < ?4)
-)sql";
+// Each score has an index, and an update that sets an indexed column rewrites its index
+// entry even when the value stays: more pages for the commit to log. Scores rarely rise, so
+// the row's update leaves them alone and each of these sets one score only when it rises.
+constexpr std::string_view kRaiseScore[] = {
+    "UPDATE installation SET classic_score = ?2 WHERE id = ?1 AND classic_score < ?2",
+    "UPDATE installation SET fun_score = ?2 WHERE id = ?1 AND fun_score < ?2",
+    "UPDATE installation SET extreme_score = ?2 WHERE id = ?1 AND extreme_score < ?2",
+};
 
 constexpr std::string_view kWorldRecords = R"sql(
 SELECT (SELECT max(classic_score) FROM installation),
@@ -314,7 +318,8 @@ class FigureWriter {
       : connection_(connection),
         update_(connection, kUpdateFigures),
         insert_(connection, kStoreFigures),
-        raise_(connection, kRaiseScores) {}
+        raise_{Statement(connection, kRaiseScore[0]), Statement(connection, kRaiseScore[1]),
+               Statement(connection, kRaiseScore[2])} {}
 
   void Write(std::string_view id, const Figures& figures) {
     BindFigures(update_, id, figures);
@@ -327,16 +332,13 @@ class FigureWriter {
       return;  // the scores went in with the row
     }
     const std::array<int32_t, 3>& stored = connection_.seenScores;
-    if (figures.classicScore <= stored[0] && figures.funScore <= stored[1] &&
-        figures.extremeScore <= stored[2]) {
-      return;
+    const int32_t sent[] = {figures.classicScore, figures.funScore, figures.extremeScore};
+    for (int i = 0; i < 3; ++i) {
+      if (sent[i] <= stored[i]) continue;
+      raise_[i].BindUncopied(1, id).Bind(2, sent[i]);
+      raise_[i].Run();
+      raise_[i].Reset();
     }
-    raise_.BindUncopied(1, id)
-        .Bind(2, figures.classicScore)
-        .Bind(3, figures.funScore)
-        .Bind(4, figures.extremeScore);
-    raise_.Run();
-    raise_.Reset();
   }
 
  private:
@@ -349,7 +351,7 @@ class FigureWriter {
   Connection& connection_;
   Statement update_;
   Statement insert_;
-  Statement raise_;
+  Statement raise_[3];
 };
 
 WorldRecords ReadWorldRecords(Connection& connection) {
@@ -391,12 +393,21 @@ void MigrateNameKeys(Connection& connection) {
 
 }  // namespace
 
+// Runs on the writer right after each commit, with the log's size in frames.
 int OnWalCommit(void* context, sqlite3* db, const char* schema, int pages) {
-  if (pages >= kInlineCheckpointPages) {
-    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  } else if (pages >= kCheckpointPages) {
-    static_cast<Database*>(context)->RequestCheckpoint();
+  if (pages < kCheckpointPages) return SQLITE_OK;
+  auto* database = static_cast<Database*>(context);
+  int behind = pages - database->checkpointed_.load(std::memory_order_relaxed);
+  bool tailOnly = pages >= kWalBoundPages && behind >= 0 && behind <= kTailPages;
+  if (!tailOnly && pages < kHardBoundPages) {
+    database->RequestCheckpoint();
+    return SQLITE_OK;
   }
+  // The background thread is not asked again until the log has started over, so that it
+  // leaves the tail to this one. Copies only what it has not; busy (it is still copying)
+  // means nothing is done and the next commit tries again.
+  if (sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+      SQLITE_OK) database->checkpointed_.store(0, std::memory_order_relaxed);
   return SQLITE_OK;
 }
 
@@ -412,10 +423,12 @@ void StopAllocationCounts() {
 
 }  // namespace
 
-Database::Database(std::string path, bool fullSync, std::chrono::milliseconds timeout)
+Database::Database(std::string path, bool fullSync, std::chrono::milliseconds timeout,
+                   SqliteMemory memory)
     : path_((StopAllocationCounts(), std::move(path))),
       fullSync_(fullSync),
       busyTimeoutMs_(timeout.count() > 0 ? static_cast<int>(timeout.count()) : 5000),
+      memory_(memory),
       writerThread_([this] { WriterLoop(); }),
       checkpointer_([this] { CheckpointLoop(); }) {}
 
@@ -455,9 +468,13 @@ void Database::CheckpointLoop() {
         if (!checkpointConnection_ && ready_) checkpointConnection_ = OpenConnection(false);
         // PASSIVE never waits for readers or the writer; whatever it cannot copy now is
         // copied next time.
-        if (checkpointConnection_) {
-          sqlite3_wal_checkpoint_v2(checkpointConnection_->handle(), nullptr,
-                                    SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int logged = 0;
+        int copied = 0;
+        if (checkpointConnection_ &&
+            sqlite3_wal_checkpoint_v2(checkpointConnection_->handle(), nullptr,
+                                      SQLITE_CHECKPOINT_PASSIVE, &logged,
+                                      &copied) == SQLITE_OK) {
+          checkpointed_.store(copied, std::memory_order_relaxed);
         }
       } catch (const DatabaseError&) {
         checkpointConnection_.reset();  // the writer reports the trouble; try again next time
@@ -480,9 +497,15 @@ std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
   auto connection = std::make_unique<Connection>(raw);
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, busyTimeoutMs_);  // another process (a backup, the sqlite3 shell)
+  // Pages of the file are read through the map, straight from the system's cache.
+  connection->Exec(
+      ("PRAGMA mmap_size=" + std::to_string(int64_t{memory_.mmapMiB} * 1024 * 1024)).c_str());
   if (setUp) {
     // journal_mode answers with the mode in force; anything but wal means the file could not
     // switch (for example a read-only directory) and crash safety would be lost.
+    // Only a new, empty file takes it: each send changes one row, and the commit logs the
+    // whole page that holds it.
+    connection->Exec("PRAGMA page_size=1024");
     {
       Statement mode(*connection, "PRAGMA journal_mode=WAL");
       if (!mode.Step() || mode.Text(0) != "wal") {
@@ -490,8 +513,17 @@ std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
       }
     }
     connection->Exec(fullSync_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-    // A log that grew during a burst is cut back when it starts again from the top.
-    connection->Exec("PRAGMA journal_size_limit=67108864");
+    // The log file keeps its size when it starts again from the top, so that its blocks are
+    // written over rather than freed and allocated again (a truncation that the file system
+    // may also pass on to the disk as a discard, waited for by the commit). Only a log that
+    // grew past the hard bound is cut back.
+    connection->Exec(
+        ("PRAGMA journal_size_limit=" + std::to_string(int64_t{kHardBoundPages} * 4096)).c_str());
+    // The writer touches rows all over the file; what its cache misses is read back while the
+    // batch waits, but SQLite walks the whole cache at every commit, so its size is a trade
+    // between the slowest answers and the CPU of each batch. (Negative: KiB, not pages.)
+    connection->Exec(
+        ("PRAGMA cache_size=" + std::to_string(-int64_t{memory_.cacheMiB} * 1024)).c_str());
     Transaction transaction(*connection);
     int version = 0;
     {

@@ -32,7 +32,8 @@ class Connection;
 class Database : public Store {
  public:
   // `timeout` bounds the wait for a lock that another process holds (5 s when zero).
-  Database(std::string path, bool fullSync, std::chrono::milliseconds timeout = {});
+  Database(std::string path, bool fullSync, std::chrono::milliseconds timeout = {},
+           SqliteMemory memory = {});
   ~Database() override;
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -75,6 +76,7 @@ class Database : public Store {
   std::string path_;
   bool fullSync_;
   int busyTimeoutMs_;
+  SqliteMemory memory_;
   std::mutex writerMutex_;
   std::unique_ptr<Connection> writer_;
   std::atomic<bool> ready_{false};  // the tables exist
@@ -111,6 +113,8 @@ class Database : public Store {
 
   friend int OnWalCommit(void*, sqlite3*, const char*, int);
   void RequestCheckpoint();
+  // Frames of the log the background thread had copied at its last pass.
+  std::atomic<int> checkpointed_{0};
   void CheckpointLoop();
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWanted_;

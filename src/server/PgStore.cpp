@@ -64,16 +64,32 @@ CREATE TABLE IF NOT EXISTS schema_version (
       TP_MERGE(fun_stage) ", " TP_MERGE(fun_games) ", " TP_MERGE(extreme_score) ", "       \
       TP_MERGE(extreme_games) ", " TP_MERGE(extreme_combo) ", " TP_MERGE(banner_opens) ", " \
       TP_MERGE(interstitials) ", " TP_MERGE(videos) ", language = excluded.language"
-#define TP_FIGURE_UPSERT                                                                  \
-  "INSERT INTO installation (id, version, product, classic_score, classic_stage, "       \
-  "classic_games, fun_score, fun_stage, fun_games, extreme_score, extreme_games, "       \
-  "extreme_combo, banner_opens, interstitials, videos, language) VALUES ($1, $2, $3, $4, " \
-  "$5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16) ON CONFLICT (id) DO UPDATE SET " \
-  TP_FIGURE_MERGES
+// A whole batch of sends in one statement, one round trip and its own transaction: the rows
+// come in as one array per column ($1 the ids, then the figures in the order of
+// kFigureFields, $16 the languages), at most one row per id, sorted by id so that every
+// transaction of every server takes its row locks in one order. The world records it answers
+// include the batch's own scores: stored scores only rise, so the best after the write is the
+// larger of the best before it (what the statement's snapshot sees) and the batch's best.
+#define TP_INT_ARRAY(n) "$" #n "::integer[]"
+#define TP_FIGURE_BATCH                                                                      \
+  "WITH written AS (INSERT INTO installation (id, version, product, classic_score, "        \
+  "classic_stage, classic_games, fun_score, fun_stage, fun_games, extreme_score, "          \
+  "extreme_games, extreme_combo, banner_opens, interstitials, videos, language) "          \
+  "SELECT * FROM unnest($1::text[], " TP_INT_ARRAY(2) ", " TP_INT_ARRAY(3) ", "             \
+  TP_INT_ARRAY(4) ", " TP_INT_ARRAY(5) ", " TP_INT_ARRAY(6) ", " TP_INT_ARRAY(7) ", "       \
+  TP_INT_ARRAY(8) ", " TP_INT_ARRAY(9) ", " TP_INT_ARRAY(10) ", " TP_INT_ARRAY(11) ", "     \
+  TP_INT_ARRAY(12) ", " TP_INT_ARRAY(13) ", " TP_INT_ARRAY(14) ", " TP_INT_ARRAY(15) ", "   \
+  "$16::text[]) ON CONFLICT (id) DO UPDATE SET " TP_FIGURE_MERGES " RETURNING 1) "         \
+  "SELECT greatest((SELECT max(classic_score) FROM installation), "                         \
+  "(SELECT max(v) FROM unnest($4::integer[]) v)), "                                         \
+  "greatest((SELECT max(fun_score) FROM installation), "                                    \
+  "(SELECT max(v) FROM unnest($7::integer[]) v)), "                                         \
+  "greatest((SELECT max(extreme_score) FROM installation), "                                \
+  "(SELECT max(v) FROM unnest($10::integer[]) v)), (SELECT count(*) FROM written)"
 
 // Every statement the store runs, prepared on each connection as it opens.
 enum Statement {
-  kStoreFigures,
+  kStoreBatch,
   kClaimName,
   kImportName,
   kHealthWrite,
@@ -94,7 +110,7 @@ struct StatementText {
 };
 
 constexpr StatementText kStatements[kStatementCount] = {
-    {"store_figures", TP_FIGURE_UPSERT},
+    {"store_batch", TP_FIGURE_BATCH},
     {"claim_name",
      "INSERT INTO installation (id, name, name_key, shape_key, version, product) VALUES ($1, "
      "$2, $3, $4, $5, $6) ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
@@ -136,7 +152,8 @@ constexpr StatementText kStatements[kStatementCount] = {
      "FROM installation ORDER BY seq"},
 };
 
-#undef TP_FIGURE_UPSERT
+#undef TP_FIGURE_BATCH
+#undef TP_INT_ARRAY
 #undef TP_FIGURE_MERGES
 #undef TP_MERGE
 
@@ -158,14 +175,58 @@ std::string Text(const PGresult* result, int row, int column) {
                      static_cast<std::size_t>(PQgetlength(result, row, column)));
 }
 
-// The figures' parameters $1..$16 of the upsert, as text.
-std::vector<std::string> FigureParams(const std::string& id, const Figures& figures) {
-  std::vector<std::string> params;
-  params.reserve(kFigureCount + 2);
-  params.push_back(id);
-  for (int32_t Figures::*field : kFigureFields) params.push_back(std::to_string(figures.*field));
-  params.push_back(figures.language);
+// Appends `text` to an array literal as one quoted element.
+void AppendQuoted(std::string& array, std::string_view text) {
+  array += '"';
+  for (char c : text) {
+    if (c == '"' || c == '\\') array += '\\';
+    array += c;
+  }
+  array += '"';
+}
+
+// The parameters of kStoreBatch, one array literal per column, for `rows` (id and figures of
+// each, ids unique and in order).
+std::vector<std::string> BatchParams(const std::vector<std::pair<std::string_view, const Figures*>>& rows) {
+  std::vector<std::string> params(kFigureCount + 2, "{");
+  for (const auto& [id, figures] : rows) {
+    const bool first = params[0].size() == 1;
+    if (!first) {
+      for (std::string& param : params) param += ',';
+    }
+    AppendQuoted(params[0], id);
+    for (int i = 0; i < kFigureCount; ++i) params[i + 1] += std::to_string(figures->*kFigureFields[i]);
+    AppendQuoted(params[kFigureCount + 1], figures->language);
+  }
+  for (std::string& param : params) param += '}';
   return params;
+}
+
+// One row per id, in id order: the sends of one installation within a batch merge as they
+// would one after the other (each figure the larger, the language the last sent), since a
+// statement may change a row only once.
+std::vector<std::pair<std::string_view, Figures>> MergeById(
+    const std::vector<std::pair<std::string_view, const Figures*>>& sends) {
+  std::vector<std::pair<std::string_view, Figures>> rows;
+  rows.reserve(sends.size());
+  for (const auto& [id, figures] : sends) rows.emplace_back(id, *figures);
+  // Stable: among one id's sends the last one sent stays last.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (kept > 0 && rows[kept - 1].first == rows[i].first) {
+      Figures& merged = rows[kept - 1].second;
+      for (int32_t Figures::*field : kFigureFields) {
+        merged.*field = std::max(merged.*field, rows[i].second.*field);
+      }
+      merged.language = rows[i].second.language;
+    } else {
+      rows[kept++] = rows[i];
+    }
+  }
+  rows.resize(kept);
+  return rows;
 }
 
 }  // namespace
@@ -282,10 +343,23 @@ class PgConnection {
   PGconn* connection_;
 };
 
+namespace {
+
+// A batch costs PostgreSQL about as much CPU as its statement, whatever its size, so fewer
+// connections writing bigger batches give more writes: a quarter of the cores (2 to 8) keeps
+// a few batches in flight while one is committing, and leaves the cores to PostgreSQL and the
+// other servers. Readers borrow up to as many connections again.
+int PoolSize(int asked) {
+  if (asked > 0) return asked;
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 2, 8);
+}
+
+}  // namespace
+
 PgStore::PgStore(std::string location, int poolSize, std::chrono::milliseconds timeout)
     : location_(std::move(location)),
       timeout_(timeout),
-      maxIdleReaders_(static_cast<std::size_t>(poolSize)) {
+      maxIdleReaders_(static_cast<std::size_t>((poolSize = PoolSize(poolSize)))) {
   for (int i = 0; i < poolSize; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -480,24 +554,30 @@ void PgStore::WorkerLoop() {
   }
 }
 
+namespace {
+
+// Merges `sends` (id and figures) in one statement; its one row holds the world records.
+Result StoreBatch(PgConnection& connection,
+                          const std::vector<std::pair<std::string_view, const Figures*>>& sends) {
+  std::vector<std::pair<std::string_view, Figures>> rows = MergeById(sends);
+  std::vector<std::pair<std::string_view, const Figures*>> merged;
+  merged.reserve(rows.size());
+  for (const auto& [id, figures] : rows) merged.emplace_back(id, &figures);
+  return connection.Run(kStoreBatch, BatchParams(merged));
+}
+
+}  // namespace
+
 void PgStore::CommitBatch(std::unique_ptr<PgConnection>& connection,
                           std::vector<PendingStore>& batch) {
-  // Rows are locked in the order of their ids, the same in every transaction of every server,
-  // so that two batches never wait for each other in a circle.
-  std::vector<const PendingStore*> order;
-  order.reserve(batch.size());
-  for (const PendingStore& pending : batch) order.push_back(&pending);
-  std::sort(order.begin(), order.end(), [](const PendingStore* a, const PendingStore* b) {
-    return a->params[0] < b->params[0];
-  });
+  std::vector<std::pair<std::string_view, const Figures*>> sends;
+  sends.reserve(batch.size());
+  for (const PendingStore& pending : batch) sends.emplace_back(pending.id, &pending.figures);
   WorldRecords records;
   std::exception_ptr error;
   try {
     records = Run(connection, [&](PgConnection& c) {
-      c.Exec("BEGIN");
-      for (const PendingStore* pending : order) c.Run(kStoreFigures, pending->params);
-      Result result = c.Run(kWorldRecords, {});
-      c.Exec("COMMIT");
+      Result result = StoreBatch(c, sends);
       return WorldRecords{Int(result.get(), 0, 0), Int(result.get(), 0, 1),
                           Int(result.get(), 0, 2)};
     });
@@ -512,7 +592,7 @@ void PgStore::StoreFiguresAsync(std::string id, const Figures& figures, StoreDon
   {
     std::lock_guard lock(queueMutex_);
     if (stores_.size() < kMaxWaitingSends) {
-      stores_.push_back({FigureParams(id, figures), std::move(done)});
+      stores_.push_back({std::move(id), figures, std::move(done)});
       done = nullptr;
     }
   }
@@ -632,8 +712,11 @@ void PgStore::ForEachInstallation(const std::function<void(const StoredInstallat
 void PgStore::Import(const std::vector<StoredInstallation>& rows) {
   std::unique_ptr<PgConnection> connection = Connect();
   connection->Exec("BEGIN");
+  std::vector<std::pair<std::string_view, const Figures*>> figures;
+  figures.reserve(rows.size());
+  for (const StoredInstallation& row : rows) figures.emplace_back(row.id, &row.figures);
+  StoreBatch(*connection, figures);
   for (const StoredInstallation& row : rows) {
-    connection->Run(kStoreFigures, FigureParams(row.id, row.figures));
     if (!row.name.empty()) {
       connection->Run(kImportName, {row.id, row.name, row.keys.folded, row.keys.shape});
     }

@@ -54,7 +54,8 @@ class PgStore : public Store {
   using Job = std::function<void(std::unique_ptr<PgConnection>&, std::exception_ptr refused)>;
   void Enqueue(Job job);
   struct PendingStore {
-    std::vector<std::string> params;  // of the upsert; params[0] is the id
+    std::string id;
+    Figures figures;
     StoreDone done;
   };
   void CommitBatch(std::unique_ptr<PgConnection>& connection, std::vector<PendingStore>& batch);

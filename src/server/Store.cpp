@@ -88,9 +88,9 @@ bool IsPostgresLocation(std::string_view location) {
 }
 
 std::unique_ptr<Store> MakeStore(const std::string& location, bool fullSync, int poolSize,
-                                 std::chrono::milliseconds timeout) {
+                                 std::chrono::milliseconds timeout, SqliteMemory memory) {
   if (IsPostgresLocation(location)) return std::make_unique<PgStore>(location, poolSize, timeout);
-  return std::make_unique<Database>(location, fullSync, timeout);
+  return std::make_unique<Database>(location, fullSync, timeout, memory);
 }
 
 std::string RedactLocation(std::string_view location) {

@@ -161,13 +161,22 @@ class Store {
   static std::exception_ptr Overloaded();
 };
 
+// Memory of a SQLite store, in MiB: the writer's page cache (private memory, used as the
+// database grows into it) and the memory map its connections read the file through (address
+// space over the operating system's file cache, shared with it, no copy of its own).
+struct SqliteMemory {
+  int cacheMiB = 16;
+  int mmapMiB = 2048;
+};
+
 // "postgresql://..." or "postgres://..." is PostgreSQL; anything else is a SQLite file.
 bool IsPostgresLocation(std::string_view location);
 // `timeout` bounds every wait of the store's own threads for the database (a lock another
 // connection holds, a statement that runs long, a connection being opened); zero waits as
-// long as it takes, which copying a whole store may need.
+// long as it takes, which copying a whole store may need. `poolSize` 0 sizes PostgreSQL's
+// pool from the machine's cores.
 std::unique_ptr<Store> MakeStore(const std::string& location, bool fullSync, int poolSize,
-                                 std::chrono::milliseconds timeout = {});
+                                 std::chrono::milliseconds timeout = {}, SqliteMemory memory = {});
 // The location fit for a log: a password in it is replaced by "***".
 std::string RedactLocation(std::string_view location);
 

@@ -39,7 +39,7 @@ int Serve(int argc, char** argv) {
   auto* port = app.add_option("--port", flags.port, "port to listen on; 0 picks a free one (8480)");
   auto* db = app.add_option("--db", flags.dbPath,
                             "SQLite database file, or postgresql://user@host/dbname");
-  auto* dbPool = app.add_option("--db-pool", flags.dbPool, "PostgreSQL connections (8)");
+  auto* dbPool = app.add_option("--db-pool", flags.dbPool, "PostgreSQL connections (0: from the cores)");
   auto* dbTimeout = app.add_option("--db-timeout", flags.databaseTimeout,
                                    "seconds a request may wait for the database (5)");
   auto* dirConex = app.add_option("--dir-conex", flags.dirConex,
@@ -113,7 +113,8 @@ int Serve(int argc, char** argv) {
 
   std::unique_ptr<tpserver::Store> database = tpserver::MakeStore(
       config.dbPath, config.fullSync, config.dbPool,
-      std::chrono::milliseconds(static_cast<int64_t>(config.databaseTimeout * 1000)));
+      std::chrono::milliseconds(static_cast<int64_t>(config.databaseTimeout * 1000)),
+      {config.cacheMiB, config.mmapMiB});
   try {
     database->Open();
   } catch (const tpserver::DatabaseError& error) {

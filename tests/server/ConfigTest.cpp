@@ -29,6 +29,8 @@ trusted_proxies = ["127.0.0.1", "::1"]
 path = "/var/lib/x.db"
 synchronous = "full"
 pool = 3
+cache_mb = 512
+mmap_mb = 0
 [game]
 dir_conex = "tp"
 dir_record = "tpr"
@@ -46,6 +48,8 @@ contact_email = "who@example.org"
   EXPECT_EQ(config.dbPath, "/var/lib/x.db");
   EXPECT_TRUE(config.fullSync);
   EXPECT_EQ(config.dbPool, 3);
+  EXPECT_EQ(config.cacheMiB, 512);
+  EXPECT_EQ(config.mmapMiB, 0);
   EXPECT_EQ(config.dirConex, "tp");
   EXPECT_EQ(config.dirRecord, "tpr");
   EXPECT_EQ(config.minVersion, 3);
@@ -108,7 +112,9 @@ TEST(ValidateConfig, RejectsValuesThatCannotWork) {
       with([](Config& c) { c.rateLimit = 0.2; }),  // a bucket of 0.4 never lets one through
       with([](Config& c) { c.contactEmail = "a@b\nX-Evil: 1"; }),
       with([](Config& c) { c.dbPath = ""; }),
-      with([](Config& c) { c.dbPool = 0; }),
+      with([](Config& c) { c.dbPool = -1; }),
+      with([](Config& c) { c.cacheMiB = 0; }),
+      with([](Config& c) { c.mmapMiB = -1; }),
       with([](Config& c) { c.trustedProxies = {"127.0.0.1", "localhost"}; }),
       with([](Config& c) { c.bind = "localhost"; }),
       with([](Config& c) { c.bind = ""; }),

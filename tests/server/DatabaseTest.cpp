@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <barrier>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -59,15 +65,24 @@ void WriteFirstSchemaFile(const std::string& path,
   sqlite3_close(db);
 }
 
-int UserVersion(const std::string& path) {
+std::string QueryText(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
   sqlite3_stmt* read = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr);
-  int version = sqlite3_step(read) == SQLITE_ROW ? sqlite3_column_int(read, 0) : -1;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &read, nullptr);
+  std::string text;
+  if (sqlite3_step(read) == SQLITE_ROW) {
+    const unsigned char* value = sqlite3_column_text(read, 0);
+    text = value ? reinterpret_cast<const char*>(value) : "";
+  }
   sqlite3_finalize(read);
   sqlite3_close(db);
-  return version;
+  return text;
+}
+
+int UserVersion(const std::string& path) {
+  std::string version = QueryText(path, "PRAGMA user_version");
+  return version.empty() ? -1 : std::stoi(version);
 }
 
 // Names the first server let two players hold, side by side with ones it kept apart.
@@ -120,6 +135,111 @@ TEST(DatabaseUpgrade, RefusesAFileOfANewerServer) {
   Database database(path, false);
   EXPECT_THROW(database.Open(), DatabaseError);
   EXPECT_EQ(UserVersion(path), 4);
+}
+
+
+// Each score is written only when it rises, one statement per score: whichever rises, the
+// others and the rest of the row stay as they were, and the rankings (read from the score
+// indexes) follow exactly.
+TEST(DatabaseScores, EachScoreRisesOnItsOwnAndTheRankingsFollow) {
+  tptest::TempDir dir;
+  const std::string path = dir.File("scores.db");
+  Database database(path, false);
+  auto send = [&](int n, int32_t classic, int32_t fun, int32_t extreme, int32_t games) {
+    Figures figures;
+    figures.classicScore = classic;
+    figures.funScore = fun;
+    figures.extremeScore = extreme;
+    figures.classicGames = games;
+    return database.StoreFigures(MakeId(n), figures);
+  };
+  send(1, 100, 100, 100, 1);
+  send(2, 200, 50, 50, 1);
+  struct Case {
+    const char* what;
+    int32_t classic, fun, extreme;
+    int32_t expectClassic, expectFun, expectExtreme;
+  };
+  const Case cases[] = {
+      {"only fun rises", 10, 300, 10, 100, 300, 100},
+      {"only extreme rises", 10, 10, 400, 100, 300, 400},
+      {"nothing rises", 99, 299, 399, 100, 300, 400},
+      {"classic and extreme rise", 250, 0, 500, 250, 300, 500},
+  };
+  int32_t games = 1;
+  for (const Case& c : cases) {
+    send(1, c.classic, c.fun, c.extreme, ++games);
+    Figures stored = database.Find(MakeId(1))->figures;
+    EXPECT_EQ(stored.classicScore, c.expectClassic) << c.what;
+    EXPECT_EQ(stored.funScore, c.expectFun) << c.what;
+    EXPECT_EQ(stored.extremeScore, c.expectExtreme) << c.what;
+    EXPECT_EQ(stored.classicGames, games) << c.what << ": the row's counters still rise";
+    EXPECT_EQ(database.Top(GameType::Clasico, 1).at(0).score, std::max(c.expectClassic, 200))
+        << c.what;
+    EXPECT_EQ(database.Top(GameType::Divertido, 1).at(0).score, c.expectFun) << c.what;
+    EXPECT_EQ(database.Top(GameType::Extremo, 1).at(0).score, c.expectExtreme) << c.what;
+  }
+  EXPECT_EQ(database.Top(GameType::Clasico, 2).at(1).score, 200);
+  EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+}
+
+// A new file takes small pages (a send logs one page); a file of the earlier page size is used
+// as it is. Under a long stream of sends that never lets up the log starts over from the top
+// instead of growing on: the background thread copies it back and the writer the last few
+// pages.
+TEST(DatabaseFile, NewFilesTakeSmallPagesAndTheLogStaysBoundedUnderAStream) {
+  tptest::TempDir dir;
+  const std::string path = dir.File("scores.db");
+  {
+    Database database(path, false);
+    database.Open();
+  }
+  EXPECT_EQ(QueryText(path, "PRAGMA page_size"), "1024");
+
+  const std::string older = dir.File("older.db");
+  WriteFirstSchemaFile(older, {{MakeId(1), "Ana"}});
+  EXPECT_EQ(QueryText(older, "PRAGMA page_size"), "4096");
+  {
+    Database database(older, false);
+    EXPECT_EQ(database.Find(MakeId(1))->name, "Ana");
+  }
+
+  // Sends in batches, from a population spread over many pages, until far more has been
+  // logged than the bound lets the file hold.
+  Database database(path, false);
+  constexpr int kInstallations = 20000;
+  constexpr int kBatches = 2600;
+  std::vector<std::thread> senders;
+  std::atomic<int> next{0};
+  for (int t = 0; t < 4; ++t) {
+    senders.emplace_back([&] {
+      for (int batch; (batch = next++) < kBatches;) {
+        std::vector<std::future<void>> sent;
+        for (int i = 0; i < 64; ++i) {
+          int n = (batch * 64 + i) * 7919 % kInstallations;
+          Figures figures;
+          figures.classicGames = batch + 1;
+          auto done = std::make_shared<std::promise<void>>();
+          sent.push_back(done->get_future());
+          database.StoreFiguresAsync(MakeId(n), figures,
+                                     [done](const WorldRecords&, std::exception_ptr error) {
+                                       if (error) {
+                                         done->set_exception(error);
+                                       } else {
+                                         done->set_value();
+                                       }
+                                     });
+        }
+        for (auto& one : sent) one.get();
+      }
+    });
+  }
+  for (std::thread& sender : senders) sender.join();
+  // Every page of the stream went through the log: well past the bound of the file.
+  const auto logged = std::filesystem::file_size(path + "-wal");
+  EXPECT_LE(logged, 129u << 20) << "the log grew past its hard bound";
+  EXPECT_EQ(database.CountInstallations(), static_cast<std::size_t>(kInstallations));
+  EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
 }
 
 // Sends that queue while the file is locked share the commit that follows: sends of one
