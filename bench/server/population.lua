@@ -17,12 +17,13 @@ local records = os.getenv("TP_BENCH_RECORDS_PATH") or "/records/trespicos/"
 
 local id = dofile((os.getenv("TP_BENCH_LUA_DIR") or "bench/server") .. "/ids.lua")
 
--- The same formulas as BaseFigures in prefill.cpp.
+-- The same formulas as BaseFigures in prefill.cpp: figures a game can produce (the server
+-- refuses the others), each score below what its stages allow.
 local function base(n)
   return {
-    crec = (n * 7919) % 90000, cfas = n % 12, cpar = n % 400 + 1,
-    frec = (n * 104729) % 80000, ffas = n % 9, fpar = n % 150,
-    erec = (n * 15485863) % 70000, epar = n % 60, ecom = n % 28,
+    crec = (n * 7919) % 90000, cfas = n % 12 + 10, cpar = n % 400 + 1,
+    frec = (n * 104729) % 80000, ffas = n % 9 + 4, fpar = n % 150 + 1,
+    erec = (n * 15485863) % 60000, epar = n % 60 + 1, ecom = n % 28,
     bann = n % 50, inte = n % 300, vide = n % 40,
   }
 end

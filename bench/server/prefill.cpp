@@ -31,19 +31,20 @@ std::string Id(long long n) {
   return id;
 }
 
-// The same formulas as BaseFigures in population.lua.
+// The same formulas as BaseFigures in population.lua: figures a game can produce (the server
+// refuses the others), each score below what its stages allow.
 tpserver::Figures BaseFigures(long long n) {
   tpserver::Figures f;
   f.version = 2;
   f.product = 1;
   f.classicScore = static_cast<int32_t>((n * 7919) % 90000);
-  f.classicStage = static_cast<int32_t>(n % 12);
+  f.classicStage = static_cast<int32_t>(n % 12 + 10);
   f.classicGames = static_cast<int32_t>(n % 400 + 1);
   f.funScore = static_cast<int32_t>((n * 104729) % 80000);
-  f.funStage = static_cast<int32_t>(n % 9);
-  f.funGames = static_cast<int32_t>(n % 150);
-  f.extremeScore = static_cast<int32_t>((n * 15485863) % 70000);
-  f.extremeGames = static_cast<int32_t>(n % 60);
+  f.funStage = static_cast<int32_t>(n % 9 + 4);
+  f.funGames = static_cast<int32_t>(n % 150 + 1);
+  f.extremeScore = static_cast<int32_t>((n * 15485863) % 60000);
+  f.extremeGames = static_cast<int32_t>(n % 60 + 1);
   f.extremeCombo = static_cast<int32_t>(n % 28);
   f.bannerOpens = static_cast<int32_t>(n % 50);
   f.interstitials = static_cast<int32_t>(n % 300);
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   }
   auto started = std::chrono::steady_clock::now();
   // A cache that holds the whole file while it is written: the batches touch every page.
-  auto store = tpserver::MakeStore(location, false, 1, {2048, 0});
+  auto store = tpserver::MakeStore(location, false, 1, {}, {2048, 0});
   store->Open();
   // Installation 0 holds the world records, so that every answer has the same length.
   constexpr std::size_t kBatch = 50000;
@@ -86,11 +87,14 @@ int main(int argc, char** argv) {
     row.id = Id(n);
     row.figures = BaseFigures(n);
     if (n == 0) {
-      row.figures.classicScore = row.figures.funScore = row.figures.extremeScore = 999999;
+      row.figures.classicScore = row.figures.funScore = 999999;
+      row.figures.classicStage = 100;  // as high as the rules let those scores be
+      row.figures.funStage = 40;
+      row.figures.extremeScore = 64728;
     }
     if (n % 10 == 0) {
       row.name = "Jugador " + std::to_string(n);
-      row.nameKey = tpserver::NameKey(row.name);
+      row.keys = tpserver::KeysOf(row.name);
     }
     rows.push_back(std::move(row));
     if (rows.size() == kBatch || n + 1 == count) {
