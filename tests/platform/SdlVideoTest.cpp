@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -358,6 +359,28 @@ TEST_P(SdlVideoTest, AVeilOfAPictureWithoutAlphaNeedsNoPixels) {
     });
     EXPECT_TRUE(Near(shot->At(200, 120), c.expected, 3)) << Str(shot->At(200, 120));
   }
+}
+
+// Pictures the game says a scene will draw are decoded before any frame draws them: here
+// their files are gone by the first frame that does.
+TEST_P(SdlVideoTest, PrefetchedPicturesAreDecodedBeforeTheyAreDrawn) {
+  auto v = Open(427, 240);
+  const Rgb colours[] = {kRed, kGreen, kWhite};
+  std::vector<std::string> paths;
+  for (const Rgb& c : colours) {
+    paths.push_back(dir.File("p" + std::to_string(paths.size()) + ".png"));
+    test::WritePng(paths.back(), 24, 24, c);
+  }
+  const auto loaded = v->LoadTextures(paths);
+  EXPECT_EQ(v->PicturesHeld(), 0u) << "only their sizes, until drawn or prefetched";
+  v->Prefetch({loaded[0].id, loaded[1].id, loaded[2].id});
+  for (int i = 0; i < 1000 && v->PicturesHeld() < 3; ++i) SDL_Delay(10);
+  ASSERT_EQ(v->PicturesHeld(), 3u);
+  for (const std::string& p : paths) std::remove(p.c_str());
+  auto shot = Frame(*v, kBlueClear, [&] {
+    for (int i = 0; i < 3; ++i) v->DrawTexture(loaded[static_cast<size_t>(i)].id, {150.f + 250 * i, 240, 100, 100, 0}, {});
+  });
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Near(shot->At(75 + 125 * i, 120), colours[i])) << i;
 }
 
 // Art with a half-size copy beside it (the felts): drawn at half its size or less, the CPU

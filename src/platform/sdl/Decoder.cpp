@@ -42,8 +42,9 @@ Decoded DecodeOne(const DecodeJob& job, bool cpu) {
 }
 
 DecodePool::DecodePool(bool cpu) : cpu_(cpu) {
-  // A few: a start decodes a dozen pictures at once; in play one at a time is the rule.
-  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  // A start decodes a dozen pictures at once, and waits for them; in play one at a time
+  // is the rule, and the threads sleep.
+  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -57,15 +58,27 @@ DecodePool::~DecodePool() {
   for (std::thread& t : threads_) t.join();
 }
 
-DecodePool::Ticket DecodePool::Submit(DecodeJob job) {
+DecodePool::Ticket DecodePool::Submit(DecodeJob job, bool urgent) {
   Ticket t;
   {
     std::lock_guard lock(mutex_);
     t = ++next_;
-    jobs_.emplace_back(t, std::move(job));
+    if (urgent)
+      jobs_.emplace_front(t, std::move(job));
+    else
+      jobs_.emplace_back(t, std::move(job));
   }
   wake_.notify_one();
   return t;
+}
+
+void DecodePool::Hurry(Ticket t) {
+  std::lock_guard lock(mutex_);
+  const auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j.first == t; });
+  if (it == jobs_.end() || it == jobs_.begin()) return;
+  auto job = std::move(*it);
+  jobs_.erase(it);
+  jobs_.push_front(std::move(job));
 }
 
 void DecodePool::Work() {

@@ -44,7 +44,10 @@ class DecodePool {
   DecodePool(const DecodePool&) = delete;
   DecodePool& operator=(const DecodePool&) = delete;
 
-  Ticket Submit(DecodeJob job);
+  // Queued after the jobs waiting, or when `urgent` before them.
+  Ticket Submit(DecodeJob job, bool urgent = false);
+  // `t`, when still waiting, goes before the other jobs waiting.
+  void Hurry(Ticket t);
   // Waits until `t` is done or `until` has passed; true when it is done.
   bool Wait(Ticket t, Clock::time_point until);
   // The results done so far, each with its ticket.

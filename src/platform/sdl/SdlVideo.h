@@ -90,6 +90,8 @@ class SdlVideo final : public Video {
   // The design area inside the renderer's output, as used by the last frame.
   Letterbox OutputLetterbox() const;
   size_t CachedTexts() const;
+  // Pictures with pixels now, decoding done so far taken in.
+  size_t PicturesHeld();
   // Drawn without a GPU: on the CPU path, or by SDL's software renderer when asked for by name.
   bool SoftwareRendering() const;
   bool CpuPath() const;

@@ -61,14 +61,21 @@ const TextureBank::Entry* TextureBank::Held(TextureId id) const {
   return t.pic ? &t : nullptr;
 }
 
-void TextureBank::Prefetch(const std::vector<TextureId>& ids) {
-  for (TextureId id : ids)
-    if (Entry* t = Drawable(id); t && !t->pic && !t->ticket && !t->path.empty()) Submit(id, 1);
+size_t TextureBank::HeldCount() {
+  Collect();
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return bool(e.pic); }));
 }
 
-void TextureBank::Submit(TextureId id, float scale) {
+void TextureBank::Prefetch(const std::vector<TextureId>& ids) {
+  for (TextureId id : ids)
+    if (Entry* t = Drawable(id); t && !t->pic && !t->ticket && !t->path.empty())
+      Submit(id, 1, false);
+}
+
+void TextureBank::Submit(TextureId id, float scale, bool urgent) {
   Entry& t = entries_[static_cast<size_t>(id)];
-  t.ticket = pool_.Submit({t.path, out_.Cpu() ? scale : 1.f});
+  t.ticket = pool_.Submit({t.path, out_.Cpu() ? scale : 1.f}, urgent);
   t.making = scale;
   t.want = 0;
   making_[t.ticket] = id;
@@ -102,6 +109,7 @@ void TextureBank::Need(TextureId id, Entry& t, float k, SDL_Color tint) {
   if (t.pic) want = std::max(want, step(std::min(1.f, t.scale * 2)));
   if (t.ticket) {
     if (want > t.making) t.want = std::max(t.want, want);
+    pool_.Hurry(t.ticket);  // prefetched, and drawn before its turn came
     return;
   }
   if (!t.path.empty()) Submit(id, want);

@@ -61,6 +61,8 @@ class TextureBank {
   Entry* Drawable(TextureId id);
   // A picture with pixels, or null.
   const Entry* Held(TextureId id) const;
+  // How many have pixels, decoding done so far taken in.
+  size_t HeldCount();
 
   // A draw at `k` output pixels per picture pixel, tinted `tint`: the pixels are decoded
   // (again) when there are too few.
@@ -75,7 +77,8 @@ class TextureBank {
 
 
  private:
-  void Submit(TextureId id, float scale);
+  // Prefetched pictures wait behind those a frame draws.
+  void Submit(TextureId id, float scale, bool urgent = true);
   // What a draw tinted `tint` of `t` shows: its pixels, or for a veil one black pixel.
   const Pic& Shown(const Entry& t, SDL_Color tint);
   // Takes in the pictures decoded so far.

@@ -130,6 +130,10 @@ Draw ResampleCache::Use(const Target& t, const Draw& d, Rect clip,
   if (!d.img || keep.get() != d.img || (d.blend && d.a == 0) || d.angle != 0) return d;
   if (!(d.w * d.h >= kMinPixels) || d.x != std::floor(d.x) || d.y != std::floor(d.y)) return d;
   if (d.w == static_cast<float>(d.img->w) && d.h == static_cast<float>(d.img->h)) return d;
+  // A picture over much of the window (the felt, a light) is in the still picture when it
+  // stays the same; when it changes size a copy of it would cost a frame's worth of memory
+  // for each size it passes through.
+  if (d.w * d.h > kMostOfFrame * static_cast<float>(w_) * static_cast<float>(h_)) return d;
   auto [it, fresh] = entries_.try_emplace(Key{d.img, d.w, d.h, d.flipH, d.flipV});
   Entry& e = it->second;
   e.lastFrame = frame_;
