@@ -53,7 +53,7 @@ struct Valor {
 };
 
 constexpr double kDia = 24 * 3600;
-constexpr uint64_t kMaxFrames = 24 * 3600 * 60;  // a day at 60 frames a second
+constexpr uint64_t kMaxFrames = uint64_t{24} * 3600 * 60;  // a day at 60 frames a second
 constexpr double kMaxSleep = 60;                 // real seconds
 constexpr size_t kMaxCita = 80;                  // characters of a bad line quoted back
 

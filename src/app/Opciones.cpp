@@ -42,7 +42,7 @@ bool LeerAjustes(const std::string& path, Ajustes& a, std::string* error) {
 }
 
 std::string LeerTamano(const std::string& v, int* w, int* h) {
-  const std::string fuera = "a size is WIDTHxHEIGHT or WIDTH, each from 320 to 7680 pixels";
+  std::string fuera = "a size is WIDTHxHEIGHT or WIDTH, each from 320 to 7680 pixels";
   const size_t x = v.find('x');
   auto lado = [&](const std::string& s, int* dst) {
     if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos)

@@ -68,7 +68,7 @@ bool ClienteServidor::SinCifrar() {
 std::optional<std::string> ClienteServidor::EnvioNombre(const std::string& name) {
   // A name that did not reach the server is not registered: the player reads
   // so, and the entry asks again next time, since no name was stored.
-  const std::optional<std::string> sinEnviar =
+  std::optional<std::string> sinEnviar =
       protocolo::TextoRespuestaNombre(protocolo::RespuestaNombre::SinConexion, ajustes_.idiomaspa);
   if (!http_ || SinConsentimiento() || SinCifrar() || IdPasajero()) return sinEnviar;
   try {

@@ -38,7 +38,7 @@ Vec2 Camera::DesignToWorld(Vec2 d) const {
   return {c.x + (d.x - designW / 2) / ppu, c.y - (d.y - designH / 2) / ppu};
 }
 
-Engine::Engine(Services services) : services_(services) {
+Engine::Engine(Services services) : services_(std::move(services)) {
   std::random_device os;
   rng_ = SeededFrom([&os] { return static_cast<uint32_t>(os()); });
   reparto_ = SeededFrom([&os] { return static_cast<uint32_t>(os()); });

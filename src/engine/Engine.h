@@ -310,11 +310,7 @@ Handle<T>::Handle(T* p) : ptr_(p) {
 template <class T>
 T* Handle<T>::Get() const {
   if (!ptr_ || !Engine::Exists() || !Engine::Get().Alive(id_)) return nullptr;
-  if constexpr (std::is_base_of_v<Component, T>) {
-    if (ptr_->IsDestroyed()) return nullptr;
-  } else {
-    if (ptr_->IsDestroyed()) return nullptr;
-  }
+  if (ptr_->IsDestroyed()) return nullptr;
   return ptr_;
 }
 

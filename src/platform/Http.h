@@ -24,7 +24,7 @@ class Http {
   // The same GET; `done` gets its result later, on the main thread between frames,
   // where the backend is Asynchronous(), and here before Start returns otherwise.
   virtual void Start(const std::string& url, long connectTimeoutMs, long totalTimeoutMs,
-                     std::function<void(const HttpResult&)> done) {
+                     std::function<void(const HttpResult&)> done) {  // NOLINT(performance-unnecessary-value-param): overrides keep it for later
     done(Get(url, connectTimeoutMs, totalTimeoutMs));
   }
 };

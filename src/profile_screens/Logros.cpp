@@ -76,14 +76,14 @@ void Logros::Start() {
   Core* core = _core;
   if (!core || !_perfil || !OBotonLogro || !EjeLogro) return;
   for (int c = 0; c < kColumnas; ++c)
-    for (int f = 0; f < kFilas; ++f) numero[static_cast<size_t>(5 * c + f)] = kUmbrales[c][f];
+    for (int f = 0; f < kFilas; ++f) numero[static_cast<size_t>(c) * 5 + static_cast<size_t>(f)] = kUmbrales[c][f];
   const bool es = core->IdiomaEspanol();
   medallas_.clear();
   for (int c = 0; c < kColumnas; ++c) {
     const int progreso = Progreso(*_perfil, c);
     const Descripcion& d = kDescripciones[c];
     for (int f = 0; f < kFilas; ++f) {
-      const auto id = static_cast<size_t>(5 * c + f);
+      const auto id = static_cast<size_t>(c) * 5 + static_cast<size_t>(f);
       BotonLogro* m = eng::E().Instantiate(*OBotonLogro, EjeLogro);
       m->gameObject()->name = "Logro" + std::to_string(id);
       m->gameObject()->localPosition = {-260.f + 65.f * c, -20.f - 75.f * f};

@@ -58,7 +58,7 @@ bool HayOpciones(const Grafo& g, const Etapa& e) {
 Resultado CartaSeleccionar(const Grafo& g, Etapa& e, int zona) {
   Resultado r;
   if (!SlotAbierto(g, e, zona)) return r;
-  const int numero = e.mesa[static_cast<size_t>(zona)];
+  const int numero = static_cast<unsigned char>(e.mesa[static_cast<size_t>(zona)]);
   if (!Encaja(numero, e.top)) {
     r.tipo = Resultado::Tipo::Fallo;
     e._perfect = false;
@@ -87,7 +87,7 @@ Resultado CartaSeleccionar(const Grafo& g, Etapa& e, int zona) {
 bool MazoRobar(Etapa& e) {
   if (e.CartasEnMazo() <= 0) return false;
   e._combo = 0;
-  e.top = e.mazo[static_cast<size_t>(e.posMazo)];
+  e.top = static_cast<unsigned char>(e.mazo[static_cast<size_t>(e.posMazo)]);
   ++e.posMazo;
   return true;
 }

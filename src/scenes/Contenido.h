@@ -57,7 +57,7 @@ VAds* CrearVAds(const Contexto& ctx);
 // buttons "VideoSi" and "VideoNo", which call `responder` with true and false
 // (the table's BotonVideoVer).
 CanvasVideo* ConstruirCanvasVideo(eng::GameObject* parent, Juego* juego,
-                                  std::function<void(bool)> responder, Core* core);
+                                  const std::function<void(bool)>& responder, Core* core);
 
 // "Anuncios": the table with the ad manager, and with --show-ad the
 // interstitial or the video opened once loaded, to look at the adverts.

@@ -88,7 +88,7 @@ void ConstruirEscenaAnuncios(const Contexto& ctx) {
 }  // namespace
 
 CanvasVideo* ConstruirCanvasVideo(GameObject* parent, Juego* juego,
-                                  std::function<void(bool)> responder, Core* core) {
+                                  const std::function<void(bool)>& responder, Core* core) {
   GameObject* raiz = E().CreateObject("CanvasVideo", parent);
   auto* panel = raiz->AddComponent<CanvasVideo>();
   panel->_core = core;

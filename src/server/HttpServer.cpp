@@ -192,11 +192,11 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // The answer to request number `request` of this connection, on its loop. One that comes
   // after the request was answered late is dropped.
-  void Answer(uint64_t request, Response response) {
+  void Answer(uint64_t request, const Response& response) {
     if (request != request_ || !awaiting_) return;
     awaiting_ = false;
     std::shared_ptr<Session> held = std::move(held_);  // Send takes over keeping it alive
-    Send(std::move(response), head_, keepAlive_, false);
+    Send(response, head_, keepAlive_, false);
   }
   // Called when the server stops: only an answer under way is let through.
   void CloseIfNotAnswering() {
@@ -296,10 +296,10 @@ class Session : public std::enable_shared_from_this<Session> {
       if (!inbox->io) return;
       if (inbox->io->get_executor().running_in_this_thread()) {
         lock.unlock();
-        if (auto self = session.lock()) self->Answer(number, std::move(response));
+        if (auto self = session.lock()) self->Answer(number, response);
         return;
       }
-      inbox->answers.push_back({std::move(session), number, std::move(response)});
+      inbox->answers.push_back({session, number, std::move(response)});
       if (!inbox->posted) {
         inbox->posted = true;
         asio::post(*inbox->io, [inbox] { DeliverAnswers(*inbox); });
@@ -331,7 +331,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     for (Inbox::Answer& answer : answers) {
       if (auto session = answer.session.lock()) {
-        session->Answer(answer.request, std::move(answer.response));
+        session->Answer(answer.request, answer.response);
       }
     }
   }

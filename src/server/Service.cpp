@@ -44,7 +44,7 @@ Response Html(std::string body, Language language, const char* cacheControl) {
 
 std::string Reason(std::exception_ptr error) {
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
@@ -56,7 +56,7 @@ std::string Reason(std::exception_ptr error) {
 // connection" marker.
 Response DatabaseFailure(OutageLog& log, OutageLog::Clock::time_point asked,
                          std::exception_ptr error, int status) {
-  log.Failed(Reason(error), asked);
+  log.Failed(Reason(std::move(error)), asked);
   return Text(status, std::string(kNoConnection));
 }
 
@@ -331,7 +331,7 @@ void Service::GameRequest(std::string_view query, Reply reply, Wait& waits) {
   database_.StoreFiguresAsync(
       std::string(id), figures,
       [reply = std::move(reply), outages = outages_, asked = OutageLog::Clock::now()](
-          const WorldRecords& world, std::exception_ptr error) {
+          const WorldRecords& world, const std::exception_ptr& error) {
         if (error) return reply(DatabaseFailure(outages->database, asked, error, 503));
         outages->database.Succeeded(asked);
         reply(Text(200, protocolo::RespuestaWRecords({world.classic, world.fun, world.extreme})));
@@ -349,7 +349,7 @@ void Service::NameRequest(int32_t version, std::string_view id, std::string_view
   database_.ClaimNameAsync(
       std::string(id), std::move(*name), version, product,
       [reply = std::move(reply), outages = outages_, asked = OutageLog::Clock::now()](
-          Store::ClaimResult result, std::exception_ptr error) {
+          Store::ClaimResult result, const std::exception_ptr& error) {
         // The game shows this answer to the player, and it only reads bodies of 2xx answers.
         if (error) return reply(DatabaseFailure(outages->database, asked, error, 200));
         outages->database.Succeeded(asked);
@@ -362,7 +362,7 @@ Wait Service::RecordsPage(std::string_view acceptLanguage, Reply reply) {
   Language language = ChooseLanguage(acceptLanguage);
   database_.ReadBoardsAsync(
       kBoardSize, [reply = std::move(reply), outages = outages_, language,
-                   asked = OutageLog::Clock::now()](Leaderboards boards, std::exception_ptr error) {
+                   asked = OutageLog::Clock::now()](const Leaderboards& boards, const std::exception_ptr& error) {
         if (error) {
           outages->database.Failed(Reason(error), asked);
           return reply(PageUnavailable(language));
@@ -377,7 +377,7 @@ Wait Service::RecordsPage(std::string_view acceptLanguage, Reply reply) {
 
 Wait Service::Health(Reply reply) {
   database_.CheckWritableAsync([reply = std::move(reply), outages = outages_,
-                                asked = OutageLog::Clock::now()](std::exception_ptr error) {
+                                asked = OutageLog::Clock::now()](const std::exception_ptr& error) {
     if (!error) {
       outages->health.Succeeded(asked);
       return reply(Text(200, "ok"));

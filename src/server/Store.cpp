@@ -38,16 +38,16 @@ WorldRecords Store::StoreFigures(std::string_view id, const Figures& figures) {
 
 void Store::Answer(const StoreDone& done, const WorldRecords& records, std::exception_ptr error) {
   try {
-    done(records, error);
+    done(records, std::move(error));
   } catch (const std::exception& e) {
     LogLine(std::string("internal error: ") + e.what());
   }
 }
 
 void Store::ReadBoardsOn(JobThreads& threads, int limit, BoardsDone done) {
-  auto read = [this, limit, done](std::exception_ptr refused) {
+  auto read = [this, limit, done = std::move(done)](std::exception_ptr refused) {
     Leaderboards boards;
-    std::exception_ptr error = refused;
+    std::exception_ptr error = std::move(refused);
     if (!error) {
       try {
         boards = {Top(GameType::Clasico, limit), Top(GameType::Divertido, limit),

@@ -150,7 +150,7 @@ class Store {
   // logged and never stops the others.
   template <class Pending>
   static void AnswerBatch(std::vector<Pending>& batch, const WorldRecords& records,
-                          std::exception_ptr error) {
+                          const std::exception_ptr& error) {
     for (Pending& pending : batch) Answer(pending.done, records, error);
   }
   static void Answer(const StoreDone& done, const WorldRecords& records, std::exception_ptr error);

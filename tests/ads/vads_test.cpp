@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ class Anuncios : public ::testing::Test {
     o.failure = fallo;
     red = std::make_unique<HouseAds>(o);
     motor = std::make_unique<MotorNulo>("en-US", red.get());
-    ajustes_ = a;
+    ajustes_ = std::move(a);
     auto escena = [this] {
       const Contexto ctx = motor->ContextoEscenas(ajustes_);
       ConstruirAnuncios(ctx, CrearCore(ctx));
@@ -59,7 +60,7 @@ class Anuncios : public ::testing::Test {
   void Frames(int n, bool dibujar = false) {
     for (int i = 0; i < n; ++i) E().Frame(kPaso, dibujar);
   }
-  void Segundos(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+  void Segundos(double s) { Frames(static_cast<int>(std::lround(s * 60))); }
   // Every advert requested has had its time to load.
   void Cargar() { Segundos(1.1); }
 

@@ -139,7 +139,7 @@ TEST_F(Programa, BadCommandsNameTheirLineAndFail) {
 }
 
 TEST_F(Programa, BadLineIsQuotedAtMostEightyCharacters) {
-  Salida r = Ejecutar("wait " + std::string(10'000'000, '7') + "\nstate\n", "");
+  Salida r = Ejecutar("wait " + std::string(10'000'000, '7') + "\nstate\n", "");  // NOLINT(bugprone-string-constructor): the huge line is the case
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("\"wait " + std::string(75, '7') + "\"..."), std::string::npos) << r.err.substr(0, 300);
   EXPECT_LT(r.err.size(), 300u);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -93,9 +94,9 @@ SurfacePtr loadPng(const std::string& name) {
 // Alpha (0..255) of pixel (x, y) of a loaded ARGB32 picture.
 int alphaAt(cairo_surface_t* s, int x, int y) {
   const unsigned char* row =
-      cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+      cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
   std::uint32_t px;
-  std::memcpy(&px, row + 4 * x, 4);
+  std::memcpy(&px, row + 4 * static_cast<std::ptrdiff_t>(x), 4);
   return static_cast<int>(px >> 24);
 }
 
@@ -105,7 +106,7 @@ std::vector<unsigned char> pixels(cairo_surface_t* s) {
   std::vector<unsigned char> out;
   for (int y = 0; y < h; ++y) {
     const unsigned char* row =
-        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
     out.insert(out.end(), row, row + rowBytes);
   }
   return out;
@@ -191,7 +192,7 @@ std::uint16_t le16(const unsigned char* p) {
 bool readWav(const std::string& path, Wav& out) {
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4)) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
     return false;
   }
   if (le32(b.data() + 4) != b.size() - 8) return false;

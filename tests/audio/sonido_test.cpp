@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -267,7 +268,7 @@ TEST_F(SonidoTest, SpeedUpRunsThroughPauseAndOutlivesAReset) {
   s->SonidoVelocidadRapida(1);
   Frames(30);  // half a second: about a third of the steps
   const float antes = tick->pitch();
-  const int hechos = static_cast<int>((antes - 1.f) / 0.0025f + 0.5f);
+  const int hechos = static_cast<int>(std::lround((antes - 1.f) / 0.0025f));
   EXPECT_GT(hechos, 1);
   EXPECT_LT(hechos, 30);
   s->SonidoVelocidadRapida(0);

@@ -102,7 +102,7 @@ int PuertoCerrado() {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   socklen_t len = sizeof a;
   getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
   close(s);
@@ -155,7 +155,7 @@ class CoreTest : public ::testing::Test {
 
   // Starts the program as the session does: the profile loaded, its client,
   // and the first scene holding the core, with `ajustar`'s settings.
-  Core& Lanzar(Ajustar ajustar = {}, const std::string& idioma = "en-US") {
+  Core& Lanzar(const Ajustar& ajustar = {}, const std::string& idioma = "en-US") {
     Apagar();
     device_ = std::make_unique<plat::NullDevice>(idioma);
     Arranque a;
@@ -199,11 +199,11 @@ class CoreTest : public ::testing::Test {
   ClienteServidor& S() { return *l_->cliente; }
 
   // A restart with the same store file.
-  Core& Relanzar(Ajustar ajustar = {}, const std::string& idioma = "en-US") {
+  Core& Relanzar(const Ajustar& ajustar = {}, const std::string& idioma = "en-US") {
     Apagar();
     store_.reset();
     AbrirStore();
-    return Lanzar(std::move(ajustar), idioma);
+    return Lanzar(ajustar, idioma);
   }
 
   std::map<std::string, std::string> Guardado() {

@@ -6,6 +6,8 @@
 #include "fx/Hud.h"
 #include "scenes/Contenido.h"
 
+#include <cmath>
+
 EscenaFx::EscenaFx(const OpcionesEscena& o) : MotorNulo(o.lang), opciones_(o) {
   engine->RegisterScene("Juego", [this] { Construir(); });
   engine->LoadScene("Juego");
@@ -28,7 +30,7 @@ void EscenaFx::Frames(int n, float dt) {
   for (int i = 0; i < n; ++i) engine->Frame(dt, true);
 }
 
-void EscenaFx::Segundos(float s, float dt) { Frames(static_cast<int>(s / dt + 0.5f), dt); }
+void EscenaFx::Segundos(float s, float dt) { Frames(static_cast<int>(std::lround(s / dt)), dt); }
 
 void EscenaFx::Recargar() {
   // The load happens at the end of the first frame; the second starts the new scene.

@@ -105,7 +105,7 @@ TEST(ResampleCache, StaysWithinItsBudgetAndForgetsWhatIsNoLongerDrawn) {
   Canvas cv(64, 64);
   // One frame's worth of pixels: 16 KB.
   ResampleCache cache(0, 1);
-  const size_t budget = 64 * 64 * sizeof(uint32_t);
+  const size_t budget = size_t{64} * 64 * sizeof(uint32_t);
   for (int frame = 0; frame < 40; ++frame) {
     cache.BeginFrame(cv.w, cv.h);
     for (int size = 12; size < 40; size += 3) {

@@ -153,7 +153,7 @@ class SdlVideoTest : public ::testing::TestWithParam<const char*> {
     int differ = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const Uint8* p = &px[static_cast<size_t>((y * w + x) * 4)];
+        const Uint8* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
         if (!Near(Rgb{p[0], p[1], p[2]}, shot.At(x, y), 2)) ++differ;
       }
     return differ;

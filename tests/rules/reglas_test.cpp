@@ -167,7 +167,7 @@ std::vector<int32_t> Bonos(TipoJuego tipo, const std::string& guion) {
     } else if (c == 'd') {
       EXPECT_TRUE(reglas::MazoRobar(e));
       e.top =
-          e.mesa[static_cast<size_t>(siguiente) - 1];  // back on the run: a stage set up by hand
+          static_cast<unsigned char>(e.mesa[static_cast<size_t>(siguiente) - 1]);  // back on the run: a stage set up by hand
     } else {
       const Resultado r = reglas::CartaSeleccionar(Mesa(), e, siguiente++);
       EXPECT_TRUE(r.Jugada());

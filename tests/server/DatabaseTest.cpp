@@ -286,7 +286,7 @@ TEST(DatabaseBatch, SendsQueuedBehindALockMergeWithinOneCommit) {
     figures.extremeScore = send.extreme;
     figures.language = "Spa";
     database.StoreFiguresAsync(MakeId(send.installation), figures,
-                               [&](const WorldRecords& records, std::exception_ptr error) {
+                               [&](const WorldRecords& records, const std::exception_ptr& error) {
                                  EXPECT_FALSE(error);
                                  std::lock_guard lock(answersMutex);
                                  answers.push_back(records);

@@ -62,7 +62,7 @@ class StaticFilesTest : public ::testing::Test {
     fs::create_directory(web_ / "a-folder");
   }
 
-  Response Get(std::string raw, std::string encoding = "", std::string etag = "", bool head = false) {
+  Response Get(const std::string& raw, const std::string& encoding = "", const std::string& etag = "", bool head = false) {
     const std::string path = *PercentDecode(raw);
     Request r{path, "", "", "127.0.0.1", head, raw, encoding, etag};
     return service().Handle(r);
@@ -145,7 +145,7 @@ TEST_F(StaticFilesTest, GzipOnlyWhenAcceptedAndWorthIt) {
 
 TEST_F(StaticFilesTest, AKnownEtagIsNotModifiedUntilTheFileChanges) {
   const std::string etag = Header(Get("/trespicos.data"), "ETag");
-  for (std::string sent : {etag, "\"other\", " + etag, "W/" + etag, std::string("*")}) {
+  for (const std::string& sent : {etag, "\"other\", " + etag, "W/" + etag, std::string("*")}) {
     const Response again = Get("/trespicos.data", "", sent);
     EXPECT_EQ(again.status, 304) << sent;
     EXPECT_TRUE(again.body.empty()) << sent;
@@ -163,7 +163,7 @@ TEST_F(StaticFilesTest, TheProtocolStillComesFirst) {
   Write(web_ / "healthz", "not the health check");
   EXPECT_NE(Get("/healthz").body, "not the health check");
   EXPECT_EQ(Get("/records/trespicos/").contentType, "text/html; charset=utf-8");
-  EXPECT_NE(Get("/records/trespicos/").body.find("<"), std::string::npos);
+  EXPECT_NE(Get("/records/trespicos/").body.find('<'), std::string::npos);
 }
 
 TEST_F(StaticFilesTest, ServedByTheBinaryWithHeadAndGzip) {

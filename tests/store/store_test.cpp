@@ -300,7 +300,7 @@ std::unique_ptr<CarpetaProtegida> g_carpeta;  // undone when the test ends
 void FillDisk(const fs::path& dir) {
   std::ofstream filler(dir / "filler", std::ios::binary);
   const std::string block(4096, 'f');
-  while (filler.write(block.data(), block.size()) && filler.flush()) {
+  while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
   }
 }
 

@@ -125,7 +125,8 @@ int Run(int argc, char** argv) {
     };
     t.llegar(*j, correr);
     s.engine().Frame(1.f / 60);
-    const std::string png = salida + "/" + t.nombre + "_" + tamano + ".png";
+    std::string png = salida;
+    png.append("/").append(t.nombre).append("_").append(tamano).append(".png");
     if (!s.platform().video->SaveScreenshot(png)) {
       std::fprintf(stderr, "could not write %s\n", png.c_str());
       ++fallos;

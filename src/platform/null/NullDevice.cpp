@@ -7,7 +7,7 @@
 
 namespace plat {
 
-NullDevice::NullDevice(std::string localeCode) : code_(LocaleOrDefault(localeCode)) {}
+NullDevice::NullDevice(const std::string& localeCode) : code_(LocaleOrDefault(localeCode)) {}
 
 std::string NullDevice::SystemLanguage() { return LanguageNameForCode(code_); }
 

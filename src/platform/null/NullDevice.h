@@ -12,7 +12,7 @@ namespace plat {
 class NullDevice final : public Device {
  public:
   // A locale code such as "es" or "en-GB" (see Language.h).
-  explicit NullDevice(std::string localeCode = "en-US");
+  explicit NullDevice(const std::string& localeCode = "en-US");
 
   std::string SystemLanguage() override;
   std::string Culture() override;

@@ -10,7 +10,7 @@ Uint8 ToByte(float f) { return static_cast<Uint8>(std::clamp(std::lround(f * 255
 
 SDL_Color ToColor(Rgba c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
-bool SameColour(const Rgba& a, const Rgba& b) { return std::memcmp(&a, &b, sizeof(Rgba)) == 0; }
+bool SameColour(const Rgba& a, const Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 bool DrawCmd::operator==(const DrawCmd& o) const {
   return pic == o.pic && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&

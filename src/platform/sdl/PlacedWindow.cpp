@@ -27,8 +27,8 @@ PlacedWindow::PlacedWindow(const Options& o) : placeFile_(o.placeFile) {
       }
       place_ = ChooseWindowPlace(*saved, displays);
     }
-  const int x = place_.positioned ? place_.windowed.x : SDL_WINDOWPOS_CENTERED;
-  const int y = place_.positioned ? place_.windowed.y : SDL_WINDOWPOS_CENTERED;
+  const int x = place_.positioned ? place_.windowed.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = place_.positioned ? place_.windowed.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   // Made once with what the drawing needs: a GL renderer given a plain window would
   // destroy it and make it again, which shows on screen and costs the start time.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |

@@ -68,7 +68,7 @@ struct SdlVideo::Impl {
   }
 };
 
-SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, Options options)
+SdlVideo::SdlVideo(std::shared_ptr<SdlContext> sdl, const Options& options)
     : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.sdl = std::move(sdl);

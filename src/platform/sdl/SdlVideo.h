@@ -55,7 +55,7 @@ class SdlVideo final : public Video {
     std::string renderer;
   };
   // Throws std::runtime_error when no window, renderer or text font can be had.
-  SdlVideo(std::shared_ptr<SdlContext> sdl, Options options);
+  SdlVideo(std::shared_ptr<SdlContext> sdl, const Options& options);
   ~SdlVideo() override;
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;

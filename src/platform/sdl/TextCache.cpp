@@ -1,6 +1,7 @@
 #include "platform/sdl/TextCache.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 
@@ -32,8 +33,8 @@ void CompositeOver(SDL_Surface* dst, SDL_Surface* src, int x0, int y0) {
     const int dy = y0 + y;
     if (dy < 0 || dy >= dst->h) continue;
     const auto* s =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
-    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(y) * src->pitch);
+    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(dy) * dst->pitch);
     for (int x = 0; x < src->w; ++x) {
       const int dx = x0 + x;
       if (dx < 0 || dx >= dst->w) continue;

@@ -26,7 +26,7 @@ std::map<std::string, Hold>& Holds() {
 
 }  // namespace
 
-ProfileLock::ProfileLock(std::string dir) {
+ProfileLock::ProfileLock(const std::string& dir) {
   std::error_code ec;
   const auto canonical = std::filesystem::weakly_canonical(dir, ec);
   path_ = ((ec ? std::filesystem::path(dir) : canonical) / "perfil.lock").string();

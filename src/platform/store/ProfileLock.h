@@ -13,7 +13,7 @@ class ProfileLock {
   // Takes the profile folder `dir` for this process. Every lock of one folder
   // in one process shares one hold, so a game that reopens its own profile
   // (the tests do) is never locked out by itself.
-  explicit ProfileLock(std::string dir);
+  explicit ProfileLock(const std::string& dir);
   ~ProfileLock();
   ProfileLock(const ProfileLock&) = delete;
   ProfileLock& operator=(const ProfileLock&) = delete;
