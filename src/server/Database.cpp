@@ -699,7 +699,7 @@ void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDo
 void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
                               int32_t product, ClaimDone done) {
   Enqueue([this, id = std::move(id), name = std::move(name), version, product,
-           done = std::move(done)](std::exception_ptr refused) {
+           done = std::move(done)](const std::exception_ptr& refused) {
     if (refused) return done(ClaimResult::kTaken, refused);
     ClaimResult result = ClaimResult::kTaken;
     std::exception_ptr error;
@@ -727,7 +727,7 @@ void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
 }
 
 void Database::CheckWritableAsync(WriteDone done) {
-  Enqueue([this, done = std::move(done)](std::exception_ptr refused) {
+  Enqueue([this, done = std::move(done)](const std::exception_ptr& refused) {
     if (refused) return done(refused);
     std::exception_ptr error;
     try {

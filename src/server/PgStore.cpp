@@ -604,7 +604,7 @@ void PgStore::ClaimNameAsync(std::string id, std::string name, int32_t version, 
                              ClaimDone done) {
   Enqueue([this, id = std::move(id), name = std::move(name), version, product,
            done = std::move(done)](std::unique_ptr<PgConnection>& connection,
-                                   std::exception_ptr refused) {
+                                   const std::exception_ptr& refused) {
     if (refused) return done(ClaimResult::kTaken, refused);
     ClaimResult claim = ClaimResult::kTaken;
     std::exception_ptr error;
@@ -626,7 +626,7 @@ void PgStore::ClaimNameAsync(std::string id, std::string name, int32_t version, 
 }
 
 void PgStore::CheckWritableAsync(WriteDone done) {
-  auto check = [this, done](std::exception_ptr refused) {
+  auto check = [this, done](const std::exception_ptr& refused) {
     std::exception_ptr error = refused;
     if (!error) {
       try {
