@@ -222,7 +222,7 @@ TEST(DatabaseFile, NewFilesTakeSmallPagesAndTheLogStaysBoundedUnderAStream) {
           auto done = std::make_shared<std::promise<void>>();
           sent.push_back(done->get_future());
           database.StoreFiguresAsync(MakeId(n), figures,
-                                     [done](const WorldRecords&, std::exception_ptr error) {
+                                     [done](const WorldRecords&, const std::exception_ptr& error) {
                                        if (error) {
                                          done->set_exception(error);
                                        } else {

@@ -41,7 +41,7 @@ TEST_P(StoreBatchTest, SendsOfOneInstallationInOneBatchMergeAsOneByOne) {
     answers.push_back(promise->get_future());
     // Two installations interleaved: the batch holds both, each many times.
     store->StoreFiguresAsync(MakeId(i % 2 ? 1 : 2), figures,
-                             [promise](const WorldRecords& records, std::exception_ptr error) {
+                             [promise](const WorldRecords& records, const std::exception_ptr& error) {
                                if (error) {
                                  promise->set_exception(error);
                                } else {
