@@ -7,10 +7,10 @@
 namespace plat {
 
 struct HttpResult {
-  bool ok = false;        // transport succeeded and the status was 2xx
+  bool ok = false;  // transport succeeded and the status was 2xx
   long status = 0;
   std::string body;
-  std::string error;      // for the log, never shown to the player
+  std::string error;  // for the log, never shown to the player
 };
 
 class Http {
@@ -24,7 +24,8 @@ class Http {
   // The same GET; `done` gets its result later, on the main thread between frames,
   // where the backend is Asynchronous(), and here before Start returns otherwise.
   virtual void Start(const std::string& url, long connectTimeoutMs, long totalTimeoutMs,
-                     std::function<void(const HttpResult&)> done) {  // NOLINT(performance-unnecessary-value-param): overrides keep it for later
+                     // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep it
+                     std::function<void(const HttpResult&)> done) {
     done(Get(url, connectTimeoutMs, totalTimeoutMs));
   }
 };

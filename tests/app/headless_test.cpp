@@ -1,26 +1,24 @@
 // The trespicos program as tests, bots and bug reports drive it: commands in,
 // one JSON line of state out, clear errors, and a screenshot of the window.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-#include <signal.h>
-
-#include <chrono>
-#include <thread>
-
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -48,7 +46,8 @@ class Programa : public ::testing::Test {
     std::ifstream f(p);
     return {std::istreambuf_iterator<char>(f), {}};
   }
-  Salida Ejecutar(const std::string& script, const std::string& flags, const std::string& env = "") {
+  Salida Ejecutar(const std::string& script, const std::string& flags,
+                  const std::string& env = "") {
     std::ofstream(dir / "script.txt") << script;
     const std::string cmd = env + " " TP_GAME " --headless --data-dir " + (dir / "data").string() +
                             " --script " + (dir / "script.txt").string() + " " + flags + " >" +
@@ -72,10 +71,10 @@ TEST_F(Programa, StatePrintsOneJsonLineWithSceneLanguageAndStoredSettings) {
   Salida r = Ejecutar("seed 3\nwait 6\nstate\n", "--tipo 1");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
-  for (const char* part : {"\"scene\":\"Juego\"", "\"lang\":\"en\"", "\"pais\":\"Eng\"",
-                           "\"paused\":false", "\"tipoJuego\":1", "\"version\":2", "\"id\":\"",
-                           "\"phase\":2", "\"stock\":31", "\"clockOn\":true",
-                           "\"videoUsed\":false", "\"abandoned\":false", "\"roulette\":null"})
+  for (const char* part :
+       {"\"scene\":\"Juego\"", "\"lang\":\"en\"", "\"pais\":\"Eng\"", "\"paused\":false",
+        "\"tipoJuego\":1", "\"version\":2", "\"id\":\"", "\"phase\":2", "\"stock\":31",
+        "\"clockOn\":true", "\"videoUsed\":false", "\"abandoned\":false", "\"roulette\":null"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part << " in " << r.out;
 }
 
@@ -121,14 +120,22 @@ TEST_F(Programa, ASettingOutOfRangeStopsTheStart) {
 TEST_F(Programa, BadCommandsNameTheirLineAndFail) {
   // Numbers are plain decimals within each command's range; a wait of more
   // than a day, a long sleep or a missing button stop the run as well.
-  const char* scripts[] = {"state\njump 3\n",          "state\nwait soon\n",
-                           "state\ntap slot 28\n",     "state\nframes -1\n",
-                           "state\ntap\n",             "state\nwait 1e300\n",
-                           "state\nsleep 1e300\n",     "state\nwait 1e7\n",
-                           "state\nwait 0x10\n",       "state\nwait 86400.5\n",
-                           "state\nframes 5184001\n",  "state\nsleep 61\n",
-                           "state\ntap button NoSuch\n", "state\nseed 18446744073709551616\n",
-                           "state\nwait -1\n",         "state\ntap slot 1 2\n"};
+  const char* scripts[] = {"state\njump 3\n",
+                           "state\nwait soon\n",
+                           "state\ntap slot 28\n",
+                           "state\nframes -1\n",
+                           "state\ntap\n",
+                           "state\nwait 1e300\n",
+                           "state\nsleep 1e300\n",
+                           "state\nwait 1e7\n",
+                           "state\nwait 0x10\n",
+                           "state\nwait 86400.5\n",
+                           "state\nframes 5184001\n",
+                           "state\nsleep 61\n",
+                           "state\ntap button NoSuch\n",
+                           "state\nseed 18446744073709551616\n",
+                           "state\nwait -1\n",
+                           "state\ntap slot 1 2\n"};
   for (const char* s : scripts) {
     SCOPED_TRACE(s);
     Salida r = Ejecutar(s, "");
@@ -139,9 +146,12 @@ TEST_F(Programa, BadCommandsNameTheirLineAndFail) {
 }
 
 TEST_F(Programa, BadLineIsQuotedAtMostEightyCharacters) {
-  Salida r = Ejecutar("wait " + std::string(10'000'000, '7') + "\nstate\n", "");  // NOLINT(bugprone-string-constructor): the huge line is the case
+  // NOLINTNEXTLINE(bugprone-string-constructor): the huge line is the case
+  const std::string linea = "wait " + std::string(10'000'000, '7') + "\nstate\n";
+  Salida r = Ejecutar(linea, "");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("\"wait " + std::string(75, '7') + "\"..."), std::string::npos) << r.err.substr(0, 300);
+  EXPECT_NE(r.err.find("\"wait " + std::string(75, '7') + "\"..."), std::string::npos)
+      << r.err.substr(0, 300);
   EXPECT_LT(r.err.size(), 300u);
   EXPECT_TRUE(r.out.empty());
 }
@@ -262,8 +272,8 @@ class PantallaVirtual {
       ::dup2(nulo, STDOUT_FILENO);
       ::dup2(nulo, STDERR_FILENO);
       const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(fds[1]);
@@ -372,9 +382,10 @@ TEST_F(Programa, ScreenshotOfTheWindowUnderTheOffscreenDriver) {
   // The software renderer: the GL driver leaks at exit, which would hide our
   // own leaks from the sanitizer build.
   const std::string cmd =
-      "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " TP_GAME " --data-dir " +
-                          (dir / "data").string() + " --tipo 2 --size 960 --screenshot " +
-                          png.string() + " --after 1 2>/dev/null";
+      "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " TP_GAME
+      " --data-dir " +
+      (dir / "data").string() + " --tipo 2 --size 960 --screenshot " + png.string() +
+      " --after 1 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream f(png, std::ios::binary);
   std::array<unsigned char, 24> h{};
@@ -395,8 +406,10 @@ TEST_F(Programa, ARunTheGameEndsExitsCleanlyAndPrintsNothingMore) {
   };
   const Caso casos[] = {
       {"consent refused", "wait 0.1\nstate\ntap button NoAcepto\nwait 1\nstate\nstate\n", 1},
-      {"menu exit", "wait 0.1\ntap button Acepto\nwait 4\nstate\ntap button SalirApp\nwait 10\nstate\n", 1},
-      {"Esc in the menu", "wait 0.1\ntap button Acepto\nwait 4\nkey escape\nstate\nwait 10\nstate\n", 1},
+      {"menu exit",
+       "wait 0.1\ntap button Acepto\nwait 4\nstate\ntap button SalirApp\nwait 10\nstate\n", 1},
+      {"Esc in the menu",
+       "wait 0.1\ntap button Acepto\nwait 4\nkey escape\nstate\nwait 10\nstate\n", 1},
       {"window closed", "wait 0.1\nstate\nclose\nstate\n", 1},
   };
   for (const Caso& c : casos) {
@@ -409,7 +422,8 @@ TEST_F(Programa, ARunTheGameEndsExitsCleanlyAndPrintsNothingMore) {
 }
 
 TEST_F(Programa, KeyAndFocusCommandsNameTheirMistakes) {
-  for (const char* linea : {"key tab\n", "key\n", "pad x\n", "pad\n", "focus away\n", "close now\n"}) {
+  for (const char* linea :
+       {"key tab\n", "key\n", "pad x\n", "pad\n", "focus away\n", "close now\n"}) {
     SCOPED_TRACE(linea);
     Salida r = Ejecutar(linea, "");
     EXPECT_EQ(r.status, 2);
@@ -430,11 +444,18 @@ TEST_F(Programa, TheRoadFromTheFirstSceneThroughTheContinueOffer) {
     std::vector<std::string> estados;  // a part of each state line, in order
   };
   const std::vector<Case> casos{
-      {"classic declined", "Clasico", "wait 5\ntap button Salir\nwait 1\nstate\ntap button VideoNo\nwait 1\nstate\nwait 11\nstate\n",
+      {"classic declined",
+       "Clasico",
+       "wait 5\ntap button Salir\nwait 1\nstate\ntap button VideoNo\nwait 1\nstate\nwait "
+       "11\nstate\n",
        {"\"panel\":1", "\"phase\":4", "\"scene\":\"Menu\""}},
-      {"classic watched", "Clasico", "wait 5\ntap button Salir\nwait 1\ntap button VideoSi\nwait 6\nstate\n",
+      {"classic watched",
+       "Clasico",
+       "wait 5\ntap button Salir\nwait 1\ntap button VideoSi\nwait 6\nstate\n",
        {"\"phase\":1,\"stage\":1,\"score\":0"}},
-      {"extreme watched", "Extremo", "state\ntap button VideoSi\nwait 6\nstate\n",
+      {"extreme watched",
+       "Extremo",
+       "state\ntap button VideoSi\nwait 6\nstate\n",
        {"\"panel\":1", "\"clock\":80"}},
   };
   for (const Case& k : casos) {
@@ -473,10 +494,11 @@ TEST_P(Respuestas, OneLineAndTheRightStatus) {
   fs::create_directories(dir / "carpeta.toml");
   std::string flags = c.flags;
   if (auto at = flags.find("DIR/"); at != std::string::npos) flags.replace(at, 3, dir.string());
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null "
-                          "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " TP_GAME
-                          " --data-dir " + (dir / "data").string() + " " + flags + " >" +
-                          (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+  const std::string cmd =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null "
+      "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " TP_GAME " --data-dir " +
+      (dir / "data").string() + " " + flags + " >" + (dir / "out.txt").string() + " 2>" +
+      (dir / "err.txt").string();
   int status = std::system(cmd.c_str());
   if (WIFEXITED(status)) status = WEXITSTATUS(status);
   const std::string out = Leer(dir / "out.txt"), err = Leer(dir / "err.txt");
