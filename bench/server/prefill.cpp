@@ -4,16 +4,17 @@
 //   trespicos-bench-prefill STORE COUNT [PAGE_SIZE]
 //
 // STORE is a SQLite file or a PostgreSQL URI. PAGE_SIZE makes a new SQLite file with pages of
-// that size rather than the store's own (to measure what the page size changes). Installation n has the id and the starting
-// figures that bench/server/population.lua gives it, and every tenth one a name.
+// that size rather than the store's own (to measure what the page size changes). Installation n has
+// the id and the starting figures that bench/server/population.lua gives it, and every tenth one a
+// name.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <sqlite3.h>
 
 #include "Names.h"
 #include "Store.h"
@@ -99,8 +100,7 @@ int main(int argc, char** argv) {
     rows.push_back(std::move(row));
     if (rows.size() == kBatch || n + 1 == count) {
       // In id order, so that the id index grows at its end rather than all over.
-      std::sort(rows.begin(), rows.end(),
-                [](const auto& a, const auto& b) { return a.id < b.id; });
+      std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
       store->Import(rows);
       rows.clear();
     }

@@ -9,14 +9,14 @@
 #include "clock/Reloj.h"
 #include "core/Core.h"
 #include "engine/Engine.h"
-#include "roulette/Ruleta.h"
 #include "engine/Render.h"
 #include "menus/CanvasMenu.h"
 #include "menus/Resolucion.h"
+#include "platform/null/NullDevice.h"
 #include "profile_screens/BotonLogro.h"
 #include "profile_screens/Logros.h"
 #include "profile_screens/WChampion.h"
-#include "platform/null/NullDevice.h"
+#include "roulette/Ruleta.h"
 #include "table/Juego.h"
 
 namespace {
@@ -110,18 +110,19 @@ void Anuncios(Json& j) {
   const plat::FullScreenAd arriba = red ? red->Showing() : plat::FullScreenAd::None;
   j.Key("ads").Begin();
   j.Key("off").Bool(!v || v->Off);
-  j.Key("banner").Str(!v || !v->BannerPedido()          ? "none"
-                      : red && red->BannerOnScreen()   ? "showing"
-                                                       : "requested");
-  j.Key("interstitial").Str(arriba == plat::FullScreenAd::Interstitial ? "showing"
-                            : !v || !v->IntersPedido()                 ? "none"
-                            : v->IntersCargado()                       ? "ready"
-                                                                       : "requested");
-  j.Key("video").Str(arriba == plat::FullScreenAd::Rewarded         ? "showing"
-                     : !v || !v->VideoPedido()                      ? "none"
-                     : v->VideoCerradoYa() || v->VideoError()       ? "closed"
-                     : v->VideoListo()                              ? "ready"
-                                                                    : "requested");
+  j.Key("banner").Str(!v || !v->BannerPedido()       ? "none"
+                      : red && red->BannerOnScreen() ? "showing"
+                                                     : "requested");
+  j.Key("interstitial")
+      .Str(arriba == plat::FullScreenAd::Interstitial ? "showing"
+           : !v || !v->IntersPedido()                 ? "none"
+           : v->IntersCargado()                       ? "ready"
+                                                      : "requested");
+  j.Key("video").Str(arriba == plat::FullScreenAd::Rewarded   ? "showing"
+                     : !v || !v->VideoPedido()                ? "none"
+                     : v->VideoCerradoYa() || v->VideoError() ? "closed"
+                     : v->VideoListo()                        ? "ready"
+                                                              : "requested");
   j.Key("videoReward").Bool(v && v->VideoVisto());
   j.Key("numinters").Int(v ? v->NumInters() : 0);
   j.Key("fullscreen");

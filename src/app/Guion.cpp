@@ -15,6 +15,7 @@
 
 #include "ads/CapaAnuncios.h"
 #include "app/Estado.h"
+#include "app/Resolver.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
@@ -23,7 +24,6 @@
 #include "profile_screens/Logros.h"
 #include "roulette/Ruleta.h"
 #include "table/Juego.h"
-#include "app/Resolver.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ struct Valor {
 
 constexpr double kDia = 24 * 3600;
 constexpr uint64_t kMaxFrames = uint64_t{24} * 3600 * 60;  // a day at 60 frames a second
-constexpr double kMaxSleep = 60;                 // real seconds
-constexpr size_t kMaxCita = 80;                  // characters of a bad line quoted back
+constexpr double kMaxSleep = 60;                           // real seconds
+constexpr size_t kMaxCita = 80;                            // characters of a bad line quoted back
 
 bool SoloDigitos(std::string_view s) {
   if (s.empty()) return false;
@@ -255,7 +255,8 @@ const std::vector<Comando>& Comandos() {
          // (the music's source and the music switch are both "Musica").
          for (auto* col : eng::E().FindComponents<eng::BoxCollider2D>()) {
            eng::GameObject* o = col->gameObject();
-           if (o->name != v[0].texto || !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))
+           if (o->name != v[0].texto ||
+               !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))
              continue;
            TocarEn(o->LocalToWorld(col->offset));
            return std::string();
@@ -290,7 +291,8 @@ const std::vector<Comando>& Comandos() {
          auto boards = eng::E().FindComponents<Logros>();
          if (boards.empty() || boards.front()->Medallas().empty())
            return std::string("tap medal needs the medals panel on screen");
-         eng::GameObject* m = boards.front()->Medallas()[static_cast<size_t>(v[0].entero)]->gameObject();
+         eng::GameObject* m =
+             boards.front()->Medallas()[static_cast<size_t>(v[0].entero)]->gameObject();
          auto* col = m->GetComponent<eng::BoxCollider2D>();
          TocarEn(m->LocalToWorld(col ? col->offset : eng::Vec2{}));
          return std::string();

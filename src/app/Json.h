@@ -20,32 +20,54 @@ class Json {
   Json& Str(std::string_view s) {
     Comma();
     Quoted(s);
-   
+
     return *this;
   }
   const std::string& str() const { return out_; }
-  Json& Int(long long v) { Comma(); out_ += std::to_string(v); return *this; }
+  Json& Int(long long v) {
+    Comma();
+    out_ += std::to_string(v);
+    return *this;
+  }
   Json& Num(double v) {
     Comma();
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4f", v);
     out_ += buf;
-   
+
     return *this;
   }
-  Json& Bool(bool v) { Comma(); out_ += v ? "true" : "false"; return *this; }
-  Json& Null() { Comma(); out_ += "null"; return *this; }
+  Json& Bool(bool v) {
+    Comma();
+    out_ += v ? "true" : "false";
+    return *this;
+  }
+  Json& Null() {
+    Comma();
+    out_ += "null";
+    return *this;
+  }
 
  private:
   void Quoted(std::string_view s) {
     out_ += '"';
     for (unsigned char c : s) {
       switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
+        case '"':
+          out_ += "\\\"";
+          break;
+        case '\\':
+          out_ += "\\\\";
+          break;
+        case '\n':
+          out_ += "\\n";
+          break;
+        case '\r':
+          out_ += "\\r";
+          break;
+        case '\t':
+          out_ += "\\t";
+          break;
         default:
           if (c < 0x20) {
             char buf[8];

@@ -16,7 +16,8 @@ void OcuparMesa(Juego& j, int f) {
   }
   if (f % 8 == 0 && j.GetFase() == static_cast<int>(TipoFase::Juego)) {
     Jugada jd = ElegirJugada(j);
-    if (jd.tipo == Jugada::Carta) eng::E().TapCollider(j.Mesa()[static_cast<size_t>(jd.slot)]->_col);
+    if (jd.tipo == Jugada::Carta)
+      eng::E().TapCollider(j.Mesa()[static_cast<size_t>(jd.slot)]->_col);
     if (jd.tipo == Jugada::Robar) eng::E().TapCollider(j.Mazo().front()->_col);
   }
 }

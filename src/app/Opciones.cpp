@@ -1,10 +1,11 @@
 #include "app/Opciones.h"
 
+#include <toml++/toml.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <toml++/toml.h>
 #include <tuple>
 
 #include "app/TablaAjustes.h"
@@ -63,7 +64,8 @@ std::string LeerTamano(const std::string& v, int* w, int* h) {
 
 std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   CLI::App app{"Tres Picos: three peaks of cards, cleared stage after stage."};
-  app.add_flag("--headless", o.headless, "Run the real scenes with no window or sound, reading commands");
+  app.add_flag("--headless", o.headless,
+               "Run the real scenes with no window or sound, reading commands");
   app.add_option("--script", o.script,
                  "Command file (headless: default standard input; with a window: drives it)");
   app.add_option("--step", o.step, "Headless frame step in seconds")->check(CLI::PositiveNumber);
@@ -76,10 +78,14 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
       "Scene to open: Inicio (the start, default), Loading, Menu, Juego (the table), Vista "
       "(every card face up) or Anuncios (the house adverts, with --show-ad)");
   app.add_option("--settings", o.settingsFile, "Settings file (default: data/settings.toml)");
-  auto* tipoOpt = app.add_option("--tipo", o.tipo, "Game type of the table (0 classic, 1 fun, 2 extreme); alone, it opens the table")
-                      ->check(CLI::Range(0, 2));
+  auto* tipoOpt =
+      app.add_option(
+             "--tipo", o.tipo,
+             "Game type of the table (0 classic, 1 fun, 2 extreme); alone, it opens the table")
+          ->check(CLI::Range(0, 2));
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the window and exit");
-  app.add_option("--after", o.after, "Seconds of game time before the screenshot")->check(CLI::NonNegativeNumber);
+  app.add_option("--after", o.after, "Seconds of game time before the screenshot")
+      ->check(CLI::NonNegativeNumber);
   unsigned long long seed = 0;
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random source");
   std::string server, web;
@@ -125,8 +131,8 @@ std::optional<int> LeerOpciones(int argc, char** argv, Opciones& o) {
   }
   if (reset) o.ajustes.reset = true;
   o.ajustes.anuncioMuestra = showAd;
-  for (auto [flag, clave, valor] : {std::tuple{"--server-url", "servidor", &server},
-                                    std::tuple{"--web-url", "web", &web}}) {
+  for (auto [flag, clave, valor] :
+       {std::tuple{"--server-url", "servidor", &server}, std::tuple{"--web-url", "web", &web}}) {
     if (valor->empty()) continue;
     if (!ajustes::FijarTexto("direcciones", clave, *valor, flag, o.ajustes, &error)) {
       std::cerr << "trespicos: " << error << "\n";

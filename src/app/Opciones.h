@@ -8,15 +8,15 @@
 // How this run was asked for: the command line over data/settings.toml.
 struct Opciones {
   bool headless = false;
-  std::string script;          // headless commands; empty = standard input
-  double step = 1.0 / 60;      // headless frame step, seconds
-  std::string dataDir;         // where the store lives
-  std::string lang;            // language code overriding the system's
-  std::string scene = "Inicio"; // the scene the game opens on
+  std::string script;            // headless commands; empty = standard input
+  double step = 1.0 / 60;        // headless frame step, seconds
+  std::string dataDir;           // where the store lives
+  std::string lang;              // language code overriding the system's
+  std::string scene = "Inicio";  // the scene the game opens on
   std::string settingsFile;
-  int tipo = 0;                // game type a fresh core starts with
-  std::string screenshot;      // windowed: PNG to write ...
-  double after = 3;            // ... after this many seconds of game time
+  int tipo = 0;            // game type a fresh core starts with
+  std::string screenshot;  // windowed: PNG to write ...
+  double after = 3;        // ... after this many seconds of game time
   std::optional<unsigned long long> seed;
   int width = 1280, height = 720;
   // --size given: it wins over the remembered window size, and a headless run

@@ -61,8 +61,8 @@ bool SinControles(std::string_view s) {
 
 bool EsSegmento(std::string_view s) {
   const bool letras = std::all_of(s.begin(), s.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.';
   });
   // "." and ".." would climb out of the folder they name.
   return letras && s.find_first_not_of('.') != std::string_view::npos;
@@ -259,8 +259,8 @@ bool FijarTexto(std::string_view seccion, std::string_view clave, const std::str
   const toml::value<std::string> v(valor);
   if (f && Fijar(*f, v, a)) return true;
   if (error)
-    *error = Legible(origen + " = \"" + valor + "\": must be " +
-                     (f ? Rango(*f) : std::string("known")));
+    *error =
+        Legible(origen + " = \"" + valor + "\": must be " + (f ? Rango(*f) : std::string("known")));
   return false;
 }
 

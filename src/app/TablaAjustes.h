@@ -8,6 +8,8 @@
 // README's settings table.
 #pragma once
 
+#include <toml++/toml.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,10 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include <toml++/toml.h>
-
 #include "scenes/Ajustes.h"
-
 
 namespace ajustes {
 

@@ -8,6 +8,7 @@
 // only `wait` and `frames` (at the headless mode's fixed step) move it: scripts run
 // the same on every run.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,8 +19,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <emscripten/html5.h>
 
 #include "app/Guion.h"
 #include "app/MesaOcupada.h"
@@ -67,7 +66,7 @@ EM_JS(char*, tp_consulta, (), {
 
 // The page's own origin ("https://host:port"), where the game's server is by default.
 EM_JS(char*, tp_origen, (), {
-  var o = /^https?:/.test(location.protocol) ? location.origin : "";
+  var o = / ^https ?: /.test(location.protocol) ? location.origin : "";
   var n = lengthBytesUTF8(o) + 1;
   var p = _malloc(n);
   stringToUTF8(o, p, n);
@@ -75,7 +74,7 @@ EM_JS(char*, tp_origen, (), {
 });
 
 EM_JS(void, tp_avisar_pagina, (int estado, const char* texto), {
-  if (typeof Module.alEstado === "function") Module.alEstado(estado, UTF8ToString(texto));
+  if (typeof Module.alEstado == = "function") Module.alEstado(estado, UTF8ToString(texto));
 });
 
 // A profile name: letters, digits, '-' and '_', at most 32; anything else is refused
@@ -83,7 +82,8 @@ EM_JS(void, tp_avisar_pagina, (int estado, const char* texto), {
 bool NombrePerfil(const std::string& n) {
   if (n.empty() || n.size() > 32) return false;
   for (char c : n)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+          c == '_'))
       return false;
   return true;
 }
@@ -99,8 +99,10 @@ std::optional<int> LeerConsulta(Opciones& o) {
   bool servidor = false, web = false;
   while (std::getline(lineas, linea)) {
     const size_t igual = linea.find('=');
-    const std::string k = linea.substr(0, igual), v = igual == std::string::npos ? "" : linea.substr(igual + 1);
-    if (k == "lang" || k == "scene" || k == "tipo" || k == "seed" || k == "server-url" || k == "web-url") {
+    const std::string k = linea.substr(0, igual),
+                      v = igual == std::string::npos ? "" : linea.substr(igual + 1);
+    if (k == "lang" || k == "scene" || k == "tipo" || k == "seed" || k == "server-url" ||
+        k == "web-url") {
       args.push_back("--" + k);
       args.push_back(v);
       servidor = servidor || k == "server-url";
@@ -201,7 +203,9 @@ EMSCRIPTEN_KEEPALIVE const char* tp_donde(const char* que) {
   if (q.rfind("button ", 0) == 0) {
     for (auto* col : eng::E().FindComponents<eng::BoxCollider2D>()) {
       eng::GameObject* o = col->gameObject();
-      if (o->name != q.substr(7) || !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>())) continue;
+      if (o->name != q.substr(7) ||
+          !(o->GetComponent<eng::Button>() || o->GetComponent<BotonMenu>()))
+        continue;
       mundo = o->LocalToWorld(col->offset);
       break;
     }
@@ -211,13 +215,15 @@ EMSCRIPTEN_KEEPALIVE const char* tp_donde(const char* que) {
     auto mesas = eng::E().FindComponents<Juego>();
     const int n = std::atoi(q.c_str() + 5);
     if (!mesas.empty() && n >= 0 && n < 28)
-      if (Carta* c = mesas.front()->Mesa()[static_cast<size_t>(n)]) mundo = c->gameObject()->WorldPosition();
+      if (Carta* c = mesas.front()->Mesa()[static_cast<size_t>(n)])
+        mundo = c->gameObject()->WorldPosition();
   }
   if (!mundo) return salida.c_str();
   double w = 0, h = 0;
   emscripten_get_element_css_size("#canvas", &w, &h);
   const eng::Vec2 d = eng::E().camera.WorldToDesign(*mundo);
-  const plat::Point p = plat::Letterbox::Fit(static_cast<int>(w), static_cast<int>(h)).ToOutput({d.x, d.y});
+  const plat::Point p =
+      plat::Letterbox::Fit(static_cast<int>(w), static_cast<int>(h)).ToOutput({d.x, d.y});
   salida = std::to_string(p.x) + " " + std::to_string(p.y);
   return salida.c_str();
 }
@@ -247,10 +253,11 @@ EMSCRIPTEN_KEEPALIVE const char* tp_banco_informe() {
   for (double v : ms) suma += v;
   auto* video = sesion ? dynamic_cast<plat::WebVideo*>(sesion->platform().video.get()) : nullptr;
   char t[160];
-  std::snprintf(t, sizeof t, "%zu %.3f %.3f %.3f %ld %ld", ms.size(), ms.empty() ? 0 : ms[ms.size() / 2],
+  std::snprintf(t, sizeof t, "%zu %.3f %.3f %.3f %ld %ld", ms.size(),
+                ms.empty() ? 0 : ms[ms.size() / 2],
                 ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)],
-                ms.empty() ? 0 : suma / static_cast<double>(ms.size()), video ? video->FramesDrawn() : 0,
-                video ? video->FramesSkipped() : 0);
+                ms.empty() ? 0 : suma / static_cast<double>(ms.size()),
+                video ? video->FramesDrawn() : 0, video ? video->FramesSkipped() : 0);
   return salida = t, salida.c_str();
 }
 

@@ -16,7 +16,7 @@ class Sonido : public eng::Behaviour<Sonido> {
   // --- settings of the scene -------------------------------------------------
   int32_t Canales = 8;                 // effect channels in the pool; at least 1
   eng::AudioSource* Musica = nullptr;  // the scene's music; plays by itself when loaded
-  Perfil* _perfil = nullptr;  // the music, effects and vibration switches
+  Perfil* _perfil = nullptr;           // the music, effects and vibration switches
   const eng::AudioClip* AMovMenu = nullptr;
   const eng::AudioClip* AClickBoton = nullptr;
   const eng::AudioClip* Areloj = nullptr;         // clock tick, looped

@@ -14,6 +14,8 @@ class GrafBarajas : public eng::Behaviour<GrafBarajas> {
   const eng::Sprite* Blanca = nullptr;
 
   const eng::Sprite* GetCarta(int id) const { return Cartas[static_cast<size_t>(id)]; }
-  const eng::Sprite* GetTrasera(reglas::TipoJuego tipo) const { return Traseras[reglas::Indice(tipo)]; }
+  const eng::Sprite* GetTrasera(reglas::TipoJuego tipo) const {
+    return Traseras[reglas::Indice(tipo)];
+  }
   const eng::Sprite* GetBlanca() const { return Blanca; }
 };

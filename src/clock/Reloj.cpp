@@ -1,12 +1,11 @@
 #include "clock/Reloj.h"
 
-#include "rules/CuentaReloj.h"
-
 #include <algorithm>
 #include <string>
 
 #include "audio/Sonido.h"
 #include "core/Core.h"
+#include "rules/CuentaReloj.h"
 
 namespace {
 

@@ -19,7 +19,7 @@ class Core;
 class Reloj : public eng::Behaviour<Reloj> {
  public:
   // --- what the clock reports, set by the scene builder -----------------------
-  Core* _core = nullptr;  // the game type: classic has no clock
+  Core* _core = nullptr;                  // the game type: classic has no clock
   std::function<void()> _finTiempo;       // the countdown reached zero (the table's IrGameOver)
   std::function<void(int)> _sumarPuntos;  // points of one step of the time bonus
 

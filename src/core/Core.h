@@ -22,7 +22,7 @@ class Core : public eng::Behaviour<Core> {
   // --- settings of the scene ------------------------------------------------
   int32_t Version = 2;
   const eng::Sprite* micursor = nullptr;
-  const eng::Sprite* micursorSobre = nullptr;  // the pointer over what can be touched
+  const eng::Sprite* micursorSobre = nullptr;                // the pointer over what can be touched
   reglas::TipoJuego TipoJuego = reglas::TipoJuego::Clasico;  // written by the menu
 
   // --- references the scene builder sets ------------------------------------------

@@ -8,8 +8,8 @@
 namespace formato {
 
 // The symbols a culture writes whole numbers with, from CLDR's locale data (ICU's
-// on the desktop, the browser's Intl in the browser) for a culture name such as "es-ES", "en_US" or "de_CH.UTF-8": the
-// digit-group separator ("." in Spain, U+2019 in Switzerland, U+202F NARROW
+// on the desktop, the browser's Intl in the browser) for a culture name such as "es-ES", "en_US" or
+// "de_CH.UTF-8": the digit-group separator ("." in Spain, U+2019 in Switzerland, U+202F NARROW
 // NO-BREAK SPACE in France) and the minus sign (U+2212 in Sweden). Unknown
 // cultures get the root data, which writes "," and "-".
 struct SimbolosNumero {

@@ -22,7 +22,8 @@ bool IdValido(std::string_view id) { return protocolo::EsIdInstalacion(id); }
 // A stored value as a log line can show it: short, printable, one line.
 std::string Muestra(std::string_view v) {
   std::string out;
-  for (unsigned char c : v.substr(0, 40)) out += static_cast<char>(c >= 0x20 && c < 0x7f && c != '"' ? c : '?');
+  for (unsigned char c : v.substr(0, 40))
+    out += static_cast<char>(c >= 0x20 && c < 0x7f && c != '"' ? c : '?');
   if (v.size() > 40) out += "...";
   return out;
 }

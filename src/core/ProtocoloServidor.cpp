@@ -82,8 +82,8 @@ std::string ConsultaRecords(const FotoRecords& f) {
                e = Indice(TipoJuego::Extremo);
   // In the order of kClavesCifras.
   const std::array<int32_t, kClavesCifras.size()> cifras = {
-      f.records[c], f.level[c], f.partidas[c], f.records[d], f.level[d], f.partidas[d],
-      f.records[e], f.partidas[e], f.combo, f.banner, f.inters, f.video};
+      f.records[c], f.level[c],    f.partidas[c], f.records[d], f.level[d], f.partidas[d],
+      f.records[e], f.partidas[e], f.combo,       f.banner,     f.inters,   f.video};
   std::string q;
   Poner(q, kVer, std::to_string(f.version));
   Poner(q, kNus, f.id);

@@ -1,13 +1,13 @@
 // The culture's number symbols from ICU's locale data (the browser build asks the
 // browser's own Intl, which carries the same CLDR data: SimbolosIntl.cpp). The one
 // place that sees ICU: its headers are heavy, and only these symbols are wanted of it.
-#include "core/Formato.h"
-
-#include <string>
-
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+
+#include <string>
+
+#include "core/Formato.h"
 
 namespace formato {
 

@@ -56,7 +56,8 @@ std::string Animator::RestingClip() const {
   }
   for (auto& [param, binding] : controller->bools) {
     auto it = boolValues_.find(param);
-    if (it != boolValues_.end() && !it->second && !binding.whenFalse.empty()) return binding.whenFalse;
+    if (it != boolValues_.end() && !it->second && !binding.whenFalse.empty())
+      return binding.whenFalse;
   }
   return controller->idle;
 }
@@ -169,8 +170,10 @@ void Animator::FireEvents(const Clip& clip, float from, float to, bool inclusive
       c->OnAnimationEvent(ev.name);
       answered |= c->eventAnswered_;
     }
-    if (!answered && Engine::Get().FirstTime("event:" + clip.name + "/" + ev.name + "@" + self->name))
-      std::fprintf(stderr, "engine: clip \"%s\" sends event \"%s\" that nothing on \"%s\" answers\n",
+    if (!answered &&
+        Engine::Get().FirstTime("event:" + clip.name + "/" + ev.name + "@" + self->name))
+      std::fprintf(stderr,
+                   "engine: clip \"%s\" sends event \"%s\" that nothing on \"%s\" answers\n",
                    clip.name.c_str(), ev.name.c_str(), self->name.c_str());
     if (self->IsDestroyed()) return;
   }

@@ -42,12 +42,12 @@ struct Clip {
 // The shared part of an animator: its clips and what starts them.
 struct AnimatorController {
   std::map<std::string, Clip> clips;
-  std::string idle;                                  // resting clip ("" = none)
-  std::map<std::string, std::string> triggers;       // trigger -> clip
+  std::string idle;                             // resting clip ("" = none)
+  std::map<std::string, std::string> triggers;  // trigger -> clip
   struct BoolBinding {
     std::string whenTrue, whenFalse;
   };
-  std::map<std::string, BoolBinding> bools;          // parameter -> clips
+  std::map<std::string, BoolBinding> bools;  // parameter -> clips
 };
 
 class Animator : public Behaviour<Animator> {
@@ -79,7 +79,7 @@ class Animator : public Behaviour<Animator> {
   const AnimatorController* clipFrom_ = nullptr;  // controller clip_ was looked up in
   bool clipResolved_ = false;
   float time_ = 0;
-  bool fresh_ = false;  // clip just started: events at t=0 still due
+  bool fresh_ = false;    // clip just started: events at t=0 still due
   bool holding_ = false;  // a resting one-shot that ended and holds its last pose
 };
 

@@ -3,9 +3,7 @@
 namespace eng {
 
 namespace {
-plat::Audio* Backend() {
-  return Engine::Exists() ? Engine::Get().services().audio : nullptr;
-}
+plat::Audio* Backend() { return Engine::Exists() ? Engine::Get().services().audio : nullptr; }
 }  // namespace
 
 AudioSource::AudioSource(const AudioSource& o)

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <typeinfo>
 
 #include "engine/Animator.h"
 #include "engine/Physics.h"
@@ -331,7 +331,8 @@ void Engine::RunRoutines() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || c->destroyed_) continue;
-    if (!c->routines_.empty() && c->owner_->ActiveInHierarchy()) c->RunDueRoutines(frames_, now_, gameNow_);
+    if (!c->routines_.empty() && c->owner_->ActiveInHierarchy())
+      c->RunDueRoutines(frames_, now_, gameNow_);
     if (!c->delayed_.empty()) c->RunDueInvokes(now_);
   }
 }
@@ -439,8 +440,9 @@ void Engine::TapAt(Vec2 design) {
   constexpr int kTapPointer = 98;
   if (overlay_) {
     // The overlay lies over the game and takes a tap first, as it takes a finger's.
-    std::vector<plat::InputEvent> tap{{plat::InputKind::PointerDown, design.x, design.y, kTapPointer, {}},
-                                      {plat::InputKind::PointerUp, design.x, design.y, kTapPointer, {}}};
+    std::vector<plat::InputEvent> tap{
+        {plat::InputKind::PointerDown, design.x, design.y, kTapPointer, {}},
+        {plat::InputKind::PointerUp, design.x, design.y, kTapPointer, {}}};
     overlay_->Step(0, tap);
     if (tap.size() < 2) return;
   }
@@ -477,9 +479,14 @@ void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
     if (e.kind == plat::InputKind::PointerMove || e.kind == plat::InputKind::PointerDown)
       highlightShown_ = false;
     switch (e.kind) {
-      case plat::InputKind::PointerDown: PointerDown(e.pointer, {e.x, e.y}); break;
-      case plat::InputKind::PointerUp: PointerUp(e.pointer, {e.x, e.y}); break;
-      case plat::InputKind::PointerMove: break;
+      case plat::InputKind::PointerDown:
+        PointerDown(e.pointer, {e.x, e.y});
+        break;
+      case plat::InputKind::PointerUp:
+        PointerUp(e.pointer, {e.x, e.y});
+        break;
+      case plat::InputKind::PointerMove:
+        break;
       case plat::InputKind::TextInput:
         if (focus_) focus_->Type(e.text);
         break;
@@ -492,7 +499,9 @@ void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
         else
           Navigate(plat::Nav::Press);
         break;
-      case plat::InputKind::Navigate: Navigate(e.nav); break;
+      case plat::InputKind::Navigate:
+        Navigate(e.nav);
+        break;
       case plat::InputKind::KeyEscape:
         // A text field being typed into takes the key to end the typing.
         if (focus_)
@@ -539,7 +548,8 @@ std::vector<FocusTarget> Engine::FocusTargets() const {
     if (size.x < 1e-3f || size.y < 1e-3f) continue;
     if (d.x < 0 || d.y < 0 || d.x > camera.designW || d.y > camera.designH) continue;
     if (HitTest(at) != col) continue;
-    if (std::any_of(out.begin(), out.end(), [col](const FocusTarget& t) { return t.collider == col; }))
+    if (std::any_of(out.begin(), out.end(),
+                    [col](const FocusTarget& t) { return t.collider == col; }))
       continue;
     // Objects of one name (the roulette's cards) are told apart by their order: "CartaRuleta 2".
     std::string name = col->gameObject()->name;
@@ -575,8 +585,8 @@ void Engine::Navigate(plat::Nav nav) {
   const std::vector<FocusTarget> targets = FocusTargets();
   if (targets.empty()) return;
   size_t cur = HighlightIn(targets);
-  const bool kept = cur < targets.size() &&
-                    (targets[cur].collider == highlighted_.Get() || targets[cur].name == highlightName_);
+  const bool kept = cur < targets.size() && (targets[cur].collider == highlighted_.Get() ||
+                                             targets[cur].name == highlightName_);
   if (!highlightShown_ || !kept) {
     // The first key, or the first since what the highlight rested on went away
     // (a new screen, a panel over it), shows the highlight where it was, or on
@@ -688,7 +698,8 @@ void Engine::Render() {
   for (GameObject* r : roots_) Collect(r, list);
   std::vector<std::tuple<int, int, uint64_t, Renderer*>> keyed;
   keyed.reserve(list.size());
-  for (Renderer* r : list) keyed.emplace_back(LayerIndex(r->sortingLayer), r->sortingOrder, r->seq_, r);
+  for (Renderer* r : list)
+    keyed.emplace_back(LayerIndex(r->sortingLayer), r->sortingOrder, r->seq_, r);
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
     return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
            std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
@@ -708,7 +719,8 @@ void Engine::LoadAssets(const std::string& dir) {
   assetDir_ = dir;
   std::ifstream manifest(fs::path(dir) / "art" / "manifest.txt");
   if (!manifest) {
-    std::fprintf(stderr, "engine: no art manifest in %s/art; pictures will be missing\n", dir.c_str());
+    std::fprintf(stderr, "engine: no art manifest in %s/art; pictures will be missing\n",
+                 dir.c_str());
   }
   std::string line;
   std::vector<Sprite> pending;
@@ -741,7 +753,8 @@ void Engine::LoadAssets(const std::string& dir) {
     }
     clips_[c.name] = c;
   }
-  if (ec) std::fprintf(stderr, "engine: no sound folder in %s; the game will be silent\n", dir.c_str());
+  if (ec)
+    std::fprintf(stderr, "engine: no sound folder in %s; the game will be silent\n", dir.c_str());
 }
 
 bool Engine::FirstTime(const std::string& key) const {
@@ -754,22 +767,22 @@ bool Engine::FirstTime(const std::string& key) const {
 const Sprite* Engine::GetSprite(const std::string& name) const {
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return &it->second;
-  if (FirstTime("sprite:" + name)) std::fprintf(stderr, "engine: missing picture \"%s\"\n", name.c_str());
+  if (FirstTime("sprite:" + name))
+    std::fprintf(stderr, "engine: missing picture \"%s\"\n", name.c_str());
   return nullptr;
 }
 
 const AudioClip* Engine::GetClip(const std::string& name) const {
   auto it = clips_.find(name);
   if (it != clips_.end()) return &it->second;
-  if (FirstTime("clip:" + name)) std::fprintf(stderr, "engine: missing sound \"%s\"\n", name.c_str());
+  if (FirstTime("clip:" + name))
+    std::fprintf(stderr, "engine: missing sound \"%s\"\n", name.c_str());
   return nullptr;
 }
 
 // --- random ------------------------------------------------------------------
 
-int Engine::RandomRange(int lo, int hiExclusive) {
-  return azar::Entre(rng_, lo, hiExclusive);
-}
+int Engine::RandomRange(int lo, int hiExclusive) { return azar::Entre(rng_, lo, hiExclusive); }
 
 float Engine::RandomRange(float lo, float hiInclusive) {
   if (hiInclusive <= lo) return lo;

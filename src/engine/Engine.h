@@ -61,7 +61,10 @@ struct Camera {
   float halfHeight = 5;
   Vec2 shake;  // added to position while the device "vibrates" without a rumble motor
   // A short shake of the view, for a device with no rumble motor.
-  void Shake(float seconds, float amplitude) { shakeLeft = seconds; shakeAmp = amplitude; }
+  void Shake(float seconds, float amplitude) {
+    shakeLeft = seconds;
+    shakeAmp = amplitude;
+  }
   float shakeLeft = 0, shakeAmp = 0;
   uint32_t shakeSeed = 12345;  // its own numbers: the game's random source stays untouched
   static constexpr float kDesignW = 854, kDesignH = 480;
@@ -80,7 +83,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Get();           // the one engine of the program
+  static Engine& Get();  // the one engine of the program
   static bool Exists();
 
   const Services& services() const { return services_; }
@@ -130,8 +133,8 @@ class Engine {
   Overlay* GetOverlay() const { return overlay_.get(); }
   // The installed overlay holds the game's frames.
   bool FrameHeld() const { return overlay_ && overlay_->HoldsFrame(); }
-  double Now() const { return now_; }          // engine time, seconds
-  float DeltaTime() const { return dt_; }      // last frame's duration
+  double Now() const { return now_; }      // engine time, seconds
+  float DeltaTime() const { return dt_; }  // last frame's duration
   // The game's pause: while set, the pausable frame time is 0 and game-time
   // waits stand still; real time and real-second waits go on.
   void SetPaused(bool paused) { paused_ = paused; }
@@ -158,7 +161,9 @@ class Engine {
   // --- keyboard and pad highlight --------------------------------------------
   // What the highlight can rest on besides the scene's buttons (the table's
   // cards and stock, in its rows); set by the scene builder, cleared with the scene.
-  void SetFocusSource(std::function<void(std::vector<FocusTarget>&)> s) { focusSource_ = std::move(s); }
+  void SetFocusSource(std::function<void(std::vector<FocusTarget>&)> s) {
+    focusSource_ = std::move(s);
+  }
   // What the draw key presses (the stock's top card); nullptr: nothing now.
   void SetDrawTarget(std::function<BoxCollider2D*()> d) { drawTarget_ = std::move(d); }
   // Everything the highlight can rest on now: the source's, then every
@@ -185,8 +190,8 @@ class Engine {
   // Reads art/manifest.txt and sound/*.wav below `dir`.
   void LoadAssets(const std::string& dir);
   const std::string& AssetDir() const { return assetDir_; }
-  const Sprite* GetSprite(const std::string& name) const;      // nullptr, logged once
-  const AudioClip* GetClip(const std::string& name) const;     // nullptr, logged once
+  const Sprite* GetSprite(const std::string& name) const;   // nullptr, logged once
+  const AudioClip* GetClip(const std::string& name) const;  // nullptr, logged once
   // True the first time it is asked about `key`: for failures logged once.
   bool FirstTime(const std::string& key) const;
 
@@ -204,8 +209,8 @@ class Engine {
   std::mt19937_64& FuenteReparto() { return reparto_; }
   // A generator whose whole state comes from `entropy`, 32 bits a call.
   static std::mt19937_64 SeededFrom(const std::function<uint32_t()>& entropy);
-  int RandomRange(int lo, int hiExclusive);          // uniform, upper bound excluded
-  float RandomRange(float lo, float hiInclusive);    // uniform, both bounds included
+  int RandomRange(int lo, int hiExclusive);        // uniform, upper bound excluded
+  float RandomRange(float lo, float hiInclusive);  // uniform, both bounds included
 
  private:
   friend class GameObject;
@@ -256,7 +261,7 @@ class Engine {
   std::vector<Component*> components_;  // creation order; nulls compacted away
   std::vector<Animator*> animators_;    // the animators among them, in the same order
   std::vector<Component*> pendingAwake_;
-  int building_ = 0;                    // scene builder running: awakes wait for it
+  int building_ = 0;  // scene builder running: awakes wait for it
   bool destroyPending_ = false;
   std::map<std::string, std::function<void()>> scenes_;
   std::string sceneName_;

@@ -11,11 +11,21 @@ namespace {
 // How far `d` goes the way of `dir`, and how far it strays to the side.
 void Split(Vec2 d, plat::Nav dir, float* ahead, float* aside) {
   switch (dir) {
-    case plat::Nav::Left: *ahead = -d.x, *aside = std::fabs(d.y); break;
-    case plat::Nav::Right: *ahead = d.x, *aside = std::fabs(d.y); break;
-    case plat::Nav::Up: *ahead = d.y, *aside = std::fabs(d.x); break;
-    case plat::Nav::Down: *ahead = -d.y, *aside = std::fabs(d.x); break;
-    default: *ahead = 0, *aside = 0; break;
+    case plat::Nav::Left:
+      *ahead = -d.x, *aside = std::fabs(d.y);
+      break;
+    case plat::Nav::Right:
+      *ahead = d.x, *aside = std::fabs(d.y);
+      break;
+    case plat::Nav::Up:
+      *ahead = d.y, *aside = std::fabs(d.x);
+      break;
+    case plat::Nav::Down:
+      *ahead = -d.y, *aside = std::fabs(d.x);
+      break;
+    default:
+      *ahead = 0, *aside = 0;
+      break;
   }
 }
 

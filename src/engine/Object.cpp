@@ -121,7 +121,8 @@ GameObject::~GameObject() = default;
 
 Vec2 GameObject::WorldScale() const {
   Vec2 s = localScale;
-  for (GameObject* p = parent_; p; p = p->parent_) s = {s.x * p->localScale.x, s.y * p->localScale.y};
+  for (GameObject* p = parent_; p; p = p->parent_)
+    s = {s.x * p->localScale.x, s.y * p->localScale.y};
   return s;
 }
 

@@ -45,10 +45,13 @@ class RefVisitor {
   // Called with the field's name and the address the reference holds
   // (nullptr when unset) for reports; remaps through `map` when given.
   using Report = std::function<void(const char* field, const void* target, bool optional)>;
-  explicit RefVisitor(const CloneMap* map, Report report = {}) : map_(map), report_(std::move(report)) {}
+  explicit RefVisitor(const CloneMap* map, Report report = {})
+      : map_(map), report_(std::move(report)) {}
 
   template <class T>
-  void operator()(const char* field, T*& ref) { Visit(field, ref, false); }
+  void operator()(const char* field, T*& ref) {
+    Visit(field, ref, false);
+  }
   template <class T, size_t N>
   void operator()(const char* field, std::array<T*, N>& refs) {
     for (auto& r : refs) Visit(field, r, false);
@@ -59,7 +62,9 @@ class RefVisitor {
   }
   // A reference the component works without: remapped, never reported unset.
   template <class T>
-  void Optional(const char* field, T*& ref) { Visit(field, ref, true); }
+  void Optional(const char* field, T*& ref) {
+    Visit(field, ref, true);
+  }
 
  private:
   template <class T>

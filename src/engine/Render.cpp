@@ -56,7 +56,7 @@ std::string BreakLines(const std::string& text, float sizePx, float widthPx, boo
     if (!firstLine) out += '\n';
     firstLine = false;
     float x = 0;
-    bool lineOpen = false;  // something already on this output line
+    bool lineOpen = false;   // something already on this output line
     bool afterSpace = true;  // a word may only move to a new line where a space was
     for (const Span& span : line) {
       const char* open = span.bold && !allBold ? "<b>" : "";

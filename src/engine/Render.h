@@ -32,10 +32,10 @@ class SpriteRenderer : public Renderer {
 class TextLabel : public Renderer {
  public:
   std::string text;
-  float size = 0.5f;                         // font size, world units
+  float size = 0.5f;  // font size, world units
   plat::TextAlign align = plat::TextAlign::Center;
-  Color outline{0, 0, 0, 0};                 // alpha 0: no outline
-  float outlineWidth = 0.04f;                // world units
+  Color outline{0, 0, 0, 0};   // alpha 0: no outline
+  float outlineWidth = 0.04f;  // world units
   bool bold = true;
   // Lines longer than this many world units break between words (0: never).
   float wrapWidth = 0;

@@ -9,9 +9,10 @@
 // deactivated or destroyed; the frame is destroyed then and never resumes.
 #pragma once
 
-#include "engine/Coroutine.h"
 #include <exception>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace eng {
 
@@ -69,9 +70,12 @@ class Routine {
     if (Done()) return false;
     const auto& p = h_.promise();
     switch (p.wait) {
-      case promise_type::Wait::Until: return now >= p.until;
-      case promise_type::Wait::UntilGame: return gameNow >= p.until;
-      default: return true;
+      case promise_type::Wait::Until:
+        return now >= p.until;
+      case promise_type::Wait::UntilGame:
+        return gameNow >= p.until;
+      default:
+        return true;
     }
   }
   void Resume() {

@@ -12,7 +12,7 @@ class Core;
 
 class Fondo : public eng::Behaviour<Fondo> {
  public:
-  Core* _core = nullptr;  // the game type the felt follows
+  Core* _core = nullptr;                        // the game type the felt follows
   std::array<const eng::Sprite*, 3> SFondos{};  // classic, fun, extreme
   std::array<const eng::Sprite*, 3> SLuces{};
   eng::SpriteRenderer* _srfondo = nullptr;

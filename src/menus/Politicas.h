@@ -19,7 +19,7 @@ class Politicas : public eng::Behaviour<Politicas> {
 
   // --- settings of the scene ---------------------------------------------------
   std::string TituloJuego;
-  std::string DominioWeb;  // the maker's web domain, as the notice names it
+  std::string DominioWeb;    // the maker's web domain, as the notice names it
   std::string DireccionWeb;  // the maker's web address, home of the policy pages
   eng::GameObject* EjePoliticas = nullptr;
   eng::TextLabel* Titulo = nullptr;

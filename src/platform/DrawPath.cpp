@@ -7,8 +7,7 @@ namespace plat {
 
 DrawPathChoice ChooseDrawPath(std::string_view renderDriver, std::string_view setting,
                               bool gpuDevice) {
-  if (renderDriver == "software")
-    return {DrawPath::Cpu, false, "SDL_RENDER_DRIVER=software"};
+  if (renderDriver == "software") return {DrawPath::Cpu, false, "SDL_RENDER_DRIVER=software"};
   if (!renderDriver.empty())
     return {DrawPath::Gpu, false, "SDL_RENDER_DRIVER=" + std::string(renderDriver)};
   if (setting == "cpu") return {DrawPath::Cpu, false, "video.renderer = \"cpu\""};

@@ -66,6 +66,8 @@ PlatformSet CreateNullPlatform(const NullOptions& options) {
   return set;
 }
 
-std::unique_ptr<Store> OpenStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
+std::unique_ptr<Store> OpenStore(const std::string& path) {
+  return std::make_unique<SqliteStore>(path);
+}
 
 }  // namespace plat

@@ -23,7 +23,7 @@ struct PlatformSet {
   std::unique_ptr<Audio> audio;
   std::unique_ptr<Device> device;
   std::shared_ptr<Http> http;  // background sends hold it too
-  std::unique_ptr<Ads> ads;  // set by whoever picks the advertising network; draws with video
+  std::unique_ptr<Ads> ads;    // set by whoever picks the advertising network; draws with video
 };
 
 struct SdlOptions {

@@ -17,17 +17,17 @@ struct Rgba {
 // Everything is in design pixels: 854x480, origin top-left, y down. The
 // backend maps design pixels onto the real window (letterboxed, HiDPI aware).
 struct Quad {
-  float cx = 0, cy = 0;      // centre
-  float w = 0, h = 0;        // size; negative w/h mirror the picture
-  float rotationDeg = 0;     // clockwise on screen
+  float cx = 0, cy = 0;   // centre
+  float w = 0, h = 0;     // size; negative w/h mirror the picture
+  float rotationDeg = 0;  // clockwise on screen
 };
 
 enum class TextAlign { Left, Center, Right };
 
 struct TextRun {
-  std::string text;          // UTF-8; "<b>" and "</b>" mark bold spans
-  float x = 0, y = 0;        // anchor: vertical centre of the whole block, horizontal per align
-  float sizePx = 24;         // font size in design pixels
+  std::string text;    // UTF-8; "<b>" and "</b>" mark bold spans
+  float x = 0, y = 0;  // anchor: vertical centre of the whole block, horizontal per align
+  float sizePx = 24;   // font size in design pixels
   TextAlign align = TextAlign::Center;
   Rgba color;
   Rgba outline{0, 0, 0, 0};  // alpha 0: no outline
@@ -40,14 +40,14 @@ enum class InputKind : uint8_t {
   PointerDown,
   PointerUp,
   PointerMove,
-  TextInput,   // text holds UTF-8
+  TextInput,  // text holds UTF-8
   KeyBackspace,
   KeyEnter,
   KeyEscape,
-  Quit,          // the window's close button
-  FocusLost,     // the window lost the keyboard focus (minimised, another window on top)
+  Quit,       // the window's close button
+  FocusLost,  // the window lost the keyboard focus (minimised, another window on top)
   FocusGained,
-  Navigate,      // a key or a pad's button that moves or presses the highlight: nav says which
+  Navigate,  // a key or a pad's button that moves or presses the highlight: nav says which
 };
 
 // What a key or a game controller's button asks of the highlight. The window

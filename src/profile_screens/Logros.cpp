@@ -76,7 +76,8 @@ void Logros::Start() {
   Core* core = _core;
   if (!core || !_perfil || !OBotonLogro || !EjeLogro) return;
   for (int c = 0; c < kColumnas; ++c)
-    for (int f = 0; f < kFilas; ++f) numero[static_cast<size_t>(c) * 5 + static_cast<size_t>(f)] = kUmbrales[c][f];
+    for (int f = 0; f < kFilas; ++f)
+      numero[static_cast<size_t>(c) * 5 + static_cast<size_t>(f)] = kUmbrales[c][f];
   const bool es = core->IdiomaEspanol();
   medallas_.clear();
   for (int c = 0; c < kColumnas; ++c) {

@@ -26,7 +26,7 @@ class Logros : public eng::Behaviour<Logros> {
   eng::TextLabel* Titulo = nullptr;
   eng::TextLabel* Leyenda = nullptr;
   eng::TextLabel* Stats = nullptr;
-  Perfil* _perfil = nullptr;  // the figures the medals are earned by
+  Perfil* _perfil = nullptr;                              // the figures the medals are earned by
   std::array<const eng::Sprite*, kMedallas> SprLogros{};  // by medal id
 
   void Start() override;

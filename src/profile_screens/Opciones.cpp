@@ -5,8 +5,8 @@
 #include "audio/Sonido.h"
 #include "core/ClienteServidor.h"
 #include "core/Core.h"
-#include "protocol/Protocolo.h"
 #include "core/Perfil.h"
+#include "protocol/Protocolo.h"
 
 namespace perfil {
 

@@ -23,7 +23,7 @@ class Opciones : public eng::Behaviour<Opciones> {
  public:
   // --- settings of the scene ---------------------------------------------------
   Sonido* OSonido = nullptr;
-  Perfil* _perfil = nullptr;              // the switches and the stored name
+  Perfil* _perfil = nullptr;             // the switches and the stored name
   ClienteServidor* _servidor = nullptr;  // registers the name
   // The name labels, the title and the notice may be left out where the
   // screen has no name entry (the table's pause panel).

@@ -12,7 +12,7 @@ class Perfil;
 
 class Records : public eng::Behaviour<Records> {
  public:
-  Core* _core = nullptr;  // the number format
+  Core* _core = nullptr;                         // the number format
   std::array<eng::TextLabel*, 3> TxtRecords{};   // by game type
   std::array<eng::TextLabel*, 3> TxtWRecords{};  // by game type
   Perfil* _perfil = nullptr;

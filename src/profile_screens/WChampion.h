@@ -9,7 +9,7 @@ class Perfil;
 
 class WChampion : public eng::Behaviour<WChampion> {
  public:
-  Core* _core = nullptr;  // the language
+  Core* _core = nullptr;             // the language
   eng::GameObject* _espa = nullptr;  // hidden in the scene until shown
   eng::GameObject* _ing = nullptr;
   Perfil* _perfil = nullptr;  // the name, records and world records it judges

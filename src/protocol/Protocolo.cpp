@@ -57,7 +57,8 @@ bool DireccionSegura(std::string_view base) {
   if (resto.find('@') != std::string_view::npos) return false;  // user info hides the host
   std::string_view host = resto;
   if (!host.empty() && host.front() == '[') {
-    host = host.substr(0, host.find(']') == std::string_view::npos ? host.size() : host.find(']') + 1);
+    host =
+        host.substr(0, host.find(']') == std::string_view::npos ? host.size() : host.find(']') + 1);
     return host == "[::1]";
   }
   host = host.substr(0, host.find(':'));

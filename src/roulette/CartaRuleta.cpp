@@ -4,7 +4,8 @@
 
 #include "core/Eventos.h"
 
-void CartaRuleta::SetBasico(Avisos avisos, const eng::Sprite* delantero, const eng::Sprite* trasero) {
+void CartaRuleta::SetBasico(Avisos avisos, const eng::Sprite* delantero,
+                            const eng::Sprite* trasero) {
   _avisos = std::move(avisos);
   _sDelantera = delantero;
   _sTrasera = trasero;

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-#include "rules/Limites.h"
-
 #include "audio/Sonido.h"
 #include "core/Core.h"
 #include "core/Eventos.h"
+#include "rules/Limites.h"
 
 namespace {
 
 // Points and fireworks of the seven prizes; the two 500s are two prizes.
-constexpr eng::Vec2 kPremios[7] = {{100, 3}, {200, 6}, {500, 9}, {500, 9},
+constexpr eng::Vec2 kPremios[7] = {{100, 3},   {200, 6},   {500, 9},  {500, 9},
                                    {1000, 12}, {2000, 15}, {4000, 20}};
 
 // The score server's bounds count on the best prize.

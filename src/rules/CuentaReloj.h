@@ -9,22 +9,24 @@
 // the deal solver counts the time bonus with them.
 namespace cuenta_reloj {
 
-inline constexpr int32_t kFuPtos = 111;    // time-bonus base in fun
-inline constexpr int32_t kExPtos = 15301;  // time-bonus base in extreme
-inline constexpr float kTt = 0.05f;        // share of the rate paid per step
+inline constexpr int32_t kFuPtos = 111;           // time-bonus base in fun
+inline constexpr int32_t kExPtos = 15301;         // time-bonus base in extreme
+inline constexpr float kTt = 0.05f;               // share of the rate paid per step
 inline constexpr float kSegundosPaso = kTt * 25;  // clock seconds drained per step
 
 // Seconds a stage starts with: fun loses five a stage down to 40; extreme has
 // 60 plus the seconds a video bought; classic keeps `previo` (it has no clock).
 inline float TiempoStage(reglas::TipoJuego tipoJuego, int stage, int timepremio, float previo) {
-  if (tipoJuego == reglas::TipoJuego::Divertido) return std::max(static_cast<float>(125 - 5 * stage), 40.f);
+  if (tipoJuego == reglas::TipoJuego::Divertido)
+    return std::max(static_cast<float>(125 - 5 * stage), 40.f);
   if (tipoJuego == reglas::TipoJuego::Extremo) return static_cast<float>(timepremio + 60);
   return previo;
 }
 
 // Points one step of the time bonus count pays.
 inline int32_t PuntosPaso(reglas::TipoJuego tipoJuego, int stage) {
-  const int32_t plus = tipoJuego == reglas::TipoJuego::Divertido ? kFuPtos * (2 * stage + 1) : kExPtos;
+  const int32_t plus =
+      tipoJuego == reglas::TipoJuego::Divertido ? kFuPtos * (2 * stage + 1) : kExPtos;
   return static_cast<int32_t>(kTt * static_cast<float>(plus));
 }
 

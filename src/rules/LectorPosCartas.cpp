@@ -93,7 +93,8 @@ std::optional<LineaCarta> LeerLineaCarta(std::string_view s, std::string* error)
   LineaCarta l;
   const auto slot = LeerEntero(campos[0]);
   if (!slot) return falla("the slot number \"" + std::string(campos[0]) + "\" is not an integer");
-  if (*slot < 0 || *slot > 27) return falla("slot " + std::to_string(*slot) + " is outside 0 to 27");
+  if (*slot < 0 || *slot > 27)
+    return falla("slot " + std::to_string(*slot) + " is outside 0 to 27");
   l.slot = *slot;
   const auto x = LeerDecimal(campos[1]);
   const auto y = LeerDecimal(campos[2]);

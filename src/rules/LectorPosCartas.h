@@ -51,7 +51,8 @@ void RecorrerPosCartas(std::string_view texto, F&& linea) {
     if (fin == std::string_view::npos) fin = texto.size();
     std::string_view l = texto.substr(i, fin - i);
     ++numero;
-    if (fin < texto.size() && texto[fin] == '\r' && fin + 1 < texto.size() && texto[fin + 1] == '\n')
+    if (fin < texto.size() && texto[fin] == '\r' && fin + 1 < texto.size() &&
+        texto[fin + 1] == '\n')
       ++fin;
     i = fin + 1;
     if (l.find('/') != std::string_view::npos) continue;

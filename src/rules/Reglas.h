@@ -9,7 +9,7 @@
 // can never disagree.
 namespace reglas {
 
-inline constexpr int32_t kPtosCarta = 21;     // a card played from the table
+inline constexpr int32_t kPtosCarta = 21;       // a card played from the table
 inline constexpr int32_t kPtosTorreBase = 250;  // doubled before each tower award
 inline constexpr int32_t kBonusPerfect = 1000;  // three towers without a miss
 inline constexpr int32_t kPtosCartaMazo = 30;   // each card left in the stock at a clear

@@ -12,8 +12,8 @@ namespace reglas {
 enum class TipoJuego : int32_t { Clasico = 0, Divertido = 1, Extremo = 2 };
 
 inline constexpr int kTiposJuego = 3;
-inline constexpr std::array<TipoJuego, kTiposJuego> kTiposJuegoTodos{TipoJuego::Clasico, TipoJuego::Divertido,
-                                                                     TipoJuego::Extremo};
+inline constexpr std::array<TipoJuego, kTiposJuego> kTiposJuegoTodos{
+    TipoJuego::Clasico, TipoJuego::Divertido, TipoJuego::Extremo};
 
 constexpr int32_t Entero(TipoJuego t) { return static_cast<int32_t>(t); }
 constexpr std::size_t Indice(TipoJuego t) { return static_cast<std::size_t>(t); }

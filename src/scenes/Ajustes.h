@@ -28,9 +28,9 @@ struct Ajustes {
   std::string bannerId = "tres-picos/banner";
   std::string intersticialId = "tres-picos/intersticial";
   std::string videoId = "tres-picos/video";
-  int totIntersticial = 24;      // interstitial budget
-  double cargaAnuncio = 1;       // seconds from a request to its advert
-  double duracionVideo = 5;      // seconds of the rewarded clip
+  int totIntersticial = 24;           // interstitial budget
+  double cargaAnuncio = 1;            // seconds from a request to its advert
+  double duracionVideo = 5;           // seconds of the rewarded clip
   std::string falloAnuncio = "none";  // none, load or show: which step fails
   std::string renderer = "auto";      // auto, cpu or gpu: how the window draws
   // With the development scene "Anuncios": the full-screen advert it opens

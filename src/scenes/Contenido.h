@@ -43,8 +43,7 @@ Hud* ConstruirHud(eng::GameObject* parent, Core* core, Perfil* perfil);
 
 // The effects controller with its templates and scene effects; the win
 // effect compares with the world record in `perfil`.
-ControlFx* ConstruirControlFx(eng::GameObject* parent, Sonido* sonido, Core* core,
-                              Perfil* perfil);
+ControlFx* ConstruirControlFx(eng::GameObject* parent, Sonido* sonido, Core* core, Perfil* perfil);
 
 // Background and light pictures with their flash animation.
 Fondo* ConstruirFondo(eng::GameObject* parent, bool esJuego, Core* core);

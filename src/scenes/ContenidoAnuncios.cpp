@@ -6,9 +6,8 @@
 #include "ads/VAds.h"
 #include "engine/Physics.h"
 #include "engine/UI.h"
-#include "scenes/Escenas.h"
-#include "table/Juego.h"
 #include "scenes/Contenido.h"
+#include "scenes/Escenas.h"
 #include "scenes/Piezas.h"
 #include "table/Juego.h"
 

@@ -19,8 +19,8 @@ std::shared_ptr<eng::AnimatorController> ControladorBase() {
   // edge, and the card opens out again.
   auto c = std::make_shared<eng::AnimatorController>();
   eng::Clip girar{"girar", 0.18f, false, {}, {}, ""};
-  girar.tracks.push_back({"Eje/Cuerpo", eng::Prop::Scale,
-                          {{0, {1, 1}}, {0.09f, {0.02f, 1.04f}}, {0.18f, {1, 1}}}});
+  girar.tracks.push_back(
+      {"Eje/Cuerpo", eng::Prop::Scale, {{0, {1, 1}}, {0.09f, {0.02f, 1.04f}}, {0.18f, {1, 1}}}});
   girar.events.push_back({0.09f, evento::CabiarSpriteDelantero});
   c->clips = {{"quieta", {"quieta", 0.01f, false, {}, {}, ""}}, {"girar", girar}};
   c->idle = "quieta";
@@ -32,16 +32,20 @@ std::shared_ptr<eng::AnimatorController> ControladorEje() {
   auto c = std::make_shared<eng::AnimatorController>();
   // The bounce when a flight lands.
   eng::Clip votar{"votar", 0.2f, false, {}, {}, ""};
-  votar.tracks.push_back({"", eng::Prop::Scale,
-                          {{0, {1, 1}}, {0.07f, {1.1f, 1.1f}}, {0.2f, {1, 1}}}});
+  votar.tracks.push_back(
+      {"", eng::Prop::Scale, {{0, {1, 1}}, {0.07f, {1.1f, 1.1f}}, {0.2f, {1, 1}}}});
   votar.tracks.push_back({"", eng::Prop::Rotation, {{0, {0}}}});
   // The dance of a card resting on a peak top: a slow sway.
   eng::Clip bailar{"bailar", 1.2f, true, {}, {}, ""};
-  bailar.tracks.push_back({"", eng::Prop::Rotation,
-                           {{0, {0}}, {0.3f, {4}}, {0.9f, {-4}}, {1.2f, {0}}}});
-  bailar.tracks.push_back({"", eng::Prop::Scale,
-                           {{0, {1, 1}}, {0.3f, {1.04f, 1.04f}}, {0.6f, {1, 1}},
-                            {0.9f, {1.04f, 1.04f}}, {1.2f, {1, 1}}}});
+  bailar.tracks.push_back(
+      {"", eng::Prop::Rotation, {{0, {0}}, {0.3f, {4}}, {0.9f, {-4}}, {1.2f, {0}}}});
+  bailar.tracks.push_back({"",
+                           eng::Prop::Scale,
+                           {{0, {1, 1}},
+                            {0.3f, {1.04f, 1.04f}},
+                            {0.6f, {1, 1}},
+                            {0.9f, {1.04f, 1.04f}},
+                            {1.2f, {1, 1}}}});
   eng::Clip quieta{"quieta", 0.01f, false, {}, {}, ""};
   quieta.tracks.push_back({"", eng::Prop::Rotation, {{0, {0}}}});
   quieta.tracks.push_back({"", eng::Prop::Scale, {{0, {1, 1}}}});
@@ -72,7 +76,8 @@ GrafBarajas* ConstruirGrafBarajas(eng::GameObject* parent) {
     std::snprintf(nombre, sizeof nombre, "carta_%02d", f);
     g->Cartas[static_cast<size_t>(f)] = E().GetSprite(nombre);
   }
-  for (int t = 0; t < 3; ++t) g->Traseras[static_cast<size_t>(t)] = E().GetSprite("trasera_" + std::to_string(t));
+  for (int t = 0; t < 3; ++t)
+    g->Traseras[static_cast<size_t>(t)] = E().GetSprite("trasera_" + std::to_string(t));
   g->Blanca = E().GetSprite("blanca");
   return g;
 }

@@ -33,10 +33,10 @@ CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido, Core* core, Perfi
   estilo.letra = 0.4f;
   // The switches only: the name is entered in the main menu.
   ConstruirOpciones(pausa, sonido, false, {1.05f, 2.4f}, perfil, nullptr);
-  BotonMenu* reanudar = ConstruirBotonMenu(pausa, "Reanudar", {0, -0.75f}, estilo, sonido, "Continuar",
-                                           "Resume");
-  BotonMenu* abandonar = ConstruirBotonMenu(pausa, "Abandonar", {0, -1.8f}, estilo, sonido,
-                                            "Abandonar", "Abandon");
+  BotonMenu* reanudar =
+      ConstruirBotonMenu(pausa, "Reanudar", {0, -0.75f}, estilo, sonido, "Continuar", "Resume");
+  BotonMenu* abandonar =
+      ConstruirBotonMenu(pausa, "Abandonar", {0, -1.8f}, estilo, sonido, "Abandonar", "Abandon");
   // Both work while paused, which they end: the frame's closing clears the pause.
   reanudar->AccionableEnPausa = true;
   reanudar->gameObject()->GetComponent<eng::BoxCollider2D>()->preferredFocus = true;
@@ -46,9 +46,8 @@ CanvasMenu* ConstruirCanvasJuego(Juego* juego, Sonido* sonido, Core* core, Perfi
   abandonar->AccionPinchado.push_back([juego] { juego->BotonExit(); });
 
   GameObject* video = AgregarPanel(canvas, "PanelVideo");
-  CanvasVideo* oferta =
-      ConstruirCanvasVideo(
-          video, juego, [juego](bool si) { juego->BotonVideoVer(si); }, core);
+  CanvasVideo* oferta = ConstruirCanvasVideo(
+      video, juego, [juego](bool si) { juego->BotonVideoVer(si); }, core);
   // The switcher's frame is the offer's frame.
   if (GameObject* marco = oferta->gameObject()->Find("Marco")) marco->SetActive(false);
   return canvas;

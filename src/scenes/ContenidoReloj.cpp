@@ -32,7 +32,6 @@ const eng::Color kColorNumero = eng::Color::Rgb(255, 250, 235);
 const eng::Color kContorno = eng::Color::Rgb(20, 14, 10, 0.95f);
 const eng::Color kColorPenalizacion = eng::Color::Rgb(255, 120, 60);
 
-
 // A slow heartbeat while the clock hurries.
 std::shared_ptr<eng::AnimatorController> ControladorHurry() {
   auto c = std::make_shared<eng::AnimatorController>();

@@ -31,7 +31,8 @@ eng::Clip Quieto(const char* nombre, std::vector<eng::Track> pistas) {
 std::shared_ptr<eng::AnimatorController> ControladorCarta() {
   auto c = std::make_shared<eng::AnimatorController>();
   eng::Clip entrar{"entrar", 0.35f, false, {}, {}, "quieta"};
-  entrar.tracks.push_back({"Eje", Prop::Scale, {{0, {0.3f, 0.3f}}, {0.22f, {1.08f, 1.08f}}, {0.35f, {1, 1}}}});
+  entrar.tracks.push_back(
+      {"Eje", Prop::Scale, {{0, {0.3f, 0.3f}}, {0.22f, {1.08f, 1.08f}}, {0.35f, {1, 1}}}});
   entrar.tracks.push_back({"Eje/Cuerpo", Prop::Alpha, {{0, {0}}, {0.15f, {1}}}});
   eng::Clip quieta = Quieto("quieta", {{"Eje", Prop::Scale, {{0, {1, 1}}}}});
   // Not picked: it shrinks and fades, and takes no touch from the start.
@@ -42,10 +43,15 @@ std::shared_ptr<eng::AnimatorController> ControladorCarta() {
   eng::Clip fuera = Quieto("fuera", {{"Eje", Prop::Scale, {{0, {0, 0}}}}});
   // Picked, at the centre: it grows, turns showing the prize, and closes.
   eng::Clip si{"si", kCierre + 0.1f, false, {}, {}, "abierta"};
-  si.tracks.push_back({"Eje", Prop::Scale,
-                       {{0, {1, 1}}, {0.2f, {1.5f, 1.5f}}, {0.32f, {1.4f, 1.4f}},
-                        {kCierre - 0.2f, {1.4f, 1.4f}}, {kCierre, {1.55f, 1.55f}}}});
-  si.tracks.push_back({"Eje/Cuerpo", Prop::Scale,
+  si.tracks.push_back({"Eje",
+                       Prop::Scale,
+                       {{0, {1, 1}},
+                        {0.2f, {1.5f, 1.5f}},
+                        {0.32f, {1.4f, 1.4f}},
+                        {kCierre - 0.2f, {1.4f, 1.4f}},
+                        {kCierre, {1.55f, 1.55f}}}});
+  si.tracks.push_back({"Eje/Cuerpo",
+                       Prop::Scale,
                        {{0, {1, 1}}, {0.3f, {1, 1}}, {0.42f, {0.02f, 1.04f}}, {0.54f, {1, 1}}}});
   si.events = {{0.42f, evento::PonerBocaArriba}, {kCierre, evento::RuletaCerrarRuleta}};
   eng::Clip abierta = Quieto("abierta", {{"Eje", Prop::Scale, {{0, {1.55f, 1.55f}}}}});

@@ -61,7 +61,8 @@ void ConstruirEscenaInicio(const Contexto& ctx) {
   const eng::Vec2 tamMarco{16.6f, 9.5f};
   auto* marco = Dibujo(E().CreateObject("Marco", eje), "panel", "UI", 0);
   if (marco->sprite)
-    marco->size = {tamMarco.x / marco->sprite->WorldWidth(), tamMarco.y / marco->sprite->WorldHeight()};
+    marco->size = {tamMarco.x / marco->sprite->WorldWidth(),
+                   tamMarco.y / marco->sprite->WorldHeight()};
 
   GameObject* titulo = E().CreateObject("Titulo", eje);
   titulo->localPosition = {0, 4.15f};

@@ -11,12 +11,12 @@
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
+#include "roulette/Ruleta.h"
 #include "scenes/Contenido.h"
-#include "scenes/ContenidoPerfil.h"
 #include "scenes/ContenidoCartas.h"
 #include "scenes/ContenidoMesa.h"
+#include "scenes/ContenidoPerfil.h"
 #include "scenes/ContenidoRuleta.h"
-#include "roulette/Ruleta.h"
 #include "scenes/Escenas.h"
 #include "table/Juego.h"
 
@@ -30,7 +30,8 @@ namespace {
 std::shared_ptr<eng::AnimatorController> ControladorMesa() {
   auto c = std::make_shared<eng::AnimatorController>();
   eng::Clip fallar{"fallar", 0.36f, false, {}, {}, ""};
-  fallar.tracks.push_back({"", eng::Prop::Position,
+  fallar.tracks.push_back({"",
+                           eng::Prop::Position,
                            {{0, {0, 0}},
                             {0.05f, {0.14f, 0}},
                             {0.11f, {-0.12f, 0.02f}},

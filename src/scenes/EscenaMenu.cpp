@@ -124,9 +124,8 @@ void ConstruirEscenaMenu(const Contexto& ctx) {
   EstiloBoton cerrar;
   cerrar.sprite = "salir";
   cerrar.orden = 45;
-  BotonMenu* botonCerrar =
-      ConstruirBotonMenu(MarcoDe(canvas), "CerrarPanel", {kMarco.x / 2 - 0.5f, kMarco.y / 2 - 0.5f},
-                         cerrar, sonido);
+  BotonMenu* botonCerrar = ConstruirBotonMenu(
+      MarcoDe(canvas), "CerrarPanel", {kMarco.x / 2 - 0.5f, kMarco.y / 2 - 0.5f}, cerrar, sonido);
   botonCerrar->AccionableEnPausa = true;
   botonCerrar->AccionPinchado.push_back([canvas] { canvas->ActivarCanvasNumero(-1); });
 
@@ -146,7 +145,8 @@ void ConstruirEscenaMenu(const Contexto& ctx) {
     grande.tinte = tipos[i].tinte;
     BotonMenu* b = ConstruirBotonMenu(grupo, tipos[i].nombre, {(i - 1) * 4.9f, -0.75f}, grande,
                                       sonido, tipos[i].es, tipos[i].en);
-    b->AccionPinchado.push_back([menu, i] { menu->BotonIrJuego(reglas::kTiposJuegoTodos[static_cast<size_t>(i)]); });
+    b->AccionPinchado.push_back(
+        [menu, i] { menu->BotonIrJuego(reglas::kTiposJuegoTodos[static_cast<size_t>(i)]); });
     b->AlSoltar = [menu] { return menu->Elegir(); };
     // The keyboard starts on the first game type, never on the exit.
     if (i == 0) b->gameObject()->GetComponent<eng::BoxCollider2D>()->preferredFocus = true;

@@ -10,7 +10,8 @@ eng::SpriteRenderer* Dibujo(eng::GameObject* o, const char* sprite, const char* 
   return r;
 }
 
-eng::TextLabel* Texto(eng::GameObject* o, float size, eng::Color color, const char* capa, int orden) {
+eng::TextLabel* Texto(eng::GameObject* o, float size, eng::Color color, const char* capa,
+                      int orden) {
   auto* t = o->AddComponent<eng::TextLabel>();
   t->size = size;
   t->color = color;

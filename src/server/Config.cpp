@@ -1,9 +1,8 @@
 #include "Config.h"
 
-#include <filesystem>
-
 #include <toml++/toml.h>
 
+#include <filesystem>
 #include <set>
 
 #include "Log.h"
@@ -186,8 +185,10 @@ void ValidateConfig(const Config& config) {
   if (!(config.healthTimeout >= 0.1) || config.healthTimeout > 600) {
     throw ConfigError("health_timeout must be 0.1 to 600 seconds");
   }
-  if (config.cacheMiB < 1 || config.cacheMiB > 1 << 20) throw ConfigError("cache_mb must be 1 to 1048576");
-  if (config.mmapMiB < 0 || config.mmapMiB > 1 << 24) throw ConfigError("mmap_mb must be 0 to 16777216");
+  if (config.cacheMiB < 1 || config.cacheMiB > 1 << 20)
+    throw ConfigError("cache_mb must be 1 to 1048576");
+  if (config.mmapMiB < 0 || config.mmapMiB > 1 << 24)
+    throw ConfigError("mmap_mb must be 0 to 16777216");
   if (!IsPathSegment(config.dirConex)) {
     throw ConfigError("dir_conex must be one path segment of letters, digits, '-', '_', '.'");
   }

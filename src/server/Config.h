@@ -10,7 +10,7 @@ namespace tpserver {
 struct Config {
   // [server]
   std::string bind = "127.0.0.1";
-  int port = 8480;   // 0 picks a free port
+  int port = 8480;  // 0 picks a free port
   int threads = 4;  // network threads; every connection is served by one of them
   // Peers whose X-Real-IP header names the real client (the TLS proxy in front of us).
   std::vector<std::string> trustedProxies;
@@ -27,8 +27,8 @@ struct Config {
   // the store's own threads for a lock or a statement), and the health check's own bound.
   double databaseTimeout = 5.0;
   double healthTimeout = 2.0;
-  int cacheMiB = 16;      // SQLite: the writer's page cache
-  int mmapMiB = 2048;     // SQLite: the memory map the file is read through
+  int cacheMiB = 16;   // SQLite: the writer's page cache
+  int mmapMiB = 2048;  // SQLite: the memory map the file is read through
 
   // [game]
   std::string dirConex = "trespicos";   // /juegos/<dirConex>/conexmovil.php

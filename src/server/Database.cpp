@@ -110,13 +110,13 @@ CREATE TABLE IF NOT EXISTS health (
 constexpr int kSchemaVersion = 3;
 
 // WAL size, in pages (1 KiB in files this server created, 4 KiB in older ones), at which the
-// background thread starts copying the log back into the database. It copies on its own connection (PASSIVE: it never holds up a commit), but the log
-// only starts again from the top once every frame in it has been copied, which under an
-// unbroken stream of sends never happens between two commits. So past kWalBoundPages the
-// writer copies the last few frames itself after a commit, when the background thread has
-// already copied all but kTailPages of them: a short wait once per bound's worth of sends,
-// instead of copying the whole log inline. kHardBoundPages caps the log should the background
-// thread fall behind for good (a disk slower than the sends).
+// background thread starts copying the log back into the database. It copies on its own connection
+// (PASSIVE: it never holds up a commit), but the log only starts again from the top once every
+// frame in it has been copied, which under an unbroken stream of sends never happens between two
+// commits. So past kWalBoundPages the writer copies the last few frames itself after a commit, when
+// the background thread has already copied all but kTailPages of them: a short wait once per
+// bound's worth of sends, instead of copying the whole log inline. kHardBoundPages caps the log
+// should the background thread fall behind for good (a disk slower than the sends).
 constexpr int kCheckpointPages = 1000;
 constexpr int kWalBoundPages = 32768;
 constexpr int kTailPages = 512;
@@ -227,7 +227,6 @@ constexpr std::string_view kHealthWrite =
     "INSERT INTO health (id, checked_at, checks) VALUES (1, ?1, 1) "
     "ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at, checks = checks + 1";
 constexpr std::string_view kPing = "SELECT 1 FROM installation LIMIT 1";
-
 
 // Runs a statement to completion and leaves it reset and unbound for the next use, also when
 // something throws in between.
@@ -407,7 +406,8 @@ int OnWalCommit(void* context, sqlite3* db, const char* schema, int pages) {
   // leaves the tail to this one. Copies only what it has not; busy (it is still copying)
   // means nothing is done and the next commit tries again.
   if (sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
-      SQLITE_OK) database->checkpointed_.store(0, std::memory_order_relaxed);
+      SQLITE_OK)
+    database->checkpointed_.store(0, std::memory_order_relaxed);
   return SQLITE_OK;
 }
 
@@ -472,8 +472,7 @@ void Database::CheckpointLoop() {
         int copied = 0;
         if (checkpointConnection_ &&
             sqlite3_wal_checkpoint_v2(checkpointConnection_->handle(), nullptr,
-                                      SQLITE_CHECKPOINT_PASSIVE, &logged,
-                                      &copied) == SQLITE_OK) {
+                                      SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) == SQLITE_OK) {
           checkpointed_.store(copied, std::memory_order_relaxed);
         }
       } catch (const DatabaseError&) {
@@ -575,7 +574,8 @@ void Database::CheckSameFile() {
               static_cast<unsigned long long>(file.st_ino) == identity_.inode;
   if (same) return;
   ForgetConnections();
-  throw DatabaseError(path_ + " was removed or replaced while open; nothing is written until "
+  throw DatabaseError(path_ +
+                      " was removed or replaced while open; nothing is written until "
                       "a database is back at that path");
 }
 
@@ -617,7 +617,8 @@ auto Database::WithReader(Fn&& fn) {
   {
     std::lock_guard lock(readersMutex_);
     while (!idleReaders_.empty() && !connection) {
-      if (idleReaders_.back().first == generation) connection = std::move(idleReaders_.back().second);
+      if (idleReaders_.back().first == generation)
+        connection = std::move(idleReaders_.back().second);
       idleReaders_.pop_back();
     }
   }
@@ -696,8 +697,8 @@ void Database::StoreFiguresAsync(std::string id, const Figures& figures, StoreDo
   if (wake) queueWanted_.notify_one();
 }
 
-void Database::ClaimNameAsync(std::string id, std::string name, int32_t version,
-                              int32_t product, ClaimDone done) {
+void Database::ClaimNameAsync(std::string id, std::string name, int32_t version, int32_t product,
+                              ClaimDone done) {
   Enqueue([this, id = std::move(id), name = std::move(name), version, product,
            done = std::move(done)](const std::exception_ptr& refused) {
     if (refused) return done(ClaimResult::kTaken, refused);
@@ -757,9 +758,9 @@ WorldRecords Database::GetWorldRecords() {
 }
 
 std::vector<LeaderboardRow> Database::Top(GameType type, int limit) {
-  std::string_view sql = type == GameType::Clasico ? kTopClassic
-                         : type == GameType::Divertido   ? kTopFun
-                                                    : kTopExtreme;
+  std::string_view sql = type == GameType::Clasico     ? kTopClassic
+                         : type == GameType::Divertido ? kTopFun
+                                                       : kTopExtreme;
   return WithReader([&](Connection& connection) {
     Statement top(connection, sql);
     top.Bind(1, limit);
@@ -797,8 +798,7 @@ void Database::Ping() {
   });
 }
 
-void Database::ForEachInstallation(
-    const std::function<void(const StoredInstallation&)>& visit) {
+void Database::ForEachInstallation(const std::function<void(const StoredInstallation&)>& visit) {
   WithReader([&](Connection& connection) {
     Statement all(connection, R"sql(
 SELECT id, name, name_key, shape_key, version, product,

@@ -54,7 +54,9 @@ constexpr auto kLinger = std::chrono::seconds(2);
 constexpr int kRequestsPerConnection = 100;
 // Descriptors kept out of the clients' reach, for what the server itself opens: the event
 // loops and their copies of the listening socket, and the database's files or connections.
-int ReservedDescriptors(const Config& config) { return 32 + 4 * config.threads + 3 * config.dbPool; }
+int ReservedDescriptors(const Config& config) {
+  return 32 + 4 * config.threads + 3 * config.dbPool;
+}
 // What a connection refused at the door reads, if it reads anything.
 constexpr std::string_view kBusy =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\n"
@@ -129,8 +131,8 @@ struct HttpServer::Impl {
   ConnectionCap cap{config.connectionsPerClient};
   Bout capBites{std::chrono::seconds(60)};
   Bout descriptorsShort{std::chrono::seconds(60)};
-  std::atomic<int> open{0};                 // client connections, all loops together
-  std::atomic<int> budget{INT32_MAX};       // descriptors they may take
+  std::atomic<int> open{0};            // client connections, all loops together
+  std::atomic<int> budget{INT32_MAX};  // descriptors they may take
 
   std::vector<std::unique_ptr<Worker>> workers;
   std::atomic<bool> stopping{false};
@@ -277,8 +279,9 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!path) return Refuse(400, "malformed path\n");
     auto header = [&](std::string_view name) {
       auto found = request.find(beast::string_view(name.data(), name.size()));
-      return found == request.end() ? std::string_view()
-                                    : std::string_view(found->value().data(), found->value().size());
+      return found == request.end()
+                 ? std::string_view()
+                 : std::string_view(found->value().data(), found->value().size());
     };
     std::string client = ClientAddress(peer_, header("X-Real-IP"), server_.trustedProxies);
 
@@ -307,8 +310,8 @@ class Session : public std::enable_shared_from_this<Session> {
     };
     Wait wait = Wait::kNothing;
     try {
-      wait = server_.service.Handle({*path, query, header("Accept-Language"), client, head_, rawPath,
-                                     header("Accept-Encoding"), header("If-None-Match")},
+      wait = server_.service.Handle({*path, query, header("Accept-Language"), client, head_,
+                                     rawPath, header("Accept-Encoding"), header("If-None-Match")},
                                     std::move(reply));
     } catch (const std::exception& e) {
       LogLine(std::string("internal error: ") + e.what());
@@ -373,16 +376,16 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!keepAlive) out_ += "Connection: close\r\n";
     out_ += "\r\n";
     if (!head) out_ += response.body;
-    asio::async_write(socket_, asio::buffer(out_),
-                      [self = shared_from_this(), keepAlive, linger](beast::error_code error,
-                                                                     std::size_t) {
-                        if (error) return self->Close();
-                        if (keepAlive) return self->WaitForRequest(self->server_.config.idleTimeout);
-                        if (linger || self->buffer_.size() > 0) return self->Linger();
-                        beast::error_code ignored;
-                        self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
-                        self->Close();
-                      });
+    asio::async_write(
+        socket_, asio::buffer(out_),
+        [self = shared_from_this(), keepAlive, linger](beast::error_code error, std::size_t) {
+          if (error) return self->Close();
+          if (keepAlive) return self->WaitForRequest(self->server_.config.idleTimeout);
+          if (linger || self->buffer_.size() > 0) return self->Linger();
+          beast::error_code ignored;
+          self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
+          self->Close();
+        });
   }
 
   void Linger() {
@@ -473,7 +476,8 @@ void HttpServer::Impl::Admit(Worker& worker, tcp::socket socket) {
     if (capBites.Begins(Clock::now(), &before)) {
       LogLine("a client address holds " + std::to_string(config.connectionsPerClient) +
               " connections (connections_per_client); more from it are refused until it "
-              "closes some (" + std::to_string(before) + " refused before)");
+              "closes some (" +
+              std::to_string(before) + " refused before)");
     }
   } else if (open >= budget && !MakeRoom(worker)) {
     if (!key.empty()) cap.Release(key);
@@ -496,8 +500,10 @@ bool HttpServer::Impl::MakeRoom(Worker& worker) {
   long long before = 0;
   if (descriptorsShort.Begins(Clock::now(), &before)) {
     LogLine(std::to_string(open.load()) + " connections hold every descriptor the limit (" +
-            std::to_string(budget.load()) + ") leaves them; idle ones are closed to let new "
-            "clients in (" + std::to_string(before) + " times before)");
+            std::to_string(budget.load()) +
+            ") leaves them; idle ones are closed to let new "
+            "clients in (" +
+            std::to_string(before) + " times before)");
   }
   if (ShedIdle(worker)) return true;
   // The loops take connections unevenly: the idle ones may all be another loop's.

@@ -58,7 +58,7 @@ CREATE TABLE IF NOT EXISTS schema_version (
 )sql";
 
 #define TP_MERGE(column) #column " = GREATEST(installation." #column ", excluded." #column ")"
-#define TP_FIGURE_MERGES                                                                    \
+#define TP_FIGURE_MERGES \
   TP_MERGE(version) ", " TP_MERGE(product) ", " TP_MERGE(classic_score) ", " TP_MERGE(     \
       classic_stage) ", " TP_MERGE(classic_games) ", " TP_MERGE(fun_score) ", "            \
       TP_MERGE(fun_stage) ", " TP_MERGE(fun_games) ", " TP_MERGE(extreme_score) ", "       \
@@ -71,7 +71,7 @@ CREATE TABLE IF NOT EXISTS schema_version (
 // include the batch's own scores: stored scores only rise, so the best after the write is the
 // larger of the best before it (what the statement's snapshot sees) and the batch's best.
 #define TP_INT_ARRAY(n) "$" #n "::integer[]"
-#define TP_FIGURE_BATCH                                                                      \
+#define TP_FIGURE_BATCH \
   "WITH written AS (INSERT INTO installation (id, version, product, classic_score, "        \
   "classic_stage, classic_games, fun_score, fun_stage, fun_games, extreme_score, "          \
   "extreme_games, extreme_combo, banner_opens, interstitials, videos, language) "          \
@@ -114,8 +114,8 @@ constexpr StatementText kStatements[kStatementCount] = {
     {"claim_name",
      "INSERT INTO installation (id, name, name_key, shape_key, version, product) VALUES ($1, "
      "$2, $3, $4, $5, $6) ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
-     "name_key = excluded.name_key, shape_key = excluded.shape_key, "
-     TP_MERGE(version) ", " TP_MERGE(product)},
+     "name_key = excluded.name_key, shape_key = excluded.shape_key, " TP_MERGE(
+         version) ", " TP_MERGE(product)},
     // A copied name takes its keys only where nobody else holds either; otherwise it stays on
     // the page without holding its look, as names do after a change of the keys.
     {"import_name",
@@ -157,7 +157,6 @@ constexpr StatementText kStatements[kStatementCount] = {
 #undef TP_FIGURE_MERGES
 #undef TP_MERGE
 
-
 constexpr const char* kUniqueViolation = "23505";
 
 struct ResultDeleter {
@@ -187,7 +186,8 @@ void AppendQuoted(std::string& array, std::string_view text) {
 
 // The parameters of kStoreBatch, one array literal per column, for `rows` (id and figures of
 // each, ids unique and in order).
-std::vector<std::string> BatchParams(const std::vector<std::pair<std::string_view, const Figures*>>& rows) {
+std::vector<std::string> BatchParams(
+    const std::vector<std::pair<std::string_view, const Figures*>>& rows) {
   std::vector<std::string> params(kFigureCount + 2, "{");
   for (const auto& [id, figures] : rows) {
     const bool first = params[0].size() == 1;
@@ -195,7 +195,8 @@ std::vector<std::string> BatchParams(const std::vector<std::pair<std::string_vie
       for (std::string& param : params) param += ',';
     }
     AppendQuoted(params[0], id);
-    for (int i = 0; i < kFigureCount; ++i) params[i + 1] += std::to_string(figures->*kFigureFields[i]);
+    for (int i = 0; i < kFigureCount; ++i)
+      params[i + 1] += std::to_string(figures->*kFigureFields[i]);
     AppendQuoted(params[kFigureCount + 1], figures->language);
   }
   for (std::string& param : params) param += '}';
@@ -240,7 +241,8 @@ class PgConnection {
     if (!connection_) throw DatabaseError("PostgreSQL: out of memory");
     // libpq would print the server's notices to standard error as they are, one line per
     // connection when the database shuts down; what matters comes back as an error anyway.
-    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection_, [](void*, const char*) {}, nullptr);
     if (PQstatus(connection_) != CONNECTION_OK) {
       // No destructor runs for a constructor that throws.
       std::string message = ErrorText();
@@ -298,8 +300,8 @@ class PgConnection {
 
   // Rows one at a time, for tables too large to hold at once.
   void Stream(Statement statement, const std::function<void(const PGresult*)>& row) {
-    if (!PQsendQueryPrepared(connection_, kStatements[statement].name, 0, nullptr, nullptr,
-                             nullptr, 0) ||
+    if (!PQsendQueryPrepared(connection_, kStatements[statement].name, 0, nullptr, nullptr, nullptr,
+                             0) ||
         !PQsetSingleRowMode(connection_)) {
       Fail(kStatements[statement].name);
     }
@@ -414,9 +416,9 @@ void RecomputeNameKeys(PgConnection& connection) {
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (keys[i].folded.empty()) continue;
     const char* values[] = {ids[i].c_str(), keys[i].folded.c_str(), keys[i].shape.c_str()};
-    Result update(PQexecParams(connection.handle(),
-                               "UPDATE installation SET name_key = $2, shape_key = $3 WHERE id = $1",
-                               3, nullptr, values, nullptr, nullptr, 0));
+    Result update(PQexecParams(
+        connection.handle(), "UPDATE installation SET name_key = $2, shape_key = $3 WHERE id = $1",
+        3, nullptr, values, nullptr, nullptr, 0));
     if (PQresultStatus(update.get()) != PGRES_COMMAND_OK) {
       throw DatabaseError(std::string("giving a name its keys: ") +
                           PQerrorMessage(connection.handle()));
@@ -558,7 +560,7 @@ namespace {
 
 // Merges `sends` (id and figures) in one statement; its one row holds the world records.
 Result StoreBatch(PgConnection& connection,
-                          const std::vector<std::pair<std::string_view, const Figures*>>& sends) {
+                  const std::vector<std::pair<std::string_view, const Figures*>>& sends) {
   std::vector<std::pair<std::string_view, Figures>> rows = MergeById(sends);
   std::vector<std::pair<std::string_view, const Figures*>> merged;
   merged.reserve(rows.size());
@@ -602,27 +604,27 @@ void PgStore::StoreFiguresAsync(std::string id, const Figures& figures, StoreDon
 
 void PgStore::ClaimNameAsync(std::string id, std::string name, int32_t version, int32_t product,
                              ClaimDone done) {
-  Enqueue([this, id = std::move(id), name = std::move(name), version, product,
-           done = std::move(done)](std::unique_ptr<PgConnection>& connection,
-                                   const std::exception_ptr& refused) {
-    if (refused) return done(ClaimResult::kTaken, refused);
-    ClaimResult claim = ClaimResult::kTaken;
-    std::exception_ptr error;
-    try {
-      NameKeys keys = KeysOf(name);
-      std::vector<std::string> params = {id, name, keys.folded, keys.shape,
-                                         std::to_string(version), std::to_string(product)};
-      // The unique indexes decide: a key another installation holds fails the insert.
-      claim = Run(connection, [&](PgConnection& c) {
-        std::string state;
-        c.Run(kClaimName, params, &state);
-        return state == kUniqueViolation ? ClaimResult::kTaken : ClaimResult::kAccepted;
+  Enqueue(
+      [this, id = std::move(id), name = std::move(name), version, product, done = std::move(done)](
+          std::unique_ptr<PgConnection>& connection, const std::exception_ptr& refused) {
+        if (refused) return done(ClaimResult::kTaken, refused);
+        ClaimResult claim = ClaimResult::kTaken;
+        std::exception_ptr error;
+        try {
+          NameKeys keys = KeysOf(name);
+          std::vector<std::string> params = {
+              id, name, keys.folded, keys.shape, std::to_string(version), std::to_string(product)};
+          // The unique indexes decide: a key another installation holds fails the insert.
+          claim = Run(connection, [&](PgConnection& c) {
+            std::string state;
+            c.Run(kClaimName, params, &state);
+            return state == kUniqueViolation ? ClaimResult::kTaken : ClaimResult::kAccepted;
+          });
+        } catch (...) {
+          error = std::current_exception();
+        }
+        done(claim, error);
       });
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done(claim, error);
-  });
 }
 
 void PgStore::CheckWritableAsync(WriteDone done) {
@@ -656,9 +658,9 @@ WorldRecords PgStore::GetWorldRecords() {
 }
 
 std::vector<LeaderboardRow> PgStore::Top(GameType type, int limit) {
-  Statement statement = type == GameType::Clasico ? kTopClassic
-                        : type == GameType::Divertido   ? kTopFun
-                                                   : kTopExtreme;
+  Statement statement = type == GameType::Clasico     ? kTopClassic
+                        : type == GameType::Divertido ? kTopFun
+                                                      : kTopExtreme;
   return WithReader([&](PgConnection& c) {
     Result result = c.Run(statement, {std::to_string(limit)});
     const int count = PQntuples(result.get());

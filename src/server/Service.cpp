@@ -106,10 +106,9 @@ constexpr auto kKeys = [] {
 
 // The counts of a records request, in the order of their keys from kFirstCount on.
 constexpr std::array<int32_t Figures::*, 12> kCountFields = {
-    &Figures::classicScore, &Figures::classicStage, &Figures::classicGames,
-    &Figures::funScore,     &Figures::funStage,     &Figures::funGames,
-    &Figures::extremeScore, &Figures::extremeGames, &Figures::extremeCombo,
-    &Figures::bannerOpens,  &Figures::interstitials, &Figures::videos,
+    &Figures::classicScore, &Figures::classicStage, &Figures::classicGames,  &Figures::funScore,
+    &Figures::funStage,     &Figures::funGames,     &Figures::extremeScore,  &Figures::extremeGames,
+    &Figures::extremeCombo, &Figures::bannerOpens,  &Figures::interstitials, &Figures::videos,
 };
 static_assert(kFirstCount + kCountFields.size() == kKeys.size());
 
@@ -354,15 +353,16 @@ void Service::NameRequest(int32_t version, std::string_view id, std::string_view
         if (error) return reply(DatabaseFailure(outages->database, asked, error, 200));
         outages->database.Succeeded(asked);
         reply(Text(200, std::string(result == Store::ClaimResult::kAccepted ? kNameAccepted
-                                                                                : kNameTaken)));
+                                                                            : kNameTaken)));
       });
 }
 
 Wait Service::RecordsPage(std::string_view acceptLanguage, Reply reply) {
   Language language = ChooseLanguage(acceptLanguage);
   database_.ReadBoardsAsync(
-      kBoardSize, [reply = std::move(reply), outages = outages_, language,
-                   asked = OutageLog::Clock::now()](const Leaderboards& boards, const std::exception_ptr& error) {
+      kBoardSize,
+      [reply = std::move(reply), outages = outages_, language, asked = OutageLog::Clock::now()](
+          const Leaderboards& boards, const std::exception_ptr& error) {
         if (error) {
           outages->database.Failed(Reason(error), asked);
           return reply(PageUnavailable(language));

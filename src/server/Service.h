@@ -17,17 +17,15 @@
 #include "RateLimiter.h"
 #include "Store.h"
 
-#include <memory>
-
 namespace tpserver {
 
 struct Request {
-  std::string_view path;            // percent-decoded path
-  std::string_view query;           // raw query, without the '?'
-  std::string_view acceptLanguage;  // Accept-Language header, possibly empty
-  std::string_view client;          // client address (after the trusted-proxy rule)
-  bool head = false;                // HEAD: answered as GET would be, but nothing is written
-  std::string_view rawPath = {};    // the path as sent, before percent-decoding
+  std::string_view path;                 // percent-decoded path
+  std::string_view query;                // raw query, without the '?'
+  std::string_view acceptLanguage;       // Accept-Language header, possibly empty
+  std::string_view client;               // client address (after the trusted-proxy rule)
+  bool head = false;                     // HEAD: answered as GET would be, but nothing is written
+  std::string_view rawPath = {};         // the path as sent, before percent-decoding
   std::string_view acceptEncoding = {};  // Accept-Encoding header, possibly empty
   std::string_view ifNoneMatch = {};     // If-None-Match header, possibly empty
 };

@@ -27,7 +27,8 @@ struct Fd {
 
 bool Shrinks(std::string_view file) {
   for (std::string_view packed : {".png", ".jpg", ".gz", ".woff2"})
-    if (file.size() >= packed.size() && file.substr(file.size() - packed.size()) == packed) return false;
+    if (file.size() >= packed.size() && file.substr(file.size() - packed.size()) == packed)
+      return false;
   return true;
 }
 
@@ -84,10 +85,12 @@ StaticFiles::~StaticFiles() {
 std::optional<std::string> StaticFiles::Relative(std::string_view rawPath, std::string_view path) {
   // An encoded separator would make one segment of what the client calls two.
   for (std::size_t i = 0; i + 2 < rawPath.size(); ++i)
-    if (rawPath[i] == '%' && (rawPath[i + 1] == '2' && (rawPath[i + 2] == 'f' || rawPath[i + 2] == 'F')))
+    if (rawPath[i] == '%' &&
+        (rawPath[i + 1] == '2' && (rawPath[i + 2] == 'f' || rawPath[i + 2] == 'F')))
       return std::nullopt;
   for (std::size_t i = 0; i + 2 < rawPath.size(); ++i)
-    if (rawPath[i] == '%' && (rawPath[i + 1] == '5' && (rawPath[i + 2] == 'c' || rawPath[i + 2] == 'C')))
+    if (rawPath[i] == '%' &&
+        (rawPath[i + 1] == '5' && (rawPath[i + 2] == 'c' || rawPath[i + 2] == 'C')))
       return std::nullopt;
   if (path.empty() || path.front() != '/' || path.find('\0') != std::string_view::npos ||
       path.find('\\') != std::string_view::npos)
@@ -120,7 +123,8 @@ std::string_view StaticFiles::MimeType(std::string_view file) {
       {".txt", "text/plain; charset=utf-8"},
   };
   for (const auto& [ending, type] : kTypes)
-    if (file.size() >= ending.size() && file.substr(file.size() - ending.size()) == ending) return type;
+    if (file.size() >= ending.size() && file.substr(file.size() - ending.size()) == ending)
+      return type;
   return "application/octet-stream";
 }
 
@@ -168,7 +172,8 @@ std::optional<StaticFiles::Entry> StaticFiles::Load(const std::string& relative)
       {
         std::lock_guard lock(mutex_);
         auto it = cache_.find(relative);
-        if (it != cache_.end() && it->second.size == e.size && it->second.mtimeNs == e.mtimeNs) return it->second;
+        if (it != cache_.end() && it->second.size == e.size && it->second.mtimeNs == e.mtimeNs)
+          return it->second;
       }
       std::string body(static_cast<std::size_t>(st.st_size), '\0');
       std::size_t got = 0;
@@ -199,7 +204,8 @@ std::optional<Response> StaticFiles::Serve(const Request& request) const {
   Response r;
   r.contentType = std::string(MimeType(*relative));
   r.headers.emplace_back("ETag", etag);
-  r.headers.emplace_back("Cache-Control", MimeType(*relative) == "image/png" ? "public, max-age=86400" : "no-cache");
+  r.headers.emplace_back("Cache-Control",
+                         MimeType(*relative) == "image/png" ? "public, max-age=86400" : "no-cache");
   if (e->gzip) r.headers.emplace_back("Vary", "Accept-Encoding");
   r.headers.emplace_back("X-Content-Type-Options", "nosniff");
   if (!request.ifNoneMatch.empty() && Matches(request.ifNoneMatch, etag)) {

@@ -105,8 +105,8 @@ class Store {
   enum class ClaimResult { kAccepted, kTaken };
   using ClaimDone = std::function<void(ClaimResult, std::exception_ptr)>;
   // Gives `name` to installation `id` unless another installation holds the name's key.
-  virtual void ClaimNameAsync(std::string id, std::string name, int32_t version,
-                              int32_t product, ClaimDone done) = 0;
+  virtual void ClaimNameAsync(std::string id, std::string name, int32_t version, int32_t product,
+                              ClaimDone done) = 0;
   ClaimResult ClaimName(std::string_view id, std::string_view name, int32_t version,
                         int32_t product);
 

@@ -39,7 +39,8 @@ int Serve(int argc, char** argv) {
   auto* port = app.add_option("--port", flags.port, "port to listen on; 0 picks a free one (8480)");
   auto* db = app.add_option("--db", flags.dbPath,
                             "SQLite database file, or postgresql://user@host/dbname");
-  auto* dbPool = app.add_option("--db-pool", flags.dbPool, "PostgreSQL connections (0: from the cores)");
+  auto* dbPool =
+      app.add_option("--db-pool", flags.dbPool, "PostgreSQL connections (0: from the cores)");
   auto* dbTimeout = app.add_option("--db-timeout", flags.databaseTimeout,
                                    "seconds a request may wait for the database (5)");
   auto* dirConex = app.add_option("--dir-conex", flags.dirConex,
@@ -55,7 +56,8 @@ int Serve(int argc, char** argv) {
                                         "seconds a client has to send a request's headers (10)");
   auto* idleTimeout = app.add_option("--idle-timeout", flags.idleTimeout,
                                      "seconds a kept-alive connection may wait idle (15)");
-  auto* web = app.add_option("--web", flags.webDir, "folder served at / (the game's browser build)");
+  auto* web =
+      app.add_option("--web", flags.webDir, "folder served at / (the game's browser build)");
   auto* perClient = app.add_option("--connections-per-client", flags.connectionsPerClient,
                                    "connections one client address may hold; 0 = no cap (64)");
   std::string migrateFrom;

@@ -9,7 +9,8 @@ namespace solver {
 Conjuntos::Conjuntos(const Grafo& g) : hijos_(g.hijos) {
   std::array<uint32_t, 28> encima{};  // encima[s] bit x set: card s lies on card x
   for (size_t x = 0; x < 28; ++x)
-    for (uint32_t q = g.hijos[x]; q; q &= q - 1) encima[static_cast<size_t>(std::countr_zero(q))] |= 1u << x;
+    for (uint32_t q = g.hijos[x]; q; q &= q - 1)
+      encima[static_cast<size_t>(std::countr_zero(q))] |= 1u << x;
   // Breadth first from the full table: each set is one card more than the
   // one it is found from, so the numbers go by size.
   std::unordered_map<uint32_t, int32_t> numero;

@@ -20,7 +20,8 @@ constexpr int Cuenta(uint32_t x) {
   x = (x + (x >> 4)) & 0x0F0F0F0Fu;
   return static_cast<int>((x * 0x01010101u) >> 24);
 }
-static_assert(Cuenta(0) == 0 && Cuenta(0xFFFFFFFFu) == 32 && Cuenta(0x0FFFFFFFu) == 28 && Cuenta(0x80000001u) == 2);
+static_assert(Cuenta(0) == 0 && Cuenta(0xFFFFFFFFu) == 32 && Cuenta(0x0FFFFFFFu) == 28 &&
+              Cuenta(0x80000001u) == 2);
 
 // Every set of empty slots the layout allows (a card goes only once the cards
 // on it are gone), numbered by size, with the set each open card leads to.

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "rules/CuentaReloj.h"
+#include "rules/Reglas.h"
 #include "solver/Conjuntos.h"
 #include "solver/Tabla.h"
-#include "rules/Reglas.h"
 
 namespace solver {
 
@@ -85,12 +85,16 @@ class Cache {
     const Entrada& e = tabla_[Hueco(clave)];
     return e.gen == gen_ && e.clave == clave ? &e : nullptr;
   }
-  void Poner(uint64_t clave, int32_t valor, bool exacto) { tabla_[Hueco(clave)] = {clave, valor, gen_, exacto}; }
+  void Poner(uint64_t clave, int32_t valor, bool exacto) {
+    tabla_[Hueco(clave)] = {clave, valor, gen_, exacto};
+  }
   void Traer(uint64_t clave) const { __builtin_prefetch(&tabla_[Hueco(clave)]); }
 
  private:
   static constexpr size_t kTam = 1 << 16;
-  static size_t Hueco(uint64_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 40) & (kTam - 1); }
+  static size_t Hueco(uint64_t k) {
+    return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 40) & (kTam - 1);
+  }
   std::vector<Entrada> tabla_ = std::vector<Entrada>(kTam);
   uint16_t gen_ = 0;
 };
@@ -151,7 +155,9 @@ class Largos {
       d.impares = static_cast<int8_t>(Cuenta(~c.Conjunto(id) & kTodas & impares));
     }
   }
-  int Ahora(int32_t id, int top) const { return de_[static_cast<size_t>(id)].ahora[static_cast<size_t>(top)]; }
+  int Ahora(int32_t id, int top) const {
+    return de_[static_cast<size_t>(id)].ahora[static_cast<size_t>(top)];
+  }
   int Luego(int32_t id) const { return de_[static_cast<size_t>(id)].luego; }
   // The cards of odd value still on the table.
   int Impares(int32_t id) const { return de_[static_cast<size_t>(id)].impares; }
@@ -186,10 +192,12 @@ class Busqueda {
   // tight as the search found it, so that the table can answer later asks
   // with a lower `alfa` too.
   // `robada`: the position right after a draw, kept in the lasting table.
-  int32_t Valor(uint32_t tomadas, int32_t id, int pos, int top, int combo, int32_t alfa, bool robada) {
+  int32_t Valor(uint32_t tomadas, int32_t id, int pos, int top, int combo, int32_t alfa,
+                bool robada) {
     const uint64_t clave = Clave(tomadas, pos, top, combo);
     if (robada) {
-      if (const auto* m = memo_.Buscar(clave); m && (m->exacto || m->valor <= alfa)) return m->valor;
+      if (const auto* m = memo_.Buscar(clave); m && (m->exacto || m->valor <= alfa))
+        return m->valor;
     } else if (const auto* m = cache_.Buscar(clave); m && (m->exacto || m->valor <= alfa)) {
       return m->valor;
     }
@@ -228,7 +236,8 @@ class Busqueda {
       cache_.Traer(Clave(tomadas | (1u << s), pos, h.v, c));
       hijos[nh++] = h;
     }
-    if (pos < static_cast<int>(e_.mazo.size())) memo_.Traer(Clave(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0));
+    if (pos < static_cast<int>(e_.mazo.size()))
+      memo_.Traer(Clave(tomadas, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0));
     for (size_t k = 0; k < nh; ++k) {
       const Hijo& h = hijos[k];
       const int32_t gano = t_.Gano(h.s, c, torres);
@@ -240,7 +249,9 @@ class Busqueda {
       Poner(gano + tabla_.Dentro(h.id, h.v, pos) + TechoCombos(nuevas, h.id, h.v, c, pos), h.s);
     }
     if (pos < static_cast<int>(e_.mazo.size()))
-      Poner(tabla_.Despues(id, pos) + TechoCombos(tomadas, id, e_.mazo[static_cast<size_t>(pos)], 0, pos + 1), kJugadaMazo);
+      Poner(tabla_.Despues(id, pos) +
+                TechoCombos(tomadas, id, e_.mazo[static_cast<size_t>(pos)], 0, pos + 1),
+            kJugadaMazo);
     for (size_t k = 0; k < n; ++k) {
       const int32_t umbral = std::max(alfa, mejor);
       if (ramas[k].cota <= umbral) {
@@ -249,12 +260,14 @@ class Busqueda {
       }
       const int s = ramas[k].slot;
       if (s == kJugadaMazo) {
-        mejor = std::max(mejor, Valor(tomadas, id, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, umbral, true));
+        mejor = std::max(
+            mejor, Valor(tomadas, id, pos + 1, e_.mazo[static_cast<size_t>(pos)], 0, umbral, true));
         continue;
       }
       const int32_t gano = t_.Gano(s, c, torres);
-      mejor = std::max(mejor, gano + Valor(tomadas | (1u << s), c_.Tras(id, s), pos, e_.mesa[static_cast<size_t>(s)], c,
-                                           umbral - gano, false));
+      mejor =
+          std::max(mejor, gano + Valor(tomadas | (1u << s), c_.Tras(id, s), pos,
+                                       e_.mesa[static_cast<size_t>(s)], c, umbral - gano, false));
     }
     // At or below `alfa` the value is only known not to pass the best the
     // branches may hold: the bounds of those cut and the upper bounds those
@@ -286,7 +299,9 @@ class Busqueda {
   // The longest a run can still grow by its parity alone: its cards
   // alternate in parity, starting with the other one than the top's (`otra`
   // of the cards left, `misma` the rest).
-  static int PorParidad(int otra, int misma) { return std::min({otra + misma, 2 * otra, 2 * misma + 1}); }
+  static int PorParidad(int otra, int misma) {
+    return std::min({otra + misma, 2 * otra, 2 * misma + 1});
+  }
   // The most combo bonus the cards left can still earn from a position: the
   // run going on no longer than the layout lets it be from here, each later
   // one no longer than the longest any run can be from here on, and no more
@@ -319,7 +334,8 @@ class Busqueda {
     for (int n = 0; n <= jugables; n += largo) {
       // later runs of `n` cards, every one full; or the last one just short
       if (const int k = jugables - n; k <= hasta) mejor = std::max(mejor, Con(k));
-      if (const int k = jugables - n - largo + 1; k >= 0 && k <= hasta) mejor = std::max(mejor, Con(k));
+      if (const int k = jugables - n - largo + 1; k >= 0 && k <= hasta)
+        mejor = std::max(mejor, Con(k));
     }
     return mejor;
   }
@@ -341,7 +357,8 @@ Solucion Resolver(const Grafo& g, const Etapa& e) {
   if ((e.tomadas & kPicos) == kPicos) return s;
   const Conjuntos& c = ConjuntosDe(g);
   if (!Tabla::Cabe(c, e))
-    throw std::invalid_argument("solver: the stage does not fit the layout or holds cards outside 1 to 10");
+    throw std::invalid_argument(
+        "solver: the stage does not fit the layout or holds cards outside 1 to 10");
   const Tanteo t(e);
   const Tabla tabla(c, t);
   int32_t v = tabla.Raiz();
@@ -350,7 +367,8 @@ Solucion Resolver(const Grafo& g, const Etapa& e) {
     Busqueda b(c, t, tabla);
     // Any line earns at least its points without combos: the table's best
     // is a floor from the start.
-    v = b.Valor(e.tomadas & kTodas, c.Numero(e.tomadas & kTodas), e.posMazo, e.top, e._combo, v - 1, false);
+    v = b.Valor(e.tomadas & kTodas, c.Numero(e.tomadas & kTodas), e.posMazo, e.top, e._combo, v - 1,
+                false);
     s.linea = b.Linea(v);
     s.estados += b.Estados();
   } else {
@@ -363,13 +381,15 @@ Solucion Resolver(const Grafo& g, const Etapa& e) {
 
 Etapa EtapaDeSemilla(reglas::TipoJuego tipoJuego, uint64_t seed) {
   Etapa e = reglas::EtapaDeSemilla(tipoJuego, seed);
-  e.bonusTiempo = cuenta_reloj::BonusTiempo(tipoJuego, 1, cuenta_reloj::TiempoStage(tipoJuego, 1, 0, 0));
+  e.bonusTiempo =
+      cuenta_reloj::BonusTiempo(tipoJuego, 1, cuenta_reloj::TiempoStage(tipoJuego, 1, 0, 0));
   return e;
 }
 
 std::string Guion(const std::vector<Toque>& linea) {
   std::string g;
-  for (const Toque& t : linea) g += t.Mazo() ? "tap stock\n" : "tap slot " + std::to_string(t.slot) + "\n";
+  for (const Toque& t : linea)
+    g += t.Mazo() ? "tap stock\n" : "tap slot " + std::to_string(t.slot) + "\n";
   return g;
 }
 

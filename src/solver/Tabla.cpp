@@ -32,7 +32,8 @@ constexpr int16_t kNadaFila = -(1 << 14);  // below any value a row holds
 // fila = max(fila, gano + hijo) lane by lane, or just gano + hijo for a row
 // not yet written: the table's inner loop, written so that the compiler sees
 // no overlap and uses vector ops.
-[[gnu::always_inline]] inline void MasDe(Fila16& fila, bool escrita, int16_t gano, const int16_t* __restrict hijo) {
+[[gnu::always_inline]] inline void MasDe(Fila16& fila, bool escrita, int16_t gano,
+                                         const int16_t* __restrict hijo) {
   if (!escrita) {
     for (size_t p = 0; p < fila.size(); ++p) fila[p] = static_cast<int16_t>(gano + hijo[p]);
     return;
@@ -44,7 +45,8 @@ constexpr int16_t kNadaFila = -(1 << 14);  // below any value a row holds
 }
 
 // u = max(u, j) lane by lane, where `donde` is all ones.
-[[gnu::always_inline]] inline void Mayor(int16_t* __restrict u, const Fila16& j, const Fila16& donde) {
+[[gnu::always_inline]] inline void Mayor(int16_t* __restrict u, const Fila16& j,
+                                         const Fila16& donde) {
   for (size_t p = 0; p < j.size(); ++p) {
     const auto x = static_cast<int16_t>((j[p] & donde[p]) | (kNadaFila & ~donde[p]));
     u[p] = u[p] > x ? u[p] : x;
@@ -68,13 +70,15 @@ bool Tabla::Cabe(const Conjuntos& c, const Etapa& e) {
   // The values go in 16 bits: what the cards, towers and stock bonus left
   // can still earn must stay under the mark that tells a clear apart.
   int32_t torres = 0;
-  for (int k = 0, p = e._ptosTorre; k < reglas::kTorres - Cuenta(e.tomadas & kPicos); ++k) torres += p = reglas::SiguienteTorre(p);
+  for (int k = 0, p = e._ptosTorre; k < reglas::kTorres - Cuenta(e.tomadas & kPicos); ++k)
+    torres += p = reglas::SiguienteTorre(p);
   if (reglas::kPtosCarta * (28 - Cuenta(e.tomadas & kTodas)) + torres +
-          reglas::BonusMazo(static_cast<int32_t>(e.mazo.size())) + kMargen >= kClaro)
+          reglas::BonusMazo(static_cast<int32_t>(e.mazo.size())) + kMargen >=
+      kClaro)
     return false;
-  return c.Valido() && c.Numero(e.tomadas & kTodas) >= 0 && e.mazo.size() < kAncho && e.posMazo >= 0 &&
-         e.posMazo <= static_cast<int>(e.mazo.size()) && Carta(e.top) && std::all_of(e.mazo.begin(), e.mazo.end(), Carta) &&
-         [&] {
+  return c.Valido() && c.Numero(e.tomadas & kTodas) >= 0 && e.mazo.size() < kAncho &&
+         e.posMazo >= 0 && e.posMazo <= static_cast<int>(e.mazo.size()) && Carta(e.top) &&
+         std::all_of(e.mazo.begin(), e.mazo.end(), Carta) && [&] {
            for (size_t s = 0; s < 28; ++s)
              if (!(e.tomadas >> s & 1u) && !Carta(e.mesa[s])) return false;
            return true;
@@ -110,7 +114,8 @@ Tabla::Tabla(const Conjuntos& c, const Tanteo& t) : c_(c), t_(t) {
   tops_ = b.tops.data();
   fila_ = b.fila.data();
   base_ = t.Cierre(P) - kClaro;
-  for (int p = 0; p <= P; ++p) cierre_[static_cast<size_t>(p)] = static_cast<int16_t>(t.Cierre(p) - base_);
+  for (int p = 0; p <= P; ++p)
+    cierre_[static_cast<size_t>(p)] = static_cast<int16_t>(t.Cierre(p) - base_);
 
   Llenar(raiz, desde);
 
@@ -140,7 +145,8 @@ void Tabla::Llenar(uint32_t raiz, size_t desde) {
   // goes on
   std::array<Fila16, kTops + 2> tras{};
   for (size_t p = 1; p <= e.mazo.size(); ++p)
-    for (const auto v : {e.mazo[p - 1] - 1, e.mazo[p - 1] + 1}) tras[static_cast<size_t>(v)][p] = -1;
+    for (const auto v : {e.mazo[p - 1] - 1, e.mazo[p - 1] + 1})
+      tras[static_cast<size_t>(v)][p] = -1;
   // Greater sets first: every set a card leads to is already valued.
   for (size_t i = c.Tam(); i-- > desde;) {
     const auto id = static_cast<int32_t>(i);
@@ -156,20 +162,24 @@ void Tabla::Llenar(uint32_t raiz, size_t desde) {
     for (uint32_t q = c.Abiertas(id); q; q &= q - 1) {
       const int s = std::countr_zero(q);
       const size_t v = static_cast<uint8_t>(e.mesa[static_cast<size_t>(s)]);
-      MasDe(tomar[v], hay >> v & 1u, static_cast<int16_t>(t.Gano(s, 0, torres)), Fila(c.Tras(id, s), static_cast<int>(v)));
+      MasDe(tomar[v], hay >> v & 1u, static_cast<int16_t>(t.Gano(s, 0, torres)),
+            Fila(c.Tras(id, s), static_cast<int>(v)));
       hay |= 1u << v;
     }
     // Once a run ends: draw, or stop with the stock spent. jugar[p]: the
     // best of a play onto the top the p-th draw leaves.
     Fila16 jugar = nada;
-    for (uint32_t q = hay; q; q &= q - 1) Mayor(jugar.data(), tomar[static_cast<size_t>(std::countr_zero(q))], tras[static_cast<size_t>(std::countr_zero(q))]);
+    for (uint32_t q = hay; q; q &= q - 1)
+      Mayor(jugar.data(), tomar[static_cast<size_t>(std::countr_zero(q))],
+            tras[static_cast<size_t>(std::countr_zero(q))]);
     int16_t* d = despues_ + i * kAncho;
     int16_t x = d[P] = 0;
     for (size_t p = static_cast<size_t>(P); p-- > 0;) d[p] = x = std::max(x, jugar[p + 1]);
     // Inside a run: go on with it, or end it there.
     for (uint32_t q = tops_[i]; q; q &= q - 1) {
       const auto top = static_cast<size_t>(std::countr_zero(q));
-      int16_t* u = dentro_ + (fila_[i] + static_cast<size_t>(Cuenta(tops_[i] & ((1u << top) - 1)))) * kAncho;
+      int16_t* u =
+          dentro_ + (fila_[i] + static_cast<size_t>(Cuenta(tops_[i] & ((1u << top) - 1)))) * kAncho;
       std::copy_n(d, kAncho, u);
       if (hay >> (top - 1) & 1u) Mayor(u, tomar[top - 1]);
       if (hay >> (top + 1) & 1u) Mayor(u, tomar[top + 1]);

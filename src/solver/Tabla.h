@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "rules/Reglas.h"
 #include "solver/Conjuntos.h"
 #include "solver/Solver.h"
-#include "rules/Reglas.h"
 
 namespace solver {
 
@@ -33,7 +33,9 @@ class Tanteo {
            reglas::BonusMazo(static_cast<int32_t>(etapa.mazo.size()) - pos) + etapa.bonusTiempo;
   }
   // The slots whose card goes on a top of value `top`.
-  uint32_t Encajan(int top) const { return top >= 0 && top < 16 ? encajan_[static_cast<size_t>(top)] : 0; }
+  uint32_t Encajan(int top) const {
+    return top >= 0 && top < 16 ? encajan_[static_cast<size_t>(top)] : 0;
+  }
 
  private:
   std::array<int32_t, 4> torre_{};  // torre_[k]: the (k+1)-th tower taken from the position given
@@ -64,7 +66,8 @@ std::vector<Toque> LineaQue(const Conjuntos& c, const Tanteo& t, int32_t valor, 
     for (uint32_t q = c.Abiertas(p.id) & t.Encajan(p.top); q && !seguida; q &= q - 1) {
       const int s = std::countr_zero(q);
       const int32_t resto = valor - t.Gano(s, p.combo + 1, torres);
-      const Paso tras{p.tomadas | 1u << s, c.Tras(p.id, s), p.pos, e.mesa[static_cast<size_t>(s)], p.combo + 1};
+      const Paso tras{p.tomadas | 1u << s, c.Tras(p.id, s), p.pos, e.mesa[static_cast<size_t>(s)],
+                      p.combo + 1};
       if (tras.tomadas == kTodas ? t.Cierre(p.pos) == resto : vale(tras, resto)) {
         l.push_back({s});
         p = tras;
@@ -129,7 +132,8 @@ class Tabla {
   const int16_t* Fila(int32_t id, int top) const {
     if (c_.Abiertas(id) == 0) return cierre_.data();  // the table cleared
     const auto i = static_cast<size_t>(id);
-    return dentro_ + (fila_[i] + static_cast<size_t>(Cuenta(tops_[i] & ((1u << top) - 1)))) * kAncho;
+    return dentro_ +
+           (fila_[i] + static_cast<size_t>(Cuenta(tops_[i] & ((1u << top) - 1)))) * kAncho;
   }
   void Llenar(uint32_t raiz, size_t desde);
 

@@ -28,10 +28,12 @@ int Run(int argc, char** argv) {
   std::string datos = CarpetaDelBinario() + "/data";
   app.add_option("--tipo", tipo, "Game type: 0 classic, 1 fun, 2 extreme")->check(CLI::Range(0, 2));
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the deal");
-  auto* desdeOpt = app.add_option("--from", desde, "First seed of a run: prints its figures, not a line");
+  auto* desdeOpt =
+      app.add_option("--from", desde, "First seed of a run: prints its figures, not a line");
   app.add_option("--to", hasta, "Last seed of a run");
   bool cada = false;
-  app.add_flag("--each", cada, "In a run, also one line per seed: seed, clearable, best score, milliseconds");
+  app.add_flag("--each", cada,
+               "In a run, also one line per seed: seed, clearable, best score, milliseconds");
   app.add_option("--data", datos, "Folder holding the table layout \"poscartas\"");
   CLI11_PARSE(app, argc, argv);
   if (*seedOpt && *desdeOpt) {
@@ -54,7 +56,8 @@ int Run(int argc, char** argv) {
   const reglas::Grafo g = reglas::Grafo::De(pos);
 
   if (!*desdeOpt) {
-    const solver::Solucion s = solver::Resolver(g, solver::EtapaDeSemilla(*reglas::TipoDeEntero(tipo), seed));
+    const solver::Solucion s =
+        solver::Resolver(g, solver::EtapaDeSemilla(*reglas::TipoDeEntero(tipo), seed));
     std::cout << solver::Informe(s, 0);
     return 0;
   }
@@ -65,7 +68,8 @@ int Run(int argc, char** argv) {
     const reglas::Etapa e = solver::EtapaDeSemilla(*reglas::TipoDeEntero(tipo), k);
     const auto a = std::chrono::steady_clock::now();
     const solver::Solucion s = solver::Resolver(g, e);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
     if (cada) std::printf("seed %llu %d %d %.3f\n", k, s.limpiable ? 1 : 0, s.puntos, ms.back());
     limpias += s.limpiable;
     puntos += s.puntos;
@@ -74,8 +78,8 @@ int Run(int argc, char** argv) {
   const auto n = static_cast<double>(ms.size());
   std::vector<double> orden = ms;
   std::sort(orden.begin(), orden.end());
-  std::printf("tipo %d seeds %llu-%llu: %lld of %zu clearable (%.2f%%), mean best score %.1f\n", tipo, desde,
-              hasta, limpias, ms.size(), 100.0 * static_cast<double>(limpias) / n,
+  std::printf("tipo %d seeds %llu-%llu: %lld of %zu clearable (%.2f%%), mean best score %.1f\n",
+              tipo, desde, hasta, limpias, ms.size(), 100.0 * static_cast<double>(limpias) / n,
               static_cast<double>(puntos) / n);
   std::printf("solve time: median %.3f ms, p99 %.3f ms, max %.3f ms; mean positions %.0f\n",
               orden[orden.size() / 2], orden[std::min(orden.size() - 1, orden.size() * 99 / 100)],

@@ -40,7 +40,8 @@ void ObjetivosMesa(const Juego& j, std::vector<eng::FocusTarget>& out) {
     if (rows.empty() || rows.back() - h > kRowGap) rows.push_back(h);
   for (size_t i = first; i < out.size(); ++i) {
     const float y = out[i].at.y;
-    const auto r = std::find_if(rows.begin(), rows.end(), [y](float h) { return h - y <= kRowGap; });
+    const auto r =
+        std::find_if(rows.begin(), rows.end(), [y](float h) { return h - y <= kRowGap; });
     out[i].row = static_cast<int>(r - rows.begin());
   }
 }

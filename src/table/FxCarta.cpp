@@ -14,4 +14,6 @@ void FxCarta::Reset() { _orden = -1000; }
 
 void FxCarta::Destuir() { gameObject()->Destroy(); }
 
-void FxCarta::Events(eng::EventList& e) { e(evento::Destuir, [this] { Destuir(); }); }
+void FxCarta::Events(eng::EventList& e) {
+  e(evento::Destuir, [this] { Destuir(); });
+}

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ads/VAds.h"
 #include "audio/Sonido.h"
 #include "clock/Reloj.h"
 #include "core/Core.h"
-#include "core/Perfil.h"
 #include "core/Eventos.h"
+#include "core/Perfil.h"
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
-#include "ads/VAds.h"
 #include "menus/CanvasMenu.h"
 #include "roulette/Ruleta.h"
 #include "rules/LectorPosCartas.h"
@@ -54,9 +54,7 @@ void Juego::Preparacion() {
   CargarDatosCartas();
 }
 
-void Juego::CrearMasterCartas() {
-  _masterCartas = reparto::MasterCartas();
-}
+void Juego::CrearMasterCartas() { _masterCartas = reparto::MasterCartas(); }
 
 bool Juego::PuedeRepartir() {
   if (errorDatos_.empty()) return true;
@@ -99,9 +97,7 @@ void Juego::LimpiezaCartas() {
   _cMazo.clear();
 }
 
-void Juego::Barajado() {
-  reparto::Barajar(_masterCartas, eng::E().FuenteReparto());
-}
+void Juego::Barajado() { reparto::Barajar(_masterCartas, eng::E().FuenteReparto()); }
 
 void Juego::CrearCartas() {
   for (const reparto::CartaMazo& m : _masterCartas) {
@@ -182,7 +178,8 @@ void Juego::CartaSeleccionar(int zona, int /*numero: the state holds the slot's 
   _perder = false;
   if (zona == _zMazo) {
     MazoRobar(true);
-  } else if (const reglas::Resultado r = reglas::CartaSeleccionar(_grafo, _etapa, zona); r.Jugada()) {
+  } else if (const reglas::Resultado r = reglas::CartaSeleccionar(_grafo, _etapa, zona);
+             r.Jugada()) {
     CartaExitosa(zona, r);
     Torre(zona, r);
     Combo(r);
@@ -275,7 +272,9 @@ eng::Routine Juego::PozaQuitandoSombra(eng::Handle<Carta> c) {
   if (Carta* k = c.Get()) k->SetSombra(false);
 }
 
-bool Juego::CartaTieneHijos(int zona) const { return reglas::CartaTieneHijos(_grafo, _etapa, zona); }
+bool Juego::CartaTieneHijos(int zona) const {
+  return reglas::CartaTieneHijos(_grafo, _etapa, zona);
+}
 
 void Juego::CartaActualizarPadres(int zona) {
   for (int32_t p : _datosCartas[static_cast<size_t>(zona)]->GetPadres()) {
@@ -337,8 +336,8 @@ void Juego::RelojAddPuntos(int ptos) {
 void Juego::IrBonus() {
   if (_fase == TipoFase::Bonus) return;
   _fase = TipoFase::Bonus;
-  const bool tipoConRuleta =
-      std::find(_ruletaTipoJuego.begin(), _ruletaTipoJuego.end(), reglas::Entero(_tipoJuego)) != _ruletaTipoJuego.end();
+  const bool tipoConRuleta = std::find(_ruletaTipoJuego.begin(), _ruletaTipoJuego.end(),
+                                       reglas::Entero(_tipoJuego)) != _ruletaTipoJuego.end();
   if (tipoConRuleta && _numRuleta >= _numRuletaMax) {
     // The roulette runs by itself and pays through RuletaPuntos, which deals.
     LimpiezaCartas();

@@ -10,11 +10,11 @@
 #include "cards/GrafBarajas.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
-#include "table/Carta.h"
 #include "rules/DatoCarta.h"
 #include "rules/Etapa.h"
 #include "rules/Reglas.h"
 #include "rules/Reparto.h"
+#include "table/Carta.h"
 
 class Sonido;
 class Hud;
@@ -50,7 +50,7 @@ class Juego : public eng::Behaviour<Juego> {
   ControlFx* _controlFx = nullptr;
   Reloj* _controlReloj = nullptr;
   CanvasMenu* _canvasMenu = nullptr;  // the table's switcher: pause panel 0, continue offer 1
-  Ruleta* _ruleta = nullptr;  // its object is activated when a stage earns it
+  Ruleta* _ruleta = nullptr;          // its object is activated when a stage earns it
   Fondo* _fondo = nullptr;
   eng::GameObject* _ejeJuego = nullptr;
   GrafBarajas* _grafBaraja = nullptr;

@@ -118,7 +118,8 @@ TEST_F(Anuncios, KeysAndThePadCloseTheFullScreenAdvert) {
     ASSERT_EQ(red->Showing(), FullScreenAd::Interstitial);
     E().InjectEvent(c.primero);
     Frames(1);
-    EXPECT_EQ(red->Showing(), FullScreenAd::Interstitial) << "the first key only shows where a press goes";
+    EXPECT_EQ(red->Showing(), FullScreenAd::Interstitial)
+        << "the first key only shows where a press goes";
     E().InjectEvent(c.segundo);
     Frames(1);
     EXPECT_EQ(red->Showing(), FullScreenAd::None);
@@ -336,7 +337,8 @@ TEST_F(Anuncios, APressOnTheBannerIsTheBannersAndNotTheGames) {
   auto* contador = o->AddComponent<Contador>();
   auto* col = o->AddComponent<eng::BoxCollider2D>();
   col->size = {40, 40};  // under the whole screen, banner included
-  const float x = HouseAds::BannerRect(red->View()).x + 20, y = HouseAds::BannerRect(red->View()).y + 10;
+  const float x = HouseAds::BannerRect(red->View()).x + 20,
+              y = HouseAds::BannerRect(red->View()).y + 10;
   E().InjectEvent({plat::InputKind::PointerDown, x, y, 0, ""});
   E().InjectEvent({plat::InputKind::PointerUp, x, y, 0, ""});
   Frames(2);
@@ -610,7 +612,8 @@ TEST(PanelVideo, HasItsTextsTheMomentItIsShown) {
     eng::GameObject* j = E().CreateObject("Juego");
     Juego* juego = j->AddComponent<Juego>();
     j->SetActive(false);
-    panel = ConstruirCanvasVideo(nullptr, juego, [](bool) {}, core);
+    panel = ConstruirCanvasVideo(
+        nullptr, juego, [](bool) {}, core);
     panel->gameObject()->SetActive(false);  // as the switcher leaves it
   });
   E().LoadScene("Mesa");

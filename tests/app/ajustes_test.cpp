@@ -110,8 +110,8 @@ TEST_F(AjustesTest, AFaultNamesItsLineKeyValueAndRange) {
 TEST_F(AjustesTest, EveryFaultOfAFileIsListed) {
   Ajustes a;
   std::string error;
-  EXPECT_FALSE(Cargar("[core]\nversion = -3\npro = 2\nextra = 1\n[sonido]\ncanales = 999\n", a,
-                      &error));
+  EXPECT_FALSE(
+      Cargar("[core]\nversion = -3\npro = 2\nextra = 1\n[sonido]\ncanales = 999\n", a, &error));
   EXPECT_NE(error.find(":2: core.version"), std::string::npos) << error;
   EXPECT_NE(error.find(":4: unknown setting core.extra"), std::string::npos) << error;
   EXPECT_NE(error.find(":6: sonido.canales"), std::string::npos) << error;
@@ -121,11 +121,12 @@ TEST_F(AjustesTest, EveryFaultOfAFileIsListed) {
 TEST_F(AjustesTest, ValuesAtTheEdgesOfTheirRanges) {
   Ajustes a;
   std::string error;
-  ASSERT_TRUE(Cargar("[core]\nversion = 0\npro = 9999\ndir_conex = \"tres_picos-2.0\"\n"
-                     "[direcciones]\nservidor = \"https://scores.example:8443/base/\"\n"
-                     "[mesa]\nruleta_tipo_juego = []\nnum_ruleta_max = 100\n"
-                     "[sonido]\ncanales = 64\n",
-                     a, &error))
+  ASSERT_TRUE(
+      Cargar("[core]\nversion = 0\npro = 9999\ndir_conex = \"tres_picos-2.0\"\n"
+             "[direcciones]\nservidor = \"https://scores.example:8443/base/\"\n"
+             "[mesa]\nruleta_tipo_juego = []\nnum_ruleta_max = 100\n"
+             "[sonido]\ncanales = 64\n",
+             a, &error))
       << error;
   EXPECT_EQ(a.version, 0);
   EXPECT_EQ(a.pro, 9999);

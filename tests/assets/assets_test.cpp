@@ -64,7 +64,8 @@ std::map<std::string, Size> expectedPictures() {
   m["pausa"] = {0.8, 0.8};
   m["foco"] = {0.5, 0.5};
   m["velo"] = {20, 12};
-  for (int id = 0; id < 45; ++id) m[(id < 10 ? "logro_0" : "logro_") + std::to_string(id)] = {1.2, 1.2};
+  for (int id = 0; id < 45; ++id)
+    m[(id < 10 ? "logro_0" : "logro_") + std::to_string(id)] = {1.2, 1.2};
   m["interruptor_on"] = {1.5, 0.75};
   m["interruptor_off"] = {1.5, 0.75};
   m["campo"] = {6, 0.8};
@@ -93,8 +94,8 @@ SurfacePtr loadPng(const std::string& name) {
 
 // Alpha (0..255) of pixel (x, y) of a loaded ARGB32 picture.
 int alphaAt(cairo_surface_t* s, int x, int y) {
-  const unsigned char* row =
-      cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+  const unsigned char* row = cairo_image_surface_get_data(s) +
+                             static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
   std::uint32_t px;
   std::memcpy(&px, row + 4 * static_cast<std::ptrdiff_t>(x), 4);
   return static_cast<int>(px >> 24);
@@ -105,8 +106,8 @@ std::vector<unsigned char> pixels(cairo_surface_t* s) {
   const int rowBytes = 4 * cairo_image_surface_get_width(s);
   std::vector<unsigned char> out;
   for (int y = 0; y < h; ++y) {
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) +
+                               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
     out.insert(out.end(), row, row + rowBytes);
   }
   return out;
@@ -192,7 +193,8 @@ std::uint16_t le16(const unsigned char* p) {
 bool readWav(const std::string& path, Wav& out) {
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
     return false;
   }
   if (le32(b.data() + 4) != b.size() - 8) return false;
@@ -232,14 +234,14 @@ struct ClipCase {
 void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
 const ClipCase kClips[] = {
-    {"carta_0", 0.1, 0.2, 0.4, false},       {"carta_1", 0.15, 0.25, 0.4, false},
-    {"error", 0.25, 0.35, 0.8, false},       {"torre", 0.8, 1.0, 0.6, false},
-    {"combo", 0.4, 0.6, 0.6, false},         {"explosion_0", 0.7, 1.2, 1.0, false},
-    {"explosion_1", 0.7, 1.2, 1.0, false},   {"explosion_2", 0.7, 1.2, 1.0, false},
-    {"reloj", 1.0, 1.0, 2.0, true},          {"win", 2.2, 2.8, 0.6, false},
-    {"gameover", 2.2, 2.8, 0.6, false},      {"click", 0.04, 0.08, 2.0, false},
-    {"movmenu", 0.25, 0.35, 2.0, false},     {"piedra", 0.25, 0.35, 1.0, false},
-    {"musica_juego", 24, 32, 1.0, true},     {"musica_menu", 20, 32, 1.0, true},
+    {"carta_0", 0.1, 0.2, 0.4, false},     {"carta_1", 0.15, 0.25, 0.4, false},
+    {"error", 0.25, 0.35, 0.8, false},     {"torre", 0.8, 1.0, 0.6, false},
+    {"combo", 0.4, 0.6, 0.6, false},       {"explosion_0", 0.7, 1.2, 1.0, false},
+    {"explosion_1", 0.7, 1.2, 1.0, false}, {"explosion_2", 0.7, 1.2, 1.0, false},
+    {"reloj", 1.0, 1.0, 2.0, true},        {"win", 2.2, 2.8, 0.6, false},
+    {"gameover", 2.2, 2.8, 0.6, false},    {"click", 0.04, 0.08, 2.0, false},
+    {"movmenu", 0.25, 0.35, 2.0, false},   {"piedra", 0.25, 0.35, 1.0, false},
+    {"musica_juego", 24, 32, 1.0, true},   {"musica_menu", 20, 32, 1.0, true},
     {"musica_carga", 7, 9, 1.0, true},
 };
 
@@ -258,8 +260,7 @@ TEST_P(Sound, LoadsLoopsAndStaysBelowClipping) {
   const double seconds = w.samples.size() / 44100.0;
   EXPECT_GE(seconds, c.minSeconds - 1e-9);
   EXPECT_LE(seconds, c.maxSeconds + 1e-9);
-  EXPECT_LE(peakDb(w) + 20 * std::log10(std::max(1.0, c.gain)), -1.0)
-      << "clips at the game's gain";
+  EXPECT_LE(peakDb(w) + 20 * std::log10(std::max(1.0, c.gain)), -1.0) << "clips at the game's gain";
   EXPECT_GT(peakDb(w), -20.0) << "too quiet to hear";
 
   // A jump at the edges is heard as a click: at the start and end of a one-shot, and at

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "MotorNulo.h"
 #include "core/Core.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
@@ -23,7 +24,6 @@
 #include "platform/null/NullDevice.h"
 #include "platform/null/NullVideo.h"
 #include "platform/store/SqliteStore.h"
-#include "MotorNulo.h"
 #include "scenes/Contenido.h"
 
 namespace {

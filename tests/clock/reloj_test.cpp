@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "MotorNulo.h"
 #include "audio/Sonido.h"
 #include "core/Core.h"
 #include "engine/AudioSource.h"
@@ -24,7 +25,6 @@
 #include "scenes/Ajustes.h"
 #include "scenes/Escenas.h"
 #include "table/Juego.h"
-#include "MotorNulo.h"
 
 namespace {
 
@@ -52,7 +52,9 @@ class RelojTest : public ::testing::Test, protected MotorNulo {
   // The table scene of game type `tipo`, before its first frame: nothing has started.
   void Cargar(int tipo) {
     ctx_.tipoInicial = static_cast<reglas::TipoJuego>(tipo);
-    if (Core::Superviviente()) Core::Superviviente()->SetTipoJuego(static_cast<reglas::TipoJuego>(tipo));  // the core outlives the scene
+    if (Core::Superviviente())
+      Core::Superviviente()->SetTipoJuego(
+          static_cast<reglas::TipoJuego>(tipo));  // the core outlives the scene
     // Only the very first scene loads within the call; later ones at the end of a frame.
     const bool enElActo = E().FrameCount() == 0 && E().SceneName().empty();
     E().LoadScene("Juego");
@@ -283,7 +285,8 @@ TEST_F(RelojTest, PenaltyWithTenSecondsOrLessEndsTheGameNextFrame) {
     EXPECT_FALSE(Tick()->IsPlaying());
     EXPECT_FLOAT_EQ(Tick()->pitch(), 1.f);
     Frames(8);
-    EXPECT_EQ(perfil->DatosGetPartidas(reglas::TipoJuego::Divertido), partidas + 1);  // the game ended once
+    EXPECT_EQ(perfil->DatosGetPartidas(reglas::TipoJuego::Divertido),
+              partidas + 1);  // the game ended once
   }
 }
 

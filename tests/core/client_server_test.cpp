@@ -18,13 +18,13 @@
 #include <thread>
 
 #include "Lanzamiento.h"
+#include "ServidorPrueba.h"
 #include "core/Core.h"
 #include "engine/Engine.h"
 #include "platform/curl/CurlHttp.h"
 #include "platform/null/NullDevice.h"
 #include "platform/null/NullVideo.h"
 #include "platform/store/SqliteStore.h"
-#include "ServidorPrueba.h"
 
 namespace fs = std::filesystem;
 

@@ -188,7 +188,8 @@ class CoreTest : public ::testing::Test {
   Perfil& P() { return *l_->perfil; }
   // Waits up to 5 s until the server has seen `n` requests.
   bool EsperarPeticiones(size_t n) {
-    for (int i = 0; i < 500 && servidor_.Targets().size() < n; ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 500 && servidor_.Targets().size() < n; ++i)
+      std::this_thread::sleep_for(10ms);
     return servidor_.Targets().size() >= n;
   }
   static size_t HilosDelProceso() {
@@ -289,7 +290,7 @@ TEST_F(CoreTest, LaterLaunchKeepsTheIdAndReadsEveryKey) {
   EXPECT_EQ(P().DatosGetCombo(), 50);
   EXPECT_EQ(P().DatosBanner, 51);
   EXPECT_EQ(P().DatosInters, 52);
-  EXPECT_EQ(P().DatosVideo, 53);   // "Videos", not "videos"
+  EXPECT_EQ(P().DatosVideo, 53);       // "Videos", not "videos"
   EXPECT_EQ(P().DatosGetBaraja(), 0);  // the deck choice is not read back
 }
 
@@ -354,7 +355,10 @@ TEST_F(CoreTest, StoredNamesBeyondTheRuleAreDropped) {
       {"a short former name", "Al", true},
       {"sixteen letters", "Abcdefghijklmnop", false},
       {"a million characters", std::string(1000000, 'x'), false},
-      {"broken UTF-8", "Pe\xF1" "a", false},
+      {"broken UTF-8",
+       "Pe\xF1"
+       "a",
+       false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.que);
@@ -658,7 +662,8 @@ TEST_F(CoreTest, EndOfGameUpdate) {
     servidor_.Olvidar();
     servidor_.Responder("#0#0#0#0#");
 
-    EXPECT_EQ(P().DatosSetRecord(core.TipoJuego, c.puntos, c.lvl, c.combo, c.anulada, true), c.nuevo);
+    EXPECT_EQ(P().DatosSetRecord(core.TipoJuego, c.puntos, c.lvl, c.combo, c.anulada, true),
+              c.nuevo);
 
     auto esperado = antes;
     for (auto& [k, v] : c.cambios) esperado[k] = "i:" + std::to_string(v);
@@ -736,7 +741,7 @@ TEST_F(CoreTest, WorldRecordsFollowTheLastAnswer) {
       {"sin almohadilla", 200, {3, 3, 3}, {3, 3, 3}, 0},
       {"x#1#2#3#4#", 200, {9, 9, 9}, {1, 2, 3}, 4},
       {"x#0#0#0#0#", 200, {2147483647, 9, 9}, {0, 0, 0}, 4},  // a forged record withdrawn
-      {"x#50#60#70#80#", 500, {0, 0, 0}, {0, 0, 0}, 0},  // a failed request reads nothing
+      {"x#50#60#70#80#", 500, {0, 0, 0}, {0, 0, 0}, 0},       // a failed request reads nothing
   };
   Lanzar();
   for (const auto& k : cases) {
@@ -935,7 +940,8 @@ TEST_F(CoreTest, RecordsPage) {
 
 TEST_F(CoreTest, ACopyInALaterSceneGoesBeforeItsSceneStarts) {
   store_->SetInt("politica", 1);
-  Core& primero = Lanzar([](Arranque& a) { a.core = [](Core& c) { c.TipoJuego = reglas::TipoJuego::Extremo; }; });
+  Core& primero = Lanzar(
+      [](Arranque& a) { a.core = [](Core& c) { c.TipoJuego = reglas::TipoJuego::Extremo; }; });
   primero.SetPausa(true);
   l_->engine->RegisterScene("Menu", [] {
     auto* o = eng::E().CreateObject("Core");

@@ -135,7 +135,8 @@ TEST(Protocolo, OneSlashJoinsTheBaseAndThePath) {
     pagina = pagina.substr(0, pagina.find("/juegos/")) + "/records/tp/";
     EXPECT_EQ(protocolo::DireccionPaginaRecords(c.base, "tp"), pagina);
     const std::string web = pagina.substr(0, pagina.find("/records/"));
-    EXPECT_EQ(protocolo::DireccionPaginaPrivacidad(c.base, false), web + "/en/policy/privacy-policy/");
+    EXPECT_EQ(protocolo::DireccionPaginaPrivacidad(c.base, false),
+              web + "/en/policy/privacy-policy/");
     EXPECT_EQ(protocolo::DireccionPaginaPrivacidad(c.base, true),
               web + "/politicas/politica-privacidad-aplicaciones/");
   }
@@ -159,7 +160,8 @@ TEST(Protocolo, OnlyHttpsOrThisMachineCarriesTheId) {
       {"ftp://127.0.0.1", false},
       {"", false},
   };
-  for (const auto& [base, segura] : casos) EXPECT_EQ(protocolo::DireccionSegura(base), segura) << base;
+  for (const auto& [base, segura] : casos)
+    EXPECT_EQ(protocolo::DireccionSegura(base), segura) << base;
 }
 
 TEST(Protocolo, NameQueryInItsFixedOrder) {

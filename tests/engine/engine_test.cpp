@@ -1,17 +1,18 @@
 // The engine's promises, shown through small scenes: lifecycle order,
 // routines that never outlive their owner, clip events, draw order and
 // touch dispatch.
+#include "engine/Engine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Animator.h"
-#include "engine/Engine.h"
 #include "engine/Overlay.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
@@ -35,16 +36,26 @@ struct Probe : eng::Behaviour<Probe> {
   void OnPointerDown() override { g_log.push_back(tag + ".Down"); }
   void OnPointerUp() override { g_log.push_back(tag + ".Up"); }
   void OnPointerClick() override { g_log.push_back(tag + ".Click"); }
-  void OnAnimationEvent(std::string_view n) override { g_log.push_back(tag + "." + std::string(n)); }
+  void OnAnimationEvent(std::string_view n) override {
+    g_log.push_back(tag + "." + std::string(n));
+  }
 };
 
 // Records the order of draws so tests can read what lies on top.
 struct DrawRecorder : plat::Video {
-  std::vector<int> drawn;  // texture ids in draw order
+  std::vector<int> drawn;          // texture ids in draw order
   std::vector<std::string> texts;  // texts in draw order
-  plat::TextureId LoadTexture(const std::string&, int* w, int* h) override { *w = *h = 144; return 0; }
-  void BeginFrame(plat::Rgba) override { drawn.clear(); texts.clear(); }
-  void DrawTexture(plat::TextureId t, const plat::Quad&, plat::Rgba) override { drawn.push_back(t); }
+  plat::TextureId LoadTexture(const std::string&, int* w, int* h) override {
+    *w = *h = 144;
+    return 0;
+  }
+  void BeginFrame(plat::Rgba) override {
+    drawn.clear();
+    texts.clear();
+  }
+  void DrawTexture(plat::TextureId t, const plat::Quad&, plat::Rgba) override {
+    drawn.push_back(t);
+  }
   void DrawText(const plat::TextRun& r) override { texts.push_back(r.text); }
   // Every character 10 design pixels wide, whatever the size: line breaks are easy to predict.
   float MeasureText(const std::string& t, float, bool) override { return 10.f * t.size(); }
@@ -54,7 +65,10 @@ struct DrawRecorder : plat::Video {
   void SetPointerOverTouchable(bool over) override { overTouchable.push_back(over); }
   std::vector<bool> overTouchable;  // one report a frame
   bool SaveScreenshot(const std::string&) override { return false; }
-  void WindowSize(int* w, int* h) override { *w = 854; *h = 480; }
+  void WindowSize(int* w, int* h) override {
+    *w = 854;
+    *h = 480;
+  }
   void StartTextInput() override {}
   void StopTextInput() override {}
 };
@@ -63,7 +77,10 @@ class EngineTest : public ::testing::Test {
  protected:
   DrawRecorder video;
   eng::Engine engine{eng::Services{&video, nullptr, nullptr, nullptr, nullptr}};
-  void SetUp() override { g_log.clear(); engine.SetSortingLayers({"Default", "Carta", "Fx"}); }
+  void SetUp() override {
+    g_log.clear();
+    engine.SetSortingLayers({"Default", "Carta", "Fx"});
+  }
   void Frames(int n, float dt = 1.f / 60) {
     for (int i = 0; i < n; ++i) engine.Frame(dt);
   }
@@ -343,10 +360,15 @@ TEST_F(EngineTest, ActiveInHierarchyFollowsFlagsAndParents) {
       {"middle off too", [&] { b->SetActive(false); }},
       {"grandparent on, middle still off", [&] { a->SetActive(true); }},
       {"middle on", [&] { b->SetActive(true); }},
-      {"moved under an inactive root", [&] { other->SetActive(false); b->SetParent(other); }},
+      {"moved under an inactive root",
+       [&] {
+         other->SetActive(false);
+         b->SetParent(other);
+       }},
       {"moved back to an active root", [&] { b->SetParent(a); }},
       {"made a root", [&] { c->SetParent(nullptr); }},
-      {"copy of an inactive subtree", [&] {
+      {"copy of an inactive subtree",
+       [&] {
          E().CreateObject("e", b);
          b->SetActive(false);  // an inactive template, as scenes keep them
          copy = E().Instantiate(*b, a);
@@ -421,7 +443,8 @@ TEST_F(EngineTest, SceneBuiltWithAnUnsetReferenceNamesComponentAndFieldOnce) {
   engine.LoadScene("A");
   Frames(1);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "engine: scene \"A\": (anonymous namespace)::Wired on \"left\" leaves _picture unset\n");
+  EXPECT_EQ(
+      err, "engine: scene \"A\": (anonymous namespace)::Wired on \"left\" leaves _picture unset\n");
 }
 
 std::shared_ptr<eng::AnimatorController> TurnController() {
@@ -467,7 +490,9 @@ TEST_F(EngineTest, TriggerPlaysClipWhoseEventsFireOnceAtTheirTime) {
 TEST_F(EngineTest, ClipEventsAndPathsThatReachNothingAreLoggedOnce) {
   struct Listed : eng::Behaviour<Listed> {
     int faces = 0;
-    void Events(eng::EventList& e) override { e("ShowFace", [this] { ++faces; }); }
+    void Events(eng::EventList& e) override {
+      e("ShowFace", [this] { ++faces; });
+    }
   };
   auto ctl = std::make_shared<eng::AnimatorController>();
   eng::Clip turn{"turn", 0.2f, false, {}, {}, ""};
@@ -676,13 +701,13 @@ TEST_F(EngineTest, TextFieldTakesTypedTextWholeOrNotAtAll) {
   };
   const Case cases[] = {
       {"Peña", "Peña", std::nullopt},
-      {"x\x01", "Peña", R::ControlCharacter},   // a control character spoils the whole paste
-      {"\xC3", "Peña", R::InvalidUtf8},         // a lead byte with no continuation
-      {"\xC0\xAF", "Peña", R::InvalidUtf8},     // an overlong '/'
-      {"\xED\xA0\x80", "Peña", R::InvalidUtf8}, // a lone surrogate
-      {"\xC2\x85", "Peña", R::ControlCharacter}, // C1 next line
-      {"yz", "Peña", R::Full},                  // six characters would not fit
-      {"€", "Peña€", std::nullopt},              // the fifth character, three bytes
+      {"x\x01", "Peña", R::ControlCharacter},     // a control character spoils the whole paste
+      {"\xC3", "Peña", R::InvalidUtf8},           // a lead byte with no continuation
+      {"\xC0\xAF", "Peña", R::InvalidUtf8},       // an overlong '/'
+      {"\xED\xA0\x80", "Peña", R::InvalidUtf8},   // a lone surrogate
+      {"\xC2\x85", "Peña", R::ControlCharacter},  // C1 next line
+      {"yz", "Peña", R::Full},                    // six characters would not fit
+      {"€", "Peña€", std::nullopt},               // the fifth character, three bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.piece);
@@ -838,7 +863,8 @@ TEST_F(EngineTest, FocusChangesReachActiveComponentsOnceAndCloseGoesToTheHandler
   GameObject* h = E().CreateObject("h");
   h->AddComponent<Foco>()->log = &oculto;
   h->SetActive(false);
-  for (auto k : {plat::InputKind::FocusLost, plat::InputKind::FocusLost, plat::InputKind::FocusGained})
+  for (auto k :
+       {plat::InputKind::FocusLost, plat::InputKind::FocusLost, plat::InputKind::FocusGained})
     engine.InjectEvent({k, 0, 0, 0, {}});
   Frames(1);
   EXPECT_EQ(activo, (std::vector<bool>{false, true}));
@@ -862,7 +888,8 @@ struct Cover : eng::Overlay {
   void Step(float, std::vector<plat::InputEvent>& events) override {
     ++steps;
     std::erase_if(events, [&](const plat::InputEvent& e) {
-      const bool mine = e.kind != plat::InputKind::Quit && (covering || (e.x >= fromX && e.x < toX));
+      const bool mine =
+          e.kind != plat::InputKind::Quit && (covering || (e.x >= fromX && e.x < toX));
       if (mine) taken.push_back(e.kind);
       return mine;
     });

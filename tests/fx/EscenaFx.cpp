@@ -1,12 +1,12 @@
 #include "EscenaFx.h"
 
+#include <cmath>
+
 #include "audio/Sonido.h"
 #include "fx/ControlFx.h"
 #include "fx/Fondo.h"
 #include "fx/Hud.h"
 #include "scenes/Contenido.h"
-
-#include <cmath>
 
 EscenaFx::EscenaFx(const OpcionesEscena& o) : MotorNulo(o.lang), opciones_(o) {
   engine->RegisterScene("Juego", [this] { Construir(); });

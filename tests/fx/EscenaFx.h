@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "MotorNulo.h"
 #include "core/Core.h"
 #include "engine/Engine.h"
-#include "MotorNulo.h"
 
 class ControlFx;
 class Fondo;

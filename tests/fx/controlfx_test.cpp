@@ -185,7 +185,8 @@ TEST(ControlFx, FireworksDrawXThenYAndNeverReachTheUpperBounds) {
 }
 
 // Frame numbers (from 1) at which the explosions of a roulette prize sound.
-std::vector<int> FuegosDelPremio(EscenaFx& e, const std::vector<int>& cantidades, float dt, int frames) {
+std::vector<int> FuegosDelPremio(EscenaFx& e, const std::vector<int>& cantidades, float dt,
+                                 int frames) {
   e.Frames(1, dt);  // so the first step of each routine sees a frame of dt
   e.Sonidos();
   for (int n : cantidades) e.fx->CrearRuletaPremio(n);

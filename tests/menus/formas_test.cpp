@@ -52,7 +52,9 @@ Caja Vista() {
   const eng::Camera& c = E().camera;
   return Alrededor(c.position, {2 * c.HalfWidth(), 2 * c.HalfHeight()});
 }
-Caja DeColisionador(const eng::BoxCollider2D& c) { return Alrededor(c.WorldCentre(), c.WorldSize()); }
+Caja DeColisionador(const eng::BoxCollider2D& c) {
+  return Alrededor(c.WorldCentre(), c.WorldSize());
+}
 Caja DeDibujo(const eng::SpriteRenderer& r) {
   const eng::Vec2 s = r.gameObject()->WorldScale();
   return Alrededor(r.gameObject()->WorldPosition(),
@@ -71,8 +73,8 @@ class Formas : public ::testing::TestWithParam<Forma> {
 
   void SetUp() override {
     dataDir = std::filesystem::temp_directory_path() /
-              ("formas-" + std::to_string(::getpid()) + "-" +
-               std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
+              ("formas-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().w) + "x" +
+               std::to_string(GetParam().h));
     std::filesystem::remove_all(dataDir);
   }
   void TearDown() override {
@@ -146,7 +148,8 @@ TEST_P(Formas, TheNoticeIsReadWholeAboveTheBanner) {
   EXPECT_LE(izq + ancho, v.der) << v;
   // Letters no smaller than at 4:3, where the panel is most squeezed.
   EXPECT_GE(label->size * texto->WorldScale().y, 0.22f * 0.78f);
-  auto* marco = E().FindObject("EjePoliticas")->Children().front()->GetComponent<eng::SpriteRenderer>();
+  auto* marco =
+      E().FindObject("EjePoliticas")->Children().front()->GetComponent<eng::SpriteRenderer>();
   ASSERT_TRUE(marco && marco->sprite);
   const Caja panel = DeDibujo(*marco);
   Caja encima = v;
@@ -157,8 +160,10 @@ TEST_P(Formas, TheNoticeIsReadWholeAboveTheBanner) {
     ASSERT_TRUE(col) << b;
     EXPECT_TRUE(panel.Contiene(DeColisionador(*col))) << b << " " << DeColisionador(*col);
   }
-  EXPECT_FALSE(DeColisionador(*Colisionador("Acepto")).Corta(DeColisionador(*Colisionador("Politicas"))));
-  EXPECT_FALSE(DeColisionador(*Colisionador("NoAcepto")).Corta(DeColisionador(*Colisionador("Politicas"))));
+  EXPECT_FALSE(
+      DeColisionador(*Colisionador("Acepto")).Corta(DeColisionador(*Colisionador("Politicas"))));
+  EXPECT_FALSE(
+      DeColisionador(*Colisionador("NoAcepto")).Corta(DeColisionador(*Colisionador("Politicas"))));
 }
 
 TEST_P(Formas, TheMenusButtonsStayApartOnScreenAndHoldTheirWords) {
@@ -180,7 +185,8 @@ TEST_P(Formas, TheMenusButtonsStayApartOnScreenAndHoldTheirWords) {
     const auto* label = o->GetComponentInChildren<eng::TextLabel>();
     if (!label || label->text.empty()) continue;
     const float alto = label->size * std::fabs(label->gameObject()->WorldScale().y);
-    const float ancho = E().services().video->MeasureText(label->text, alto * ppu, label->bold) / ppu;
+    const float ancho =
+        E().services().video->MeasureText(label->text, alto * ppu, label->bold) / ppu;
     EXPECT_LE(ancho, caja.der - caja.izq) << o->name << ": \"" << label->text << "\"";
   }
   EXPECT_GE(botones, 8);
@@ -199,9 +205,9 @@ TEST_P(Formas, TheTablesControlsStayApartAndItsVeilsCoverTheView) {
   // The keys reach them wherever the window's shape puts them.
   for (const eng::BoxCollider2D* col : {pausa, salir}) {
     const auto t = E().FocusTargets();
-    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [col](const eng::FocusTarget& f) {
-      return f.collider == col;
-    })) << col->gameObject()->name << " out of the keys' reach";
+    EXPECT_TRUE(std::any_of(t.begin(), t.end(),
+                            [col](const eng::FocusTarget& f) { return f.collider == col; }))
+        << col->gameObject()->name << " out of the keys' reach";
   }
   Mesa()->AbrirPausa();
   Segundos(1);

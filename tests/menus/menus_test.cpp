@@ -76,7 +76,9 @@ class Recorrido : public ::testing::Test {
     return -1;
   }
   bool Salio() const { return E().services().device->QuitRequested(); }
-  std::optional<std::string> Texto(const std::string& objeto) const { return test::TextoDe(objeto); }
+  std::optional<std::string> Texto(const std::string& objeto) const {
+    return test::TextoDe(objeto);
+  }
   int Panel() const {
     auto c = E().FindComponents<CanvasMenu>();
     return c.empty() ? -2 : c.front()->NumCanvas;
@@ -177,7 +179,8 @@ TEST_F(Recorrido, TextsAndPolicyPageFollowTheLanguage) {
     EXPECT_EQ(Texto("Botonsiu"), c.acepto);
     EXPECT_EQ(Texto("Botonno"), c.no);
     EXPECT_EQ(Texto("Botonpoliticas"), c.politicas);
-    EXPECT_EQ(Texto("Titulo"), "Tres Picos   V 1." + std::to_string(Core::Superviviente()->Version));
+    EXPECT_EQ(Texto("Titulo"),
+              "Tres Picos   V 1." + std::to_string(Core::Superviviente()->Version));
     const std::string aviso = Texto("Textopoliticas").value_or("");
     EXPECT_EQ(aviso.rfind(c.aviso, 0), 0u) << aviso;
     EXPECT_EQ(aviso.back(), '.') << "no line break at the end";
@@ -282,7 +285,8 @@ TEST_F(Recorrido, NoPanelOpensOnceAGameTypeIsChosenAndTheTableStartsRunning) {
     const char* panel;
     double tras;  // seconds after the game type's tap
   };
-  for (const Caso& c : {Caso{"PanelOpciones", 0.1}, Caso{"PanelRecords", 0.5}, Caso{"PanelLogros", 0.8}}) {
+  for (const Caso& c :
+       {Caso{"PanelOpciones", 0.1}, Caso{"PanelRecords", 0.5}, Caso{"PanelLogros", 0.8}}) {
     SCOPED_TRACE(std::string(c.panel) + " after " + std::to_string(c.tras));
     std::filesystem::remove_all(dataDir);
     ajustar = [](Ajustes& a) { a.anunciosOff = true; };

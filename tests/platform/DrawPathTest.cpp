@@ -18,13 +18,13 @@ TEST(DrawPath, HintThenSettingThenTheMachineDecide) {
     bool unlessSoftwareGl;
   };
   const Case cases[] = {
-      {"", "", false, DrawPath::Cpu, false},             // no GPU: GL is never touched
+      {"", "", false, DrawPath::Cpu, false},  // no GPU: GL is never touched
       {"", "auto", false, DrawPath::Cpu, false},
-      {"", "", true, DrawPath::Gpu, true},               // a GPU, unless its GL is software
+      {"", "", true, DrawPath::Gpu, true},  // a GPU, unless its GL is software
       {"", "auto", true, DrawPath::Gpu, true},
-      {"", "cpu", true, DrawPath::Cpu, false},           // the setting over the machine
-      {"", "gpu", false, DrawPath::Gpu, false},          // asked for: kept even if software
-      {"software", "", true, DrawPath::Cpu, false},      // the hint over everything
+      {"", "cpu", true, DrawPath::Cpu, false},       // the setting over the machine
+      {"", "gpu", false, DrawPath::Gpu, false},      // asked for: kept even if software
+      {"software", "", true, DrawPath::Cpu, false},  // the hint over everything
       {"software", "gpu", true, DrawPath::Cpu, false},
       {"opengl", "cpu", false, DrawPath::Gpu, false},
       {"opengles2", "", false, DrawPath::Gpu, false},
@@ -46,8 +46,8 @@ TEST(DrawPath, FindsGpuDeviceNodes) {
   };
   const Case cases[] = {
       {{}, false},
-      {{"dri/"}, false},                  // the folder alone
-      {{"dri/by-path/"}, false},          // only udev's links folder
+      {{"dri/"}, false},          // the folder alone
+      {{"dri/by-path/"}, false},  // only udev's links folder
       {{"dri/renderD128"}, true},
       {{"dri/card0"}, true},
       {{"nvidia0"}, true},

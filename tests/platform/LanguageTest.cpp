@@ -94,8 +94,12 @@ const NameCase kNames[] = {
 // headless game send the same language.
 TEST(Language, AnUnsetLocaleIsEnglish) {
   const std::pair<const char*, const char*> casos[] = {
-      {"", "en-US"},          {"C", "en-US"},         {"C.UTF-8", "en-US"},
-      {"POSIX", "en-US"},     {"es_ES.UTF-8", "es_ES.UTF-8"}, {"de-AT", "de-AT"},
+      {"", "en-US"},
+      {"C", "en-US"},
+      {"C.UTF-8", "en-US"},
+      {"POSIX", "en-US"},
+      {"es_ES.UTF-8", "es_ES.UTF-8"},
+      {"de-AT", "de-AT"},
   };
   for (const auto& [code, esperado] : casos) {
     EXPECT_EQ(LocaleOrDefault(code), esperado) << "code \"" << code << "\"";

@@ -41,7 +41,7 @@ TEST_F(OpenAlTest, DecodesCommonWavShapes) {
       {"stereo16.wav", {2, 22050, 16, 22050}, 1.0f},
       {"mono8.wav", {1, 8000, 8, 4000}, 0.5f},  // converted to 16 bits
       {"stereo24.wav", {2, 48000, 24, 12000}, 0.25f},
-      {"listed.wav", {1, 8000, 16, 4000, true}, 0.5f},  // a chunk before "fmt "
+      {"listed.wav", {1, 8000, 16, 4000, true}, 0.5f},      // a chunk before "fmt "
       {"cut.wav", {1, 8000, 16, 4000, false, 8000}, 0.5f},  // plays what the file holds
   };
   const SourceId s = audio.CreateSource();

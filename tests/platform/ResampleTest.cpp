@@ -10,7 +10,9 @@
 namespace plat::soft {
 namespace {
 
-std::shared_ptr<const Image> Shared(Image img) { return std::make_shared<const Image>(std::move(img)); }
+std::shared_ptr<const Image> Shared(Image img) {
+  return std::make_shared<const Image>(std::move(img));
+}
 
 // A glow: see-through at its rim, opaque at its heart.
 Image Glow(int size) {
@@ -34,9 +36,12 @@ TEST(ResampleCache, DrawsGiveTheBytesTheyGaveUncached) {
     bool flipH;
   };
   const Case cases[] = {
-      {"shrunk to half", card, 11.5f, 15.5f, false}, {"shrunk a little", card, 20.2f, 27.1f, false},
-      {"a glow shrunk", glow, 21.4f, 21.4f, false},  {"magnified a little", glow, 33.3f, 32.6f, false},
-      {"magnified", glow, 61.7f, 44.2f, false},      {"stretched one way", card, 9.6f, 77.3f, false},
+      {"shrunk to half", card, 11.5f, 15.5f, false},
+      {"shrunk a little", card, 20.2f, 27.1f, false},
+      {"a glow shrunk", glow, 21.4f, 21.4f, false},
+      {"magnified a little", glow, 33.3f, 32.6f, false},
+      {"magnified", glow, 61.7f, 44.2f, false},
+      {"stretched one way", card, 9.6f, 77.3f, false},
       {"mirrored", card, 40.5f, 35.5f, true},
   };
   const Rect clip{0, 0, 200, 120};
@@ -48,7 +53,8 @@ TEST(ResampleCache, DrawsGiveTheBytesTheyGaveUncached) {
       for (int frame = 0; frame < 3; ++frame) {
         std::vector<Draw> draws;
         for (int i = 0; i < 3; ++i) {
-          Draw d = Place(*c.img, 3.3f + 62.7f * i + 2 * frame, 5.6f + 9.1f * i + 3 * frame, c.w, c.h);
+          Draw d =
+              Place(*c.img, 3.3f + 62.7f * i + 2 * frame, 5.6f + 9.1f * i + 3 * frame, c.w, c.h);
           d.flipH = c.flipH;
           d.blend = blend;
           if (i == 1) d.r = 90, d.a = 170;  // tinted, half see-through
@@ -79,8 +85,10 @@ TEST(ResampleCache, DrawsGiveTheBytesTheyGaveUncached) {
 // Laid on whole pixels a draw covers the pixels it covered, no more and no fewer.
 TEST(ResampleCache, OnPixelsCoversTheSamePixels) {
   const Image white = Picture(8, 8, [](int, int) { return Argb(255, 255, 255, 255); });
-  const float places[][4] = {{2.5f, 3.5f, 10, 7},     {2.49f, 3.51f, 10.02f, 6.98f},
-                             {0.1f, 0.9f, 0.7f, 0.7f}, {-3.3f, 4.7f, 17.25f, 9.5f},
+  const float places[][4] = {{2.5f, 3.5f, 10, 7},
+                             {2.49f, 3.51f, 10.02f, 6.98f},
+                             {0.1f, 0.9f, 0.7f, 0.7f},
+                             {-3.3f, 4.7f, 17.25f, 9.5f},
                              {5, 6, 8, 8}};
   for (const auto& p : places) {
     SCOPED_TRACE(::testing::Message() << p[0] << "," << p[1] << " " << p[2] << "x" << p[3]);
@@ -109,14 +117,16 @@ TEST(ResampleCache, StaysWithinItsBudgetAndForgetsWhatIsNoLongerDrawn) {
   for (int frame = 0; frame < 40; ++frame) {
     cache.BeginFrame(cv.w, cv.h);
     for (int size = 12; size < 40; size += 3) {
-      const Draw d = OnPixels(Place(*glow, 4, 4, static_cast<float>(size), static_cast<float>(size)));
+      const Draw d =
+          OnPixels(Place(*glow, 4, 4, static_cast<float>(size), static_cast<float>(size)));
       cache.Use(cv.T(), d, cv.All(), glow);
     }
     ASSERT_LE(cache.Bytes(), budget) << "frame " << frame;
   }
   EXPECT_GT(cache.Entries(), 0u);
   // Pictures no frame draws go after a while.
-  for (uint64_t frame = 0; frame <= ResampleCache::kKeepFrames; ++frame) cache.BeginFrame(cv.w, cv.h);
+  for (uint64_t frame = 0; frame <= ResampleCache::kKeepFrames; ++frame)
+    cache.BeginFrame(cv.w, cv.h);
   EXPECT_EQ(cache.Entries(), 0u);
   EXPECT_EQ(cache.Bytes(), 0u);
 }

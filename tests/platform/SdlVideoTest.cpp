@@ -136,7 +136,8 @@ class SdlVideoTest : public ::testing::TestWithParam<const char*> {
     std::vector<Uint8> px(static_cast<size_t>(w * h * 4));
     SDL_Window* window = SDL_GetWindowFromID(v.WindowId());
     if (SDL_Renderer* r = SDL_GetRenderer(window)) {
-      if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) px.clear();
+      if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0)
+        px.clear();
       return px;
     }
     SDL_Surface* s = SDL_GetWindowSurface(window);
@@ -153,7 +154,8 @@ class SdlVideoTest : public ::testing::TestWithParam<const char*> {
     int differ = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const Uint8* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        const Uint8* p =
+            &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
         if (!Near(Rgb{p[0], p[1], p[2]}, shot.At(x, y), 2)) ++differ;
       }
     return differ;
@@ -271,8 +273,8 @@ TEST_P(SdlVideoTest, AWindowNarrowerThanFourThirdsShowsMoreRowsAndNoBars) {
     const Point o = lb.ToOutput({dx, dy});
     return shot->At(static_cast<int>(o.x), static_cast<int>(o.y));
   };
-  EXPECT_TRUE(Near(shot->At(200, 2), kBlue));    // no bar above
-  EXPECT_TRUE(Near(shot->At(200, 397), kRed));   // nor below: the red square reaches the edge
+  EXPECT_TRUE(Near(shot->At(200, 2), kBlue));   // no bar above
+  EXPECT_TRUE(Near(shot->At(200, 397), kRed));  // nor below: the red square reaches the edge
   EXPECT_TRUE(Near(at(320, 600), kRed));
   EXPECT_TRUE(Near(at(20, 470), kBlue));
 }
@@ -378,7 +380,8 @@ TEST_P(SdlVideoTest, PrefetchedPicturesAreDecodedBeforeTheyAreDrawn) {
   ASSERT_EQ(v->PicturesHeld(), 3u);
   for (const std::string& p : paths) std::remove(p.c_str());
   auto shot = Frame(*v, kBlueClear, [&] {
-    for (int i = 0; i < 3; ++i) v->DrawTexture(loaded[static_cast<size_t>(i)].id, {150.f + 250 * i, 240, 100, 100, 0}, {});
+    for (int i = 0; i < 3; ++i)
+      v->DrawTexture(loaded[static_cast<size_t>(i)].id, {150.f + 250 * i, 240, 100, 100, 0}, {});
   });
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Near(shot->At(75 + 125 * i, 120), colours[i])) << i;
 }
@@ -400,8 +403,9 @@ TEST_P(SdlVideoTest, ArtShownAtHalfSizeComesFromItsHalfSizeCopy) {
   };
   const Case cases[] = {{40, cpu ? kRed : kGreen}, {200, kGreen}, {40, kGreen}};
   for (const Case& c : cases) {
-    auto shot = Frame(*v, kBlueClear,
-                      [&] { v->DrawTexture(loaded[0].id, {400, 240, c.designPx, c.designPx, 0}, {}); });
+    auto shot = Frame(*v, kBlueClear, [&] {
+      v->DrawTexture(loaded[0].id, {400, 240, c.designPx, c.designPx, 0}, {});
+    });
     EXPECT_TRUE(Near(shot->At(200, 120), c.expected)) << c.designPx << " design pixels";
   }
 }
@@ -431,7 +435,8 @@ TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {
       {"the same again", {table, cardAt300, sparkAt(600, 100)}, {600, 100}},
       {"the spark moves", {table, cardAt300, sparkAt(650, 120)}, {650, 120}},
       {"and moves on", {table, cardAt300, sparkAt(700, 140)}, {700, 140}},
-      {"the card moves too", {table, {card, {320, 250, 100, 140, 0}, {}}, sparkAt(120, 60)},
+      {"the card moves too",
+       {table, {card, {320, 250, 100, 140, 0}, {}}, sparkAt(120, 60)},
        {120, 60}},
       {"the felt fades", {{felt, {427, 240, 854, 480, 0}, {1, 1, 1, 0.5f}}, cardAt300}, {-1, 0}},
       {"nothing", {}, {-1, 0}},
@@ -443,7 +448,8 @@ TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {
     });
     EXPECT_EQ(UnlikeShot(*v, *shot, 427, 240), 0) << "pixels of the window unlike the screenshot";
     if (s.sparkAt.x >= 0) {
-      const Rgb got = shot->At(static_cast<int>(s.sparkAt.x / 2), static_cast<int>(s.sparkAt.y / 2));
+      const Rgb got =
+          shot->At(static_cast<int>(s.sparkAt.x / 2), static_cast<int>(s.sparkAt.y / 2));
       EXPECT_TRUE(Near(got, kBlue)) << Str(got);
     }
     if (s.sparkAt.x != 600 && !s.draws.empty()) {
@@ -483,7 +489,9 @@ TEST_P(SdlVideoTest, WindowShowsEachFrameAsAskedWhileCardsComeAndGo) {
       {"the same again", table},
       {"a card moves", with([](auto& t) { t[3].q.cx += 38; })},
       {"it stays there", with([](auto& t) { t[3].q.cx += 38; })},
-      {"a card fades", with([](auto& t) { t[3].q.cx += 38, t[5].tint = {1, 1, 1, 0.4f}; })},
+      {"a card fades", with([](auto& t) {
+         t[3].q.cx += 38, t[5].tint = {1, 1, 1, 0.4f};
+       })},
       {"a card goes", with([](auto& t) { t.erase(t.begin() + 2); })},
       {"one comes over two others", with([&](auto& t) {
          t.erase(t.begin() + 2);
@@ -801,7 +809,7 @@ TEST_P(SdlVideoTest, KeysAndPadBecomeNavigation) {
   key(SDLK_SPACE, 1);  // held: one press only
   key(SDLK_d, 0);
   key(SDLK_d, 1);
-  key(SDLK_q, 0);   // unknown keys: nothing
+  key(SDLK_q, 0);  // unknown keys: nothing
   key(SDLK_F1, 0);
   key(SDLK_TAB, 0);
   button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
@@ -811,10 +819,10 @@ TEST_P(SdlVideoTest, KeysAndPadBecomeNavigation) {
   button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
   button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X);  // unknown: nothing
   button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE);
-  axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);  // leans right: one move
-  axis(SDL_CONTROLLER_AXIS_LEFTX, 25000);  // still leaning: nothing more
-  axis(SDL_CONTROLLER_AXIS_LEFTX, 12000);  // in the dead zone: still the same lean
-  axis(SDL_CONTROLLER_AXIS_LEFTX, 0);      // back: the lean is over
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);   // leans right: one move
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 25000);   // still leaning: nothing more
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 12000);   // in the dead zone: still the same lean
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 0);       // back: the lean is over
   axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);  // up
   axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
   axis(SDL_CONTROLLER_AXIS_RIGHTX, 32000);  // the right stick moves nothing
@@ -965,7 +973,7 @@ TEST(SdlVideoPaths, CpuAndGlDrawOneFrameAlike) {
         v.DrawTexture(felt, {427, 240, 700, 380, 0}, {});
       v.DrawTexture(card, {200, 150, 200, 100, 30}, {});
       v.DrawTexture(card, {560, 150, -160, 80, -15}, {1, 1, 1, 0.7f});  // mirrored
-      v.DrawTexture(card, {420, 360, 60, 30, 0}, {1, 0.5f, 0.5f, 1});    // far smaller
+      v.DrawTexture(card, {420, 360, 60, 30, 0}, {1, 0.5f, 0.5f, 1});   // far smaller
       TextRun run;
       run.text = "Tres Picos 123";
       run.x = 427;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "SoftPictures.h"
 #include "platform/soft/Raster.h"
 #include "platform/soft/RasterDetail.h"
-#include "SoftPictures.h"
 
 namespace plat::soft {
 namespace {

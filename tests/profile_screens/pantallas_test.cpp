@@ -93,7 +93,9 @@ class Pantallas : public ::testing::Test {
     return out.str();
   }
   void Abrir(const char* panel) { Guion(std::string("tap button ") + panel + "\nwait 0.7\n"); }
-  std::optional<std::string> Texto(const std::string& objeto) const { return test::TextoDe(objeto); }
+  std::optional<std::string> Texto(const std::string& objeto) const {
+    return test::TextoDe(objeto);
+  }
   bool Activo(const std::string& objeto) const { return E().FindObject(objeto) != nullptr; }
   static std::string Estado() { return EstadoJson(); }
   Logros* Tablero() const {
@@ -439,12 +441,14 @@ TEST_F(NombreEnServidor, TheScreenAndTheServerJudgeANameAlike) {
     Lanzar("Menu", "en-US", servidor->Base());
     Escribir(c.nombre);
     const std::string aviso = Texto("TxtAviso").value_or("");
-    const casos::Veredicto pantalla = aviso == "very short name"          ? casos::Veredicto::Corto
-                                      : aviso == "very long name"         ? casos::Veredicto::Largo
-                                      : aviso == "characters not allowed" ? casos::Veredicto::Control
-                                                                          : casos::Veredicto::Valido;
+    const casos::Veredicto pantalla = aviso == "very short name"  ? casos::Veredicto::Corto
+                                      : aviso == "very long name" ? casos::Veredicto::Largo
+                                      : aviso == "characters not allowed"
+                                          ? casos::Veredicto::Control
+                                          : casos::Veredicto::Valido;
     EXPECT_EQ(pantalla, c.veredicto) << aviso;
-    EXPECT_EQ(sesion->perfil().DatosNombre, c.veredicto == casos::Veredicto::Valido ? c.nombre : "");
+    EXPECT_EQ(sesion->perfil().DatosNombre,
+              c.veredicto == casos::Veredicto::Valido ? c.nombre : "");
     const bool servidorAcepta = !sesion->servidor().EnvioNombre(c.nombre).has_value();
     EXPECT_EQ(servidorAcepta, c.veredicto == casos::Veredicto::Valido);
   }
@@ -457,7 +461,8 @@ TEST_F(NombreEnServidor, TheFillerIsNeverSentAndAStoredNameCanBeChanged) {
     const char* texto;
     const char* aviso;
   };
-  for (const Caso& c : {Caso{"ab", "very short name"}, Caso{"Abcdefghijklmnopq", "very long name"}}) {
+  for (const Caso& c :
+       {Caso{"ab", "very short name"}, Caso{"Abcdefghijklmnopq", "very long name"}}) {
     SCOPED_TRACE(c.texto);
     fs::remove_all(dir / "data");
     Lanzar("Menu", "en-US", servidor->Base());

@@ -1,6 +1,8 @@
 // The bonus roulette on its own: the real roulette object and card template
 // of the table scene on the null platform, with the table's two callbacks
 // recorded instead of a table.
+#include "roulette/Ruleta.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "MotorNulo.h"
 #include "audio/Sonido.h"
 #include "core/Core.h"
-#include "roulette/Ruleta.h"
 #include "scenes/Contenido.h"
 #include "scenes/ContenidoCartas.h"
 #include "scenes/ContenidoRuleta.h"
@@ -66,7 +67,7 @@ struct Escena : MotorNulo {
   }
 };
 
-const std::vector<std::pair<int, int>> kTabla{{100, 3},   {200, 6},   {500, 9}, {500, 9},
+const std::vector<std::pair<int, int>> kTabla{{100, 3},   {200, 6},   {500, 9},  {500, 9},
                                               {1000, 12}, {2000, 15}, {4000, 20}};
 
 TEST(Ruleta, EveryShowingLaysTheSevenPrizesFaceDownInARow) {

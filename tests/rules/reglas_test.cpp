@@ -166,8 +166,8 @@ std::vector<int32_t> Bonos(TipoJuego tipo, const std::string& guion) {
       EXPECT_TRUE(reglas::CartaSeleccionar(Mesa(), e, 27).Fallo());
     } else if (c == 'd') {
       EXPECT_TRUE(reglas::MazoRobar(e));
-      e.top =
-          static_cast<unsigned char>(e.mesa[static_cast<size_t>(siguiente) - 1]);  // back on the run: a stage set up by hand
+      e.top = static_cast<unsigned char>(
+          e.mesa[static_cast<size_t>(siguiente) - 1]);  // back on the run: a stage set up by hand
     } else {
       const Resultado r = reglas::CartaSeleccionar(Mesa(), e, siguiente++);
       EXPECT_TRUE(r.Jugada());

@@ -115,7 +115,9 @@ TEST(ValidateConfig, RejectsValuesThatCannotWork) {
       with([](Config& c) { c.dbPool = -1; }),
       with([](Config& c) { c.cacheMiB = 0; }),
       with([](Config& c) { c.mmapMiB = -1; }),
-      with([](Config& c) { c.trustedProxies = {"127.0.0.1", "localhost"}; }),
+      with([](Config& c) {
+        c.trustedProxies = {"127.0.0.1", "localhost"};
+      }),
       with([](Config& c) { c.bind = "localhost"; }),
       with([](Config& c) { c.bind = ""; }),
       with([](Config& c) { c.dbPath = std::string("scores.db\0x", 11); }),

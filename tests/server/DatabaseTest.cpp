@@ -137,7 +137,6 @@ TEST(DatabaseUpgrade, RefusesAFileOfANewerServer) {
   EXPECT_EQ(UserVersion(path), 4);
 }
 
-
 // Each score is written only when it rises, one statement per score: whichever rises, the
 // others and the rest of the row stay as they were, and the rankings (read from the score
 // indexes) follow exactly.
@@ -256,14 +255,13 @@ TEST(DatabaseBatch, SendsQueuedBehindALockMergeWithinOneCommit) {
     int32_t classic, fun, extreme;
   };
   //                               who classic  fun extreme
-  const std::vector<Send> sends = {{1,   500,   10,   70},   // new row
-                                   {2,   100,  200,  300},
-                                   {1,   400,   20,   60},   // only fun rises
-                                   {3,     0,    0,    5},   // a named row's first scores
-                                   {2,   900,  100,  100},   // only classic rises
-                                   {1,   450,   15,   80},   // only extreme rises
-                                   {4,     1,    1,    1},   // new row
-                                   {3,     7,    0,    0}};
+  const std::vector<Send> sends = {{1, 500, 10, 70},                      // new row
+                                   {2, 100, 200, 300}, {1, 400, 20, 60},  // only fun rises
+                                   {3, 0, 0, 5},        // a named row's first scores
+                                   {2, 900, 100, 100},  // only classic rises
+                                   {1, 450, 15, 80},    // only extreme rises
+                                   {4, 1, 1, 1},        // new row
+                                   {3, 7, 0, 0}};
   const std::vector<std::array<int32_t, 3>> expected = {
       {500, 20, 80}, {900, 200, 300}, {7, 0, 5}, {1, 1, 1}};
 

@@ -186,9 +186,9 @@ void WriteFirstPostgresSchema(const std::string& location,
   )sql");
   for (const auto& [id, name] : names) {
     const char* values[] = {id.c_str(), name.c_str()};
-    PGresult* result = PQexecParams(
-        db, "INSERT INTO installation (id, name, name_key) VALUES ($1, $2, lower($2))", 2, nullptr,
-        values, nullptr, nullptr, 0);
+    PGresult* result =
+        PQexecParams(db, "INSERT INTO installation (id, name, name_key) VALUES ($1, $2, lower($2))",
+                     2, nullptr, values, nullptr, nullptr, 0);
     EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(db);
     PQclear(result);
   }
@@ -200,14 +200,19 @@ TEST_F(MigrateTest, AnOlderSchemaGivesStoredNamesTodaysKeysAndTheFirstHolderKeep
   WriteFirstPostgresSchema(db_, {{bill, "Bill99"},
                                  {billCopy, "BiII99"},
                                  {pablo, "Pablo"},
-                                 {copy, "\xE1\x8F\xA2"  // Cherokee TLV
-                                        "ablo"}});
+                                 {copy,
+                                  "\xE1\x8F\xA2"  // Cherokee TLV
+                                  "ablo"}});
   auto store = MakeStore(db_, false, 1);
   store->Open();
   EXPECT_EQ(store->CountInstallations(), 4u);
   EXPECT_EQ(store->Find(billCopy)->name, "BiII99") << "nobody loses a name";
   EXPECT_EQ(store->ClaimName(billCopy, "BiII99", 2, 1), Store::ClaimResult::kTaken);
-  EXPECT_EQ(store->ClaimName(copy, "\xE1\x8F\xA2" "ablo", 2, 1), Store::ClaimResult::kTaken);
+  EXPECT_EQ(store->ClaimName(copy,
+                             "\xE1\x8F\xA2"
+                             "ablo",
+                             2, 1),
+            Store::ClaimResult::kTaken);
   EXPECT_EQ(store->ClaimName(MakeId(5), "PABLO", 2, 1), Store::ClaimResult::kTaken);
   EXPECT_EQ(store->ClaimName(bill, "bill99", 2, 1), Store::ClaimResult::kAccepted);
   // Opened again, it changes nothing more.
@@ -228,7 +233,8 @@ TEST(RedactLocation, HidesPasswordsAndNothingElse) {
        "postgresql://scores:***@db1:5432/trespicos"},
       {"postgres://u:p@h/d?sslmode=require&password=x&connect_timeout=5",
        "postgres://u:***@h/d?sslmode=require&password=***&connect_timeout=5"},
-      {"postgresql:///trespicos?host=/run/postgresql", "postgresql:///trespicos?host=/run/postgresql"},
+      {"postgresql:///trespicos?host=/run/postgresql",
+       "postgresql:///trespicos?host=/run/postgresql"},
   };
   for (const Case& c : cases) EXPECT_EQ(RedactLocation(c.location), c.logged) << c.location;
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Names.h"
 #include "CasosNombre.h"
+#include "Names.h"
 
 namespace tpserver {
 namespace {
@@ -57,10 +57,10 @@ TEST(CheckName, AppliesTheServerRules) {
       {"\xCD\x8F\xCD\x8F\xCD\x8F", NameProblem::kBlank},              // grapheme joiner
       {"\xEF\xB8\x8F\xEF\xB8\x8F\xEF\xB8\x8F", NameProblem::kBlank},  // variation selector
       {"\xF3\xA0\x81\x81\xF3\xA0\x81\x82\xF3\xA0\x81\x83", NameProblem::kBlank},  // tags
-      {"\xE2\x81\xA2\xE2\x81\xA2\xE2\x81\xA2", NameProblem::kBlank},  // invisible times
+      {"\xE2\x81\xA2\xE2\x81\xA2\xE2\x81\xA2", NameProblem::kBlank},              // invisible times
       {"\xE1\xA0\x8E\xE1\xA0\x8E\xE1\xA0\x8E", NameProblem::kBlank},  // Mongolian separator
       {"\xD8\x9C\xD8\x9C\xD8\x9C", NameProblem::kBlank},              // Arabic letter mark
-      {"\xC2\xAD\xE2\xA0\x80 \xEF\xB8\x8F", NameProblem::kBlank},   // a mixture
+      {"\xC2\xAD\xE2\xA0\x80 \xEF\xB8\x8F", NameProblem::kBlank},     // a mixture
       {"\xC2\xAD"
        "Ana",
        NameProblem::kNone},  // with something visible the name stands
@@ -101,7 +101,8 @@ TEST(NameKey, FoldsCaseInEveryScript) {
        "Ana",
        "ANA"},
       {"BIII99", "biii99"},
-      {"\xCE\x97\xCE\x9B\xCE\x99\xCE\x9F\xCE\xA3", "\xCE\xB7\xCE\xBB\xCE\xB9\xCE\xBF\xCF\x82"},  // ΗΛΙΟΣ / ηλιος
+      {"\xCE\x97\xCE\x9B\xCE\x99\xCE\x9F\xCE\xA3",
+       "\xCE\xB7\xCE\xBB\xCE\xB9\xCE\xBF\xCF\x82"},  // ΗΛΙΟΣ / ηλιος
   };
   for (const auto& [a, b] : same) {
     EXPECT_TRUE(SameName(a, b)) << a << " / " << b;
@@ -111,8 +112,10 @@ TEST(NameKey, FoldsCaseInEveryScript) {
       {"Jos\xC3\xA8", "Jos\xC3\xA9"},
       {"Ana", "Anna"},
       {"A na", "Ana"},
-      {"\xE4\xB8\xAD\xE6\x96\x87\xE5\x90\x8D", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"},  // 中文名 / 中文字
-      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "\xF0\x9F\x98\x83\xF0\x9F\x98\x83\xF0\x9F\x98\x83"},
+      {"\xE4\xB8\xAD\xE6\x96\x87\xE5\x90\x8D",
+       "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"},  // 中文名 / 中文字
+      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+       "\xF0\x9F\x98\x83\xF0\x9F\x98\x83\xF0\x9F\x98\x83"},
       // Look-alikes taken before case do not merge letters that only share a capital.
       {"Ali", "All"},
       {"\xD0\xB2\xD0\xBE\xD0\xB2", "bob"},  // вов / bob
@@ -126,19 +129,19 @@ TEST(NameKey, FoldsCaseInEveryScript) {
 // Names that read the same on the records page are one name, however they were typed.
 TEST(NameKey, LookAlikesShareOneKey) {
   const std::pair<std::string_view, std::string_view> same[] = {
-      {"Ana M\xC2\xAA", "Ana Ma"},                        // feminine ordinal
+      {"Ana M\xC2\xAA", "Ana Ma"},  // feminine ordinal
       {"An\xE2\x80\x8B"
        "a M\xC2\xAA",
-       "Ana M\xC2\xAA"},                                    // zero-width space inside
-      {"\xD0\x90na M\xC2\xAA", "Ana M\xC2\xAA"},          // Cyrillic capital A
-      {"Jose\xCC\x81", "Jos\xC3\xA9"},                     // combining acute / precomposed
+       "Ana M\xC2\xAA"},                                // zero-width space inside
+      {"\xD0\x90na M\xC2\xAA", "Ana M\xC2\xAA"},        // Cyrillic capital A
+      {"Jose\xCC\x81", "Jos\xC3\xA9"},                  // combining acute / precomposed
       {"\xEF\xBC\xA1\xEF\xBD\x8E\xEF\xBD\x81", "Ana"},  // full-width letters
       {"An\xC2\xAD"
        "a",
-       "Ana"},                                               // soft hyphen
-      {"A  na", "A na"},                                     // HTML shows one space either way
-      {"A\xC2\xA0na", "A na"},                               // no-break space
-      {"Carrnen", "Carmen"},                                 // "rn" reads as "m"
+       "Ana"},                  // soft hyphen
+      {"A  na", "A na"},        // HTML shows one space either way
+      {"A\xC2\xA0na", "A na"},  // no-break space
+      {"Carrnen", "Carmen"},    // "rn" reads as "m"
       {"Paco1", "Pacol"},
       {"Stra\xC3\x9F"
        "e",
@@ -146,15 +149,15 @@ TEST(NameKey, LookAlikesShareOneKey) {
       // A capital that reads as another letter only before it is folded.
       {"\xE1\x8F\xA2"
        "ablo",
-       "Pablo"},                                 // Cherokee TLV, U+13E2
-      {"M\xE1\x8E\xAATEO", "Mateo"},          // Cherokee GO, U+13AA
-      {"BiII99", "Bill99"},                      // capital I reads as l
+       "Pablo"},                            // Cherokee TLV, U+13E2
+      {"M\xE1\x8E\xAATEO", "Mateo"},        // Cherokee GO, U+13AA
+      {"BiII99", "Bill99"},                 // capital I reads as l
       {"\xD0\x92\xD0\x9E\xD0\x92", "BOB"},  // Cyrillic ВОВ
       // A Hangul filler draws a blank: it is one, not an invisible character.
-      {"Sara\xE3\x85\xA4Luz", "Sara Luz"},    // U+3164
-      {"Sara\xE1\x85\x9FLuz", "Sara Luz"},    // U+115F
-      {"Sara\xE1\x85\xA0Luz", "Sara Luz"},    // U+1160
-      {"Sara\xEF\xBE\xA0Luz", "Sara Luz"},    // U+FFA0
+      {"Sara\xE3\x85\xA4Luz", "Sara Luz"},  // U+3164
+      {"Sara\xE1\x85\x9FLuz", "Sara Luz"},  // U+115F
+      {"Sara\xE1\x85\xA0Luz", "Sara Luz"},  // U+1160
+      {"Sara\xEF\xBE\xA0Luz", "Sara Luz"},  // U+FFA0
   };
   for (const auto& [a, b] : same) {
     EXPECT_TRUE(SameName(a, b)) << a << " / " << b;

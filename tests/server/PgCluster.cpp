@@ -1,8 +1,8 @@
 #include "PgCluster.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,7 +133,7 @@ void PgCluster::Start() {
   Run("pg_ctl", {"-D", dir_.File("data"), "-l", dir_.File("log"), "-w", "-o",
                  "-k " + dir_.path().string() + " -p " + std::to_string(port_) +
                      " -c listen_addresses= -c fsync=off "
-                 "-c max_connections=200",
+                     "-c max_connections=200",
                  "start"});
 }
 
@@ -141,7 +141,8 @@ void PgCluster::Stop() { Run("pg_ctl", {"-D", dir_.File("data"), "-m", "fast", "
 
 std::string PgCluster::NewDatabase() {
   std::string name = "scores" + std::to_string(++databases_);
-  Run("createdb", {"-h", dir_.path().string(), "-p", std::to_string(port_), "-U", "postgres", name});
+  Run("createdb",
+      {"-h", dir_.path().string(), "-p", std::to_string(port_), "-U", "postgres", name});
   return "postgresql://postgres@:" + std::to_string(port_) + "/" + name +
          "?host=" + dir_.path().string();
 }

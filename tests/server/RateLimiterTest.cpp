@@ -101,7 +101,8 @@ TEST(TrustedProxies, CompareAddressesNotTheirText) {
       {"localhost", "127.0.0.1", false},  // names are not addresses; the settings refuse them
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TrustedProxies({c.listed}).Contains(c.peer), c.trusted) << c.listed << " / " << c.peer;
+    EXPECT_EQ(TrustedProxies({c.listed}).Contains(c.peer), c.trusted)
+        << c.listed << " / " << c.peer;
   }
 }
 

@@ -74,17 +74,19 @@ TEST_P(ServiceTest, NameIsHeldByOneInstallationWhateverItsCase) {
 TEST_P(ServiceTest, ANameThatLooksLikeAnotherPlayersIsTaken) {
   const std::pair<std::string, std::string> cases[] = {
       {"Ana M\xC2\xAA", "\xD0\x90na M\xC2\xAA"},  // Cyrillic A
-      {"Eva M\xC2\xAA", "Ev\xE2\x80\x8B"
-                        "a M\xC2\xAA"},            // zero-width space
-      {"Jos\xC3\xA9", "Jose\xCC\x81"},              // combining accent
+      {"Eva M\xC2\xAA",
+       "Ev\xE2\x80\x8B"
+       "a M\xC2\xAA"},                  // zero-width space
+      {"Jos\xC3\xA9", "Jose\xCC\x81"},  // combining accent
       {"Carmen", "Carrnen"},
       {"Paco", "\xEF\xBC\xB0\xEF\xBD\x81\xEF\xBD\x83\xEF\xBD\x8F"},  // full-width
-      {"Pablo", "\xE1\x8F\xA2"
-                "ablo"},                        // Cherokee TLV
-      {"Mateo", "M\xE1\x8E\xAATEO"},          // Cherokee GO
-      {"Bill99", "BiII99"},                     // capital I
+      {"Pablo",
+       "\xE1\x8F\xA2"
+       "ablo"},                             // Cherokee TLV
+      {"Mateo", "M\xE1\x8E\xAATEO"},        // Cherokee GO
+      {"Bill99", "BiII99"},                 // capital I
       {"BOB", "\xD0\x92\xD0\x9E\xD0\x92"},  // Cyrillic capitals
-      {"Sara Luz", "Sara\xE3\x85\xA4Luz"},    // Hangul filler
+      {"Sara Luz", "Sara\xE3\x85\xA4Luz"},  // Hangul filler
   };
   int n = 0;
   for (const auto& [held, lookAlike] : cases) {
@@ -128,7 +130,10 @@ TEST_F(SqliteServiceTest, DatabaseRemovedWhileRunningWritesNothingUntilOneIsBack
   EXPECT_FALSE(std::filesystem::exists(db_)) << "no empty database in its place";
 
   // The operator puts a database back: it is used from the next request.
-  { Database restored(db_, false); restored.Open(); }
+  {
+    Database restored(db_, false);
+    restored.Open();
+  }
   EXPECT_EQ(Game(RecordsQuery(kLuis, {300})).body, "ok#300#0#0#0#");
   EXPECT_EQ(service().Health().status, 200);
   service_.reset();
@@ -270,7 +275,9 @@ TEST_P(ServiceTest, FiguresNoGameCanProduceAreRefused) {
       {"fun past it", {0, 0, 0, n(divertido3) + 1, 3, 2}, false},
       {"extreme's one stage", {0, 0, 0, 0, 0, 0, n(extremo), 1, reglas::kBonusComboMaximo}, true},
       {"extreme past it", {0, 0, 0, 0, 0, 0, n(extremo) + 1, 1}, false},
-      {"a combo longer than the table", {0, 0, 0, 0, 0, 0, 100, 1, reglas::kBonusComboMaximo + 1}, false},
+      {"a combo longer than the table",
+       {0, 0, 0, 0, 0, 0, 100, 1, reglas::kBonusComboMaximo + 1},
+       false},
       {"a combo with no extreme game", {0, 0, 0, 0, 0, 0, 0, 0, 30}, false},
       {"nothing played yet", {}, true},
   };

@@ -62,7 +62,8 @@ class StaticFilesTest : public ::testing::Test {
     fs::create_directory(web_ / "a-folder");
   }
 
-  Response Get(const std::string& raw, const std::string& encoding = "", const std::string& etag = "", bool head = false) {
+  Response Get(const std::string& raw, const std::string& encoding = "",
+               const std::string& etag = "", bool head = false) {
     const std::string path = *PercentDecode(raw);
     Request r{path, "", "", "127.0.0.1", head, raw, encoding, etag};
     return service().Handle(r);
@@ -88,13 +89,32 @@ class StaticFilesTest : public ::testing::Test {
 
 TEST_F(StaticFilesTest, HostilePathsAreNotFound) {
   const char* hostile[] = {
-      "/../secret.txt",        "/..",                      "/%2e%2e/secret.txt",      "/juego/../../secret.txt",
-      "/juego/../index.html",  "/./index.html",            "/%2E/index.html",         "//index.html",
-      "/juego//index.html",    "/up/secret.txt",           "/secret.txt",             "/up",
-      "/..%2fsecret.txt",      "/juego%2F..%2F..%2Fsecret.txt", "/%2fetc/passwd",     "/juego%5c..%5csecret.txt",
-      "/..\\secret.txt",       "/index.html%00.png",       "/.hidden",                "/%2ehidden",
-      "/a-folder",             "/icons",                   "/missing.js",             "/etc/passwd",
-      "/index.html/",          "/trespicos.js/x",
+      "/../secret.txt",
+      "/..",
+      "/%2e%2e/secret.txt",
+      "/juego/../../secret.txt",
+      "/juego/../index.html",
+      "/./index.html",
+      "/%2E/index.html",
+      "//index.html",
+      "/juego//index.html",
+      "/up/secret.txt",
+      "/secret.txt",
+      "/up",
+      "/..%2fsecret.txt",
+      "/juego%2F..%2F..%2Fsecret.txt",
+      "/%2fetc/passwd",
+      "/juego%5c..%5csecret.txt",
+      "/..\\secret.txt",
+      "/index.html%00.png",
+      "/.hidden",
+      "/%2ehidden",
+      "/a-folder",
+      "/icons",
+      "/missing.js",
+      "/etc/passwd",
+      "/index.html/",
+      "/trespicos.js/x",
   };
   for (const char* raw : hostile) {
     const Response r = Get(raw);

@@ -40,14 +40,15 @@ TEST_P(StoreBatchTest, SendsOfOneInstallationInOneBatchMergeAsOneByOne) {
     auto promise = std::make_shared<std::promise<WorldRecords>>();
     answers.push_back(promise->get_future());
     // Two installations interleaved: the batch holds both, each many times.
-    store->StoreFiguresAsync(MakeId(i % 2 ? 1 : 2), figures,
-                             [promise](const WorldRecords& records, const std::exception_ptr& error) {
-                               if (error) {
-                                 promise->set_exception(error);
-                               } else {
-                                 promise->set_value(records);
-                               }
-                             });
+    store->StoreFiguresAsync(
+        MakeId(i % 2 ? 1 : 2), figures,
+        [promise](const WorldRecords& records, const std::exception_ptr& error) {
+          if (error) {
+            promise->set_exception(error);
+          } else {
+            promise->set_value(records);
+          }
+        });
   }
   int32_t best = 0;
   for (int i = 0; i < kSends; ++i) {

@@ -1,25 +1,24 @@
 #include "TestSupport.h"
 
-#include <algorithm>
-
-#include "rules/Limites.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#include "rules/Limites.h"
 
 extern char** environ;
 
@@ -63,13 +62,15 @@ Counts Playable(Counts c) {
     reglas::TipoJuego tipo;
     int score, stage, games;  // indexes into the counts; stage -1: none sent
   };
-  for (const Tipo& t : {Tipo{reglas::TipoJuego::Clasico, 0, 1, 2}, Tipo{reglas::TipoJuego::Divertido, 3, 4, 5},
-                        Tipo{reglas::TipoJuego::Extremo, 6, -1, 7}}) {
+  for (const Tipo& t :
+       {Tipo{reglas::TipoJuego::Clasico, 0, 1, 2}, Tipo{reglas::TipoJuego::Divertido, 3, 4, 5},
+        Tipo{reglas::TipoJuego::Extremo, 6, -1, 7}}) {
     const auto at = [&](int i) -> int32_t& { return c[static_cast<size_t>(i)]; };
     if (at(t.score) <= 0 && (t.stage < 0 || at(t.stage) <= 0)) continue;
     if (at(t.games) <= 0) at(t.games) = 1;
     if (t.stage < 0) {  // one stage: no more than it gives
-      at(t.score) = static_cast<int32_t>(std::min<int64_t>(at(t.score), reglas::PuntosMaximos(t.tipo, 1)));
+      at(t.score) =
+          static_cast<int32_t>(std::min<int64_t>(at(t.score), reglas::PuntosMaximos(t.tipo, 1)));
       continue;
     }
     if (at(t.score) > reglas::PuntosMaximos(t.tipo, at(t.stage))) {
@@ -172,7 +173,9 @@ int ReadSome(int fd, std::string& out, std::chrono::steady_clock::time_point dea
 
 std::string RawConnection::ReadUntil(std::string_view text, double seconds) {
   std::string out;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(seconds));
   while (fd_ >= 0 && out.find(text) == std::string::npos) {
     if (ReadSome(fd_, out, deadline) <= 0) break;
   }
@@ -181,7 +184,9 @@ std::string RawConnection::ReadUntil(std::string_view text, double seconds) {
 
 bool RawConnection::WaitClosed(double seconds, std::string* received) {
   std::string out;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(seconds));
   int result = 1;
   while (fd_ >= 0 && (result = ReadSome(fd_, out, deadline)) > 0) {
   }

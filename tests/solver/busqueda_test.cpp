@@ -8,12 +8,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
-#include "solver/Solver.h"
 #include "rules/Etapa.h"
 #include "rules/Reglas.h"
+#include "solver/Solver.h"
 
 namespace {
 
@@ -26,21 +26,24 @@ reglas::Grafo Mesa() {
 }
 
 bool Abierta(const reglas::Grafo& g, uint32_t tomadas, int s) {
-  return !(tomadas >> s & 1u) && (tomadas & g.hijos[static_cast<size_t>(s)]) == g.hijos[static_cast<size_t>(s)];
+  return !(tomadas >> s & 1u) &&
+         (tomadas & g.hijos[static_cast<size_t>(s)]) == g.hijos[static_cast<size_t>(s)];
 }
 
 // Every line, with no bound: the best value, kLimpia added for a clear. The
 // positions met are remembered by everything that decides what follows.
 using Vistas = std::unordered_map<uint64_t, int32_t>;
-int32_t Todas(const reglas::Grafo& g, const reglas::Etapa& e, uint32_t tomadas, int pos, int top, int combo,
-              int32_t ptosTorre, Vistas& vistas) {
-  const uint64_t clave = uint64_t{tomadas} | uint64_t(pos) << 28 | uint64_t(top) << 34 | uint64_t(combo) << 38;
+int32_t Todas(const reglas::Grafo& g, const reglas::Etapa& e, uint32_t tomadas, int pos, int top,
+              int combo, int32_t ptosTorre, Vistas& vistas) {
+  const uint64_t clave =
+      uint64_t{tomadas} | uint64_t(pos) << 28 | uint64_t(top) << 34 | uint64_t(combo) << 38;
   if (auto it = vistas.find(clave); it != vistas.end()) return it->second;
   int32_t mejor = 0;
   for (int s = 0; s < 28; ++s) {
     if (!Abierta(g, tomadas, s) || !reglas::Encaja(e.mesa[static_cast<size_t>(s)], top)) continue;
     const int c = reglas::HayCombos(e.tipoJuego) ? combo + 1 : 0;
-    int32_t gano = reglas::kPtosCarta + (reglas::HayCombos(e.tipoJuego) ? reglas::BonusCombo(c) : 0);
+    int32_t gano =
+        reglas::kPtosCarta + (reglas::HayCombos(e.tipoJuego) ? reglas::BonusCombo(c) : 0);
     int32_t torre = ptosTorre;
     const uint32_t nuevas = tomadas | 1u << s;
     if (reglas::EsPicoSuperior(s)) {
@@ -56,7 +59,8 @@ int32_t Todas(const reglas::Grafo& g, const reglas::Etapa& e, uint32_t tomadas, 
     mejor = std::max(mejor, v);
   }
   if (pos < static_cast<int>(e.mazo.size()))
-    mejor = std::max(mejor, Todas(g, e, tomadas, pos + 1, e.mazo[static_cast<size_t>(pos)], 0, ptosTorre, vistas));
+    mejor = std::max(mejor, Todas(g, e, tomadas, pos + 1, e.mazo[static_cast<size_t>(pos)], 0,
+                                  ptosTorre, vistas));
   vistas[clave] = mejor;
   return mejor;
 }
@@ -124,8 +128,10 @@ TEST(Busqueda, MatchesEveryLineFromLatePositions) {
         if ((e.tomadas & 7u) == 7u) continue;
         const solver::Solucion s = solver::Resolver(g, e);
         Vistas vistas;
-        const int32_t todas = Todas(g, e, e.tomadas, e.posMazo, e.top, e._combo, e._ptosTorre, vistas);
-        EXPECT_EQ(s.limpiable, todas >= kLimpia) << "tipo " << reglas::Entero(tipo) << " seed " << seed << " desvio " << desvio;
+        const int32_t todas =
+            Todas(g, e, e.tomadas, e.posMazo, e.top, e._combo, e._ptosTorre, vistas);
+        EXPECT_EQ(s.limpiable, todas >= kLimpia)
+            << "tipo " << reglas::Entero(tipo) << " seed " << seed << " desvio " << desvio;
         EXPECT_EQ(s.puntos, todas >= kLimpia ? todas - kLimpia : todas)
             << "tipo " << reglas::Entero(tipo) << " seed " << seed << " desvio " << desvio;
         ++probadas;
@@ -148,7 +154,8 @@ TEST(Busqueda, MatchesEveryLineOverWholeDeals) {
       const reglas::Etapa e = solver::EtapaDeSemilla(tipo, seed);
       const solver::Solucion s = solver::Resolver(g, e);
       Vistas vistas;
-      const int32_t todas = Todas(g, e, e.tomadas, e.posMazo, e.top, e._combo, e._ptosTorre, vistas);
+      const int32_t todas =
+          Todas(g, e, e.tomadas, e.posMazo, e.top, e._combo, e._ptosTorre, vistas);
       EXPECT_TRUE(s.limpiable) << "tipo " << reglas::Entero(tipo) << " seed " << seed;
       EXPECT_EQ(s.puntos + kLimpia, todas) << "tipo " << reglas::Entero(tipo) << " seed " << seed;
     }
@@ -159,11 +166,12 @@ TEST(Busqueda, RefusesAStageOutsideTheGame) {
   const reglas::Grafo g = Mesa();
   const reglas::Etapa buena = solver::EtapaDeSemilla(reglas::TipoJuego::Divertido, 3);
   std::vector<reglas::Etapa> malas(4, buena);
-  malas[0].mesa[5] = 0;                          // a card without a value
-  malas[1].mazo.resize(40, 4);                   // a stock longer than the deck's
-  malas[2].tomadas = 1u << 3;                    // a card gone with cards still on it
-  malas[3]._ptosTorre = 1 << 14;                  // towers past what a stage is worth
-  for (size_t k = 0; k < malas.size(); ++k) EXPECT_THROW(solver::Resolver(g, malas[k]), std::invalid_argument) << k;
+  malas[0].mesa[5] = 0;           // a card without a value
+  malas[1].mazo.resize(40, 4);    // a stock longer than the deck's
+  malas[2].tomadas = 1u << 3;     // a card gone with cards still on it
+  malas[3]._ptosTorre = 1 << 14;  // towers past what a stage is worth
+  for (size_t k = 0; k < malas.size(); ++k)
+    EXPECT_THROW(solver::Resolver(g, malas[k]), std::invalid_argument) << k;
   EXPECT_NO_THROW(solver::Resolver(g, buena));
 }
 
@@ -177,7 +185,8 @@ namespace {
 // values; what an earlier solve left must never answer for a later one, nor
 // after the stamp has gone round.
 bool Iguales(const solver::Solucion& a, const solver::Solucion& b) {
-  if (a.limpiable != b.limpiable || a.puntos != b.puntos || a.linea.size() != b.linea.size()) return false;
+  if (a.limpiable != b.limpiable || a.puntos != b.puntos || a.linea.size() != b.linea.size())
+    return false;
   for (size_t k = 0; k < a.linea.size(); ++k)
     if (a.linea[k].slot != b.linea[k].slot) return false;
   return true;
@@ -196,9 +205,12 @@ std::vector<reglas::Etapa> Casos(const reglas::Grafo& g) {
   // same, and late positions of two deals with the same cards taken, stock
   // position, top and combo.
   uint64_t pareja = 4;
-  while (solver::EtapaDeSemilla(reglas::TipoJuego::Clasico, pareja).top != solver::EtapaDeSemilla(reglas::TipoJuego::Clasico, 3).top) ++pareja;
+  while (solver::EtapaDeSemilla(reglas::TipoJuego::Clasico, pareja).top !=
+         solver::EtapaDeSemilla(reglas::TipoJuego::Clasico, 3).top)
+    ++pareja;
   for (reglas::TipoJuego tipo : {reglas::TipoJuego::Clasico, reglas::TipoJuego::Divertido})
-    for (uint64_t seed : {uint64_t{3}, pareja, uint64_t{41}}) casos.push_back(solver::EtapaDeSemilla(tipo, seed));
+    for (uint64_t seed : {uint64_t{3}, pareja, uint64_t{41}})
+      casos.push_back(solver::EtapaDeSemilla(tipo, seed));
   for (uint64_t seed : {7u, 27u}) {
     reglas::Etapa e = Tras(g, solver::EtapaDeSemilla(reglas::TipoJuego::Divertido, seed), 20, 0);
     casos.push_back(e);
@@ -223,7 +235,8 @@ TEST(Busqueda, TablesKeptBetweenSolvesAnswerOnlyTheirOwn) {
   std::thread([&] {
     for (int vuelta = 0; vuelta < 2; ++vuelta)
       for (size_t k = 0; k < casos.size(); ++k)
-        EXPECT_TRUE(Iguales(solver::Resolver(g, casos[k]), frescas[k])) << "case " << k << " round " << vuelta;
+        EXPECT_TRUE(Iguales(solver::Resolver(g, casos[k]), frescas[k]))
+            << "case " << k << " round " << vuelta;
   }).join();
 }
 

@@ -1,6 +1,8 @@
 // The solver against the real table: its printed line, replayed through the
 // headless game, must earn exactly the printed score, and the game must deal
 // the solver's deal whatever the profile holds.
+#include "solver/Solver.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +13,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-
-#include "solver/Solver.h"
 
 namespace fs = std::filesystem;
 
@@ -37,20 +37,23 @@ class Reparto : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   std::string Correr(const std::string& cmd) {
-    const std::string full = cmd + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    const std::string full =
+        cmd + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
     const int st = std::system(full.c_str());
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd << "\n" << Leer(dir / "err.txt");
     return Leer(dir / "out.txt");
   }
   std::string Solve(int tipo, int seed) {
-    return Correr(std::string(TP_SOLVE) + " --tipo " + std::to_string(tipo) + " --seed " + std::to_string(seed));
+    return Correr(std::string(TP_SOLVE) + " --tipo " + std::to_string(tipo) + " --seed " +
+                  std::to_string(seed));
   }
   // The game headless on the table, with its profile in `perfil`.
-  std::string Jugar(int tipo, int seed, const std::string& guion, const std::string& perfil = "perfil") {
+  std::string Jugar(int tipo, int seed, const std::string& guion,
+                    const std::string& perfil = "perfil") {
     std::ofstream(dir / "guion.txt") << guion;
-    return Correr(std::string(TP_GAME) + " --headless --scene Juego --tipo " + std::to_string(tipo) + " --seed " +
-                  std::to_string(seed) + " --data-dir " + (dir / perfil).string() + " --script " +
-                  (dir / "guion.txt").string());
+    return Correr(std::string(TP_GAME) + " --headless --scene Juego --tipo " +
+                  std::to_string(tipo) + " --seed " + std::to_string(seed) + " --data-dir " +
+                  (dir / perfil).string() + " --script " + (dir / "guion.txt").string());
   }
 };
 
@@ -85,13 +88,15 @@ class Repeticion : public Reparto, public ::testing::WithParamInterface<Caso> {}
 TEST_P(Repeticion, ThePrintedLineEarnsThePrintedScoreOnTheRealTable) {
   const Caso c = GetParam();
   const std::string informe = Solve(c.tipo, c.seed);
-  ASSERT_NE(informe.find(c.limpiable ? "clearable: yes" : "clearable: no"), std::string::npos) << informe;
+  ASSERT_NE(informe.find(c.limpiable ? "clearable: yes" : "clearable: no"), std::string::npos)
+      << informe;
   const int mejor = Numero(informe, "best score:");
   ASSERT_GT(mejor, 0) << informe;
   // Cleared, the bonuses are counted within 9 s; lost, the table stays on
   // screen 7 s before the scene is left.
   const std::string estado =
-      Jugar(c.tipo, c.seed, kHastaElJuego + Linea(informe) + (c.limpiable ? "wait 9\n" : "wait 3\n") + "state\n");
+      Jugar(c.tipo, c.seed,
+            kHastaElJuego + Linea(informe) + (c.limpiable ? "wait 9\n" : "wait 3\n") + "state\n");
   EXPECT_EQ(Numero(estado, "\"score\":"), mejor) << estado;
   // Cleared: classic and fun deal stage 2, extreme ends with its three towers.
   const bool limpia = Numero(estado, "\"stage\":") == 2 || Numero(estado, "\"towers\":") == 3;
@@ -105,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Tipos, Repeticion,
                          ::testing::Values(Caso{0, 7, true}, Caso{1, 7, true}, Caso{2, 7, true},
                                            Caso{0, 40, false}),
                          [](const auto& i) {
-                           return "tipo" + std::to_string(i.param.tipo) + "seed" + std::to_string(i.param.seed);
+                           return "tipo" + std::to_string(i.param.tipo) + "seed" +
+                                  std::to_string(i.param.seed);
                          });
 
 TEST_F(Reparto, HeadlessSolveOnAFreshDealPrintsWhatTheToolPrints) {
@@ -131,8 +137,8 @@ TEST_F(Reparto, HeadlessSolveFromAPlayedStateLeadsToItsScore) {
 TEST_F(Reparto, SolveOutsidePlayIsAnError) {
   std::ofstream(dir / "guion.txt") << "solve\n";
   const std::string cmd = std::string(TP_GAME) + " --headless --scene Juego --tipo 0 --data-dir " +
-                          (dir / "p").string() + " --script " + (dir / "guion.txt").string() + " 2>" +
-                          (dir / "err.txt").string();
+                          (dir / "p").string() + " --script " + (dir / "guion.txt").string() +
+                          " 2>" + (dir / "err.txt").string();
   const int st = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(st), 2);
   EXPECT_NE(Leer(dir / "err.txt").find("solve needs a table in play"), std::string::npos);
@@ -142,7 +148,8 @@ TEST_F(Reparto, SolveOutsidePlayIsAnError) {
 std::string Cartas(const std::string& estado) {
   std::string v;
   const std::regex r("\"value\":([0-9]+)");
-  for (auto it = std::sregex_iterator(estado.begin(), estado.end(), r); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(estado.begin(), estado.end(), r);
+       it != std::sregex_iterator(); ++it)
     v += (*it)[1].str() + " ";
   return v;
 }

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   if (sqlite3_open(argv[1], &db) != SQLITE_OK) return 1;
   const bool all = std::strcmp(argv[2], "all") == 0;
   std::string sql = all ? "PRAGMA locking_mode=EXCLUSIVE;" : "";
-  sql += "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO settings(key, kind, ival) VALUES('locker', 0, 1);";
+  sql +=
+      "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO settings(key, kind, ival) VALUES('locker', 0, 1);";
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "store_locker: %s\n", sqlite3_errmsg(db));
     return 1;

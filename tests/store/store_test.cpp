@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
-#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -311,15 +311,15 @@ const std::vector<Trouble>& Troubles() {
       {"a read-only file", "the file is read-only",
        [](const fs::path& dir, std::string* skip) {
          fs::create_directories(dir);
-         if (geteuid() == 0 && !CarpetaProtegida::Montable()) *skip = "root, and no mount to make a file read-only";
+         if (geteuid() == 0 && !CarpetaProtegida::Montable())
+           *skip = "root, and no mount to make a file read-only";
          return skip->empty();
        },
        [](const fs::path&, const std::string& path) {
          if (CarpetaProtegida::Montable()) {
            ASSERT_EQ(mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr), 0);
-           ASSERT_EQ(mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
-                           nullptr),
-                     0);
+           ASSERT_EQ(
+               mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
          } else {
            fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
          }
@@ -604,8 +604,9 @@ TEST_F(StoreTest, ASettingsTableOfAnotherShapeIsSetAside) {
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings(name TEXT, value TEXT);"
-                               "INSERT INTO settings VALUES('nombre', 'Otro');",
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE settings(name TEXT, value TEXT);"
+                           "INSERT INTO settings VALUES('nombre', 'Otro');",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,8 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/Bot.h"
 #include "app/Sesion.h"
@@ -96,4 +95,3 @@ class Mesa : public ::testing::Test {
     }
   }
 };
-

@@ -109,7 +109,7 @@ TEST_F(Final, RouletteFollowsEverySecondClearedStageAndPaysItsPrize) {
     int tipo;
     uint64_t seed;
   };
-  const std::vector<std::pair<int, int>> tabla{{100, 3},   {200, 6},   {500, 9}, {500, 9},
+  const std::vector<std::pair<int, int>> tabla{{100, 3},   {200, 6},   {500, 9},  {500, 9},
                                                {1000, 12}, {2000, 15}, {4000, 20}};
   for (const Case& k : {Case{0, 21}, Case{1, 22}}) {
     SCOPED_TRACE(k.tipo);
@@ -133,7 +133,8 @@ TEST_F(Final, RouletteFollowsEverySecondClearedStageAndPaysItsPrize) {
       std::vector<std::pair<int, int>> premios;
       for (CartaRuleta* c : ruleta()->Cartas()) {
         premios.emplace_back(c->Ptos(), c->Fuegos());
-        EXPECT_TRUE(cartasVistas.insert(c->gameObject()->Id()).second) << "fresh cards every showing";
+        EXPECT_TRUE(cartasVistas.insert(c->gameObject()->Id()).second)
+            << "fresh cards every showing";
       }
       std::sort(premios.begin(), premios.end());
       EXPECT_EQ(premios, tabla);

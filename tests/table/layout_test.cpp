@@ -4,15 +4,14 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-
 #include <filesystem>
 #include <fstream>
 #include <locale>
 #include <set>
 
 #include "engine/Engine.h"
-#include "table/Juego.h"
 #include "rules/LectorPosCartas.h"
+#include "table/Juego.h"
 
 namespace {
 
@@ -35,19 +34,17 @@ TEST(LectorPosCartas, ReadsSevenCommaEndedFields) {
 
 TEST(LectorPosCartas, MalformedLinesSayWhy) {
   const char* malas[] = {
-      "carta : 5,-1.25,0.4,1,-1,12,13",   // seventh field not ended by a comma
-      "carta : 5,-1.25,0.4,1,-1,12",      // six fields
-      "carta : 28,0,0,-1,-1,-1,-1,",      // slot out of range
+      "carta : 5,-1.25,0.4,1,-1,12,13",  // seventh field not ended by a comma
+      "carta : 5,-1.25,0.4,1,-1,12",     // six fields
+      "carta : 28,0,0,-1,-1,-1,-1,",     // slot out of range
       "carta : -1,0,0,-1,-1,-1,-1,",
-      "carta : x,0,0,-1,-1,-1,-1,",       // slot not a number
-      "carta : 3,0.5.1,0,-1,-1,-1,-1,",   // not a decimal
-      "carta : 3,inf,0,-1,-1,-1,-1,",
-      "carta : 3,0,0,one,-1,-1,-1,",
+      "carta : x,0,0,-1,-1,-1,-1,",      // slot not a number
+      "carta : 3,0.5.1,0,-1,-1,-1,-1,",  // not a decimal
+      "carta : 3,inf,0,-1,-1,-1,-1,",      "carta : 3,0,0,one,-1,-1,-1,",
       "carta : 3,,0,-1,-1,-1,-1,",
-      "carta : 3,0,0,1.5,-1,-1,-1,",      // a link is an integer
-      "carta : 3,0,0,28,-1,-1,-1,",       // links outside the slots
-      "carta : 3,0,0,-1,-2,-1,-1,",
-      "carta : 3,0,0,-1,-1,40,-1,",
+      "carta : 3,0,0,1.5,-1,-1,-1,",  // a link is an integer
+      "carta : 3,0,0,28,-1,-1,-1,",   // links outside the slots
+      "carta : 3,0,0,-1,-2,-1,-1,",        "carta : 3,0,0,-1,-1,40,-1,",
       "carta : 3,0,0,-1,-1,-1,100000000,",
   };
   for (const char* l : malas) {
@@ -66,18 +63,33 @@ TEST(LectorPosCartas, DecimalsReadOneFormInEveryLocale) {
     std::string do_grouping() const override { return "\3"; }
   };
   const std::locale antes = std::locale::global(std::locale(std::locale::classic(), new Coma));
-  const std::pair<const char*, float> buenos[] = {
-      {"5", 5.f},      {"-5", -5.f},     {"+5", 5.f},        {".5", 0.5f},      {"5.", 5.f},
-      {"-.5", -0.5f},  {"1e3", 1000.f},  {"1E3", 1000.f},    {"2.5e-1", 0.25f}, {"1e+2", 100.f},
-      {" 3.25\t", 3.25f}, {"0", 0.f},      {"-0.0", -0.f},     {"007.50", 7.5f},  {"1.5e0003", 1500.f},
-      {"0.1", 0.1f},   {"123456789", 123456789.f}, {"3.4e38", 3.4e38f}, {"1.17549435e-38", 1.17549435e-38f}};
+  const std::pair<const char*, float> buenos[] = {{"5", 5.f},
+                                                  {"-5", -5.f},
+                                                  {"+5", 5.f},
+                                                  {".5", 0.5f},
+                                                  {"5.", 5.f},
+                                                  {"-.5", -0.5f},
+                                                  {"1e3", 1000.f},
+                                                  {"1E3", 1000.f},
+                                                  {"2.5e-1", 0.25f},
+                                                  {"1e+2", 100.f},
+                                                  {" 3.25\t", 3.25f},
+                                                  {"0", 0.f},
+                                                  {"-0.0", -0.f},
+                                                  {"007.50", 7.5f},
+                                                  {"1.5e0003", 1500.f},
+                                                  {"0.1", 0.1f},
+                                                  {"123456789", 123456789.f},
+                                                  {"3.4e38", 3.4e38f},
+                                                  {"1.17549435e-38", 1.17549435e-38f}};
   for (const auto& [texto, valor] : buenos) {
     const auto v = LeerDecimal(texto);
     ASSERT_TRUE(v) << texto;
     EXPECT_EQ(*v, valor) << texto;
   }
-  const char* malos[] = {"",    "+",   "-",   ".",     "1e",  "1e+",    "e5",  "+-5",   "--5", "0x10",
-                         "inf", "nan", "1.2.3", "1 2", "1e5.5", "1,000", "5f", "1e400", "-1e400", "1.0.0"};
+  const char* malos[] = {"",      "+",     "-",    ".",     "1e",     "1e+",   "e5",
+                         "+-5",   "--5",   "0x10", "inf",   "nan",    "1.2.3", "1 2",
+                         "1e5.5", "1,000", "5f",   "1e400", "-1e400", "1.0.0"};
   for (const char* texto : malos) EXPECT_FALSE(LeerDecimal(texto)) << texto;
   std::locale::global(antes);
 }
@@ -95,21 +107,35 @@ TEST(LectorPosCartas, DecimalCommaNeverReadsAsFraction) {
 TEST(LectorPosCartas, DecimalsReadAsTheStandardLibraryReadsThem) {
   // Our own reader (the browser's library has no floating-point from_chars) against
   // the desktop's from_chars, bit for bit, and the forms both refuse.
-  const char* buenos[] = {"0",      "-0",        "1.5",     "-2.05",   ".5",      "5.",
-                          "0.1",    "3.14159265", "1e3",     "2.5E-2",  "-7e+1",   "00012.500",
-                          "1.17549435e-38", "3.4028234e38", "123456789012345678901234", "0.30000001"};
+  const char* buenos[] = {"0",
+                          "-0",
+                          "1.5",
+                          "-2.05",
+                          ".5",
+                          "5.",
+                          "0.1",
+                          "3.14159265",
+                          "1e3",
+                          "2.5E-2",
+                          "-7e+1",
+                          "00012.500",
+                          "1.17549435e-38",
+                          "3.4028234e38",
+                          "123456789012345678901234",
+                          "0.30000001"};
   for (const char* t : buenos) {
     float esperado = 0;
     const std::string_view s(t);
-    auto [fin, ec] = std::from_chars(s.data(), s.data() + s.size(), esperado, std::chars_format::general);
+    auto [fin, ec] =
+        std::from_chars(s.data(), s.data() + s.size(), esperado, std::chars_format::general);
     ASSERT_EQ(ec, std::errc()) << t;
     ASSERT_EQ(fin, s.data() + s.size()) << t;
     const auto leido = LeerDecimal(t);
     ASSERT_TRUE(leido) << t;
     EXPECT_EQ(std::bit_cast<uint32_t>(*leido), std::bit_cast<uint32_t>(esperado)) << t;
   }
-  for (const char* t : {"", "-", ".", "e5", "1e", "1e+", "1.2.3", "--1", "1x", "0x10", "1e99", "-1e99",
-                        "1e-99", "inf", "nan", "1 2"})
+  for (const char* t : {"", "-", ".", "e5", "1e", "1e+", "1.2.3", "--1", "1x", "0x10", "1e99",
+                        "-1e99", "1e-99", "inf", "nan", "1 2"})
     EXPECT_FALSE(LeerDecimal(t)) << t;
   EXPECT_FLOAT_EQ(*LeerDecimal(" +4.25 "), 4.25f);
 }
@@ -135,8 +161,8 @@ TEST(LectorPosCartas, WalksOnlySlotLinesWithoutSlashes) {
 class CargaMesa : public ::testing::Test {
  protected:
   eng::Engine engine{eng::Services{}};
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("poscartas-" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("poscartas-" + std::to_string(::getpid()));
   Juego* juego = nullptr;
   void SetUp() override {
     eng::GameObject* o = engine.CreateObject("mesa");
@@ -173,7 +199,8 @@ TEST_F(CargaMesa, MalformedLineStopsLoadingNamingResourceAndLine) {
 TEST_F(CargaMesa, LinkOutsideTheSlotsIsAMalformedLine) {
   Escribir(Completo() + "carta : 26,0,0,-1,-1,28,-1,\n");
   juego->CargarDatosCartas();
-  EXPECT_NE(juego->ErrorDatos().find("malformed at line 29"), std::string::npos) << juego->ErrorDatos();
+  EXPECT_NE(juego->ErrorDatos().find("malformed at line 29"), std::string::npos)
+      << juego->ErrorDatos();
   EXPECT_NE(juego->ErrorDatos().find("slot 28"), std::string::npos) << juego->ErrorDatos();
 }
 

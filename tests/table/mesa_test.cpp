@@ -352,7 +352,8 @@ TEST_F(Mesa, CopiesOfTheTableTemplatesPointIntoThemselves) {
       for (auto& c : o->Components()) {
         eng::RefVisitor v(nullptr, [&](const char* campo, const void* a, bool) {
           ++vistas;
-          EXPECT_FALSE(dentro.count(a)) << eng::TypeName(*c) << "." << campo << " points into its template";
+          EXPECT_FALSE(dentro.count(a))
+              << eng::TypeName(*c) << "." << campo << " points into its template";
         });
         c->References(v);
       }

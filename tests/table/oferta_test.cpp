@@ -63,8 +63,7 @@ TEST_F(Oferta, PauseOpensFromItsControlEscOrLostFocusAndHoldsTheClock) {
       {"Pausa", [this] { Tocar("Pausa"); }, [this] { Tocar("Reanudar"); }},
       {"escape", [this] { Evento(plat::InputKind::KeyEscape); },
        [this] { Evento(plat::InputKind::KeyEscape); }},
-      {"focus lost", [this] { Evento(plat::InputKind::FocusLost); },
-       [this] { Tocar("Reanudar"); }},
+      {"focus lost", [this] { Evento(plat::InputKind::FocusLost); }, [this] { Tocar("Reanudar"); }},
   };
   for (const Case& k : casos) {
     SCOPED_TRACE(k.como);
@@ -161,13 +160,14 @@ TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
       return f ? f->name : std::string();
     };
     for (int i = 0; i < 10 && foco() != boton; ++i)
-      pulsar(foco() == "VideoSi" ? plat::Nav::Right : foco() == "VideoNo" ? plat::Nav::Left : plat::Nav::Down);
+      pulsar(foco() == "VideoSi"   ? plat::Nav::Right
+             : foco() == "VideoNo" ? plat::Nav::Left
+                                   : plat::Nav::Down);
     ASSERT_EQ(foco(), boton);
     pulsar(plat::Nav::Press);
   };
   const std::vector<Case> casos{
-      {"accepted and watched", true, "none",
-       [=, this] { aceptar(), Esperar(6); }, true},
+      {"accepted and watched", true, "none", [=, this] { aceptar(), Esperar(6); }, true},
       {"accepted and closed early", true, "none",
        [=, this] {
          aceptar(), Esperar(1.5);
@@ -178,7 +178,8 @@ TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
       {"accepted, fails to show", true, "show", [=, this] { aceptar(), Esperar(2); }, false},
       {"declined", true, "none", [this] { Tocar("VideoNo"), Esperar(1); }, false},
       {"accepted with the pad", true, "none", [=, this] { porMando("VideoSi"), Esperar(6); }, true},
-      {"declined with the pad", true, "none", [=, this] { porMando("VideoNo"), Esperar(1); }, false},
+      {"declined with the pad", true, "none", [=, this] { porMando("VideoNo"), Esperar(1); },
+       false},
       {"no video loaded", true, "load", {}, false},
       {"no ad manager", false, "none", {}, false},
   };
@@ -206,7 +207,8 @@ TEST_F(Oferta, ClassicContinueOfferOncePerGame) {
     EXPECT_EQ(Panel(), 1);
     k.responder();
     EXPECT_EQ(Panel(), -1);
-    EXPECT_EQ(sesion->perfil().DatosVideo, videos + (std::string(k.que).rfind("declined", 0) == 0 ? 0 : 1))
+    EXPECT_EQ(sesion->perfil().DatosVideo,
+              videos + (std::string(k.que).rfind("declined", 0) == 0 ? 0 : 1))
         << "one video counted per accepted offer";
     if (!k.continua) {
       // Recorded as the game stood when the lost stage was dealt.

@@ -93,8 +93,7 @@ TEST_F(Teclado, ArrowsFollowTheRowsAndReachTheStockSkippingCoveredCards) {
       {Nav::Right, "slot 19"}, {Nav::Right, "slot 20"}, {Nav::Left, "slot 19"},
       {Nav::Down, "stock"},    {Nav::Down, "stock"},    {Nav::Up, "slot 20"},
       {Nav::Left, "slot 19"},  {Nav::Left, "slot 18"},  {Nav::Left, "slot 18"},
-      {Nav::Up, "Pausa"},
-      {Nav::Right, "Salir"},   {Nav::Down, "slot 27"},
+      {Nav::Up, "Pausa"},      {Nav::Right, "Salir"},   {Nav::Down, "slot 27"},
   };
   for (const Paso& p : pasos) {
     Pulsar(p.nav);
@@ -185,7 +184,8 @@ TEST_F(Teclado, StartPausesAndTheKeysWorkThePausePanel) {
   EXPECT_EQ(Foco(), "Reanudar") << "the first key under the pause shows resume, not a switch";
   Pulsar(Nav::Down);
   const std::string f = Foco();
-  EXPECT_TRUE(!f.empty() && f.rfind("slot ", 0) != 0 && f != "stock" && f != "Pausa" && f != "Salir")
+  EXPECT_TRUE(!f.empty() && f.rfind("slot ", 0) != 0 && f != "stock" && f != "Pausa" &&
+              f != "Salir")
       << "under the pause only the panel's buttons: " << f;
   ASSERT_TRUE(LlevarA("Reanudar"));
   En1Frame({Ev(Nav::Press)});

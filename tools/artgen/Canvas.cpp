@@ -190,8 +190,8 @@ TextBox measureText(cairo_t* cr, const Font& font, const std::string& text, doub
   return {ext.width, ext.height};
 }
 
-void centredTextPath(cairo_t* cr, const Font& font, const std::string& text, double size,
-                     double cx, double cy, double squeeze) {
+void centredTextPath(cairo_t* cr, const Font& font, const std::string& text, double size, double cx,
+                     double cy, double squeeze) {
   cairo_save(cr);
   cairo_set_font_face(cr, font.face());
   cairo_set_font_size(cr, size);

@@ -27,7 +27,7 @@ void setColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 void addStop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0);
 
 class Canvas {
-public:
+ public:
   // widthUnits x heightUnits world units at ppu pixels per unit; pixel sizes are rounded.
   Canvas(double widthUnits, double heightUnits, double ppu);
   // An exact pixel size, for pictures that the game measures in pixels.
@@ -52,7 +52,7 @@ public:
   // that show it at half size or less: they read a quarter of the pixels.
   void writeHalfPng(const std::string& path) const;
 
-private:
+ private:
   void init();
 
   int widthPx_, heightPx_;
@@ -68,14 +68,14 @@ void starPath(cairo_t* cr, double cx, double cy, double ro, double ri, int point
 
 // The bold text face (DejaVu Sans Bold) loaded from a file. Exactly one per run.
 class Font {
-public:
+ public:
   explicit Font(const std::string& path);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
   cairo_font_face_t* face() const { return face_; }
 
-private:
+ private:
   cairo_font_face_t* face_ = nullptr;
 };
 
@@ -87,18 +87,18 @@ struct TextBox {
 TextBox measureText(cairo_t* cr, const Font& font, const std::string& text, double size);
 // Adds the outline of `text` to the current path with its ink centred on (cx, cy).
 // `squeeze` scales it horizontally (1 = natural width).
-void centredTextPath(cairo_t* cr, const Font& font, const std::string& text, double size,
-                     double cx, double cy, double squeeze = 1.0);
+void centredTextPath(cairo_t* cr, const Font& font, const std::string& text, double size, double cx,
+                     double cy, double squeeze = 1.0);
 
 // Deterministic small random source for noise and scattering.
 class Random {
-public:
+ public:
   explicit Random(std::uint64_t seed) : state_(seed ? seed : 0x9e3779b97f4a7c15ull) {}
   std::uint64_t next();
-  double uniform();                       // [0, 1)
-  double range(double lo, double hi);     // [lo, hi)
+  double uniform();                    // [0, 1)
+  double range(double lo, double hi);  // [lo, hi)
 
-private:
+ private:
   std::uint64_t state_;
 };
 

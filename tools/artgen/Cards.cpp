@@ -44,10 +44,14 @@ void creamBody(cairo_t* cr) {
 
 Rgb suitColour(Suit s) {
   switch (s) {
-    case Suit::Spades: return hex(0x1c1f2b);
-    case Suit::Hearts: return hex(0xd8202c);
-    case Suit::Diamonds: return hex(0x1f5fd6);
-    case Suit::Clubs: return hex(0x0f7d3b);
+    case Suit::Spades:
+      return hex(0x1c1f2b);
+    case Suit::Hearts:
+      return hex(0xd8202c);
+    case Suit::Diamonds:
+      return hex(0x1f5fd6);
+    case Suit::Clubs:
+      return hex(0x0f7d3b);
   }
   return {0, 0, 0};
 }
@@ -117,9 +121,12 @@ void suitPath(cairo_t* cr, Suit s, double cx, double cy, double size) {
 
 Rgb tableColour(int tipo) {
   switch (tipo) {
-    case 1: return hex(0x1b3f93);  // fun: deep blue
-    case 2: return hex(0x8a1a1d);  // extreme: dark red
-    default: return hex(0x1d7a3e);  // classic: green
+    case 1:
+      return hex(0x1b3f93);  // fun: deep blue
+    case 2:
+      return hex(0x8a1a1d);  // extreme: dark red
+    default:
+      return hex(0x1d7a3e);  // classic: green
   }
 }
 
@@ -157,8 +164,8 @@ void drawFace(Canvas& c, const Font& font, int face) {
   // Big centre mark with a light sheen so it does not look flat.
   const double cx = kCardW / 2, cy = kCardH / 2, big = 0.6;
   suitPath(cr, suit, cx, cy, big);
-  cairo_pattern_t* g = cairo_pattern_create_linear(cx - big / 2, cy - big / 2, cx + big / 2,
-                                                   cy + big / 2);
+  cairo_pattern_t* g =
+      cairo_pattern_create_linear(cx - big / 2, cy - big / 2, cx + big / 2, cy + big / 2);
   addStop(g, 0, lighten(ink, 0.22));
   addStop(g, 1, darken(ink, 0.12));
   cairo_set_source(cr, g);
@@ -295,13 +302,19 @@ void drawBack(Canvas& c, int tipo) {
   setColour(cr, base);
   cairo_paint(cr);
   switch (tipo) {
-    case 1: funPattern(cr, base); break;
-    case 2: extremePattern(cr, base); break;
-    default: classicPattern(cr, base); break;
+    case 1:
+      funPattern(cr, base);
+      break;
+    case 2:
+      extremePattern(cr, base);
+      break;
+    default:
+      classicPattern(cr, base);
+      break;
   }
   // Soft vignette so the centre glows a little.
-  cairo_pattern_t* v = cairo_pattern_create_radial(kCardW / 2, kCardH / 2, 0.1, kCardW / 2,
-                                                   kCardH / 2, 1.2);
+  cairo_pattern_t* v =
+      cairo_pattern_create_radial(kCardW / 2, kCardH / 2, 0.1, kCardW / 2, kCardH / 2, 1.2);
   addStop(v, 0, {1, 1, 1}, 0.12);
   addStop(v, 1, {0, 0, 0}, 0.25);
   cairo_set_source(cr, v);

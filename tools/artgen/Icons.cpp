@@ -131,8 +131,11 @@ void drawBar(Canvas& c) {
   const double h = c.height();
   cairo_rectangle(cr, 0, 0, c.width(), h);
   fillLinear(cr, 0, 0, 0, h,
-             {{0, hex(0xeaff7a)}, {0.18, hex(0xc6f03a)}, {0.6, hex(0x7fc42a)},
-              {0.92, hex(0x3f8a1e)}, {1, hex(0x2e6a16)}});
+             {{0, hex(0xeaff7a)},
+              {0.18, hex(0xc6f03a)},
+              {0.6, hex(0x7fc42a)},
+              {0.92, hex(0x3f8a1e)},
+              {1, hex(0x2e6a16)}});
 }
 
 void drawBarTrack(Canvas& c) {
@@ -286,8 +289,7 @@ void drawStar(Canvas& c) {
 
   starPath(cr, cx, cy + 0.05, 0.82, 0.36, 5);
   strokeInk(cr, 0.07, true);
-  fillLinear(cr, cx, cy - 0.8, cx, cy + 0.8,
-             {{0, kGoldLight}, {0.45, kGold}, {1, kGoldDeep}});
+  fillLinear(cr, cx, cy - 0.8, cx, cy + 0.8, {{0, kGoldLight}, {0.45, kGold}, {1, kGoldDeep}});
   // Bevel: the left half of every arm is lit.
   for (int i = 0; i < 5; ++i) {
     const double a = -kPi / 2 + i * 2 * kPi / 5;
@@ -425,8 +427,11 @@ void drawTrophy(Canvas& c) {
   softGlow(cr, cx, 0.95, 1.15, hex(0xffe79a), 0.55);
   auto metal = [&](double x0, double x1) {
     fillLinear(cr, x0, 0, x1, 0,
-               {{0, hex(0x9a6200)}, {0.3, hex(0xffd95a)}, {0.45, hex(0xfff6c8)},
-                {0.7, hex(0xe8a91e)}, {1, hex(0x8a5200)}});
+               {{0, hex(0x9a6200)},
+                {0.3, hex(0xffd95a)},
+                {0.45, hex(0xfff6c8)},
+                {0.7, hex(0xe8a91e)},
+                {1, hex(0x8a5200)}});
   };
   // Handles.
   for (const double side : {-1.0, 1.0}) {
@@ -560,8 +565,7 @@ void drawButton(Canvas& c) {
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height(), r = 0.3;
   roundedRect(cr, 0.02, 0.02, w - 0.04, h - 0.04, r);
-  fillLinear(cr, 0, 0, 0, h, {{0, hex(0xffffff)}, {0.55, hex(0xf1f2f4)}, {1, hex(0xd4d8de)}},
-             true);
+  fillLinear(cr, 0, 0, 0, h, {{0, hex(0xffffff)}, {0.55, hex(0xf1f2f4)}, {1, hex(0xd4d8de)}}, true);
   setColour(cr, hex(0x8d939c));
   cairo_set_line_width(cr, 0.025);
   cairo_stroke(cr);

@@ -12,11 +12,11 @@ namespace {
 
 // Smooth value noise on a coarse grid: the soft mottling of felt.
 class ValueNoise {
-public:
- ValueNoise(int cols, int rows, Random& rnd)
-     : cols_(cols), rows_(rows), v_(static_cast<size_t>(cols) * static_cast<size_t>(rows)) {
-   for (double& x : v_) x = rnd.range(-1, 1);
- }
+ public:
+  ValueNoise(int cols, int rows, Random& rnd)
+      : cols_(cols), rows_(rows), v_(static_cast<size_t>(cols) * static_cast<size_t>(rows)) {
+    for (double& x : v_) x = rnd.range(-1, 1);
+  }
   double at(double u, double v) const {  // u, v in [0, 1]
     const double x = u * (cols_ - 1), y = v * (rows_ - 1);
     const int x0 = std::min(static_cast<int>(x), cols_ - 2);
@@ -27,7 +27,7 @@ public:
     return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
   }
 
-private:
+ private:
   static double smooth(double t) { return t * t * (3 - 2 * t); }
   double cell(int x, int y) const {
     return v_[static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x)];

@@ -2,10 +2,10 @@
 //
 //   tp_artgen <output folder> <font file>
 //
-// Writes one PNG per picture (the widest also as <name>.half.png at half size), manifest.txt ("name ppu" per line, pixels per world unit) and
-// contact.png, every picture at its in-game size on the felt, plus contact_table_<type>.png,
-// a mock of the table of each game type; the contact pictures are for judging the art by eye.
-// The application icon goes to icons/hicolor/ in its theme sizes.
+// Writes one PNG per picture (the widest also as <name>.half.png at half size), manifest.txt ("name
+// ppu" per line, pixels per world unit) and contact.png, every picture at its in-game size on the
+// felt, plus contact_table_<type>.png, a mock of the table of each game type; the contact pictures
+// are for judging the art by eye. The application icon goes to icons/hicolor/ in its theme sizes.
 #include <cairo.h>
 
 #include <algorithm>
@@ -252,8 +252,9 @@ int run(const std::filesystem::path& dir, const std::string& fontPath) {
   std::ofstream manifest(dir / "manifest.txt");
   for (const Picture& p : list) {
     std::unique_ptr<Canvas> c =
-        p.pixels ? std::make_unique<Canvas>(static_cast<int>(p.width), static_cast<int>(p.height), p.ppu)
-                 : std::make_unique<Canvas>(p.width, p.height, p.ppu);
+        p.pixels
+            ? std::make_unique<Canvas>(static_cast<int>(p.width), static_cast<int>(p.height), p.ppu)
+            : std::make_unique<Canvas>(p.width, p.height, p.ppu);
     p.draw(*c);
     c->writePng((dir / (p.name + ".png")).string());
     if (c->widthPx() >= kHalfFrom) c->writeHalfPng((dir / (p.name + ".half.png")).string());

@@ -33,7 +33,7 @@
 #include <unistd.h>
 
 static long long frames;
-static long long firstShown = -1;  /* ns */
+static long long firstShown = -1; /* ns */
 static SDL_Window* window;
 
 static long long Now(void) {
@@ -61,7 +61,8 @@ int clock_gettime(clockid_t id, struct timespec* ts) {
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
   static SDL_Window* (*real)(const char*, int, int, int, int, Uint32);
   if (!real)
-    real = (SDL_Window * (*)(const char*, int, int, int, int, Uint32)) dlsym(RTLD_NEXT, "SDL_CreateWindow");
+    real = (SDL_Window * (*)(const char*, int, int, int, int, Uint32))
+        dlsym(RTLD_NEXT, "SDL_CreateWindow");
   SDL_Window* made = real(title, x, y, w, h, flags);
   if (!window) window = made;
   return made;
@@ -72,7 +73,7 @@ static int Click(SDL_Event* e) {
   static const char* list;
   static const char* at;
   static long long every = -1, next;
-  static int up;  /* the button is down: released at the next frame */
+  static int up; /* the button is down: released at the next frame */
   static float x, y;
   if (every < 0) {
     list = getenv("TP_BENCH_CLICKS");
@@ -167,7 +168,7 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* w, const SDL_Rect* rects, int n) {
   static int (*real)(SDL_Window*, const SDL_Rect*, int);
   if (!real)
     real = (int (*)(SDL_Window*, const SDL_Rect*, int))dlsym(RTLD_NEXT,
-                                                              "SDL_UpdateWindowSurfaceRects");
+                                                             "SDL_UpdateWindowSurfaceRects");
   const int got = real(w, rects, n);
   Shown();
   return got;

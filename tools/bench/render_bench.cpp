@@ -32,7 +32,8 @@ struct Serie {
     double sum = 0;
     for (double v : ms) sum += v;
     std::printf("  %-44s median %7.2f ms, p99 %7.2f ms, mean %7.2f ms\n", what, ms[ms.size() / 2],
-                ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], sum / static_cast<double>(ms.size()));
+                ms[std::min(ms.size() - 1, ms.size() * 99 / 100)],
+                sum / static_cast<double>(ms.size()));
   }
 };
 
@@ -45,7 +46,8 @@ int Run(int argc, char** argv) {
   app.add_option("--build", carpeta, "Build folder holding data/ and assets/");
   CLI11_PARSE(app, argc, argv);
 
-  const auto dir = std::filesystem::temp_directory_path() / ("trespicos-bench-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("trespicos-bench-" + std::to_string(::getpid()));
   Opciones o = OpcionesHeadless(carpeta, dir.string());
   o.headless = false;
   o.width = ancho;
@@ -54,7 +56,8 @@ int Run(int argc, char** argv) {
   o.seed = 11;
   Sesion s(o);
   if (!s.Ok()) {
-    std::fprintf(stderr, "no window: set SDL_VIDEODRIVER=offscreen on a machine without a display\n");
+    std::fprintf(stderr,
+                 "no window: set SDL_VIDEODRIVER=offscreen on a machine without a display\n");
     return 1;
   }
   s.engine().LoadScene("Juego");
@@ -95,8 +98,9 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "no frame of play was measured\n");
     return 1;
   }
-  std::printf("%zu frames at %dx%d (%d scene loads left out), %zu things drawn a frame on average:\n",
-              hilo.ms.size(), o.width, o.height, cargas, dibujos / hilo.ms.size());
+  std::printf(
+      "%zu frames at %dx%d (%d scene loads left out), %zu things drawn a frame on average:\n",
+      hilo.ms.size(), o.width, o.height, cargas, dibujos / hilo.ms.size());
   hilo.Print("CPU time of the main thread per frame:");
   proceso.Print("CPU time of the process per frame:");
   reloj.Print("wall time per frame:");

@@ -26,7 +26,8 @@ int Run(int argc, char** argv) {
   app.add_option("--build", carpeta, "Build folder holding data/ and assets/");
   CLI11_PARSE(app, argc, argv);
 
-  const auto dir = std::filesystem::temp_directory_path() / ("trespicos-bot-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("trespicos-bot-" + std::to_string(::getpid()));
   long long framesTotal = 0, framesJuego = 0;
   double segJuego = 0;
   int partidas = 0, etapasLimpias = 0;
@@ -57,13 +58,15 @@ int Run(int argc, char** argv) {
       if (j->GetFase() == static_cast<int>(TipoFase::GOver) || limpias >= etapasMax) break;
       if (jugando && f % cada == 0) {
         Jugada jd = ElegirJugada(*j);
-        if (jd.tipo == Jugada::Carta) s.engine().TapCollider(j->Mesa()[static_cast<size_t>(jd.slot)]->_col);
+        if (jd.tipo == Jugada::Carta)
+          s.engine().TapCollider(j->Mesa()[static_cast<size_t>(jd.slot)]->_col);
         if (jd.tipo == Jugada::Robar) s.engine().TapCollider(j->Mazo().front()->_col);
       }
     }
     // Extreme is one stage: cleared, it ends the game with its three towers taken.
     if (j->GetFase() == static_cast<int>(TipoFase::GOver) && j->Torres() >= 3) ++limpias;
-    std::printf("seed %3d: stage %2d, %2d cleared, score %7d\n", seed, j->Stage(), limpias, j->Ptos());
+    std::printf("seed %3d: stage %2d, %2d cleared, score %7d\n", seed, j->Stage(), limpias,
+                j->Ptos());
     ++partidas;
     etapasLimpias += limpias;
     puntosTotal += j->Ptos();
@@ -72,8 +75,10 @@ int Run(int argc, char** argv) {
   const double seg = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("%d games, %d stages cleared, mean score %.0f\n", partidas, etapasLimpias,
               partidas ? static_cast<double>(puntosTotal) / partidas : 0.0);
-  std::printf("simulated %lld frames in %.2f s: %.0f frames/s overall, %.0f frames/s while a stage is played\n",
-              framesTotal, seg, framesTotal / seg, segJuego > 0 ? framesJuego / segJuego : 0.0);
+  std::printf(
+      "simulated %lld frames in %.2f s: %.0f frames/s overall, %.0f frames/s while a stage is "
+      "played\n",
+      framesTotal, seg, framesTotal / seg, segJuego > 0 ? framesJuego / segJuego : 0.0);
   return 0;
 }
 

@@ -47,12 +47,16 @@ Samples cardLaid() {
   Samples s = silence(0.15);
   // The card's edge meeting the felt: a dull, short tap.
   mixInto(s, thump(0.06, 260, 150, 0.012), 0, 0.7f);
-  mixInto(s, filteredNoise(0.03, 11, 1.1, [](double) { return 1900.0; },
-                           [](double t) { return envAD(t, 0.0008, 0.005); }),
+  mixInto(s,
+          filteredNoise(
+              0.03, 11, 1.1, [](double) { return 1900.0; },
+              [](double t) { return envAD(t, 0.0008, 0.005); }),
           0, 1.6f);
   // Then it slides a finger's width and settles.
-  mixInto(s, filteredNoise(0.13, 12, 0.8, [](double t) { return 3200.0 - 9000.0 * t; },
-                           [](double t) { return envAD(t, 0.018, 0.035); }),
+  mixInto(s,
+          filteredNoise(
+              0.13, 12, 0.8, [](double t) { return 3200.0 - 9000.0 * t; },
+              [](double t) { return envAD(t, 0.018, 0.035); }),
           toSamples(0.012), 0.9f);
   Biquad lp;
   lp.lowpass(6000, 0.7);
@@ -64,11 +68,15 @@ Samples cardLaid() {
 Samples cardDrawn() {
   Samples s = silence(0.2);
   // A quick flick off the stock: the slide rises in pitch as the card speeds up.
-  mixInto(s, filteredNoise(0.2, 21, 0.9, [](double t) { return 1200.0 + 16000.0 * t; },
-                           [](double t) { return envAD(t, 0.05, 0.045); }),
+  mixInto(s,
+          filteredNoise(
+              0.2, 21, 0.9, [](double t) { return 1200.0 + 16000.0 * t; },
+              [](double t) { return envAD(t, 0.05, 0.045); }),
           0, 1.0f);
-  mixInto(s, filteredNoise(0.03, 22, 1.4, [](double) { return 2600.0; },
-                           [](double t) { return envAD(t, 0.001, 0.006); }),
+  mixInto(s,
+          filteredNoise(
+              0.03, 22, 1.4, [](double) { return 2600.0; },
+              [](double t) { return envAD(t, 0.001, 0.006); }),
           toSamples(0.085), 0.8f);
   Biquad lp;
   lp.lowpass(7000, 0.7);
@@ -87,8 +95,8 @@ Samples wrongMove() {
     const double drop = 1 - 0.12 * std::min(1.0, t / 0.25);
     p1 += kTwoPi * 185 * drop / kRate;
     p2 += kTwoPi * 196 * drop / kRate;
-    const double tone = std::sin(p1) + 0.8 * std::sin(p2) + 0.25 * std::sin(2 * p1) +
-                        0.12 * std::sin(3 * p2);
+    const double tone =
+        std::sin(p1) + 0.8 * std::sin(p2) + 0.25 * std::sin(2 * p1) + 0.12 * std::sin(3 * p2);
     s[i] = static_cast<float>(envAD(t, 0.006, 0.09) * tone);
   }
   Biquad lp;
@@ -159,11 +167,11 @@ Samples firework(int variant) {
       const double left = 1 - (t - from) / (to - from);
       if (noise.uniform() > density * left) continue;
       const double hz = 1800 + 4500 * noise.uniform();
-      Samples g = filteredNoise(0.012, static_cast<std::uint32_t>(t * 1e5) + 7, 2.0,
-                                [hz](double) { return hz; },
-                                [](double u) { return envAD(u, 0.0005, 0.0025); });
-      mixInto(s, g, toSamples(t), static_cast<float>(level * (0.4 + 0.6 * left) *
-                                                     (0.5 + noise.uniform())));
+      Samples g = filteredNoise(
+          0.012, static_cast<std::uint32_t>(t * 1e5) + 7, 2.0, [hz](double) { return hz; },
+          [](double u) { return envAD(u, 0.0005, 0.0025); });
+      mixInto(s, g, toSamples(t),
+              static_cast<float>(level * (0.4 + 0.6 * left) * (0.5 + noise.uniform())));
     }
   };
   switch (variant) {
@@ -179,8 +187,9 @@ Samples firework(int variant) {
       pop(0.0, 0.8, 85);
       pop(0.16, 0.6, 95);
       // A short fizz of the burning shell instead of a long crackle.
-      Samples fizz = filteredNoise(0.55, 140, 0.7, [](double t) { return 5000.0 - 3000.0 * t; },
-                                   [](double t) { return envAD(t, 0.05, 0.15); });
+      Samples fizz = filteredNoise(
+          0.55, 140, 0.7, [](double t) { return 5000.0 - 3000.0 * t; },
+          [](double t) { return envAD(t, 0.05, 0.15); });
       mixInto(s, fizz, toSamples(0.18), 0.45f);
       crackle(0.3, 0.75, 0.2, 0.6);
       break;
@@ -201,8 +210,10 @@ Samples clockTick() {
   const int at = toSamples(0.004);
   mixInto(s, sine(2300, 0.05, 0.6, 0.0005, 0.005), at);
   mixInto(s, sine(1150, 0.06, 0.5, 0.0008, 0.012), at);
-  mixInto(s, filteredNoise(0.02, 51, 2.0, [](double) { return 4200.0; },
-                           [](double t) { return envAD(t, 0.0003, 0.002); }),
+  mixInto(s,
+          filteredNoise(
+              0.02, 51, 2.0, [](double) { return 4200.0; },
+              [](double t) { return envAD(t, 0.0003, 0.002); }),
           at, 1.2f);
   return s;
 }
@@ -215,8 +226,8 @@ Samples winJingle() {
     int midi;
     double amp;
   };
-  const Note melody[] = {{0.0, 0.16, 67, 0.7},  {0.15, 0.16, 72, 0.75}, {0.3, 0.16, 76, 0.8},
-                         {0.45, 0.36, 79, 0.85}, {0.82, 0.14, 76, 0.7}, {0.97, 1.3, 84, 0.9}};
+  const Note melody[] = {{0.0, 0.16, 67, 0.7},   {0.15, 0.16, 72, 0.75}, {0.3, 0.16, 76, 0.8},
+                         {0.45, 0.36, 79, 0.85}, {0.82, 0.14, 76, 0.7},  {0.97, 1.3, 84, 0.9}};
   for (const Note& n : melody) mixInto(s, brass(noteHz(n.midi), n.len, n.amp), toSamples(n.at));
   for (const int m : {60, 64, 67, 72}) mixInto(s, brass(noteHz(m), 1.3, 0.35), toSamples(0.97));
   for (const int m : {84, 88, 91, 96}) {
@@ -248,8 +259,10 @@ Samples buttonClick() {
   Samples s = silence(0.06);
   mixInto(s, sine(1500, 0.05, 0.8, 0.0005, 0.008), 0);
   mixInto(s, sine(750, 0.05, 0.4, 0.0005, 0.012), 0);
-  mixInto(s, filteredNoise(0.02, 61, 1.5, [](double) { return 3500.0; },
-                           [](double t) { return envAD(t, 0.0003, 0.0018); }),
+  mixInto(s,
+          filteredNoise(
+              0.02, 61, 1.5, [](double) { return 3500.0; },
+              [](double t) { return envAD(t, 0.0003, 0.0018); }),
           0, 0.9f);
   fadeEdges(s, 0.0003, 0.015);
   return s;
@@ -273,11 +286,13 @@ Samples stoneKnock() {
   Samples s = silence(0.3);
   mixInto(s, thump(0.2, 150, 105, 0.035), 0, 0.8f);
   // Stone rings at a few inharmonic modes that die fast.
-  const double modes[][3] = {{620, 0.5, 0.045}, {1130, 0.35, 0.03}, {1790, 0.25, 0.02},
-                             {2650, 0.15, 0.012}};
+  const double modes[][3] = {
+      {620, 0.5, 0.045}, {1130, 0.35, 0.03}, {1790, 0.25, 0.02}, {2650, 0.15, 0.012}};
   for (const auto& m : modes) mixInto(s, sine(m[0], 0.2, m[1], 0.0005, m[2]), 0);
-  mixInto(s, filteredNoise(0.05, 81, 1.2, [](double) { return 900.0; },
-                           [](double t) { return envAD(t, 0.0005, 0.008); }),
+  mixInto(s,
+          filteredNoise(
+              0.05, 81, 1.2, [](double) { return 900.0; },
+              [](double t) { return envAD(t, 0.0005, 0.008); }),
           0, 1.5f);
   addReverb(s, 0.2, 0.3, 0.0);
   fadeEdges(s, 0.0005, 0.06);

@@ -21,7 +21,7 @@ struct Tone {
 };
 
 class Loop {
-public:
+ public:
   Loop(int bpm, int beatsPerBar, int bars) : bars_(bars), beatsPerBar_(beatsPerBar) {
     if ((kRate * 60) % bpm != 0) throw std::logic_error("tempo must give whole-sample beats");
     beat_ = kRate * 60 / bpm;
@@ -37,7 +37,7 @@ public:
   }
   Samples& samples() { return buf_; }
 
-private:
+ private:
   int bars_, beatsPerBar_;
   int beat_ = 0;
   Samples buf_;
@@ -83,9 +83,9 @@ Samples gameMusic() {
   // melody, a quiet shaker to keep time.
   Loop loop(72, 4, 8);
   const std::vector<Chord> chords = {
-      {{53, 57, 60, 64}, 4}, {{52, 55, 59, 62}, 4}, {{50, 53, 57, 60}, 4}, {{48, 52, 55, 59}, 4},
-      {{53, 57, 60, 64}, 4}, {{52, 55, 59, 62}, 4}, {{50, 53, 57, 60}, 2}, {{55, 60, 62, 65}, 2},
-      {{48, 52, 55, 59}, 4}};
+      {{53, 57, 60, 64}, 4}, {{52, 55, 59, 62}, 4}, {{50, 53, 57, 60}, 4},
+      {{48, 52, 55, 59}, 4}, {{53, 57, 60, 64}, 4}, {{52, 55, 59, 62}, 4},
+      {{50, 53, 57, 60}, 2}, {{55, 60, 62, 65}, 2}, {{48, 52, 55, 59}, 4}};
   const double b = loop.beatSeconds();
   padChords(loop, chords, 0.16);
   bassLine(loop, chords, 0.45, true);
@@ -96,11 +96,10 @@ Samples gameMusic() {
       loop.add(fmKeys(noteHz(n), 1.4 * b, k % 2 ? 0.11 : 0.15, 0.7), at + 0.5 * k);
     }
   });
-  const Tone melody[] = {{0, 81, 1.5},  {1.5, 79, 0.5}, {2, 76, 2},    {4, 79, 1},
-                         {5, 76, 1},    {6, 74, 2},     {8, 77, 1.5},  {9.5, 76, 0.5},
-                         {10, 74, 1},   {11, 72, 1},    {12, 76, 3},   {16, 84, 1.5},
-                         {17.5, 81, 0.5}, {18, 79, 2},  {20, 83, 1},   {21, 79, 1},
-                         {22, 76, 2},   {24, 77, 1},    {25, 76, 1},   {26, 74, 2},
+  const Tone melody[] = {{0, 81, 1.5}, {1.5, 79, 0.5}, {2, 76, 2},      {4, 79, 1},  {5, 76, 1},
+                         {6, 74, 2},   {8, 77, 1.5},   {9.5, 76, 0.5},  {10, 74, 1}, {11, 72, 1},
+                         {12, 76, 3},  {16, 84, 1.5},  {17.5, 81, 0.5}, {18, 79, 2}, {20, 83, 1},
+                         {21, 79, 1},  {22, 76, 2},    {24, 77, 1},     {25, 76, 1}, {26, 74, 2},
                          {28, 72, 3.5}};
   for (const Tone& t : melody) {
     const double hz = noteHz(static_cast<int>(t.midi));
@@ -126,9 +125,9 @@ Samples menuMusic() {
   // 80 bpm, eight bars: 24 s. Plucked-harp arpeggios in A minor with a bell melody.
   Loop loop(80, 4, 8);
   const std::vector<Chord> chords = {
-      {{57, 60, 64, 67}, 4}, {{53, 57, 60, 64}, 4}, {{55, 59, 60, 64}, 4}, {{55, 59, 62, 64}, 4},
-      {{57, 60, 64, 67}, 4}, {{53, 57, 60, 64}, 4}, {{50, 53, 57, 60}, 4}, {{52, 57, 59, 64}, 2},
-      {{52, 56, 59, 64}, 2}};
+      {{57, 60, 64, 67}, 4}, {{53, 57, 60, 64}, 4}, {{55, 59, 60, 64}, 4},
+      {{55, 59, 62, 64}, 4}, {{57, 60, 64, 67}, 4}, {{53, 57, 60, 64}, 4},
+      {{50, 53, 57, 60}, 4}, {{52, 57, 59, 64}, 2}, {{52, 56, 59, 64}, 2}};
   const double b = loop.beatSeconds();
   padChords(loop, chords, 0.13);
   bassLine(loop, chords, 0.4, false);
@@ -153,10 +152,8 @@ Samples menuMusic() {
 Samples loadingMusic() {
   // 120 bpm, four bars: exactly 8 s. A pad swell with a gentle rising bell figure.
   Loop loop(120, 4, 4);
-  const std::vector<Chord> chords = {{{48, 55, 62, 64}, 4},
-                                     {{45, 52, 59, 60}, 4},
-                                     {{41, 48, 55, 57}, 4},
-                                     {{43, 50, 57, 59}, 4}};
+  const std::vector<Chord> chords = {
+      {{48, 55, 62, 64}, 4}, {{45, 52, 59, 60}, 4}, {{41, 48, 55, 57}, 4}, {{43, 50, 57, 59}, 4}};
   const double b = loop.beatSeconds();
   padChords(loop, chords, 0.16);
   bassLine(loop, chords, 0.35, false);

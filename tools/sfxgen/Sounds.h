@@ -5,13 +5,13 @@
 
 namespace sfxgen {
 
-Samples cardLaid();      // carta_0: soft tap and a short slide
-Samples cardDrawn();     // carta_1: a slide flick
-Samples wrongMove();     // error: a soft low bonk
-Samples towerChime();    // torre: rising bright arpeggio
-Samples comboSparkle();  // combo
+Samples cardLaid();             // carta_0: soft tap and a short slide
+Samples cardDrawn();            // carta_1: a slide flick
+Samples wrongMove();            // error: a soft low bonk
+Samples towerChime();           // torre: rising bright arpeggio
+Samples comboSparkle();         // combo
 Samples firework(int variant);  // explosion_0..2
-Samples clockTick();     // reloj: exactly one second, loops
+Samples clockTick();            // reloj: exactly one second, loops
 Samples winJingle();
 Samples gameOverJingle();
 Samples buttonClick();

@@ -248,9 +248,8 @@ Samples brass(double hz, double seconds, double amp) {
 }
 
 Samples sine(double hz, double seconds, double amp, double attack, double decay) {
-  Samples s = render(seconds, [&](double t) {
-    return amp * envAD(t, attack, decay) * std::sin(kTwoPi * hz * t);
-  });
+  Samples s = render(
+      seconds, [&](double t) { return amp * envAD(t, attack, decay) * std::sin(kTwoPi * hz * t); });
   fadeEdges(s, 0, std::min(0.01, seconds / 4));
   return s;
 }

@@ -28,24 +28,24 @@ void fadeEdges(Samples& s, double fadeIn, double fadeOut);
 double noteHz(int midi);
 
 class Noise {
-public:
+ public:
   explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1u) {}
-  float white();            // [-1, 1)
-  double uniform();         // [0, 1)
+  float white();     // [-1, 1)
+  double uniform();  // [0, 1)
 
-private:
+ private:
   std::uint32_t state_;
 };
 
 // RBJ biquad; coefficients may be changed per sample for sweeps.
 class Biquad {
-public:
+ public:
   void lowpass(double hz, double q);
   void highpass(double hz, double q);
   void bandpass(double hz, double q);  // constant 0 dB peak gain
   float process(float x);
 
-private:
+ private:
   void set(double b0, double b1, double b2, double a0, double a1, double a2);
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
   double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
@@ -54,11 +54,11 @@ private:
 // A Schroeder-style room: parallel damped combs into series allpasses. `size` 0..1 scales
 // the delay lengths and feedback (longer tail).
 class Reverb {
-public:
+ public:
   explicit Reverb(double size = 0.5, double damping = 0.4);
   float process(float x);
 
-private:
+ private:
   struct Comb {
     std::vector<float> buf;
     size_t pos = 0;
@@ -80,11 +80,11 @@ void addReverb(Samples& s, double wet, double size, double tail);
 void addLoopReverb(Samples& s, double wet, double size);
 
 // Voices, each returns a finished note (enveloped, starting at sample 0).
-Samples bell(double hz, double seconds, double amp);            // inharmonic chime
+Samples bell(double hz, double seconds, double amp);                       // inharmonic chime
 Samples fmKeys(double hz, double seconds, double amp, double brightness);  // soft e-piano
 Samples pad(double hz, double seconds, double amp, double attack, double release);
 Samples pluck(double hz, double seconds, double amp, std::uint32_t seed);  // plucked string
-Samples brass(double hz, double seconds, double amp);            // soft fanfare horn
+Samples brass(double hz, double seconds, double amp);                      // soft fanfare horn
 Samples sine(double hz, double seconds, double amp, double attack, double decay);
 
 double peakOf(const Samples& s);

@@ -22,7 +22,7 @@ using sfxgen::Samples;
 struct Clip {
   std::string name;
   std::function<Samples()> make;
-  double peakDb;  // level the clip is brought to
+  double peakDb;    // level the clip is brought to
   double gameGain;  // the highest gain the game plays it at
 };
 

@@ -41,11 +41,13 @@ void HastaRuleta(Juego& j, const std::function<void(double)>& correr) {
 
 const std::vector<Toma>& Tomas() {
   static const std::vector<Toma> tomas{
-      {"ruleta", 0, false, [](Juego& j, auto& correr) {
+      {"ruleta", 0, false,
+       [](Juego& j, auto& correr) {
          HastaRuleta(j, correr);
          correr(1);
        }},
-      {"ruleta_elegida", 1, false, [](Juego& j, auto& correr) {
+      {"ruleta_elegida", 1, false,
+       [](Juego& j, auto& correr) {
          HastaRuleta(j, correr);
          correr(1);
          // The widest prize, to see that it fits the card.
@@ -53,24 +55,28 @@ const std::vector<Toma>& Tomas() {
            if (c->Ptos() == 4000) eng::E().TapCollider(c->_col);
          correr(1.6);
        }},
-      {"gameover", 0, false, [](Juego& j, auto& correr) {
+      {"gameover", 0, false,
+       [](Juego& j, auto& correr) {
          correr(6);
          j.BotonExit();
          correr(2);
        }},
-      {"win", 1, false, [](Juego& j, auto& correr) {
+      {"win", 1, false,
+       [](Juego& j, auto& correr) {
          correr(6);
          j.BotonIrPuntos();
          while (!En(j, TipoFase::Juego)) correr(0.1);
          j.IrGameOver();
          correr(2);
        }},
-      {"pausa", 1, false, [](Juego& j, auto& correr) {
+      {"pausa", 1, false,
+       [](Juego& j, auto& correr) {
          correr(6);
          j.AbrirPausa();
          correr(1);
        }},
-      {"continuar", 0, true, [](Juego& j, auto& correr) {
+      {"continuar", 0, true,
+       [](Juego& j, auto& correr) {
          correr(6);
          j.BotonExit();
          correr(1);
@@ -96,7 +102,8 @@ int Run(int argc, char** argv) {
     return 2;
   }
   std::filesystem::create_directories(salida);
-  const auto dir = std::filesystem::temp_directory_path() / ("trespicos-shots-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("trespicos-shots-" + std::to_string(::getpid()));
   int fallos = 0;
   for (const Toma& t : Tomas()) {
     if (!solo.empty() && solo != t.nombre) continue;
@@ -110,7 +117,8 @@ int Run(int argc, char** argv) {
     o.lang = lang;
     Sesion s(o);
     if (!s.Ok()) {
-      std::fprintf(stderr, "no window: set SDL_VIDEODRIVER=offscreen on a machine without a display\n");
+      std::fprintf(stderr,
+                   "no window: set SDL_VIDEODRIVER=offscreen on a machine without a display\n");
       return 1;
     }
     if (t.anuncios) {

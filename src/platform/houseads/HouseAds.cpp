@@ -303,8 +303,8 @@ bool HouseAds::Step(float dt, std::vector<InputEvent>& events) {
         closeHighlighted_ = false;
       // The close control is the advert's one button for the keys and a pad: the
       // first key highlights it, a press then closes.
-      const bool press = e.kind == InputKind::KeyEnter ||
-                         (e.kind == InputKind::Navigate && e.nav == Nav::Press);
+      const bool press =
+          e.kind == InputKind::KeyEnter || (e.kind == InputKind::Navigate && e.nav == Nav::Press);
       const bool move = e.kind == InputKind::Navigate && e.nav >= Nav::Left && e.nav <= Nav::Down;
       if (fullScreen_ && press && closeHighlighted_)
         Tap("CerrarAnuncio");
@@ -316,7 +316,8 @@ bool HouseAds::Step(float dt, std::vector<InputEvent>& events) {
         deferred_.push_back(std::move(e));
       continue;
     }
-    if (e.kind == InputKind::PointerDown && BannerOnScreen() && BannerRect(view_).Contains(e.x, e.y)) {
+    if (e.kind == InputKind::PointerDown && BannerOnScreen() &&
+        BannerRect(view_).Contains(e.x, e.y)) {
       Press(e.x, e.y);
       continue;
     }

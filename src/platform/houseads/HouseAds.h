@@ -27,8 +27,8 @@ struct HouseAdsOptions {
   float loadSeconds = 1;   // from a request to its loaded (or failed) event
   float videoSeconds = 5;  // length of the rewarded clip
   AdFailure failure = AdFailure::None;
-  std::string artDir;    // folder of the advert pictures (assets/art/houseads)
-  bool spanish = false;  // language of the adverts' texts
+  std::string artDir;       // folder of the advert pictures (assets/art/houseads)
+  bool spanish = false;     // language of the adverts' texts
   Video* window = nullptr;  // the window the adverts cover; none: the one they are drawn in
 };
 
@@ -116,7 +116,8 @@ class HouseAds final : public Ads {
   float shownSeconds_ = 0;  // how long the full-screen advert has been up
   bool pressedClose_ = false, pressedBody_ = false, pressedBanner_ = false;
   bool closeHighlighted_ = false;
-  Point view_{Letterbox::kDesignW, Letterbox::kDesignH};  // a key or a pad's button has made the close control current
+  Point view_{Letterbox::kDesignW,
+              Letterbox::kDesignH};  // a key or a pad's button has made the close control current
   struct Loaded {
     std::string name;
     TextureId id = -1;

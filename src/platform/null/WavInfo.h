@@ -12,7 +12,7 @@ struct WavInfo {
   int channels = 0;
   int sampleRate = 0;
   int bitsPerSample = 0;
-  uint64_t dataBytes = 0;  // what the file really holds, even when the header claims more
+  uint64_t dataBytes = 0;   // what the file really holds, even when the header claims more
   uint64_t dataOffset = 0;  // where the samples start in the file
   float Seconds() const;
 };

@@ -35,7 +35,8 @@ bool DecodeOgg(const std::string& path, Pcm* out, std::string* why) {
   out->rate = rate;
   out->bytes.resize(static_cast<size_t>(frames) * kept * 2);
   for (size_t f = 0; f < static_cast<size_t>(frames); ++f)
-    std::memcpy(out->bytes.data() + f * kept * 2, samples + f * static_cast<size_t>(channels), kept * 2);
+    std::memcpy(out->bytes.data() + f * kept * 2, samples + f * static_cast<size_t>(channels),
+                kept * 2);
   std::free(samples);
   return true;
 }

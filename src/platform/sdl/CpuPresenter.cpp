@@ -112,8 +112,8 @@ SurfacePtr CpuPresenter::Pixels(const Pic& pic, int, int) {
   return pic.img ? Straight(*pic.img) : nullptr;
 }
 
-void CpuPresenter::Draws(const soft::Target& t, std::span<const DrawCmd> list,
-                         const FrameShape& f, std::span<const uint8_t> skip, const SDL_Rect* only) {
+void CpuPresenter::Draws(const soft::Target& t, std::span<const DrawCmd> list, const FrameShape& f,
+                         std::span<const uint8_t> skip, const SDL_Rect* only) {
   SDL_Rect a = f.Area();
   if (only && !SDL_IntersectRect(&a, only, &a)) return;
   const soft::Rect clip = ClipTo(t, a.x, a.y, a.w, a.h);
@@ -142,8 +142,8 @@ void CpuPresenter::Draws(const soft::Target& t, std::span<const DrawCmd> list,
   if (!softDraws_.empty()) compositor_->Render(t, softDraws_, clip);
 }
 
-void CpuPresenter::Issue(const soft::Target& t, std::span<const DrawCmd> list,
-                         const FrameShape& f, const SDL_Rect* only) {
+void CpuPresenter::Issue(const soft::Target& t, std::span<const DrawCmd> list, const FrameShape& f,
+                         const SDL_Rect* only) {
   const SDL_Rect a = f.Area();
   softDraws_.clear();
   solid_[0] = {1, 1, {0xFF000000u}, true, {0, 0, 1, 1}};
@@ -217,8 +217,8 @@ bool CpuPresenter::Show(const DrawList& list, const DrawList& previous, const Fr
     }
   });
   if (!direct) {
-    SurfacePtr from(SDL_CreateRGBSurfaceWithFormatFrom(canvas_.px.data(), canvas_.w, canvas_.h,
-                                                       32, canvas_.w * 4, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr from(SDL_CreateRGBSurfaceWithFormatFrom(canvas_.px.data(), canvas_.w, canvas_.h, 32,
+                                                       canvas_.w * 4, SDL_PIXELFORMAT_ARGB8888));
     if (from) {
       SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_NONE);
       SDL_BlitSurface(from.get(), nullptr, surface, nullptr);

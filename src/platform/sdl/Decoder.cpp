@@ -74,7 +74,8 @@ DecodePool::Ticket DecodePool::Submit(DecodeJob job, bool urgent) {
 
 void DecodePool::Hurry(Ticket t) {
   std::lock_guard lock(mutex_);
-  const auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j.first == t; });
+  const auto it =
+      std::find_if(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j.first == t; });
   if (it == jobs_.end() || it == jobs_.begin()) return;
   auto job = std::move(*it);
   jobs_.erase(it);
@@ -118,8 +119,7 @@ bool PngInfo(const std::string& path, int* w, int* h, bool* opaque) {
   unsigned char head[26];
   if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
-    return false;
+  if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
   auto be = [](const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
            static_cast<uint32_t>(p[2]) << 8 | p[3];

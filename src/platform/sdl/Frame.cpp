@@ -10,13 +10,15 @@ Uint8 ToByte(float f) { return static_cast<Uint8>(std::clamp(std::lround(f * 255
 
 SDL_Color ToColor(Rgba c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
-bool SameColour(const Rgba& a, const Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameColour(const Rgba& a, const Rgba& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 bool DrawCmd::operator==(const DrawCmd& o) const {
   return pic == o.pic && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
          dst.h == o.dst.h && angle == o.angle && pivot.x == o.pivot.x && pivot.y == o.pivot.y &&
-         flip == o.flip && color.r == o.color.r && color.g == o.color.g &&
-         color.b == o.color.b && color.a == o.color.a && opaque == o.opaque;
+         flip == o.flip && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+         color.a == o.color.a && opaque == o.opaque;
 }
 
 bool FrameShape::Covered(std::span<const DrawCmd> list) const {

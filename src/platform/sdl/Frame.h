@@ -43,11 +43,11 @@ SDL_Color ToColor(Rgba c);
 // One draw of a frame, kept until the frame ends: the frame is compared with the one
 // on the window to skip showing it again, and replayed into a picture for a screenshot.
 struct DrawCmd {
-  Pic pic;              // empty until the picture `id` is decoded, at the frame's end
-  TextureId id = -1;    // -1 for a text
+  Pic pic;            // empty until the picture `id` is decoded, at the frame's end
+  TextureId id = -1;  // -1 for a text
   SDL_FRect dst{};
-  double angle = 0;     // degrees, clockwise
-  SDL_FPoint pivot{};   // what it turns about, from dst's corner
+  double angle = 0;    // degrees, clockwise
+  SDL_FPoint pivot{};  // what it turns about, from dst's corner
   int flip = SDL_FLIP_NONE;
   SDL_Color color{255, 255, 255, 255};
   bool opaque = false;  // an opaque picture at full alpha: drawn without blending

@@ -28,7 +28,8 @@ std::string GlRendererName(SDL_Renderer* renderer) {
 std::unique_ptr<GlPresenter> GlPresenter::Make(SDL_Window* window, bool unlessSoftwareGl,
                                                std::string* why) {
   SDL_Renderer* r = SDL_CreateRenderer(
-      window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+      window, -1,
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   if (!r) {
     *why += std::string(", but no accelerated renderer (") + SDL_GetError() + ")";
     return nullptr;
@@ -116,8 +117,7 @@ void GlPresenter::Background(std::span<const DrawCmd> list, const FrameShape& f)
   // Everything of the frame stays inside the design area; the bars stay black.
   SDL_RenderSetClipRect(renderer_, &area);
   if (!covered) {
-    SDL_SetRenderDrawColor(renderer_, ToByte(f.clear.r), ToByte(f.clear.g), ToByte(f.clear.b),
-                           255);
+    SDL_SetRenderDrawColor(renderer_, ToByte(f.clear.r), ToByte(f.clear.g), ToByte(f.clear.b), 255);
     SDL_RenderFillRect(renderer_, &area);
   }
 }
@@ -158,8 +158,8 @@ void GlPresenter::Issue(std::span<const DrawCmd> list, const FrameShape& f) {
 
 bool GlPresenter::MakeStill(std::span<const DrawCmd> held, const FrameShape& f) {
   if (!stillTex_ || stillW_ != f.w || stillH_ != f.h) {
-    stillTex_ = OwnTexture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_TARGET, f.w, f.h));
+    stillTex_ = OwnTexture(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, f.w, f.h));
     if (!stillTex_) return false;
     SDL_SetTextureBlendMode(stillTex_.get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(stillTex_.get(), SDL_ScaleModeNearest);
@@ -176,12 +176,11 @@ bool GlPresenter::MakeStill(std::span<const DrawCmd> held, const FrameShape& f) 
 }
 
 bool GlPresenter::Show(const DrawList& list, const DrawList& previous, const FrameShape& f) {
-  const std::vector<uint8_t>& fromStill = still_.Through(
-      list, previous, f,
-      // The picture is drawn whole: SDL's clear ignores the clip.
-      [&](std::span<const DrawCmd> held, const FrameShape& s, std::span<const SDL_Rect>) {
-        return MakeStill(held, s);
-      });
+  const std::vector<uint8_t>& fromStill =
+      still_.Through(list, previous, f,
+                     // The picture is drawn whole: SDL's clear ignores the clip.
+                     [&](std::span<const DrawCmd> held, const FrameShape& s,
+                         std::span<const SDL_Rect>) { return MakeStill(held, s); });
   if (fromStill.empty()) {
     Issue(list, f);
   } else {

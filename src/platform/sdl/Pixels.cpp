@@ -26,7 +26,8 @@ ImagePtr ToImage(SDL_Surface* s) {
     // which SDL's general converter takes several times as long to do.
     auto img = OpaqueImage(s);
     for (int y = 0; y < s->h; ++y) {
-      const Uint8* from = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+      const Uint8* from =
+          static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
       uint32_t* to = img->px.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
       for (int x = 0; x < s->w; ++x, from += 3)
         to[x] = 0xFF000000u | uint32_t{from[0]} << 16 | uint32_t{from[1]} << 8 | from[2];
@@ -61,7 +62,8 @@ SurfacePtr Straight(const soft::Image& img, bool alpha) {
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!s) return s;
   for (int y = 0; y < img.h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
     const uint32_t* from = img.px.data() + static_cast<size_t>(y) * static_cast<size_t>(img.w);
     for (int x = 0; x < img.w; ++x) {
       const uint32_t p = from[x], a = alpha ? p >> 24 : 255;
@@ -83,8 +85,8 @@ bool Opaque(SDL_Surface* s) {
   if (f->Amask == 0 && f->palette == nullptr) return true;
   if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
   for (int y = 0; y < s->h; ++y) {
-    const auto* row =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * s->pitch);
     for (int x = 0; x < s->w; ++x)
       if ((row[x] & f->Amask) != f->Amask) return false;
   }

@@ -39,7 +39,8 @@ PlacedWindow::PlacedWindow(const Options& o) : placeFile_(o.placeFile) {
   };
   if (o.gl) window_ = make(SDL_WINDOW_OPENGL);
   if (!window_) window_ = make(0);
-  if (!window_) throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
+  if (!window_)
+    throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, 320, 180);
   if (!o.iconFile.empty()) {
     if (SurfacePtr icon{IMG_Load(o.iconFile.c_str())})

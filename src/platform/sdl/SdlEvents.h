@@ -21,7 +21,7 @@ class EventReader {
   // What the window's own events ask of it.
   struct Window {
     SDL_Window* window = nullptr;
-    std::function<void()> lostPicture;       // exposed, shown, restored, resized
+    std::function<void()> lostPicture;  // exposed, shown, restored, resized
     std::function<void()> movedOrResized;
     std::function<void()> switchFullscreen;  // F11, Alt+Enter
   };

@@ -22,35 +22,54 @@ InputEvent Key(InputKind k) {
 std::optional<InputEvent> FromKey(SDL_Keycode key, bool repeat) {
   switch (key) {
     // Moves repeat while held; a press, a draw or a step back happens once a stroke.
-    case SDLK_LEFT: return Move(Nav::Left);
-    case SDLK_RIGHT: return Move(Nav::Right);
-    case SDLK_UP: return Move(Nav::Up);
-    case SDLK_DOWN: return Move(Nav::Down);
-    case SDLK_BACKSPACE: return Key(InputKind::KeyBackspace);  // held, it keeps deleting
-    default: break;
+    case SDLK_LEFT:
+      return Move(Nav::Left);
+    case SDLK_RIGHT:
+      return Move(Nav::Right);
+    case SDLK_UP:
+      return Move(Nav::Up);
+    case SDLK_DOWN:
+      return Move(Nav::Down);
+    case SDLK_BACKSPACE:
+      return Key(InputKind::KeyBackspace);  // held, it keeps deleting
+    default:
+      break;
   }
   if (repeat) return std::nullopt;
   switch (key) {
-    case SDLK_SPACE: return Move(Nav::Press);
-    case SDLK_d: return Move(Nav::Draw);
+    case SDLK_SPACE:
+      return Move(Nav::Press);
+    case SDLK_d:
+      return Move(Nav::Draw);
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key(InputKind::KeyEnter);
+    case SDLK_KP_ENTER:
+      return Key(InputKind::KeyEnter);
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key(InputKind::KeyEscape);
-    default: return std::nullopt;
+    case SDLK_AC_BACK:
+      return Key(InputKind::KeyEscape);
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<InputEvent> FromPadButton(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Move(Nav::Left);
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Move(Nav::Right);
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Move(Nav::Up);
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Move(Nav::Down);
-    case SDL_CONTROLLER_BUTTON_A: return Move(Nav::Press);
-    case SDL_CONTROLLER_BUTTON_B: return Key(InputKind::KeyEscape);
-    case SDL_CONTROLLER_BUTTON_START: return Move(Nav::Pause);
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Move(Nav::Left);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Move(Nav::Right);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Move(Nav::Up);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Move(Nav::Down);
+    case SDL_CONTROLLER_BUTTON_A:
+      return Move(Nav::Press);
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key(InputKind::KeyEscape);
+    case SDL_CONTROLLER_BUTTON_START:
+      return Move(Nav::Pause);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -100,8 +119,8 @@ void Pads::Handle(const SDL_Event& e, Uint32 nowMs, std::vector<InputEvent>& out
       const bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
       const int v = e.caxis.value;
       const Nav mine = stick_;
-      const bool mineOnAxis = x ? (mine == Nav::Left || mine == Nav::Right)
-                                : (mine == Nav::Up || mine == Nav::Down);
+      const bool mineOnAxis =
+          x ? (mine == Nav::Left || mine == Nav::Right) : (mine == Nav::Up || mine == Nav::Down);
       if (std::abs(v) >= kStickOn) {
         const Nav dir = x ? (v < 0 ? Nav::Left : Nav::Right) : (v < 0 ? Nav::Up : Nav::Down);
         if (dir == stick_) break;
@@ -114,7 +133,8 @@ void Pads::Handle(const SDL_Event& e, Uint32 nowMs, std::vector<InputEvent>& out
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

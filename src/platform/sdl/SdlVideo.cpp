@@ -177,9 +177,8 @@ void SdlVideo::EndFrame() {
   m.inFrame = false;
   m.bank->Resolve(m.cmds, static_cast<float>(m.frame.w) * static_cast<float>(m.frame.h));
   // The pointer is the system's: moving it changes nothing drawn here.
-  const bool same = !m.redraw && m.drewFrame && m.cmds == m.shown &&
-                    m.frame.w == m.shownFrame.w && m.frame.h == m.shownFrame.h &&
-                    SameColour(m.frame.clear, m.shownFrame.clear);
+  const bool same = !m.redraw && m.drewFrame && m.cmds == m.shown && m.frame.w == m.shownFrame.w &&
+                    m.frame.h == m.shownFrame.h && SameColour(m.frame.clear, m.shownFrame.clear);
   std::swap(m.cmds, m.shown);  // cmds holds the frame before until it is drawn
   m.shownFrame = m.frame;
   m.drewFrame = true;
@@ -212,7 +211,8 @@ void SdlVideo::SetPointerOverTouchable(bool over) { impl_->pointer.OverTouchable
 bool SdlVideo::SaveScreenshot(const std::string& path) {
   Impl& m = *impl_;
   // Between frames, the frame shown; during one, what it has drawn so far.
-  if (m.inFrame) m.bank->Resolve(m.cmds, static_cast<float>(m.frame.w) * static_cast<float>(m.frame.h));
+  if (m.inFrame)
+    m.bank->Resolve(m.cmds, static_cast<float>(m.frame.w) * static_cast<float>(m.frame.h));
   const DrawList& list = m.inFrame ? m.cmds : m.shown;
   FrameShape f = m.inFrame ? m.frame : m.shownFrame;
   if ((!m.drewFrame && !m.inFrame) || f.w <= 0 || f.h <= 0) {

@@ -16,12 +16,17 @@ SDL_Rect Bounds(const DrawCmd& c) {
   double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
   for (const double lx : {double{c.dst.x}, double{c.dst.x} + c.dst.w})
     for (const double ly : {double{c.dst.y}, double{c.dst.y} + c.dst.h}) {
-      const double x = px + (lx - px) * cs - (ly - py) * sn, y = py + (lx - px) * sn + (ly - py) * cs;
+      const double x = px + (lx - px) * cs - (ly - py) * sn,
+                   y = py + (lx - px) * sn + (ly - py) * cs;
       x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
   constexpr double kFar = 1 << 28;
-  const auto lo = [&](double v) { return static_cast<int>(std::floor(std::clamp(v, -kFar, kFar))) - 1; };
-  const auto hi = [&](double v) { return static_cast<int>(std::ceil(std::clamp(v, -kFar, kFar))) + 1; };
+  const auto lo = [&](double v) {
+    return static_cast<int>(std::floor(std::clamp(v, -kFar, kFar))) - 1;
+  };
+  const auto hi = [&](double v) {
+    return static_cast<int>(std::ceil(std::clamp(v, -kFar, kFar))) + 1;
+  };
   return {lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)};
 }
 

@@ -12,7 +12,8 @@ SystemPointer::CursorPtr SystemPointer::Make(SDL_Surface* pixels, int hotX, int 
   if (!pixels) return nullptr;
   CursorPtr c(SDL_CreateColorCursor(pixels, hotX, hotY));
   // The offscreen driver has no pointers at all: said once, not for every picture.
-  if (!c && !failLogged_) std::fprintf(stderr, "video: the system pointer stays (%s)\n", SDL_GetError());
+  if (!c && !failLogged_)
+    std::fprintf(stderr, "video: the system pointer stays (%s)\n", SDL_GetError());
   failLogged_ = failLogged_ || !c;
   return c;
 }

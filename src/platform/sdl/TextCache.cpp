@@ -32,9 +32,10 @@ void CompositeOver(SDL_Surface* dst, SDL_Surface* src, int x0, int y0) {
   for (int y = 0; y < src->h; ++y) {
     const int dy = y0 + y;
     if (dy < 0 || dy >= dst->h) continue;
-    const auto* s =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(y) * src->pitch);
-    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(dy) * dst->pitch);
+    const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * src->pitch);
+    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
+                                        static_cast<std::ptrdiff_t>(dy) * dst->pitch);
     for (int x = 0; x < src->w; ++x) {
       const int dx = x0 + x;
       if (dx < 0 || dx >= dst->w) continue;

@@ -10,8 +10,9 @@
 // (a card: a few milliseconds), but for a large one only a little (kWait): seen for the
 // first time it then appears a frame or two later, and needed larger it is drawn from
 // the pixels it has meanwhile. A large picture that covers much of the frame (a scene's
-// felt) is waited for all the same, as the frame would show what lies under it. An opaque picture drawn tinted black (a veil) is black
-// whatever its pixels: it is drawn from one black pixel and never decoded for that.
+// felt) is waited for all the same, as the frame would show what lies under it. An opaque picture
+// drawn tinted black (a veil) is black whatever its pixels: it is drawn from one black pixel and
+// never decoded for that.
 #pragma once
 
 #include <chrono>
@@ -32,20 +33,20 @@ class TextureBank {
   static constexpr float kScaleStep = 1.f / 8;
   static constexpr float kShrinkBelow = 0.75f;
   static constexpr std::chrono::milliseconds kWait{6};  // at most, a frame
-  static constexpr int kSmall = 256 * 256;  // pixels of a picture always waited for
+  static constexpr int kSmall = 256 * 256;              // pixels of a picture always waited for
   static constexpr float kLarge = 0.25f;  // of the frame's area: waited for, however long
 
   struct Entry {
     Pic pic;
-    int w = 0, h = 0;     // the picture's own size
+    int w = 0, h = 0;  // the picture's own size
     bool opaque = false;
-    std::string path;     // where to decode it from (empty: loaded whole, kept as it is)
-    bool failed = false;  // could not be decoded: drawn as nothing
-    float scale = 0;      // of the pixels held to the picture's own size; 0 while none
+    std::string path;               // where to decode it from (empty: loaded whole, kept as it is)
+    bool failed = false;            // could not be decoded: drawn as nothing
+    float scale = 0;                // of the pixels held to the picture's own size; 0 while none
     DecodePool::Ticket ticket = 0;  // being decoded
-    float making = 0;     // the scale being decoded
-    float want = 0;       // needed larger while being decoded: decoded again after
-    bool opaqueFile = false;  // its file has no alpha: every pixel is opaque
+    float making = 0;               // the scale being decoded
+    float want = 0;                 // needed larger while being decoded: decoded again after
+    bool opaqueFile = false;        // its file has no alpha: every pixel is opaque
   };
 
   explicit TextureBank(Presenter& out) : out_(out), pool_(out.Cpu()) {}
@@ -74,7 +75,6 @@ class TextureBank {
   // Gives the frame's draws their pictures, waiting as above for those being decoded;
   // draws of a picture not (yet) there are dropped. `frameArea`: the frame's pixels.
   void Resolve(DrawList& list, float frameArea);
-
 
  private:
   // Prefetched pictures wait behind those a frame draws.

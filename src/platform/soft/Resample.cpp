@@ -55,9 +55,10 @@ bool Resample(const Target& t, const Draw& d, Rect clip, Image* out) {
   placed.clear();
   detail::Place(t, std::span(&over, 1), clip, placed);
   const Rect cover = placed.empty() ? Rect{} : placed.front().cover;
-  out->opaqueRect = out->opaque       ? Rect{0, 0, out->w, out->h}
-                    : cover.w > 0 && cover.h > 0 ? Rect{cover.x - p.x0, cover.y - p.y0, cover.w, cover.h}
-                                                 : Rect{};
+  out->opaqueRect = out->opaque ? Rect{0, 0, out->w, out->h}
+                    : cover.w > 0 && cover.h > 0
+                        ? Rect{cover.x - p.x0, cover.y - p.y0, cover.w, cover.h}
+                        : Rect{};
   return true;
 }
 
@@ -93,8 +94,8 @@ void ResampleCache::BeginFrame(int w, int h) {
     Clear();
     w_ = w;
     h_ = h;
-    maxBytes_ = std::max(minBytes_, frames_ * static_cast<size_t>(w) *
-                                        static_cast<size_t>(h) * sizeof(uint32_t));
+    maxBytes_ = std::max(
+        minBytes_, frames_ * static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(uint32_t));
     return;
   }
   std::erase_if(entries_, [&](const auto& kv) {

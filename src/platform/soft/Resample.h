@@ -32,8 +32,8 @@ class ResampleCache {
   // Pictures held: up to `framesOfPixels` frames' worth of pixels, and at least `minBytes`.
   static constexpr size_t kFramesOfPixels = 2;
   static constexpr size_t kMinBytes = size_t{4} << 20;
-  static constexpr uint64_t kKeepFrames = 30;  // a picture not drawn for this long goes
-  static constexpr float kMinPixels = 64;      // smaller draws cost little to sample
+  static constexpr uint64_t kKeepFrames = 30;   // a picture not drawn for this long goes
+  static constexpr float kMinPixels = 64;       // smaller draws cost little to sample
   static constexpr float kMostOfFrame = 0.25f;  // larger draws are not kept (see Use)
 
   explicit ResampleCache(size_t minBytes = kMinBytes, size_t framesOfPixels = kFramesOfPixels)

@@ -1,6 +1,8 @@
 #include "platform/store/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,9 +13,6 @@
 #include <set>
 #include <system_error>
 #include <thread>
-
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace plat {
 
@@ -222,8 +221,7 @@ SqliteStore::SqliteStore(std::string path, std::chrono::milliseconds openWait)
     ReplaceBad(why);
     return;
   }
-  if (o == Outcome::kLater)
-    why += ", still after " + std::to_string(openWait.count()) + " ms";
+  if (o == Outcome::kLater) why += ", still after " + std::to_string(openWait.count()) + " ms";
   // The attempts may have made a file on a full disk, or a log or a
   // shared-memory file beside a file nobody else had open; they go (a
   // shared-memory file made for a read-only database is read-only too, and
@@ -310,8 +308,8 @@ SqliteStore::Outcome SqliteStore::OpenWritable(std::string* why) {
   // one real write settles whether the values can be kept: the header's
   // user version rewritten as it is changes nothing but needs the disk and
   // the lock a Set needs.
-  const std::string probe = "BEGIN IMMEDIATE; PRAGMA user_version = " +
-                            std::to_string(UserVersion(db_)) + "; COMMIT;";
+  const std::string probe =
+      "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(UserVersion(db_)) + "; COMMIT;";
   if (sqlite3_exec(db_, probe.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     const Outcome o = Judge(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), why);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -7,7 +7,8 @@
 extern "C" {
 void tp_almacen_cargar(const char* nombre, void (*listo)());
 char* tp_almacen_leer(const char* nombre);
-void tp_almacen_poner(const char* nombre, const char* clave, int entero, int valor, const char* texto);
+void tp_almacen_poner(const char* nombre, const char* clave, int entero, int valor,
+                      const char* texto);
 void tp_almacen_vaciar(const char* nombre);
 int tp_almacen_escribible(const char* nombre);
 }
@@ -33,7 +34,9 @@ bool Field(const std::string& s, size_t& at, std::string* out) {
 
 }  // namespace
 
-void IdbStore::Load(const std::string& name, void (*ready)()) { tp_almacen_cargar(name.c_str(), ready); }
+void IdbStore::Load(const std::string& name, void (*ready)()) {
+  tp_almacen_cargar(name.c_str(), ready);
+}
 
 std::map<std::string, Store::Entry> IdbStore::Parse(const std::string& s) {
   std::map<std::string, Entry> out;
@@ -87,7 +90,8 @@ void IdbStore::SetString(const std::string& key, const std::string& value) {
 
 int IdbStore::RaiseInt(const std::string& key, int value) {
   auto it = values_.find(key);
-  const int stored = it != values_.end() && it->second.isInt ? std::max(it->second.intValue, value) : value;
+  const int stored =
+      it != values_.end() && it->second.isInt ? std::max(it->second.intValue, value) : value;
   SetInt(key, stored);
   return stored;
 }

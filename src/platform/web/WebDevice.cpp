@@ -27,7 +27,7 @@ EM_JS(char*, tp_idioma_navegador, (), {
 // or refuses it (no touch on the page yet).
 EM_JS(int, tp_vibrar, (int ms), {
   try {
-    return typeof navigator.vibrate === "function" && navigator.vibrate(ms) ? 1 : 0;
+    return typeof navigator.vibrate == = "function" && navigator.vibrate(ms) ? 1 : 0;
   } catch (e) {
     return 0;
   }
@@ -35,7 +35,7 @@ EM_JS(int, tp_vibrar, (int ms), {
 
 EM_JS(int, tp_abrir, (const char* url), {
   try {
-    return window.open(UTF8ToString(url), "_blank", "noopener") !== undefined ? 1 : 0;
+    return window.open(UTF8ToString(url), "_blank", "noopener") != = undefined ? 1 : 0;
   } catch (e) {
     return 0;
   }

@@ -39,15 +39,16 @@ EM_JS(int, tp_http_get_sync, (const char* url, char** body), {
 EM_JS(void, tp_http_empieza, (const char* url), {
   if (!Module.tpEnCurso) {
     Module.tpEnCurso = new Map();
-    window.addEventListener("pagehide", function() {
-      Module.tpEnCurso.forEach(function(n, u) {
-        try {
-          fetch(u, {keepalive: true, cache: "no-store", credentials: "same-origin"});
-        } catch (e) {
-        }
-      });
-      Module.tpEnCurso.clear();
-    });
+    window.addEventListener(
+        "pagehide", function() {
+          Module.tpEnCurso.forEach(function(n, u) {
+            try {
+              fetch(u, {keepalive : true, cache : "no-store", credentials : "same-origin"});
+            } catch (e) {
+            }
+          });
+          Module.tpEnCurso.clear();
+        });
   }
   var u = UTF8ToString(url);
   Module.tpEnCurso.set(u, (Module.tpEnCurso.get(u) || 0) + 1);
@@ -56,7 +57,10 @@ EM_JS(void, tp_http_empieza, (const char* url), {
 EM_JS(void, tp_http_termina, (const char* url), {
   var u = UTF8ToString(url);
   var n = (Module.tpEnCurso && Module.tpEnCurso.get(u)) || 0;
-  if (n > 1) Module.tpEnCurso.set(u, n - 1); else if (Module.tpEnCurso) Module.tpEnCurso.delete(u);
+  if (n > 1)
+    Module.tpEnCurso.set(u, n - 1);
+  else if (Module.tpEnCurso)
+    Module.tpEnCurso.delete(u);
 });
 
 using Done = std::function<void(const HttpResult&)>;

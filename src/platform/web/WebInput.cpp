@@ -34,7 +34,8 @@ InputEvent Key(InputKind k) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   auto* in = static_cast<WebInput*>(user);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    in->Point(InputKind::PointerMove, 0, static_cast<float>(e->targetX), static_cast<float>(e->targetY));
+    in->Point(InputKind::PointerMove, 0, static_cast<float>(e->targetX),
+              static_cast<float>(e->targetY));
     return EM_FALSE;
   }
   if (e->button != 0) return EM_FALSE;
@@ -53,8 +54,12 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     if (slot < 0) continue;
     const float x = static_cast<float>(t.targetX), y = static_cast<float>(t.targetY);
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: in->Point(InputKind::PointerDown, slot + 1, x, y); break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: in->Point(InputKind::PointerMove, slot + 1, x, y); break;
+      case EMSCRIPTEN_EVENT_TOUCHSTART:
+        in->Point(InputKind::PointerDown, slot + 1, x, y);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        in->Point(InputKind::PointerMove, slot + 1, x, y);
+        break;
       case EMSCRIPTEN_EVENT_TOUCHEND:
         in->Point(InputKind::PointerUp, slot + 1, x, y);
         in->ReleaseFinger(slot);
@@ -100,7 +105,8 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-  static_cast<WebInput*>(user)->Push(Key(e->hidden ? InputKind::FocusLost : InputKind::FocusGained));
+  static_cast<WebInput*>(user)->Push(
+      Key(e->hidden ? InputKind::FocusLost : InputKind::FocusGained));
   return EM_FALSE;
 }
 
@@ -214,7 +220,7 @@ void WebInput::Pads(double nowMs, std::vector<InputEvent>& out) {
     int button;
     Nav nav;
     bool back;
-  } kButtons[] = {{0, Nav::Press, false}, {1, Nav::None, true},  {9, Nav::Pause, false},
+  } kButtons[] = {{0, Nav::Press, false}, {1, Nav::None, true},   {9, Nav::Pause, false},
                   {12, Nav::Up, false},   {13, Nav::Down, false}, {14, Nav::Left, false},
                   {15, Nav::Right, false}};
   Nav stick = Nav::None;
@@ -236,8 +242,9 @@ void WebInput::Pads(double nowMs, std::vector<InputEvent>& out) {
         out.push_back(Move(b.nav));
     }
     for (const auto& b : kButtons)
-      if (b.nav >= Nav::Left && b.nav <= Nav::Down && (padButtons_[static_cast<size_t>(p)] & (1u << b.button)) &&
-          !(now & (1u << b.button)) && held_ == b.nav)
+      if (b.nav >= Nav::Left && b.nav <= Nav::Down &&
+          (padButtons_[static_cast<size_t>(p)] & (1u << b.button)) && !(now & (1u << b.button)) &&
+          held_ == b.nav)
         held_ = Nav::None;
     padButtons_[static_cast<size_t>(p)] = now;
     if (g.numAxes >= 2 && stick == Nav::None) {

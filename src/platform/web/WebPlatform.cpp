@@ -1,7 +1,6 @@
 // The browser build's choice of backends: the page, or the headless stand-ins with
 // the browser's HTTP; the stored settings in IndexedDB.
 #include "platform/Platform.h"
-
 #include "platform/null/NullAudio.h"
 #include "platform/null/NullDevice.h"
 #include "platform/null/NullVideo.h"
@@ -31,6 +30,8 @@ PlatformSet CreateNullPlatform(const NullOptions& options) {
   return set;
 }
 
-std::unique_ptr<Store> OpenStore(const std::string& path) { return std::make_unique<IdbStore>(path); }
+std::unique_ptr<Store> OpenStore(const std::string& path) {
+  return std::make_unique<IdbStore>(path);
+}
 
 }  // namespace plat

@@ -48,7 +48,9 @@ struct WebText::Impl {
     for (size_t i = 0; i < text.size();) {
       const uint32_t cp = NextCodePoint(text, i);
       const int g = stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp));
-      if (prev) pen += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&f.info, static_cast<int>(prev), g));
+      if (prev)
+        pen += scale *
+               static_cast<float>(stbtt_GetGlyphKernAdvance(&f.info, static_cast<int>(prev), g));
       int advance = 0, bearing = 0;
       stbtt_GetGlyphHMetrics(&f.info, g, &advance, &bearing);
       if (canvas) {
@@ -58,7 +60,8 @@ struct WebText::Impl {
         const int gw = x1 - x0, gh = y1 - y0;
         if (gw > 0 && gh > 0) {
           glyph.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
-          stbtt_MakeGlyphBitmapSubpixel(&f.info, glyph.data(), gw, gh, gw, scale, scale, shift, 0, g);
+          stbtt_MakeGlyphBitmapSubpixel(&f.info, glyph.data(), gw, gh, gw, scale, scale, shift, 0,
+                                        g);
           const int ox = static_cast<int>(std::floor(pen)) + x0, oy = baseline + y0;
           for (int y = 0; y < gh; ++y) {
             const int ty = oy + y;
@@ -66,8 +69,10 @@ struct WebText::Impl {
             for (int x = 0; x < gw; ++x) {
               const int tx = ox + x;
               if (tx < 0 || tx >= cw) continue;
-              uint8_t& d = (*canvas)[static_cast<size_t>(ty) * static_cast<size_t>(cw) + static_cast<size_t>(tx)];
-              const int s = glyph[static_cast<size_t>(y) * static_cast<size_t>(gw) + static_cast<size_t>(x)];
+              uint8_t& d = (*canvas)[static_cast<size_t>(ty) * static_cast<size_t>(cw) +
+                                     static_cast<size_t>(tx)];
+              const int s =
+                  glyph[static_cast<size_t>(y) * static_cast<size_t>(gw) + static_cast<size_t>(x)];
               d = static_cast<uint8_t>(s + d - s * d / 255);  // coverage over coverage
             }
           }
@@ -79,7 +84,9 @@ struct WebText::Impl {
     return pen;
   }
 
-  float Scale(int px) const { return stbtt_ScaleForMappingEmToPixels(&faces[1].info, static_cast<float>(px)); }
+  float Scale(int px) const {
+    return stbtt_ScaleForMappingEmToPixels(&faces[1].info, static_cast<float>(px));
+  }
 
   // A line's height and its baseline below the line's top, in whole pixels, from the
   // taller of the two faces.
@@ -88,7 +95,9 @@ struct WebText::Impl {
     *ascent = 0;
     for (const Face& f : faces) {
       const float s = stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(px));
-      *lineSkip = std::max(*lineSkip, static_cast<int>(std::lround(s * static_cast<float>(f.ascent - f.descent + f.lineGap))));
+      *lineSkip = std::max(
+          *lineSkip,
+          static_cast<int>(std::lround(s * static_cast<float>(f.ascent - f.descent + f.lineGap))));
       *ascent = std::max(*ascent, static_cast<int>(std::ceil(s * static_cast<float>(f.ascent))));
     }
   }
@@ -97,8 +106,8 @@ struct WebText::Impl {
     float pen = 0;
     for (const TextSpan& s : line) {
       const Face& f = faces[s.bold ? 1 : 0];
-      pen = Span(f, s.text, stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(px)), pen, 0,
-                 nullptr, 0, 0);
+      pen = Span(f, s.text, stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(px)), pen,
+                 0, nullptr, 0, 0);
     }
     return pen;
   }
@@ -114,8 +123,10 @@ bool WebText::Load(const std::string& fontDir) {
     const std::string path = fontDir + "/" + names[i];
     std::ifstream in(path, std::ios::binary);
     f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (f.data.empty() || !stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0))) {
-      std::fprintf(stderr, "video: cannot read the font \"%s\"; texts are not drawn\n", path.c_str());
+    if (f.data.empty() ||
+        !stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0))) {
+      std::fprintf(stderr, "video: cannot read the font \"%s\"; texts are not drawn\n",
+                   path.c_str());
       return impl_->ok = false;
     }
     stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &f.lineGap);
@@ -128,11 +139,13 @@ bool WebText::Ok() const { return impl_->ok; }
 int WebText::Width(const std::string& text, int px, bool bold) {
   if (!impl_->ok) return 0;
   float widest = 0;
-  for (const TextLine& l : ParseRichText(text, bold)) widest = std::max(widest, impl_->LineWidth(l, px));
+  for (const TextLine& l : ParseRichText(text, bold))
+    widest = std::max(widest, impl_->LineWidth(l, px));
   return static_cast<int>(std::ceil(widest));
 }
 
-WebText::Picture WebText::Render(const std::string& text, int px, int outline, bool bold, TextAlign align) {
+WebText::Picture WebText::Render(const std::string& text, int px, int outline, bool bold,
+                                 TextAlign align) {
   Picture p;
   if (!impl_->ok) return p;
   const std::vector<TextLine> lines = ParseRichText(text, bold);
@@ -157,8 +170,8 @@ WebText::Picture WebText::Render(const std::string& text, int px, int outline, b
     const int baseline = p.pad + static_cast<int>(i) * lineSkip + ascent;
     for (const TextSpan& s : lines[i]) {
       const Face& f = impl_->faces[s.bold ? 1 : 0];
-      pen = impl_->Span(f, s.text, stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(px)), pen,
-                        baseline, &p.fill, p.w, p.h);
+      pen = impl_->Span(f, s.text, stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(px)),
+                        pen, baseline, &p.fill, p.w, p.h);
     }
   }
   if (p.pad > 0) {
@@ -168,7 +181,8 @@ WebText::Picture WebText::Render(const std::string& text, int px, int outline, b
     p.outline.assign(p.fill.size(), 0);
     std::vector<int> reach(static_cast<size_t>(r) + 1);
     for (int dy = 0; dy <= r; ++dy)
-      reach[static_cast<size_t>(dy)] = static_cast<int>(std::floor(std::sqrt(static_cast<float>(r * r - dy * dy)) + 0.5f));
+      reach[static_cast<size_t>(dy)] =
+          static_cast<int>(std::floor(std::sqrt(static_cast<float>(r * r - dy * dy)) + 0.5f));
     // First along rows (each half-width), then down the columns.
     for (int dy = -r; dy <= r; ++dy) {
       const int half = reach[static_cast<size_t>(std::abs(dy))];

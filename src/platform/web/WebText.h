@@ -18,9 +18,9 @@ namespace plat {
 class WebText {
  public:
   struct Picture {
-    int w = 0, h = 0, pad = 0;      // pad: the outline's width on every side
-    std::vector<uint8_t> fill;      // w * h coverage
-    std::vector<uint8_t> outline;   // w * h coverage, empty without an outline
+    int w = 0, h = 0, pad = 0;     // pad: the outline's width on every side
+    std::vector<uint8_t> fill;     // w * h coverage
+    std::vector<uint8_t> outline;  // w * h coverage, empty without an outline
   };
 
   WebText();

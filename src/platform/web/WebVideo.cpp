@@ -84,13 +84,15 @@ struct TextKey {
   bool bold = true;
   TextAlign align = TextAlign::Center;
   bool operator==(const TextKey& o) const {
-    return text == o.text && px == o.px && outline == o.outline && bold == o.bold && align == o.align;
+    return text == o.text && px == o.px && outline == o.outline && bold == o.bold &&
+           align == o.align;
   }
 };
 struct TextKeyHash {
   size_t operator()(const TextKey& k) const {
     return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.px) * 0x9E3779B1u) ^
-           (static_cast<size_t>(k.outline) << 20) ^ (k.bold ? 0x55u : 0) ^ (static_cast<size_t>(k.align) << 28);
+           (static_cast<size_t>(k.outline) << 20) ^ (k.bold ? 0x55u : 0) ^
+           (static_cast<size_t>(k.align) << 28);
   }
 };
 
@@ -146,7 +148,8 @@ Texture Upload(const uint8_t* rgba, int w, int h, bool mipmaps) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   return Texture(id);
 }
@@ -175,7 +178,8 @@ Surface MakeSurface(bool cpu, uint8_t* rgba, int w, int h, bool mipmaps) {
 
 Surface MaskSurface(bool cpu, const std::vector<uint8_t>& mask, int w, int h) {
   std::vector<uint8_t> rgba(mask.size() * 4);
-  for (size_t i = 0; i < mask.size(); ++i) std::memset(&rgba[i * 4], mask[i], 4);  // white, premultiplied
+  for (size_t i = 0; i < mask.size(); ++i)
+    std::memset(&rgba[i * 4], mask[i], 4);  // white, premultiplied
   return MakeSurface(cpu, rgba.data(), w, h, false);
 }
 
@@ -184,7 +188,8 @@ std::string Base64(const std::vector<char>& data) {
   std::string out;
   for (size_t i = 0; i < data.size(); i += 3) {
     uint32_t n = static_cast<uint32_t>(static_cast<unsigned char>(data[i])) << 16;
-    if (i + 1 < data.size()) n |= static_cast<uint32_t>(static_cast<unsigned char>(data[i + 1])) << 8;
+    if (i + 1 < data.size())
+      n |= static_cast<uint32_t>(static_cast<unsigned char>(data[i + 1])) << 8;
     if (i + 2 < data.size()) n |= static_cast<unsigned char>(data[i + 2]);
     out += kAbc[n >> 18 & 63];
     out += kAbc[n >> 12 & 63];
@@ -216,7 +221,7 @@ struct WebVideo::Impl {
     std::string path;  // decoded from here when first drawn
     bool failed = false;
   };
-  std::deque<Picture> pictures;  // a deque: draws point at their pixels, which must stay put
+  std::deque<Picture> pictures;    // a deque: draws point at their pixels, which must stay put
   std::vector<TextureId> pending;  // drawn this frame, not decoded yet
   LruCache<TextKey, TextImage, TextKeyHash> texts{kTextCacheEntries};
 
@@ -254,7 +259,8 @@ struct WebVideo::Impl {
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load(p.path.c_str(), &w, &h, &n, 4);
     if (!px) {
-      std::fprintf(stderr, "video: cannot read picture \"%s\": %s\n", p.path.c_str(), stbi_failure_reason());
+      std::fprintf(stderr, "video: cannot read picture \"%s\": %s\n", p.path.c_str(),
+                   stbi_failure_reason());
       p.failed = true;
       return;
     }
@@ -285,8 +291,8 @@ struct WebVideo::Impl {
 
   // A quad of `w` x `h` output pixels whose corner is at (x, y), turned `deg` clockwise
   // about (x + px, y + py) and mirrored as asked, as SDL_RenderCopyEx draws it.
-  void Add(const Surface& s, float x, float y, float w, float h, float deg, float px, float py, bool flipX,
-           bool flipY, Rgba c, TextureId waitFor = -1) {
+  void Add(const Surface& s, float x, float y, float w, float h, float deg, float px, float py,
+           bool flipX, bool flipY, Rgba c, TextureId waitFor = -1) {
     DrawCmd d;
     d.tex = s.tex.id;
     d.img = s.img.w > 0 ? &s.img : nullptr;
@@ -297,14 +303,25 @@ struct WebVideo::Impl {
     const float us[2] = {flipX ? 1.f : 0.f, flipX ? 0.f : 1.f};
     const float vs[2] = {flipY ? 1.f : 0.f, flipY ? 0.f : 1.f};
     // The tint as SDL applies it: colour and alpha in bytes; premultiplied here.
-    auto byte = [](float f) { return static_cast<float>(std::clamp(std::lround(f * 255.0f), 0L, 255L)) / 255.0f; };
+    auto byte = [](float f) {
+      return static_cast<float>(std::clamp(std::lround(f * 255.0f), 0L, 255L)) / 255.0f;
+    };
     const float a = byte(c.a);
     for (int j = 0; j < 2; ++j)
       for (int i = 0; i < 2; ++i)
-        d.v[j * 2 + i] = {ox + xs[i] * cs - ys[j] * sn, oy + xs[i] * sn + ys[j] * cs, us[i], vs[j],
-                          byte(c.r) * a, byte(c.g) * a, byte(c.b) * a, a};
-    auto u8 = [](float f) { return static_cast<uint8_t>(std::clamp(std::lround(f * 255.0f), 0L, 255L)); };
-    d.cpu = {d.img, x, y, w, h, deg, px, py, flipX, flipY, u8(c.r), u8(c.g), u8(c.b), u8(c.a), true};
+        d.v[j * 2 + i] = {ox + xs[i] * cs - ys[j] * sn,
+                          oy + xs[i] * sn + ys[j] * cs,
+                          us[i],
+                          vs[j],
+                          byte(c.r) * a,
+                          byte(c.g) * a,
+                          byte(c.b) * a,
+                          a};
+    auto u8 = [](float f) {
+      return static_cast<uint8_t>(std::clamp(std::lround(f * 255.0f), 0L, 255L));
+    };
+    d.cpu = {d.img, x,     y,       w,       h,       deg,     px,  py,
+             flipX, flipY, u8(c.r), u8(c.g), u8(c.b), u8(c.a), true};
     cmds.push_back(d);
     cmdPictures.push_back(waitFor);
   }
@@ -315,12 +332,18 @@ struct WebVideo::Impl {
     canvas.w = frameW;
     canvas.h = frameH;
     canvas.px.assign(static_cast<size_t>(frameW) * static_cast<size_t>(frameH), 0xFF000000u);
-    auto u8 = [](float f) { return static_cast<uint32_t>(std::clamp(std::lround(f * 255.0f), 0L, 255L)); };
-    const uint32_t fondo = 0xFF000000u | u8(background.r) << 16 | u8(background.g) << 8 | u8(background.b);
+    auto u8 = [](float f) {
+      return static_cast<uint32_t>(std::clamp(std::lround(f * 255.0f), 0L, 255L));
+    };
+    const uint32_t fondo =
+        0xFF000000u | u8(background.r) << 16 | u8(background.g) << 8 | u8(background.b);
     const int x0 = std::max(0, lb.offsetX), x1 = std::min(frameW, lb.offsetX + lb.width);
-    for (int y = std::max(0, lb.offsetY); y < std::min(frameH, lb.offsetY + lb.height) && x1 > x0; ++y)
-      std::fill_n(&canvas.px[static_cast<size_t>(y) * static_cast<size_t>(frameW) + static_cast<size_t>(x0)],
-                  x1 - x0, fondo);
+    for (int y = std::max(0, lb.offsetY); y < std::min(frameH, lb.offsetY + lb.height) && x1 > x0;
+         ++y)
+      std::fill_n(
+          &canvas
+               .px[static_cast<size_t>(y) * static_cast<size_t>(frameW) + static_cast<size_t>(x0)],
+          x1 - x0, fondo);
     softDraws.clear();
     for (const DrawCmd& c : list)
       if (c.img) softDraws.push_back(c.cpu);
@@ -361,8 +384,8 @@ struct WebVideo::Impl {
       if (list[i].tex) {
         vertices.clear();
         for (size_t k = i; k < j; ++k) vertices.insert(vertices.end(), list[k].v, list[k].v + 4);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STREAM_DRAW);
         glBindTexture(GL_TEXTURE_2D, list[i].tex);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((j - i) * 6), GL_UNSIGNED_SHORT, nullptr);
       }
@@ -390,16 +413,19 @@ struct WebVideo::Impl {
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     // Every batch's quads share one index list: 0 1 2, 1 2 3 for each.
     std::vector<uint16_t> idx;
     for (size_t q = 0; q < kMaxQuadsPerBatch; ++q)
-      for (int k : {0, 1, 2, 1, 2, 3}) idx.push_back(static_cast<uint16_t>(q * 4 + static_cast<size_t>(k)));
+      for (int k : {0, 1, 2, 1, 2, 3})
+        idx.push_back(static_cast<uint16_t>(q * 4 + static_cast<size_t>(k)));
     glGenBuffers(1, &ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)),
+                 idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
   }
 
@@ -412,7 +438,8 @@ struct WebVideo::Impl {
   std::string PngOf(TextureId tex) const {
     if (tex < 0 || tex >= static_cast<TextureId>(pictures.size())) return {};
     std::ifstream in(pictures[static_cast<size_t>(tex)].path, std::ios::binary);
-    const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<char> data((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
     return Base64(data);
   }
 };
@@ -432,7 +459,8 @@ WebVideo::WebVideo(const std::string& fontDir) : impl_(std::make_unique<Impl>())
   m.gl = emscripten_webgl_create_context(kCanvas, &attrs);
   if (m.gl <= 0 || emscripten_webgl_make_context_current(m.gl) != EMSCRIPTEN_RESULT_SUCCESS) {
     m.gl = 0;
-    if (!tp_pagina_lienzo_2d()) throw std::runtime_error("this browser can draw neither WebGL 2 nor a 2D canvas");
+    if (!tp_pagina_lienzo_2d())
+      throw std::runtime_error("this browser can draw neither WebGL 2 nor a 2D canvas");
     std::fprintf(stderr, "video: no WebGL 2 here; drawing on the CPU into a 2D canvas\n");
     m.cpu = true;
   } else {
@@ -441,7 +469,8 @@ WebVideo::WebVideo(const std::string& fontDir) : impl_(std::make_unique<Impl>())
   m.text.Load(fontDir);
   m.Measure();
   m.input = std::make_unique<WebInput>([this](float* x, float* y) {
-    const Point d = Letterbox::Fit(static_cast<int>(std::lround(impl_->cssW)), static_cast<int>(std::lround(impl_->cssH)))
+    const Point d = Letterbox::Fit(static_cast<int>(std::lround(impl_->cssW)),
+                                   static_cast<int>(std::lround(impl_->cssH)))
                         .ToDesign({*x, *y});
     *x = d.x;
     *y = d.y;
@@ -545,7 +574,8 @@ void WebVideo::DrawText(const TextRun& run) {
   if (run.align == TextAlign::Right) x = a.x - w + pad;
   const float y = a.y - h / 2;
   // Turned about the anchor.
-  if (img->outline.Ready()) m.Add(img->outline, x, y, w, h, run.rotationDeg, a.x - x, a.y - y, false, false, run.outline);
+  if (img->outline.Ready())
+    m.Add(img->outline, x, y, w, h, run.rotationDeg, a.x - x, a.y - y, false, false, run.outline);
   m.Add(img->fill, x, y, w, h, run.rotationDeg, a.x - x, a.y - y, false, false, run.color);
 }
 
@@ -565,7 +595,8 @@ float WebVideo::MeasureText(const std::string& text, float sizePx, bool bold) {
   const float scale = m.lb.scale > 0 ? m.lb.scale : 1;
   const float wantPx = sizePx * scale;
   const int px = TextRenderPx(std::max(wantPx, 1.0f));
-  return static_cast<float>(m.text.Width(text, px, bold)) * (wantPx / static_cast<float>(px)) / scale;
+  return static_cast<float>(m.text.Width(text, px, bold)) * (wantPx / static_cast<float>(px)) /
+         scale;
 }
 
 void WebVideo::EndFrame() {
@@ -573,8 +604,8 @@ void WebVideo::EndFrame() {
   if (!m.inFrame) return;
   m.inFrame = false;
   m.Resolve();
-  const bool same = m.drewFrame && m.cmds == m.shown && m.frameW == m.shownW && m.frameH == m.shownH &&
-                    std::memcmp(&m.clear, &m.shownClear, sizeof(Rgba)) == 0;
+  const bool same = m.drewFrame && m.cmds == m.shown && m.frameW == m.shownW &&
+                    m.frameH == m.shownH && std::memcmp(&m.clear, &m.shownClear, sizeof(Rgba)) == 0;
   std::swap(m.cmds, m.shown);
   m.shownW = m.frameW;
   m.shownH = m.frameH;
@@ -589,7 +620,9 @@ void WebVideo::EndFrame() {
   m.Draw(m.shown, m.shownClear);
 }
 
-void WebVideo::PollEvents(std::vector<InputEvent>& out) { impl_->input->Poll(emscripten_get_now(), out); }
+void WebVideo::PollEvents(std::vector<InputEvent>& out) {
+  impl_->input->Poll(emscripten_get_now(), out);
+}
 
 void WebVideo::SetCursor(TextureId tex, int hotX, int hotY) {
   Impl& m = *impl_;
