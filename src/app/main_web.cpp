@@ -50,6 +50,8 @@ int bancoFrame = 0;
 std::vector<double> bancoMs;
 
 // The address's query as "key=value" lines, decoded, in a new C string the caller frees.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(char*, tp_consulta, (), {
   var lineas = [];
   new URLSearchParams(location.search).forEach(function(v, k) {
@@ -63,19 +65,26 @@ EM_JS(char*, tp_consulta, (), {
   stringToUTF8(todo, p, n);
   return p;
 });
+// clang-format on
 
 // The page's own origin ("https://host:port"), where the game's server is by default.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(char*, tp_origen, (), {
-  var o = / ^https ?: /.test(location.protocol) ? location.origin : "";
+  var o = /^https?:/.test(location.protocol) ? location.origin : "";
   var n = lengthBytesUTF8(o) + 1;
   var p = _malloc(n);
   stringToUTF8(o, p, n);
   return p;
 });
+// clang-format on
 
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, tp_avisar_pagina, (int estado, const char* texto), {
-  if (typeof Module.alEstado == = "function") Module.alEstado(estado, UTF8ToString(texto));
+  if (typeof Module.alEstado === "function") Module.alEstado(estado, UTF8ToString(texto));
 });
+// clang-format on
 
 // A profile name: letters, digits, '-' and '_', at most 32; anything else is refused
 // before it can name a database.

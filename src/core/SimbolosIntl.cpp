@@ -13,20 +13,20 @@ namespace {
 
 // Writes "group\nminus" as UTF-8 into a new C string (the caller frees it); either
 // may be empty, where the culture's own is not known.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(char*, tp_simbolos_numero, (const char* cultura), {
-  var tag = UTF8ToString(cultura).split(/ [.@] /)[0].replace(/ _ / g, "-");
+  var tag = UTF8ToString(cultura).split(/[.@]/)[0].replace(/_/g, "-");
   var grupo = "", menos = "";
   try {
     if (tag && Intl.NumberFormat.supportedLocalesOf([tag]).length) {
       var c = String.fromCharCode;
-      var marcas = new RegExp("[" + c(0x200E) + c(0x200F) + c(0x061C) + c(0x202A) + "-" +
-                                  c(0x202E) + c(0x2066) + "-" + c(0x2069) + "]",
-                              "g");
-      new Intl.NumberFormat(tag, {numberingSystem : "latn", useGrouping : true})
-          .formatToParts(-1234567)
-          .forEach(function(p) {
-            if (p.type == = "group") grupo = p.value.replace(marcas, "");
-            if (p.type == = "minusSign") menos = p.value.replace(marcas, "");
+      var marcas = new RegExp("[" + c(0x200E) + c(0x200F) + c(0x061C) + c(0x202A) + "-" + c(0x202E) +
+                              c(0x2066) + "-" + c(0x2069) + "]", "g");
+      new Intl.NumberFormat(tag, {numberingSystem: "latn", useGrouping: true})
+          .formatToParts(-1234567).forEach(function(p) {
+            if (p.type === "group") grupo = p.value.replace(marcas, "");
+            if (p.type === "minusSign") menos = p.value.replace(marcas, "");
           });
     }
   } catch (e) {
@@ -38,6 +38,7 @@ EM_JS(char*, tp_simbolos_numero, (const char* cultura), {
   stringToUTF8(texto, p, n);
   return p;
 });
+// clang-format on
 
 }  // namespace
 

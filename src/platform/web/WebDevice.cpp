@@ -15,6 +15,8 @@ namespace {
 constexpr int kVibrateMs = 200;  // as long as the desktop's controller rumble
 
 // The browser's first preferred language ("es-ES"), in a new C string the caller frees.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(char*, tp_idioma_navegador, (), {
   var l = (navigator.languages && navigator.languages[0]) || navigator.language || "";
   var n = lengthBytesUTF8(l) + 1;
@@ -22,24 +24,31 @@ EM_JS(char*, tp_idioma_navegador, (), {
   stringToUTF8(l, p, n);
   return p;
 });
+// clang-format on
 
 // Whether the phone vibrated: false where the browser has no vibration (desktops, iOS)
 // or refuses it (no touch on the page yet).
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, tp_vibrar, (int ms), {
   try {
-    return typeof navigator.vibrate == = "function" && navigator.vibrate(ms) ? 1 : 0;
+    return typeof navigator.vibrate === "function" && navigator.vibrate(ms) ? 1 : 0;
   } catch (e) {
     return 0;
   }
 });
+// clang-format on
 
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, tp_abrir, (const char* url), {
   try {
-    return window.open(UTF8ToString(url), "_blank", "noopener") != = undefined ? 1 : 0;
+    return window.open(UTF8ToString(url), "_blank", "noopener") !== undefined ? 1 : 0;
   } catch (e) {
     return 0;
   }
 });
+// clang-format on
 
 }  // namespace
 

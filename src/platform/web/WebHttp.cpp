@@ -15,6 +15,8 @@ int inFlight = 0;
 
 // A synchronous GET of the page: the status (0 when nothing answered) and the body,
 // written into a new C string the caller frees.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, tp_http_get_sync, (const char* url, char** body), {
   var xhr = new XMLHttpRequest();
   try {
@@ -31,37 +33,40 @@ EM_JS(int, tp_http_get_sync, (const char* url, char** body), {
   HEAPU32[body >> 2] = p;
   return xhr.status;
 });
+// clang-format on
 
 // The requests under way, kept by the page: when it is closed or left (pagehide) each
 // goes once more as a keepalive fetch, which the browser lets outlive the page, since
 // the request under way dies with it. The game's requests may arrive twice: the server
 // keeps the larger of each figure, so a repeated send changes nothing.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, tp_http_empieza, (const char* url), {
   if (!Module.tpEnCurso) {
     Module.tpEnCurso = new Map();
-    window.addEventListener(
-        "pagehide", function() {
-          Module.tpEnCurso.forEach(function(n, u) {
-            try {
-              fetch(u, {keepalive : true, cache : "no-store", credentials : "same-origin"});
-            } catch (e) {
-            }
-          });
-          Module.tpEnCurso.clear();
-        });
+    window.addEventListener("pagehide", function() {
+      Module.tpEnCurso.forEach(function(n, u) {
+        try {
+          fetch(u, {keepalive: true, cache: "no-store", credentials: "same-origin"});
+        } catch (e) {
+        }
+      });
+      Module.tpEnCurso.clear();
+    });
   }
   var u = UTF8ToString(url);
   Module.tpEnCurso.set(u, (Module.tpEnCurso.get(u) || 0) + 1);
 });
+// clang-format on
 
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, tp_http_termina, (const char* url), {
   var u = UTF8ToString(url);
   var n = (Module.tpEnCurso && Module.tpEnCurso.get(u)) || 0;
-  if (n > 1)
-    Module.tpEnCurso.set(u, n - 1);
-  else if (Module.tpEnCurso)
-    Module.tpEnCurso.delete(u);
+  if (n > 1) Module.tpEnCurso.set(u, n - 1); else if (Module.tpEnCurso) Module.tpEnCurso.delete(u);
 });
+// clang-format on
 
 using Done = std::function<void(const HttpResult&)>;
 
