@@ -44,9 +44,9 @@ void Perfil::DatosLoad(int32_t version, const std::function<int(int)>& sorteo) {
   // No name the game registers is longer than the name rule allows; a longer
   // one (a damaged or hand-edited profile) would be drawn at every frame of
   // the options screen, however long it is.
-  if (DatosNombre.size() > kBytesNombreMaximo ||
-      protocolo::MedirNombre(DatosNombre) == protocolo::MedidaNombre::Larga ||
-      protocolo::MedirNombre(DatosNombre) == protocolo::MedidaNombre::NoUtf8) {
+  const auto medida = DatosNombre.size() > kBytesNombreMaximo ? protocolo::MedidaNombre::Larga
+                                                              : protocolo::MedirNombre(DatosNombre);
+  if (medida == protocolo::MedidaNombre::Larga || medida == protocolo::MedidaNombre::NoUtf8) {
     std::fprintf(stderr,
                  "profile: the stored name \"%s\" (%zu bytes) is not a name the game registers; "
                  "it is dropped\n",

@@ -69,6 +69,19 @@ struct InputEvent {
   int pointer = 0;     // 0 = mouse, 1.. = fingers
   std::string text;
   Nav nav = Nav::None;  // Navigate events
+
+  // A move, press or step back of the keyboard or pad; an event of `k` with no more to it.
+  static InputEvent Navigate(Nav n) {
+    InputEvent e;
+    e.kind = InputKind::Navigate;
+    e.nav = n;
+    return e;
+  }
+  static InputEvent Of(InputKind k) {
+    InputEvent e;
+    e.kind = k;
+    return e;
+  }
 };
 
 class Video {

@@ -5,48 +5,34 @@
 
 namespace plat {
 
-namespace {
-InputEvent Move(Nav n) {
-  InputEvent e;
-  e.kind = InputKind::Navigate;
-  e.nav = n;
-  return e;
-}
-InputEvent Key(InputKind k) {
-  InputEvent e;
-  e.kind = k;
-  return e;
-}
-}  // namespace
-
 std::optional<InputEvent> FromKey(SDL_Keycode key, bool repeat) {
   switch (key) {
     // Moves repeat while held; a press, a draw or a step back happens once a stroke.
     case SDLK_LEFT:
-      return Move(Nav::Left);
+      return InputEvent::Navigate(Nav::Left);
     case SDLK_RIGHT:
-      return Move(Nav::Right);
+      return InputEvent::Navigate(Nav::Right);
     case SDLK_UP:
-      return Move(Nav::Up);
+      return InputEvent::Navigate(Nav::Up);
     case SDLK_DOWN:
-      return Move(Nav::Down);
+      return InputEvent::Navigate(Nav::Down);
     case SDLK_BACKSPACE:
-      return Key(InputKind::KeyBackspace);  // held, it keeps deleting
+      return InputEvent::Of(InputKind::KeyBackspace);  // held, it keeps deleting
     default:
       break;
   }
   if (repeat) return std::nullopt;
   switch (key) {
     case SDLK_SPACE:
-      return Move(Nav::Press);
+      return InputEvent::Navigate(Nav::Press);
     case SDLK_d:
-      return Move(Nav::Draw);
+      return InputEvent::Navigate(Nav::Draw);
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return Key(InputKind::KeyEnter);
+      return InputEvent::Of(InputKind::KeyEnter);
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
-      return Key(InputKind::KeyEscape);
+      return InputEvent::Of(InputKind::KeyEscape);
     default:
       return std::nullopt;
   }
@@ -55,19 +41,19 @@ std::optional<InputEvent> FromKey(SDL_Keycode key, bool repeat) {
 std::optional<InputEvent> FromPadButton(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return Move(Nav::Left);
+      return InputEvent::Navigate(Nav::Left);
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return Move(Nav::Right);
+      return InputEvent::Navigate(Nav::Right);
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return Move(Nav::Up);
+      return InputEvent::Navigate(Nav::Up);
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return Move(Nav::Down);
+      return InputEvent::Navigate(Nav::Down);
     case SDL_CONTROLLER_BUTTON_A:
-      return Move(Nav::Press);
+      return InputEvent::Navigate(Nav::Press);
     case SDL_CONTROLLER_BUTTON_B:
-      return Key(InputKind::KeyEscape);
+      return InputEvent::Of(InputKind::KeyEscape);
     case SDL_CONTROLLER_BUTTON_START:
-      return Move(Nav::Pause);
+      return InputEvent::Navigate(Nav::Pause);
     default:
       return std::nullopt;
   }
@@ -80,7 +66,7 @@ Pads::~Pads() {
 void Pads::Hold(Nav dir, Uint32 nowMs, std::vector<InputEvent>& out) {
   held_ = dir;
   nextRepeat_ = nowMs + kFirstRepeatMs;
-  out.push_back(Move(dir));
+  out.push_back(InputEvent::Navigate(dir));
 }
 
 void Pads::Release(Nav dir) {
@@ -142,7 +128,7 @@ void Pads::Repeat(Uint32 nowMs, std::vector<InputEvent>& out) {
   if (held_ == Nav::None) return;
   // One repeat a poll at most: a slow frame makes no burst. SDL_TICKS_PASSED copes with wrapping.
   if (!SDL_TICKS_PASSED(nowMs, nextRepeat_)) return;
-  out.push_back(Move(held_));
+  out.push_back(InputEvent::Navigate(held_));
   nextRepeat_ = nowMs + kRepeatMs;
 }
 

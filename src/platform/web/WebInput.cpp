@@ -19,18 +19,6 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-InputEvent Move(Nav n) {
-  InputEvent e;
-  e.kind = InputKind::Navigate;
-  e.nav = n;
-  return e;
-}
-InputEvent Key(InputKind k) {
-  InputEvent e;
-  e.kind = k;
-  return e;
-}
-
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   auto* in = static_cast<WebInput*>(user);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
@@ -85,10 +73,11 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
     // Letters arrive through the text box; a backspace only when the box has nothing
     // left to delete (then it makes no input event of its own).
     if (key == "Enter" || key == "Escape") {
-      in->Push(Key(key == "Enter" ? InputKind::KeyEnter : InputKind::KeyEscape));
+      in->Push(InputEvent::Of(key == "Enter" ? InputKind::KeyEnter : InputKind::KeyEscape));
       return EM_TRUE;
     }
-    if (key == "Backspace" && tp_pagina_texto_vacio()) in->Push(Key(InputKind::KeyBackspace));
+    if (key == "Backspace" && tp_pagina_texto_vacio())
+      in->Push(InputEvent::Of(InputKind::KeyBackspace));
     return EM_FALSE;
   }
   if (auto ev = FromPageKey(key, e->repeat)) {
@@ -99,30 +88,31 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
 }
 
 EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
-  static_cast<WebInput*>(user)->Push(
-      Key(type == EMSCRIPTEN_EVENT_BLUR ? InputKind::FocusLost : InputKind::FocusGained));
+  static_cast<WebInput*>(user)->Push(InputEvent::Of(
+      type == EMSCRIPTEN_EVENT_BLUR ? InputKind::FocusLost : InputKind::FocusGained));
   return EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
   static_cast<WebInput*>(user)->Push(
-      Key(e->hidden ? InputKind::FocusLost : InputKind::FocusGained));
+      InputEvent::Of(e->hidden ? InputKind::FocusLost : InputKind::FocusGained));
   return EM_FALSE;
 }
 
 }  // namespace
 
 std::optional<InputEvent> FromPageKey(const std::string& key, bool repeat) {
-  if (key == "ArrowLeft") return Move(Nav::Left);
-  if (key == "ArrowRight") return Move(Nav::Right);
-  if (key == "ArrowUp") return Move(Nav::Up);
-  if (key == "ArrowDown") return Move(Nav::Down);
-  if (key == "Backspace") return Key(InputKind::KeyBackspace);
+  if (key == "ArrowLeft") return InputEvent::Navigate(Nav::Left);
+  if (key == "ArrowRight") return InputEvent::Navigate(Nav::Right);
+  if (key == "ArrowUp") return InputEvent::Navigate(Nav::Up);
+  if (key == "ArrowDown") return InputEvent::Navigate(Nav::Down);
+  if (key == "Backspace") return InputEvent::Of(InputKind::KeyBackspace);
   if (repeat) return std::nullopt;
-  if (key == " ") return Move(Nav::Press);
-  if (key == "d" || key == "D") return Move(Nav::Draw);
-  if (key == "Enter") return Key(InputKind::KeyEnter);
-  if (key == "Escape" || key == "GoBack" || key == "BrowserBack") return Key(InputKind::KeyEscape);
+  if (key == " ") return InputEvent::Navigate(Nav::Press);
+  if (key == "d" || key == "D") return InputEvent::Navigate(Nav::Draw);
+  if (key == "Enter") return InputEvent::Of(InputKind::KeyEnter);
+  if (key == "Escape" || key == "GoBack" || key == "BrowserBack")
+    return InputEvent::Of(InputKind::KeyEscape);
   return std::nullopt;
 }
 
@@ -189,15 +179,15 @@ void WebInput::Poll(double nowMs, std::vector<InputEvent>& out) {
         continue;
       }
       if (!run.empty()) {
-        InputEvent e = Key(InputKind::TextInput);
+        InputEvent e = InputEvent::Of(InputKind::TextInput);
         e.text = std::move(run);
         out.push_back(std::move(e));
         run.clear();
       }
-      out.push_back(Key(InputKind::KeyBackspace));
+      out.push_back(InputEvent::Of(InputKind::KeyBackspace));
     }
     if (!run.empty()) {
-      InputEvent e = Key(InputKind::TextInput);
+      InputEvent e = InputEvent::Of(InputKind::TextInput);
       e.text = std::move(run);
       out.push_back(std::move(e));
     }
@@ -208,7 +198,7 @@ void WebInput::Poll(double nowMs, std::vector<InputEvent>& out) {
 void WebInput::Hold(Nav dir, double nowMs, std::vector<InputEvent>& out) {
   held_ = dir;
   nextRepeat_ = nowMs + kFirstRepeatMs;
-  out.push_back(Move(dir));
+  out.push_back(InputEvent::Navigate(dir));
 }
 
 void WebInput::Pads(double nowMs, std::vector<InputEvent>& out) {
@@ -235,11 +225,11 @@ void WebInput::Pads(double nowMs, std::vector<InputEvent>& out) {
       now |= 1u << b.button;
       if (padButtons_[static_cast<size_t>(p)] & (1u << b.button)) continue;
       if (b.back)
-        out.push_back(Key(InputKind::KeyEscape));
+        out.push_back(InputEvent::Of(InputKind::KeyEscape));
       else if (b.nav >= Nav::Left && b.nav <= Nav::Down)
         Hold(b.nav, nowMs, out);
       else
-        out.push_back(Move(b.nav));
+        out.push_back(InputEvent::Navigate(b.nav));
     }
     for (const auto& b : kButtons)
       if (b.nav >= Nav::Left && b.nav <= Nav::Down &&
@@ -262,7 +252,7 @@ void WebInput::Pads(double nowMs, std::vector<InputEvent>& out) {
     if (stick != Nav::None) Hold(stick, nowMs, out);
   }
   if (held_ != Nav::None && nowMs >= nextRepeat_) {
-    out.push_back(Move(held_));
+    out.push_back(InputEvent::Navigate(held_));
     nextRepeat_ = nowMs + kRepeatMs;
   }
 }
