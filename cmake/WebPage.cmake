@@ -15,12 +15,21 @@ find_program(TP_OGGENC oggenc)
 if(NOT TP_OGGENC)
   message(WARNING "oggenc (vorbis-tools) is missing: the music is packed as WAV, several MB larger")
 endif()
+find_program(TP_JPEG NAMES convert-im6.q16 convert)
+if(NOT TP_JPEG)
+  message(WARNING "convert (imagemagick) is missing: the felts are packed as PNG, 2.7 MB larger")
+endif()
+find_program(TP_OPTIPNG optipng)
+if(NOT TP_OPTIPNG)
+  message(WARNING "optipng is missing: the pictures are packed as drawn, about 15% larger")
+endif()
 file(GLOB_RECURSE TP_PACK_INPUTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/* ${TP_WEB_ASSETS}/art/*.png
      ${TP_WEB_ASSETS}/art/manifest.txt ${TP_WEB_ASSETS}/sound/*.wav)
 add_custom_command(
   OUTPUT ${TP_PACK_STAMP}
   COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR} -DASSETS=${TP_WEB_ASSETS} -DPACK=${TP_PACK}
-          -DFONTS=/usr/share/fonts/truetype/dejavu -DOGGENC=${TP_OGGENC} -P ${PROJECT_SOURCE_DIR}/cmake/WebPack.cmake
+          -DFONTS=/usr/share/fonts/truetype/dejavu -DOGGENC=${TP_OGGENC}
+          -DJPEG=${TP_JPEG} -DOPTIPNG=${TP_OPTIPNG} -P ${PROJECT_SOURCE_DIR}/cmake/WebPack.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${TP_PACK_STAMP}
   DEPENDS ${TP_PACK_INPUTS} ${PROJECT_SOURCE_DIR}/cmake/WebPack.cmake
   COMMENT "Packing the data for the page"

@@ -21,10 +21,10 @@ if [ "${TP_BENCH_DEPS:-0}" = 1 ]; then
 fi
 # The browser build and its tests (tools/web.sh, tools/web-test.sh): Debian's Emscripten
 # (it brings clang, lld, binaryen, node and acorn), the header-only PNG and TrueType
-# decoders, the Ogg Vorbis encoder that packs the music, and the Chromium the tests drive
-# (never one a package downloads).
+# decoders, the Ogg Vorbis encoder that packs the music, the JPEG and PNG tools that pack the
+# art smaller, and the Chromium the tests drive (never one a package downloads).
 if [ "${TP_WEB_DEPS:-0}" = 1 ]; then
-  packages+=(emscripten libstb-dev chromium vorbis-tools)
+  packages+=(emscripten libstb-dev chromium vorbis-tools imagemagick optipng)
   command -v npm >/dev/null || packages+=(npm)
 fi
 

@@ -32,6 +32,8 @@
 #include "platform/Letterbox.h"
 #include "platform/web/IdbStore.h"
 #include "platform/web/WebVideo.h"
+#include "roulette/CartaRuleta.h"
+#include "roulette/Ruleta.h"
 #include "table/Carta.h"
 #include "table/Juego.h"
 
@@ -200,7 +202,7 @@ EMSCRIPTEN_KEEPALIVE const char* tp_orden(const char* linea) {
 }
 
 // Where on the page (CSS pixels from the canvas's corner, "x y") a finger would press
-// "button NAME" or "slot N", as the headless `tap` commands press them, or the active
+// "button NAME", "slot N" or "roulette I", as the headless `tap` commands press them, or the active
 // "object NAME"; empty when there is no such thing on screen. For tests that touch the
 // page as a player does.
 EMSCRIPTEN_KEEPALIVE const char* tp_donde(const char* que) {
@@ -220,6 +222,12 @@ EMSCRIPTEN_KEEPALIVE const char* tp_donde(const char* que) {
     }
   } else if (q.rfind("object ", 0) == 0) {
     if (eng::GameObject* o = eng::E().FindObject(q.substr(7))) mundo = o->WorldPosition();
+  } else if (q.rfind("roulette ", 0) == 0) {
+    auto ruletas = eng::E().FindComponents<Ruleta>();
+    const int n = std::atoi(q.c_str() + 9);
+    if (!ruletas.empty() && n >= 0 && n < static_cast<int>(ruletas.front()->Cartas().size()))
+      if (CartaRuleta* c = ruletas.front()->Cartas()[static_cast<size_t>(n)])
+        mundo = c->gameObject()->WorldPosition();
   } else if (q.rfind("slot ", 0) == 0) {
     auto mesas = eng::E().FindComponents<Juego>();
     const int n = std::atoi(q.c_str() + 5);

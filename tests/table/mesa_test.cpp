@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "MesaJugada.h"
 #include "clock/Reloj.h"
@@ -284,6 +285,36 @@ TEST_F(Mesa, PlayStartsAndPressesStepOnceInTheirFrame) {
   ASSERT_EQ(j->Poza()[0], top);
   const float step = eng::Vec2::Distance(from, top->gameObject()->localPosition);
   EXPECT_NEAR(step, 0.8f * 50 / 60, 1e-3) << "one flight step of 0.8 x 50 units a second";
+}
+
+// Two fingers landing in one frame on two cards that both fit the waste top: the engine
+// hands the table each finger in turn, so the first plays and the second, judged
+// against the new top, is a miss. The browser's touch input is held to the same.
+TEST_F(Mesa, TwoFingersInOneFrameAreTwoTouchesInTurn) {
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    Jugar(0, seed);
+    std::vector<int> caben;
+    for (int s = 0; s < 28; ++s) {
+      Carta* c = j->Mesa()[static_cast<size_t>(s)];
+      if (c && c->EsPinchable() && std::abs(c->GetNumero() - Top()) == 1) caben.push_back(s);
+    }
+    if (caben.size() < 2) continue;
+    auto en = [&](int s) {
+      return E().camera.WorldToDesign(
+          j->Mesa()[static_cast<size_t>(s)]->gameObject()->WorldPosition());
+    };
+    const eng::Vec2 a = en(caben[0]), b = en(caben[1]);
+    E().InjectEvent({plat::InputKind::PointerDown, a.x, a.y, 1, {}});
+    E().InjectEvent({plat::InputKind::PointerDown, b.x, b.y, 2, {}});
+    E().InjectEvent({plat::InputKind::PointerUp, a.x, a.y, 1, {}});
+    E().InjectEvent({plat::InputKind::PointerUp, b.x, b.y, 2, {}});
+    Frames(1);
+    EXPECT_EQ(j->Mesa()[static_cast<size_t>(caben[0])], nullptr) << "seed " << seed;
+    EXPECT_NE(j->Mesa()[static_cast<size_t>(caben[1])], nullptr) << "seed " << seed;
+    EXPECT_FALSE(j->Perfect()) << "the second finger counts as a miss";
+    return;
+  }
+  FAIL() << "no deal of the first 40 seeds has two cards fitting the first waste card";
 }
 
 // Cards fly in the anchor's frame: a draw during the miss shake goes straight

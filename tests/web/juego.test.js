@@ -293,6 +293,57 @@ test('two fingers at once on the table are two taps: one card plays, the other n
   assert.fail('no deal of the first 40 seeds has two cards fitting the first waste card');
 });
 
+// Stages cleared by the solver's touches until the roulette shows: null when a stage of
+// this deal cannot be cleared.
+async function hastaRuleta(page) {
+  for (let etapa = 0; etapa < 4; ++etapa) {
+    for (let i = 0; i < 40 && (await tp(page, 'state')).table.phase !== 2; ++i) {
+      if ((await tp(page, 'state')).roulette) return true;
+      await tp(page, 'wait 0.5');
+    }
+    const plan = await tp(page, 'solve');
+    if (!/clearable: yes/.test(plan)) return false;
+    for (const linea of plan.split('\n').filter((l) => l.startsWith('tap '))) {
+      await tp(page, linea);
+      await tp(page, 'frames 1');
+    }
+    await tp(page, 'wait 0.5');
+  }
+  return (await tp(page, 'state')).roulette !== null;
+}
+
+test('two fingers at once on the roulette pick one card', async () => {
+  for (let seed = 1; seed <= 10; ++seed) {
+    const page = await abrir(browser, url(`lang=en&perfil=ruleta${seed}&scene=Juego&tipo=0&seed=${seed}`),
+                             tamanos.telefono);
+    await tp(page, 'wait 7');
+    if (!(await hastaRuleta(page))) {
+      await page.close();
+      continue;
+    }
+    for (let i = 0; i < 20 && (await tp(page, 'state')).roulette.picked === null; ++i) {
+      // Pressed as soon as the cards are laid out and take touches.
+      const a = await donde(page, 'roulette 2'), b = await donde(page, 'roulette 5');
+      const cdp = await page.createCDPSession();
+      await cdp.send('Input.dispatchTouchEvent',
+                     {type: 'touchStart', touchPoints: [{x: a.x, y: a.y, id: 1}, {x: b.x, y: b.y, id: 2}]});
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await tp(page, 'frames 1');
+      if ((await tp(page, 'state')).roulette.picked === null) await tp(page, 'wait 0.25');
+    }
+    const ruleta = (await tp(page, 'state')).roulette;
+    assert.ok([2, 5].includes(ruleta.picked), `seed ${seed}: picked ${ruleta.picked}`);
+    const antes = (await tp(page, 'state')).table.score;
+    await foto(page, 'telefono-ruleta');
+    await tp(page, 'wait 6');
+    const despues = await tp(page, 'state');
+    assert.equal(despues.table.score, antes + ruleta.slots[ruleta.picked].points, 'one prize paid');
+    await page.close();
+    return;
+  }
+  assert.fail('no deal of the first 10 seeds reached the roulette by the solver');
+});
+
 test('the name field brings up the page keyboard box, and the server takes the name', async () => {
   // Nothing goes to the server before the privacy notice is accepted.
   const page = await abrir(browser, url('lang=en&perfil=nombre'), tamanos.telefono);

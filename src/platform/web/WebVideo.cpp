@@ -6,6 +6,7 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -18,8 +19,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
-#include "platform/PngSize.h"
 #include "platform/Text.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/soft/Raster.h"
@@ -181,6 +182,25 @@ Surface MaskSurface(bool cpu, const std::vector<uint8_t>& mask, int w, int h) {
   for (size_t i = 0; i < mask.size(); ++i)
     std::memset(&rgba[i * 4], mask[i], 4);  // white, premultiplied
   return MakeSurface(cpu, rgba.data(), w, h, false);
+}
+
+// The file a picture is read from. The page's data pack may carry an opaque picture as
+// JPEG beside where its PNG would be ("felt.png" -> "felt.jpg"): the table's felts are
+// fine noise that PNG keeps at ten times the size of a JPEG that looks the same.
+std::string PackedPath(const std::string& png) {
+  constexpr std::string_view kPng = ".png";
+  if (png.size() <= kPng.size() || png.compare(png.size() - kPng.size(), kPng.size(), kPng) != 0)
+    return png;
+  if (std::FILE* f = std::fopen(png.c_str(), "rb")) {
+    std::fclose(f);
+    return png;
+  }
+  std::string jpg = png.substr(0, png.size() - kPng.size()) + ".jpg";
+  if (std::FILE* f = std::fopen(jpg.c_str(), "rb")) {
+    std::fclose(f);
+    return jpg;
+  }
+  return png;
 }
 
 std::string Base64(const std::vector<char>& data) {
@@ -487,7 +507,7 @@ WebVideo::~WebVideo() {
 TextureId WebVideo::LoadTexture(const std::string& path, int* widthPx, int* heightPx) {
   Impl& m = *impl_;
   Impl::Picture p;
-  p.path = path;
+  p.path = PackedPath(path);
   m.pictures.push_back(std::move(p));
   const TextureId id = static_cast<TextureId>(m.pictures.size() - 1);
   m.Decode(id);
@@ -505,15 +525,16 @@ std::vector<Video::Loaded> WebVideo::LoadTextures(const std::vector<std::string>
   // Only the size now, from the PNG header; the pixels when a frame first draws it.
   std::vector<Loaded> out(paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
-    int w = 0, h = 0;
-    if (!PngSize(paths[i], &w, &h)) {
-      out[i].id = LoadTexture(paths[i], &out[i].widthPx, &out[i].heightPx);
+    const std::string path = PackedPath(paths[i]);
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &n)) {
+      out[i].id = LoadTexture(path, &out[i].widthPx, &out[i].heightPx);
       continue;
     }
     Impl::Picture p;
     p.w = w;
     p.h = h;
-    p.path = paths[i];
+    p.path = path;
     m.pictures.push_back(std::move(p));
     out[i] = {static_cast<TextureId>(m.pictures.size() - 1), w, h};
   }
