@@ -50,7 +50,7 @@ target_link_options(trespicos PRIVATE
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s INITIAL_MEMORY=64MB"
-  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_tp_orden','_tp_donde','_tp_numero','_tp_banco','_tp_banco_informe']"
+  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_tp_orden','_tp_donde','_tp_numero','_tp_banco','_tp_banco_informe','_tp_pixeles_distintos']"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['ccall']")
 
 # The shell: the page, its manifest, service worker and icons.

@@ -261,7 +261,8 @@ EMSCRIPTEN_KEEPALIVE void tp_banco(int on) {
 }
 
 // "frames median p99 mean" of the frame times kept, in ms, and the frames the page
-// drew and skipped (equal to the one shown) since the start.
+// drew, skipped (equal to the one shown) and drew only where they changed, since the
+// start.
 EMSCRIPTEN_KEEPALIVE const char* tp_banco_informe() {
   static std::string salida;
   std::vector<double> ms = bancoMs;
@@ -270,12 +271,19 @@ EMSCRIPTEN_KEEPALIVE const char* tp_banco_informe() {
   for (double v : ms) suma += v;
   auto* video = sesion ? dynamic_cast<plat::WebVideo*>(sesion->platform().video.get()) : nullptr;
   char t[160];
-  std::snprintf(t, sizeof t, "%zu %.3f %.3f %.3f %ld %ld", ms.size(),
-                ms.empty() ? 0 : ms[ms.size() / 2],
-                ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)],
-                ms.empty() ? 0 : suma / static_cast<double>(ms.size()),
-                video ? video->FramesDrawn() : 0, video ? video->FramesSkipped() : 0);
+  std::snprintf(
+      t, sizeof t, "%zu %.3f %.3f %.3f %ld %ld %ld", ms.size(), ms.empty() ? 0 : ms[ms.size() / 2],
+      ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)],
+      ms.empty() ? 0 : suma / static_cast<double>(ms.size()), video ? video->FramesDrawn() : 0,
+      video ? video->FramesSkipped() : 0, video ? video->FramesDrawnInPart() : 0);
   return salida = t, salida.c_str();
+}
+
+// How many pixels of the canvas differ from the frame shown drawn whole: the check
+// that drawing only what changed leaves the picture a whole drawing gives.
+EMSCRIPTEN_KEEPALIVE long tp_pixeles_distintos() {
+  auto* video = sesion ? dynamic_cast<plat::WebVideo*>(sesion->platform().video.get()) : nullptr;
+  return video ? video->PixelsUnlikeWhole() : -1;
 }
 
 }  // extern "C"

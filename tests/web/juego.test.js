@@ -151,8 +151,9 @@ test('numbers carry the culture symbols ICU gives on the desktop', async () => {
   await page.close();
 });
 
-test('screens at a desktop size and in full HD', async () => {
-  for (const [nombre, tamano] of [['hd', tamanos.hd], ['fullhd', tamanos.fullHd]]) {
+test('screens at the phone sizes, a desktop size and in full HD', async () => {
+  for (const [nombre, tamano] of [['telefono', tamanos.telefono], ['telefonoDePie', tamanos.telefonoDePie],
+                                  ['hd', tamanos.hd], ['fullhd', tamanos.fullHd]]) {
     const page = await abrir(browser, url(`lang=en&perfil=foto-${nombre}&seed=5`), tamano);
     await tp(page, 'wait 0.1');
     await tp(page, 'tap button Acepto');
@@ -342,6 +343,22 @@ test('two fingers at once on the roulette pick one card', async () => {
     return;
   }
   assert.fail('no deal of the first 10 seeds reached the roulette by the solver');
+});
+
+test('a frame drawn again only where it changed shows what a whole drawing shows', async () => {
+  const page = await abrir(browser, url('lang=en&perfil=parcial&scene=Juego&tipo=1&seed=11'), tamanos.telefono);
+  await tp(page, 'wait 7');
+  const enParte = async () =>
+    Number((await page.evaluate(() => Module.ccall('tp_banco_informe', 'string', [], []))).split(' ')[6]);
+  const antes = await enParte();
+  // Draws, flights, the waste pile's cards covered and the stock's count changing.
+  for (let i = 0; i < 12; ++i) {
+    await tp(page, i % 3 ? 'frames 3' : 'tap stock');
+    const distintos = await page.evaluate(() => Module.ccall('tp_pixeles_distintos', 'number', [], []));
+    assert.equal(distintos, 0, `step ${i}: pixels unlike a whole drawing`);
+  }
+  assert.ok(await enParte() >= antes + 6, 'the flights were drawn in part');
+  await page.close();
 });
 
 test('the name field brings up the page keyboard box, and the server takes the name', async () => {

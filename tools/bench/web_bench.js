@@ -16,8 +16,8 @@ const dormir = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function informe(page) {
   const t = await page.evaluate(() => Module.ccall('tp_banco_informe', 'string', [], []));
-  const [frames, median, p99, mean, drawn, skipped] = t.split(' ').map(Number);
-  return {frames, median, p99, mean, drawn, skipped};
+  const [frames, median, p99, mean, drawn, skipped, partial] = t.split(' ').map(Number);
+  return {frames, median, p99, mean, drawn, skipped, partial};
 }
 
 async function mesaOcupada(browser, srv, nombre, tamano) {
@@ -46,7 +46,8 @@ async function mesaOcupada(browser, srv, nombre, tamano) {
   await page.close();
   const peor = Math.max(...saltos);
   console.log(`  ${nombre.padEnd(22)} game time per frame: median ${r.median.toFixed(2)} ms, p99 ${r.p99.toFixed(2)} ms, ` +
-              `mean ${r.mean.toFixed(2)} ms; ${((r.drawn - antes.drawn) / segundos).toFixed(1)} presents/s, ` +
+              `mean ${r.mean.toFixed(2)} ms; ${((r.drawn - antes.drawn) / segundos).toFixed(1)} presents/s ` +
+              `(${(100 * (r.partial - antes.partial) / Math.max(1, r.drawn - antes.drawn)).toFixed(0)}% drawn in part), ` +
               `${(saltos.length / segundos).toFixed(1)} page frames/s, worst gap ${peor.toFixed(1)} ms`);
 }
 

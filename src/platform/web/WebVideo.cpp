@@ -18,12 +18,14 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
 #include "platform/Text.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/soft/Raster.h"
+#include "platform/web/WebDamage.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebText.h"
 
@@ -78,6 +80,28 @@ struct DrawCmd {
     return tex == o.tex && img == o.img && std::memcmp(v, o.v, sizeof v) == 0;
   }
 };
+
+// What a draw puts on the canvas, for WebDamage: a hash of its texture and corners,
+// and the pixels it may touch (a pixel to spare for linear filtering).
+web::DrawMark MarkOf(const DrawCmd& d) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&h](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  mix(&d.tex, sizeof d.tex);
+  mix(d.v, sizeof d.v);
+  float x0 = d.v[0].x, x1 = x0, y0 = d.v[0].y, y1 = y0;
+  for (const Vertex& v : d.v) {
+    x0 = std::min(x0, v.x);
+    x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y);
+    y1 = std::max(y1, v.y);
+  }
+  return {h,
+          {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+           static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1}};
+}
 
 struct TextKey {
   std::string text;
@@ -253,8 +277,10 @@ struct WebVideo::Impl {
   double cssW = 0, cssH = 0;
   bool inFrame = false, drewFrame = false;
   Letterbox lb = Letterbox::Fit(854, 480);
-  long drawn = 0, skipped = 0;
+  long drawn = 0, skipped = 0, partial = 0;
   std::vector<Vertex> vertices;
+  std::vector<web::DrawMark> marks, shownMarks;
+  std::vector<size_t> picked;  // the draws a changed rectangle meets
 
   std::string cursorPng, touchCursorPng;
   int cursorX = 0, cursorY = 0, touchX = 0, touchY = 0;
@@ -380,15 +406,41 @@ struct WebVideo::Impl {
     tp_pagina_pintar(rgba.data(), frameW, frameH);
   }
 
+  // The design area on the canvas, inside it.
+  web::Box Area() const {
+    return {std::max(0, lb.offsetX), std::max(0, lb.offsetY),
+            std::min(frameW, lb.offsetX + lb.width), std::min(frameH, lb.offsetY + lb.height)};
+  }
+
+  // The whole frame, bars and all.
   void Draw(const std::vector<DrawCmd>& list, Rgba background) {
     if (cpu) return DrawCpu(list, background);
     glViewport(0, 0, frameW, frameH);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    // The design area in GL's rows, which count from the bottom.
+    picked.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) picked[i] = i;
+    DrawInside(Area(), list, background);
+  }
+
+  // Only the rectangles `changed` of the frame: the canvas holds the rest already.
+  void DrawChanged(const std::vector<DrawCmd>& list, const std::vector<web::DrawMark>& at,
+                   const std::vector<web::Box>& changed, Rgba background) {
+    glViewport(0, 0, frameW, frameH);
+    for (const web::Box& b : changed) {
+      picked.clear();
+      for (size_t i = 0; i < list.size(); ++i)
+        if (at[i].bounds.Meets(b)) picked.push_back(i);
+      DrawInside(b, list, background);
+    }
+  }
+
+  // The background and then the draws `picked` of `list`, in order, clipped to `box`.
+  void DrawInside(const web::Box& box, const std::vector<DrawCmd>& list, Rgba background) {
+    // GL's rows count from the bottom.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(lb.offsetX, frameH - lb.offsetY - lb.height, lb.width, lb.height);
+    glScissor(box.x0, frameH - box.y1, box.x1 - box.x0, box.y1 - box.y0);
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(program);
@@ -398,15 +450,17 @@ struct WebVideo::Impl {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    for (size_t i = 0; i < list.size();) {
+    for (size_t i = 0; i < picked.size();) {
+      const GLuint tex = list[picked[i]].tex;
       size_t j = i + 1;
-      while (j < list.size() && list[j].tex == list[i].tex && j - i < kMaxQuadsPerBatch) ++j;
-      if (list[i].tex) {
+      while (j < picked.size() && list[picked[j]].tex == tex && j - i < kMaxQuadsPerBatch) ++j;
+      if (tex) {
         vertices.clear();
-        for (size_t k = i; k < j; ++k) vertices.insert(vertices.end(), list[k].v, list[k].v + 4);
+        for (size_t k = i; k < j; ++k)
+          vertices.insert(vertices.end(), list[picked[k]].v, list[picked[k]].v + 4);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                      vertices.data(), GL_STREAM_DRAW);
-        glBindTexture(GL_TEXTURE_2D, list[i].tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((j - i) * 6), GL_UNSIGNED_SHORT, nullptr);
       }
       i = j;
@@ -475,7 +529,7 @@ WebVideo::WebVideo(const std::string& fontDir) : impl_(std::make_unique<Impl>())
   attrs.stencil = EM_FALSE;
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_TRUE;
-  attrs.preserveDrawingBuffer = EM_FALSE;
+  attrs.preserveDrawingBuffer = EM_TRUE;  // a frame draws again only what changed
   m.gl = emscripten_webgl_create_context(kCanvas, &attrs);
   if (m.gl <= 0 || emscripten_webgl_make_context_current(m.gl) != EMSCRIPTEN_RESULT_SUCCESS) {
     m.gl = 0;
@@ -625,8 +679,11 @@ void WebVideo::EndFrame() {
   if (!m.inFrame) return;
   m.inFrame = false;
   m.Resolve();
-  const bool same = m.drewFrame && m.cmds == m.shown && m.frameW == m.shownW &&
-                    m.frameH == m.shownH && std::memcmp(&m.clear, &m.shownClear, sizeof(Rgba)) == 0;
+  // The canvas holds the frame shown at this size and background, so that only what
+  // changed need be drawn again.
+  const bool sameShape = m.drewFrame && m.frameW == m.shownW && m.frameH == m.shownH &&
+                         std::memcmp(&m.clear, &m.shownClear, sizeof(Rgba)) == 0;
+  const bool same = sameShape && m.cmds == m.shown;
   std::swap(m.cmds, m.shown);
   m.shownW = m.frameW;
   m.shownH = m.frameH;
@@ -638,7 +695,17 @@ void WebVideo::EndFrame() {
     return;
   }
   ++m.drawn;
-  m.Draw(m.shown, m.shownClear);
+  m.marks.clear();
+  for (const DrawCmd& d : m.shown) m.marks.push_back(MarkOf(d));
+  std::optional<std::vector<web::Box>> changed;
+  if (!m.cpu && sameShape) changed = web::Damage::Between(m.shownMarks, m.marks, m.Area());
+  if (changed) {
+    ++m.partial;
+    m.DrawChanged(m.shown, m.marks, *changed, m.shownClear);
+  } else {
+    m.Draw(m.shown, m.shownClear);
+  }
+  std::swap(m.marks, m.shownMarks);
 }
 
 void WebVideo::PollEvents(std::vector<InputEvent>& out) {
@@ -671,7 +738,7 @@ void WebVideo::SetPointerOverTouchable(bool over) {
 bool WebVideo::SaveScreenshot(const std::string& path) {
   Impl& m = *impl_;
   if (!m.drewFrame || m.frameW <= 0 || m.frameH <= 0) return false;
-  // The page's picture is gone once shown: the frame is drawn again and read at once.
+  // The frame is drawn again whole and read at once.
   m.Draw(m.shown, m.shownClear);
   if (m.cpu) {
     stbi_flip_vertically_on_write(0);
@@ -699,5 +766,19 @@ Letterbox WebVideo::OutputLetterbox() const { return impl_->lb; }
 bool WebVideo::CpuPath() const { return impl_->cpu; }
 long WebVideo::FramesDrawn() const { return impl_->drawn; }
 long WebVideo::FramesSkipped() const { return impl_->skipped; }
+long WebVideo::FramesDrawnInPart() const { return impl_->partial; }
+
+long WebVideo::PixelsUnlikeWhole() {
+  Impl& m = *impl_;
+  if (m.cpu || !m.drewFrame) return 0;
+  const size_t n = static_cast<size_t>(m.frameW) * static_cast<size_t>(m.frameH) * 4;
+  std::vector<uint8_t> kept(n), whole(n);
+  glReadPixels(0, 0, m.frameW, m.frameH, GL_RGBA, GL_UNSIGNED_BYTE, kept.data());
+  m.Draw(m.shown, m.shownClear);
+  glReadPixels(0, 0, m.frameW, m.frameH, GL_RGBA, GL_UNSIGNED_BYTE, whole.data());
+  long unlike = 0;
+  for (size_t i = 0; i < n; i += 4) unlike += std::memcmp(&kept[i], &whole[i], 4) != 0;
+  return unlike;
+}
 
 }  // namespace plat

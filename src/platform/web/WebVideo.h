@@ -7,10 +7,12 @@
 // A frame's draws are collected and drawn when it ends, one textured quad each, in
 // order: the same placement, turn, mirroring and tint as the desktop, premultiplied
 // alpha blending, and draws of one picture in a row sent as one batch. A frame equal
-// to the one shown is not drawn at all (the page keeps showing it). Pictures are
-// decoded (stb_image) the first time a frame draws them, premultiplied and mipmapped,
-// so a scene costs the memory of what it shows. Texts are rendered by WebText at the
-// ladder's sizes (Text.h) and kept, like the desktop's, as the 256 most recently drawn.
+// to the one shown is not drawn at all (the page keeps showing it), and one that differs
+// in a few places is drawn again only there (WebDamage.h). Pictures (PNG, or JPEG where
+// the data pack carries one) are decoded (stb_image) the first time a frame draws them,
+// premultiplied and mipmapped, so a scene costs the memory of what it shows. Texts are rendered by
+// WebText at the ladder's sizes (Text.h) and kept, like the desktop's, as the 256 most recently
+// drawn.
 #pragma once
 
 #include <memory>
@@ -55,6 +57,11 @@ class WebVideo final : public Video {
   // Frames drawn and frames skipped as equal to the one shown, since the start.
   long FramesDrawn() const;
   long FramesSkipped() const;
+  // Frames drawn only where they changed (WebDamage), since the start.
+  long FramesDrawnInPart() const;
+  // How many of the canvas's pixels differ from the frame shown drawn whole (which it
+  // then holds); 0 when every partial drawing left the picture right.
+  long PixelsUnlikeWhole();
 
  private:
   struct Impl;
