@@ -304,10 +304,8 @@ async function hastaRuleta(page) {
     }
     const plan = await tp(page, 'solve');
     if (!/clearable: yes/.test(plan)) return false;
-    for (const linea of plan.split('\n').filter((l) => l.startsWith('tap '))) {
-      await tp(page, linea);
-      await tp(page, 'frames 1');
-    }
+    // The whole plan in one call (the page reads every line of it), a frame after each touch.
+    await tp(page, plan.split('\n').filter((l) => l.startsWith('tap ')).map((l) => l + '\nframes 1').join('\n'));
     await tp(page, 'wait 0.5');
   }
   return (await tp(page, 'state')).roulette !== null;
