@@ -28,23 +28,27 @@ std::optional<std::vector<Box>> Damage::Between(const std::vector<DrawMark>& bef
       changed.push_back(d.bounds);
   if (keptBefore != keptNow) return std::nullopt;
 
-  const int bandH = (area.y1 - area.y0 + kBands - 1) / kBands;
-  std::vector<Box> bands(kBands);
+  // One rectangle per cell of a grid over the area: the changes' bounds inside it.
+  const int cellW = (area.x1 - area.x0 + kColumns - 1) / kColumns;
+  const int cellH = (area.y1 - area.y0 + kRows - 1) / kRows;
+  std::vector<Box> cells(static_cast<size_t>(kRows * kColumns));
   for (const Box& c : changed)
-    for (int i = 0; i < kBands; ++i) {
-      const Box band{area.x0, area.y0 + i * bandH, area.x1,
-                     std::min(area.y1, area.y0 + (i + 1) * bandH)};
-      if (!c.Meets(band)) continue;
-      const Box part{std::max(c.x0, band.x0), std::max(c.y0, band.y0), std::min(c.x1, band.x1),
-                     std::min(c.y1, band.y1)};
-      Box& b = bands[static_cast<size_t>(i)];
-      b = b.Empty() ? part
-                    : Box{std::min(b.x0, part.x0), std::min(b.y0, part.y0), std::max(b.x1, part.x1),
-                          std::max(b.y1, part.y1)};
-    }
+    for (int r = 0; r < kRows; ++r)
+      for (int k = 0; k < kColumns; ++k) {
+        const Box cell{area.x0 + k * cellW, area.y0 + r * cellH,
+                       std::min(area.x1, area.x0 + (k + 1) * cellW),
+                       std::min(area.y1, area.y0 + (r + 1) * cellH)};
+        if (!c.Meets(cell)) continue;
+        const Box part{std::max(c.x0, cell.x0), std::max(c.y0, cell.y0), std::min(c.x1, cell.x1),
+                       std::min(c.y1, cell.y1)};
+        Box& b = cells[static_cast<size_t>(r * kColumns + k)];
+        b = b.Empty() ? part
+                      : Box{std::min(b.x0, part.x0), std::min(b.y0, part.y0),
+                            std::max(b.x1, part.x1), std::max(b.y1, part.y1)};
+      }
   std::vector<Box> out;
   double pixels = 0;
-  for (const Box& b : bands)
+  for (const Box& b : cells)
     if (!b.Empty()) {
       out.push_back(b);
       pixels += static_cast<double>(b.x1 - b.x0) * (b.y1 - b.y0);

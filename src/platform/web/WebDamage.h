@@ -7,8 +7,8 @@
 // A draw is known by a hash of what it draws (its texture and corners) and by its
 // bounds in output pixels. The draws both frames have must come in the same order
 // (else one draw may now cover another it lay under); then each pixel outside the
-// changed rectangles sees the same draws as before. The rectangles are one per band of
-// the frame's height, so a few scissored passes cover scattered changes tightly.
+// changed rectangles sees the same draws as before. The rectangles are one per cell of
+// a grid over the frame, so scissored passes cover scattered changes tightly.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,7 @@ struct DrawMark {
 
 class Damage {
  public:
-  static constexpr int kBands = 8;
+  static constexpr int kRows = 8, kColumns = 4;
   static constexpr double kMostOfFrame = 0.6;  // past this the frame is drawn whole
 
   // The rectangles (inside `area`) to draw again so that a picture of `before` becomes
