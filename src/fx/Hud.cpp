@@ -5,9 +5,11 @@
 #include "core/Core.h"
 #include "core/Eventos.h"
 #include "core/Perfil.h"
+#include "engine/Engine.h"
 
 namespace {
 constexpr int kOrdenWin = 22;
+constexpr float kIconoAntes = 0.5f;  // from the stage icon's centre to its number, HUD units
 }  // namespace
 
 void Hud::Start() {
@@ -24,6 +26,23 @@ void Hud::Start() {
   _puntos->text = "0";
   _record->text = _core->FormatoNumero(_perfil->DatosGetRecord(_core->TipoJuego));
   _wrecord->text = _core->FormatoNumero(_perfil->DatosGetWorldRecord(_core->TipoJuego));
+}
+
+void Hud::Update() {
+  plat::Video* video = eng::E().services().video;
+  eng::GameObject* num = _numStage->gameObject();
+  if (!video || !num->ActiveInHierarchy()) return;
+  const float ppu = eng::E().camera.PixelsPerUnit();
+  if (_numStage->text == stageColocado_ && ppu == ppuColocado_) return;
+  stageColocado_ = _numStage->text;
+  ppuColocado_ = ppu;
+  const eng::Vec2 escala = num->WorldScale();
+  if (ppu <= 0 || escala.x == 0) return;
+  const float px = _numStage->size * escala.y * ppu;
+  const float ancho = video->MeasureText(_numStage->text, px, _numStage->bold) / ppu;
+  // The icon is placed in the HUD's units, which a narrow window draws narrower.
+  const float anchoLocal = ancho * num->localScale.x / escala.x;
+  _imgStage->gameObject()->localPosition.x = num->localPosition.x - anchoLocal - kIconoAntes;
 }
 
 void Hud::SetPuntos(int ptos) {

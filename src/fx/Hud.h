@@ -27,6 +27,10 @@ class Hud : public eng::Behaviour<Hud> {
 
   // Layers, the stage display hidden in extreme, the first texts.
   void Start() override;
+  // The stage's number ends at its place left of the pause button and its icon stays just
+  // left of the number, however many digits it has: the digits keep their size where a
+  // narrow window draws the band closer together.
+  void Update() override;
 
   void SetPuntos(int ptos);
   void SetNumeroCartas(int num);  // nothing shown for one card or none
@@ -44,4 +48,8 @@ class Hud : public eng::Behaviour<Hud> {
     v("_anPuntos", _anPuntos);
     v("_perfil", _perfil);
   }
+
+ private:
+  std::string stageColocado_;  // the number and the scale the icon was placed for
+  float ppuColocado_ = 0;
 };

@@ -93,12 +93,13 @@ Hud* ConstruirHud(GameObject* parent, Core* core, Perfil* perfil) {
   eng::TextLabel* cartas =
       Etiqueta(raiz, "NumCartas", {-3.875f, -3.95f}, 0.5f, kBlanco, plat::TextAlign::Center);
 
+  // The number ends left of the pause button; the HUD keeps the icon before it.
   GameObject* imgStage = E().CreateObject("ImgStage", raiz);
   imgStage->localPosition = {5.75f, 4.45f};
   auto* sprStage = imgStage->AddComponent<eng::SpriteRenderer>();
   sprStage->sprite = E().GetSprite("stage");
   eng::TextLabel* stage =
-      Etiqueta(raiz, "NumStage", {6.25f, 4.45f}, 0.62f, kBlanco, plat::TextAlign::Left);
+      Etiqueta(raiz, "NumStage", {6.75f, 4.45f}, 0.62f, kBlanco, plat::TextAlign::Right);
 
   hud->_puntos = puntos;
   hud->_record = record;

@@ -13,6 +13,7 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "fx/Fx20.h"
+#include "fx/Hud.h"
 #include "menus/Resolucion.h"
 #include "table/Juego.h"
 
@@ -209,6 +210,21 @@ TEST_P(Formas, TheTablesControlsStayApartAndItsVeilsCoverTheView) {
                             [col](const eng::FocusTarget& f) { return f.collider == col; }))
         << col->gameObject()->name << " out of the keys' reach";
   }
+  // The stage, at two digits, ends before the pause button begins and after its icon.
+  Mesa()->_hud->SetStage(99);
+  Segundos(kPaso);
+  auto* stage = E().FindObject("NumStage")->GetComponent<eng::TextLabel>();
+  ASSERT_EQ(stage->text, "99");
+  const float ppu = E().camera.PixelsPerUnit();
+  const float alto = stage->size * std::fabs(stage->gameObject()->WorldScale().y);
+  const float ancho = E().services().video->MeasureText(stage->text, alto * ppu, stage->bold) / ppu;
+  const float x = stage->gameObject()->WorldPosition().x;
+  const Caja numero = stage->align == plat::TextAlign::Left ? Caja{x, x + ancho, 0, 0}
+                      : stage->align == plat::TextAlign::Right
+                          ? Caja{x - ancho, x, 0, 0}
+                          : Caja{x - ancho / 2, x + ancho / 2, 0, 0};
+  EXPECT_LT(numero.der, DeColisionador(*pausa).izq) << "the stage runs under the pause button";
+  EXPECT_LT(DeDibujo(*Mesa()->_hud->_imgStage).der, numero.izq) << "the stage's icon under it";
   Mesa()->AbrirPausa();
   Segundos(1);
   VelosCubren("pause");

@@ -14,6 +14,7 @@
 #include "RunMain.h"
 #include "app/Opciones.h"
 #include "app/Sesion.h"
+#include "fx/Hud.h"
 #include "roulette/Ruleta.h"
 #include "scenes/Contenido.h"
 #include "table/Juego.h"
@@ -82,6 +83,13 @@ const std::vector<Toma>& Tomas() {
          correr(1);
        }},
       {"extremo", 2, true, [](Juego&, auto& correr) { correr(1); }},
+      // Two digits of stage beside the pause button.
+      {"stage12", 1, false,
+       [](Juego& j, auto& correr) {
+         correr(6);
+         j._hud->SetStage(12);
+         correr(0.5);
+       }},
   };
   return tomas;
 }

@@ -41,6 +41,11 @@ PlacedWindow::PlacedWindow(const Options& o) : placeFile_(o.placeFile) {
   if (!window_) window_ = make(0);
   if (!window_)
     throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
+  if (place_.fullscreen && !FollowWindowSystem(WindowSize{place_.windowed.w, place_.windowed.h}))
+    std::fprintf(stderr,
+                 "video: the window opens as a window: nothing made it fullscreen "
+                 "(no window manager?)\n");
+  place_.fullscreen = Fullscreen();
   SDL_SetWindowMinimumSize(window_, 320, 180);
   if (!o.iconFile.empty()) {
     if (SurfacePtr icon{IMG_Load(o.iconFile.c_str())})
@@ -78,16 +83,34 @@ void PlacedWindow::Save() {
     std::fprintf(stderr, "video: cannot write the window's place to %s\n", placeFile_.c_str());
 }
 
+bool PlacedWindow::FollowWindowSystem(std::optional<WindowSize> before) {
+  // SDL's switch waits a moment for the window system to change the window, so a window
+  // manager's answer is in by now.
+  const std::optional<WindowSize> real = RealClientSize(window_);
+  if (!real || real != before) return true;
+  WindowSize asked;
+  SDL_GetWindowSize(window_, &asked.w, &asked.h);
+  if (asked == *real) return true;
+  if (Fullscreen()) SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, real->w, real->h);  // SDL's size, its surface, a size event
+  return false;
+}
+
 void PlacedWindow::SetFullscreen(bool on) {
   if (on == Fullscreen()) return;
   if (on) TrackWindowed();  // the frame to come back to
+  const std::optional<WindowSize> before = RealClientSize(window_);
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     std::fprintf(stderr, "video: cannot switch fullscreen: %s\n", SDL_GetError());
     return;
   }
+  if (!FollowWindowSystem(before) && on)
+    std::fprintf(stderr,
+                 "video: the window stays a window: nothing made it fullscreen "
+                 "(no window manager?)\n");
   // Saved now, with the frame from before fullscreen: the window manager may take a moment
   // to give the window its old size back.
-  place_.fullscreen = on;
+  place_.fullscreen = Fullscreen();
   if (!placeFile_.empty() && !SaveWindowPlace(placeFile_, place_))
     std::fprintf(stderr, "video: cannot write the window's place to %s\n", placeFile_.c_str());
 }
