@@ -20,12 +20,13 @@ ClienteServidor::~ClienteServidor() {
     // A waiting send still goes when the one under way ends soon; otherwise
     // it is dropped (the next launch's first game end sends the figures), so
     // the whole wait stays within one request's bounds and this grace.
-    cambio_.wait_for(lock, kGraciaCierre, [this] { return !pendiente_; });
+    cambio_.wait_for(lock, kGraciaCierre, [this] { return !HayEspera(); });
     parar_ = true;
-    if (pendiente_) {
-      pendiente_.reset();
-      --enCurso_;
-    }
+    for (std::optional<Envio>* hueco : Huecos())
+      if (*hueco) {
+        hueco->reset();
+        --enCurso_;
+      }
   }
   cambio_.notify_all();
   if (hilo_.joinable()) hilo_.join();
@@ -107,8 +108,23 @@ void ClienteServidor::EnvioRecord() {
   foto.inters = perfil_.DatosInters;
   foto.video = perfil_.DatosVideo;
   foto.pais = ajustes_.DatosPais;
-  std::string url = protocolo::DireccionPeticion(ajustes_.DireccionServidor, ajustes_.DirConex) +
-                    protocolo::ConsultaRecords(foto);
+  Encolar(pendiente_, {protocolo::DireccionPeticion(ajustes_.DireccionServidor, ajustes_.DirConex) +
+                           protocolo::ConsultaRecords(foto),
+                       std::nullopt});
+}
+
+// The line goes like the records, to an address beside theirs; the id rides
+// in the body.
+void ClienteServidor::EnvioPartida(reglas::TipoJuego tipo) {
+  const std::string& linea = perfil_.DatosPartida[reglas::Indice(tipo)];
+  if (linea.empty() || ajustes_.Pruebas || SinConsentimiento() || SinCifrar() || IdPasajero())
+    return;
+  Encolar(partidas_[reglas::Indice(tipo)],
+          {protocolo::DireccionPartida(ajustes_.DireccionServidor, ajustes_.DirConex),
+           protocolo::CuerpoPartida(perfil_.DatosId, linea)});
+}
+
+void ClienteServidor::Encolar(std::optional<Envio>& hueco, Envio envio) {
   if (http_ && http_->Asynchronous()) {
     // No thread can wait here (the browser): the answer comes back between
     // frames, on this thread. The client lives as long as the page.
@@ -117,7 +133,7 @@ void ClienteServidor::EnvioRecord() {
       ++enCurso_;
     }
     const long espera = ajustes_.EsperaServidorMs;
-    http_->Start(url, std::min(kConectarMs, espera), espera, [this](const plat::HttpResult& r) {
+    auto hecho = [this](const plat::HttpResult& r) {
       if (r.ok) {
         std::istringstream st(r.body);
         ExtraerWRecord(st);
@@ -125,20 +141,24 @@ void ClienteServidor::EnvioRecord() {
       std::lock_guard lock(mutex_);
       --enCurso_;
       cambio_.notify_all();
-    });
+    };
+    if (envio.cuerpo)
+      http_->StartPost(envio.url, *envio.cuerpo, std::min(kConectarMs, espera), espera, hecho);
+    else
+      http_->Start(envio.url, std::min(kConectarMs, espera), espera, hecho);
     return;
   }
   std::lock_guard lock(mutex_);
   if (parar_) return;
-  // The newest figures win: a send still waiting carries older ones.
-  if (!pendiente_) ++enCurso_;
-  pendiente_ = std::move(url);
+  // The newest wins: a send still waiting in this place carries older figures.
+  if (!hueco) ++enCurso_;
+  hueco = std::move(envio);
   if (!hilo_.joinable()) {
     try {
       hilo_ = std::thread([this] { Enviador(); });
     } catch (const std::system_error&) {
       // No thread: this send is lost like a failed one; the next game end tries again.
-      pendiente_.reset();
+      hueco.reset();
       --enCurso_;
       return;
     }
@@ -146,15 +166,32 @@ void ClienteServidor::EnvioRecord() {
   cambio_.notify_all();
 }
 
+std::array<std::optional<ClienteServidor::Envio>*, 1 + reglas::kTiposJuego>
+ClienteServidor::Huecos() {
+  std::array<std::optional<Envio>*, 1 + reglas::kTiposJuego> h{&pendiente_};
+  for (size_t i = 0; i < partidas_.size(); ++i) h[i + 1] = &partidas_[i];
+  return h;
+}
+
+bool ClienteServidor::HayEspera() {
+  for (std::optional<Envio>* hueco : Huecos())
+    if (*hueco) return true;
+  return false;
+}
+
 void ClienteServidor::Enviador() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    cambio_.wait(lock, [this] { return parar_ || pendiente_; });
-    if (!pendiente_) return;  // stopping, nothing waits
-    const std::string url = std::move(*pendiente_);
-    pendiente_.reset();
+    cambio_.wait(lock, [this] { return parar_ || HayEspera(); });
+    // The records first: a line's answer then brings the newest world records.
+    std::optional<Envio>* siguiente = nullptr;
+    for (std::optional<Envio>* hueco : Huecos())
+      if (*hueco && !siguiente) siguiente = hueco;
+    if (!siguiente) return;  // stopping, nothing waits
+    const Envio envio = std::move(**siguiente);
+    siguiente->reset();
     lock.unlock();
-    DelegadoEnvioRecord(url);
+    DelegadoEnvioRecord(envio);
     lock.lock();
     --enCurso_;
     cambio_.notify_all();
@@ -162,11 +199,14 @@ void ClienteServidor::Enviador() {
   }
 }
 
-void ClienteServidor::DelegadoEnvioRecord(const std::string& url) {
+void ClienteServidor::DelegadoEnvioRecord(const Envio& envio) {
   try {
     if (!http_) return;
     const long espera = ajustes_.EsperaServidorMs;
-    const plat::HttpResult r = http_->Get(url, std::min(kConectarMs, espera), espera);
+    const long conectar = std::min(kConectarMs, espera);
+    const plat::HttpResult r = envio.cuerpo
+                                   ? http_->Post(envio.url, *envio.cuerpo, conectar, espera)
+                                   : http_->Get(envio.url, conectar, espera);
     if (r.ok) {
       std::istringstream st(r.body);
       ExtraerWRecord(st);
