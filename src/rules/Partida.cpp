@@ -132,160 +132,136 @@ std::optional<Partida> Leer(std::string_view s, std::string* error) {
   return p;
 }
 
-namespace {
+Reproductor::Reproductor(const reglas::Grafo& g, reglas::TipoJuego tipo, uint64_t semilla,
+                         int32_t segundosVideo)
+    : g_(g), tipo_(tipo), segundosVideo_(segundosVideo), fuente_(semilla) {
+  for (size_t i = 0; i < premios_.size(); ++i) premios_[i] = kPremiosRuleta[i];
+  if (segundosVideo != 0 &&
+      (tipo != reglas::TipoJuego::Extremo || segundosVideo != reglas::kSegundosVideoExtremo))
+    error_ = "video seconds the game never gives";
+  // Extreme's offer comes before its one stage, whatever its answer.
+  videoUsado_ = tipo == reglas::TipoJuego::Extremo;
+  Repartir();
+}
 
-// The table's course through a game, as Juego runs it: the deals, the points
-// of each touch and each cleared stage, the roulette, the continue offer.
-class Mesa {
- public:
-  Mesa(const reglas::Grafo& g, const Partida& p) : g_(g), p_(p), fuente_(p.semilla) {
-    for (size_t i = 0; i < premios_.size(); ++i) premios_[i] = kPremiosRuleta[i];
-  }
+float Reproductor::Restante() const { return cuenta_reloj::Restante(inicio_, ms_, fallos_); }
 
-  Repeticion Jugar() {
-    if (p_.segundosVideo != 0 && (p_.tipo != reglas::TipoJuego::Extremo ||
-                                  p_.segundosVideo != reglas::kSegundosVideoExtremo))
-      return Mal("video seconds the game never gives");
-    // Extreme's offer comes before its one stage, whatever its answer.
-    videoUsado_ = p_.tipo == reglas::TipoJuego::Extremo;
-    Repartir();
-    for (const Evento& e : p_.eventos)
-      if (std::string error = Paso(e); !error.empty()) return Mal(error);
-    if (estado_ != Estado::Fin) return Mal("the line ends before the game does");
-    Repeticion r;
-    r.puntos = ptos_;
-    r.stage = stage_;
-    r.comboMax = comboMax_;
-    return r;
-  }
+void Reproductor::Repartir() {
+  viejoStage_ = stage_;
+  viejoNumRuleta_ = numRuleta_;
+  viejoPtos_ = ptos_;
+  numRuleta_ += 1;
+  stage_ += 1;
+  reparto::Barajar(mazo_, fuente_);
+  e_ = reglas::EtapaDeMazo(tipo_, mazo_);
+  inicio_ = cuenta_reloj::TiempoStage(tipo_, stage_, segundosVideo_, inicio_);
+  ms_ = 0;
+  fallos_ = 0;
+  toques_ = 0;
+  estado_ = Estado::Juego;
+}
 
- private:
-  enum class Estado { Juego, Perdida, Ruleta, Fin };
+std::string Reproductor::Paso(const Evento& ev) {
+  if (!error_.empty()) return error_;
+  error_ = Decidir(ev);
+  return error_;
+}
 
-  static Repeticion Mal(std::string error) {
-    Repeticion r;
-    r.error = std::move(error);
-    return r;
-  }
-
-  bool HayReloj() const { return reglas::HayReloj(p_.tipo); }
-  float Restante() const { return cuenta_reloj::Restante(inicio_, ms_, fallos_); }
-
-  void Repartir() {
-    viejoStage_ = stage_;
-    viejoNumRuleta_ = numRuleta_;
-    viejoPtos_ = ptos_;
-    numRuleta_ += 1;
-    stage_ += 1;
-    reparto::Barajar(mazo_, fuente_);
-    e_ = reglas::EtapaDeMazo(p_.tipo, mazo_);
-    inicio_ = cuenta_reloj::TiempoStage(p_.tipo, stage_, p_.segundosVideo, inicio_);
-    ms_ = 0;
-    fallos_ = 0;
-    toques_ = 0;
-    estado_ = Estado::Juego;
-  }
-
-  std::string Paso(const Evento& ev) {
-    switch (estado_) {
-      case Estado::Juego:
-        if (ev.tipo == Evento::Tipo::Perdida) {
-          // A clock can always be let run out; without one a stage is lost
-          // only when no move is left, which the touch before it showed.
-          if (!HayReloj()) return "a stage given up while moves are left";
-          return Perder(ev);
-        }
-        if (ev.tipo == Evento::Tipo::Ruleta) return "a roulette pick in the middle of a stage";
-        return Toque(ev);
-      case Estado::Perdida:
-        if (ev.tipo != Evento::Tipo::Perdida) return "a touch after the stage was lost";
+std::string Reproductor::Decidir(const Evento& ev) {
+  switch (estado_) {
+    case Estado::Juego:
+      if (ev.tipo == Evento::Tipo::Perdida) {
+        // A clock can always be let run out; without one a stage is lost
+        // only when no move is left, which the touch before it showed.
+        if (!reglas::HayReloj(tipo_)) return "a stage given up while moves are left";
         return Perder(ev);
-      case Estado::Ruleta:
-        if (ev.tipo != Evento::Tipo::Ruleta) return "no roulette pick where the roulette shows";
-        ptos_ += premios_[static_cast<size_t>(ev.valor)];
-        Repartir();
-        return {};
-      case Estado::Fin:
-        break;
-    }
-    return "events after the game's end";
-  }
-
-  std::string Toque(const Evento& ev) {
-    if (toques_ > 0 && ev.ms < kMsEntreToques) return "touches faster than the table is played";
-    ms_ += ev.ms;
-    if (ms_ > kMsEtapaMaximos) return "a stage longer than a day";
-    if (HayReloj() && Restante() <= 0) return "a touch after the stage's clock ran out";
-    ++toques_;
-    if (ev.tipo == Evento::Tipo::Mazo) {
-      if (!reglas::MazoRobar(e_)) return "a draw from an empty stock";
-    } else {
-      const reglas::Resultado r = reglas::CartaSeleccionar(g_, e_, ev.valor);
-      if (r.tipo == reglas::Resultado::Tipo::Nada) return "a touch on a covered or empty slot";
-      if (r.Fallo()) ++fallos_;
-      if (r.Jugada()) {
-        ptos_ += r.Puntos();
-        comboMax_ = std::max(comboMax_, r.bonusCombo);
       }
-      if (r.limpia) {
-        Limpiar();
-        return {};
-      }
-    }
-    if (!reglas::HayOpciones(g_, e_) || (HayReloj() && Restante() <= 0)) estado_ = Estado::Perdida;
-    return {};
-  }
-
-  // The point count of a cleared stage, then the roulette or the next deal.
-  void Limpiar() {
-    ptos_ += cuenta_reloj::BonusTiempo(p_.tipo, stage_, Restante());
-    ptos_ += reglas::BonusMazo(e_.CartasEnMazo());
-    if (p_.tipo == reglas::TipoJuego::Extremo) {
-      estado_ = Estado::Fin;
-    } else if (TipoConRuleta(p_.tipo) && numRuleta_ >= kEtapasPorRuleta) {
-      numRuleta_ = 0;
-      BarajarPremios(premios_, fuente_);
-      estado_ = Estado::Ruleta;
-    } else {
+      if (ev.tipo == Evento::Tipo::Ruleta) return "a roulette pick in the middle of a stage";
+      return Toque(ev);
+    case Estado::Perdida:
+      if (ev.tipo != Evento::Tipo::Perdida) return "a touch after the stage was lost";
+      return Perder(ev);
+    case Estado::Ruleta:
+      if (ev.tipo != Evento::Tipo::Ruleta) return "no roulette pick where the roulette shows";
+      ptos_ += premios_[static_cast<size_t>(ev.valor)];
       Repartir();
+      return {};
+    case Estado::Fin:
+      break;
+  }
+  return "events after the game's end";
+}
+
+std::string Reproductor::Toque(const Evento& ev) {
+  if (toques_ > 0 && ev.ms < kMsEntreToques) return "touches faster than the table is played";
+  ms_ += ev.ms;
+  if (ms_ > kMsEtapaMaximos) return "a stage longer than a day";
+  const bool reloj = reglas::HayReloj(tipo_);
+  if (reloj && Restante() <= 0) return "a touch after the stage's clock ran out";
+  ++toques_;
+  if (ev.tipo == Evento::Tipo::Mazo) {
+    if (!reglas::MazoRobar(e_)) return "a draw from an empty stock";
+  } else {
+    const reglas::Resultado r = reglas::CartaSeleccionar(g_, e_, ev.valor);
+    if (r.tipo == reglas::Resultado::Tipo::Nada) return "a touch on a covered or empty slot";
+    if (r.Fallo()) ++fallos_;
+    if (r.Jugada()) {
+      ptos_ += r.Puntos();
+      comboMax_ = std::max(comboMax_, r.bonusCombo);
+    }
+    if (r.limpia) {
+      Limpiar();
+      return {};
     }
   }
+  if (!reglas::HayOpciones(g_, e_) || (reloj && Restante() <= 0)) estado_ = Estado::Perdida;
+  return {};
+}
 
-  std::string Perder(const Evento& ev) {
-    const auto oferta = static_cast<Oferta>(ev.valor);
-    if (oferta != Oferta::Ninguna && videoUsado_) return "a second continue offer in one game";
-    if (oferta != Oferta::Ninguna) {
-      ptos_ = viejoPtos_;
-      stage_ = viejoStage_;
-      numRuleta_ = viejoNumRuleta_;
-      videoUsado_ = true;
-    }
-    if (oferta == Oferta::Vista)
-      Repartir();
-    else
-      estado_ = Estado::Fin;
-    return {};
+// The point count of a cleared stage, then the roulette or the next deal.
+void Reproductor::Limpiar() {
+  ptos_ += cuenta_reloj::BonusTiempo(tipo_, stage_, Restante());
+  ptos_ += reglas::BonusMazo(e_.CartasEnMazo());
+  if (tipo_ == reglas::TipoJuego::Extremo) {
+    estado_ = Estado::Fin;
+  } else if (TipoConRuleta(tipo_) && numRuleta_ >= kEtapasPorRuleta) {
+    numRuleta_ = 0;
+    BarajarPremios(premios_, fuente_);
+    estado_ = Estado::Ruleta;
+  } else {
+    Repartir();
   }
+}
 
-  const reglas::Grafo& g_;
-  const Partida& p_;
-  std::mt19937_64 fuente_;
-  reparto::Mazo mazo_ = reparto::MasterCartas();
-  std::array<int32_t, 7> premios_{};
-  reglas::Etapa e_;
-  Estado estado_ = Estado::Juego;
-  int32_t ptos_ = 0, stage_ = 0, numRuleta_ = 0, comboMax_ = 0;
-  int32_t viejoPtos_ = 0, viejoStage_ = 0, viejoNumRuleta_ = 0;
-  bool videoUsado_ = false;
-  float inicio_ = 0;
-  int64_t ms_ = 0;
-  int fallos_ = 0;
-  int toques_ = 0;
-};
+std::string Reproductor::Perder(const Evento& ev) {
+  const auto oferta = static_cast<Oferta>(ev.valor);
+  if (oferta != Oferta::Ninguna && videoUsado_) return "a second continue offer in one game";
+  if (oferta != Oferta::Ninguna) {
+    ptos_ = viejoPtos_;
+    stage_ = viejoStage_;
+    numRuleta_ = viejoNumRuleta_;
+    videoUsado_ = true;
+  }
+  if (oferta == Oferta::Vista)
+    Repartir();
+  else
+    estado_ = Estado::Fin;
+  return {};
+}
 
-}  // namespace
-
-Repeticion Reproducir(const reglas::Grafo& g, const Partida& p) { return Mesa(g, p).Jugar(); }
+Repeticion Reproducir(const reglas::Grafo& g, const Partida& p) {
+  Reproductor mesa(g, p.tipo, p.semilla, p.segundosVideo);
+  Repeticion r;
+  r.error = mesa.Error();
+  for (size_t i = 0; i < p.eventos.size() && r.error.empty(); ++i)
+    r.error = mesa.Paso(p.eventos[i]);
+  if (!r.error.empty()) return r;
+  if (mesa.estado() != Reproductor::Estado::Fin) r.error = "the line ends before the game does";
+  r.puntos = mesa.Puntos();
+  r.stage = mesa.Stage();
+  r.comboMax = mesa.ComboMax();
+  return r;
+}
 
 std::string Verificar(const reglas::Grafo& g, std::string_view linea, Partida* leida) {
   std::string error;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,59 @@ struct Repeticion {
   int32_t puntos = 0;
   int32_t stage = 0;
   int32_t comboMax = 0;  // the best combo bonus of one card
+};
+
+// A game played event by event on the layout `g` with the table's rules:
+// each touch through the same moves the table makes, times within the
+// stage's clock and no faster than the table is played. Reproducir feeds it
+// a whole line; a player of the rules (a test's bot) can feed it one event
+// at a time and read the stage it leaves.
+class Reproductor {
+ public:
+  enum class Estado {
+    Juego,    // a stage in play: touches, or a stage let run out on its clock
+    Perdida,  // a stage lost: the continue offer's answer comes next
+    Ruleta,   // the roulette shows: its pick comes next
+    Fin,      // the game is over
+  };
+  Reproductor(const reglas::Grafo& g, reglas::TipoJuego tipo, uint64_t semilla,
+              int32_t segundosVideo);
+  // Why `e` cannot come here, empty when it can; after a refusal every
+  // event is refused for the same reason.
+  std::string Paso(const Evento& e);
+  const std::string& Error() const { return error_; }
+
+  Estado estado() const { return estado_; }
+  const reglas::Etapa& EtapaActual() const { return e_; }
+  int64_t MsEtapa() const { return ms_; }
+  int32_t Puntos() const { return ptos_; }
+  int32_t Stage() const { return stage_; }
+  int32_t ComboMax() const { return comboMax_; }
+
+ private:
+  std::string Decidir(const Evento& e);
+  std::string Toque(const Evento& e);
+  std::string Perder(const Evento& e);
+  void Repartir();
+  void Limpiar();
+  float Restante() const;
+
+  const reglas::Grafo& g_;
+  reglas::TipoJuego tipo_;
+  int32_t segundosVideo_;
+  std::mt19937_64 fuente_;
+  reparto::Mazo mazo_ = reparto::MasterCartas();
+  std::array<int32_t, 7> premios_{};
+  reglas::Etapa e_;
+  Estado estado_ = Estado::Juego;
+  std::string error_;
+  int32_t ptos_ = 0, stage_ = 0, numRuleta_ = 0, comboMax_ = 0;
+  int32_t viejoPtos_ = 0, viejoStage_ = 0, viejoNumRuleta_ = 0;
+  bool videoUsado_ = false;
+  float inicio_ = 0;
+  int64_t ms_ = 0;
+  int fallos_ = 0;
+  int toques_ = 0;
 };
 
 // Plays the line's game on the layout `g` with the table's rules: each touch

@@ -81,9 +81,9 @@ CREATE TABLE IF NOT EXISTS schema_version (
 // kFigureFields, $16 the languages), at most one row per id, sorted by id so that every
 // transaction of every server takes its row locks in one order. The world records it answers
 // are the verified scores', which a send of figures never changes.
-#define TP_VERIFIED_BEST                                                 \
-  "coalesce((SELECT max(score) FROM verified WHERE game = 0), 0), "      \
-  "coalesce((SELECT max(score) FROM verified WHERE game = 1), 0), "      \
+#define TP_VERIFIED_BEST                                            \
+  "coalesce((SELECT max(score) FROM verified WHERE game = 0), 0), " \
+  "coalesce((SELECT max(score) FROM verified WHERE game = 1), 0), " \
   "coalesce((SELECT max(score) FROM verified WHERE game = 2), 0)"
 #define TP_INT_ARRAY(n) "$" #n "::integer[]"
 #define TP_FIGURE_BATCH \

@@ -375,7 +375,8 @@ Wait Service::GameLine(std::string_view body, Reply reply) {
     refusals_->Refused(reason);
     return Now(reply, BadRequest(reason));
   };
-  if (body.size() > kMaxLineBodyBytes) return refuse("the game line is longer than a game's can be");
+  if (body.size() > kMaxLineBodyBytes)
+    return refuse("the game line is longer than a game's can be");
   std::optional<protocolo::Envio> sent = protocolo::LeerCuerpoPartida(body);
   if (!sent) return refuse("not an installation id and a game line");
   // The replay is cheap but not free: it runs here, never on the network thread, and the
@@ -395,13 +396,11 @@ Wait Service::GameLine(std::string_view body, Reply reply) {
                                                    const std::exception_ptr& error) {
           if (error) return reply(DatabaseFailure(outages->database, asked, error, 503));
           outages->database.Succeeded(asked);
-          reply(
-              Text(200, protocolo::RespuestaWRecords({world.classic, world.fun, world.extreme})));
+          reply(Text(200, protocolo::RespuestaWRecords({world.classic, world.fun, world.extreme})));
         });
   };
   if (!replays_.Post(job)) {
-    outages_->database.Failed("too many game lines wait for their replay",
-                              OutageLog::Clock::now());
+    outages_->database.Failed("too many game lines wait for their replay", OutageLog::Clock::now());
     return Now(reply, Text(503, std::string(kNoConnection)));
   }
   return Wait::kRecords;

@@ -173,7 +173,8 @@ eng::Routine Juego::Repartiendo() {
 void Juego::IrJuego() {
   if (_fase == TipoFase::Juego) return;
   _fase = TipoFase::Juego;
-  _segundosEtapa = 0;
+  // The clock's countdown takes its first step in this frame: so does the stage's time.
+  _segundosEtapa = eng::E().GameDeltaTime();
   _controlFx->StageFin();
   _controlReloj->StartReloj();
   for (int n = 0; n < 28; ++n) {
@@ -338,9 +339,10 @@ void Juego::CartaActualizarPadres(int zona) {
 void Juego::IrPuntos() {
   if (_fase == TipoFase::Puntos) return;
   _fase = TipoFase::Puntos;
-  // The time bonus counts the clock as the rules read it from the touch's
-  // time, as a replay of the game does; it lies within a frame of the shown one.
-  _controlReloj->FijarTiempoJugado(_msToque, _fallosEtapa);
+  // The time bonus counts the clock as the rules read it from the stage's
+  // time (the clearing touch's, recorded in this frame), as a replay of the
+  // game does; it lies within a millisecond of the shown one.
+  _controlReloj->FijarTiempoJugado(MsEtapa(), _fallosEtapa);
   _controlReloj->PararCuentaReloj();
   StartRoutine(ContandoPuntos());
 }
