@@ -97,8 +97,10 @@ std::optional<Partida> Leer(std::string_view s, std::string* error) {
   std::from_chars(semilla.data(), semilla.data() + semilla.size(), p.semilla, 16);
   const auto puntos = Entero(Palabra(s));
   const auto stage = Entero(Palabra(s));
+  const bool resto = s.find(' ') != std::string_view::npos;  // the events follow a space
   const auto video = Entero(Palabra(s));
   if (!puntos || !stage || !video) return Falla(error, "the score, stage or video is no number");
+  if (!resto) return Falla(error, "no events after the header");
   p.puntos = *puntos;
   p.stage = *stage;
   p.segundosVideo = *video;

@@ -1,6 +1,8 @@
 // A game's line: its text both ways, and the replay that holds it to what it
 // claims. The games are played through the replay itself by a plain player
 // (PartidaJugada.h); that the table writes such lines is tests/table's.
+#include "rules/Partida.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 
 #include "PartidaJugada.h"
 #include "rules/Limites.h"
-#include "rules/Partida.h"
 
 namespace {
 
@@ -79,13 +80,12 @@ TEST(Partida, LinesThatAreNotTheirGameAreRefused) {
       {"a stage more", cambiada(fun, [](Partida& p) { p.stage += 1; })},
       {"a touch on a covered card",
        cambiada(fun, [&](Partida& p) { primera(p, Evento::Tipo::Carta).valor = 0; })},
-      {"a draw where a card was played",
-       cambiada(fun,
-                [&](Partida& p) {
-                  Evento& e = primera(p, Evento::Tipo::Carta);
-                  e.tipo = Evento::Tipo::Mazo;
-                  e.valor = partida::kZonaMazo;
-                })},
+      {"a draw where a card was played", cambiada(fun,
+                                                  [&](Partida& p) {
+                                                    Evento& e = primera(p, Evento::Tipo::Carta);
+                                                    e.tipo = Evento::Tipo::Mazo;
+                                                    e.valor = partida::kZonaMazo;
+                                                  })},
       {"another seed", cambiada(fun, [](Partida& p) { p.semilla += 1; })},
       {"touches faster than a frame", cambiada(fun, [](Partida& p) { p.eventos[5].ms = 15; })},
       {"a touch after the clock ran out",
@@ -101,18 +101,20 @@ TEST(Partida, LinesThatAreNotTheirGameAreRefused) {
                   p.eventos.resize(3);
                   p.eventos.push_back({Evento::Tipo::Perdida, 0, 0});
                 })},
-      {"a second continue",
-       cambiada(fun,
-                [](Partida& p) {
-                  p.eventos.back().valor = 2;
-                  p.eventos.push_back({Evento::Tipo::Perdida, 2, 0});
-                })},
-      {"events after the end",
-       cambiada(fun, [](Partida& p) { p.eventos.push_back({Evento::Tipo::Perdida, 0, 0}); })},
+      {"a second continue", cambiada(fun,
+                                     [](Partida& p) {
+                                       p.eventos.back().valor = 2;
+                                       p.eventos.push_back({Evento::Tipo::Perdida, 2, 0});
+                                     })},
+      {"events after the end", cambiada(fun,
+                                        [](Partida& p) {
+                                          p.eventos.push_back({Evento::Tipo::Perdida, 0, 0});
+                                        })},
       {"cut short", cambiada(fun, [](Partida& p) { p.eventos.resize(p.eventos.size() / 2); })},
       {"cut in the middle of a touch", buena.substr(0, buena.size() - 3)},
       {"too long", buena + std::string(partida::kBytesMaximos, '1')},
-      {"too many events", [] {
+      {"too many events",
+       [] {
          std::string l = "TP1 0 0000000000000001 0 1 0 ";
          for (size_t i = 0; i <= partida::kEventosMaximos; ++i) l += "M20";
          return l;
