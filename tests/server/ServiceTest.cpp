@@ -1,6 +1,7 @@
 // The protocol and the pages, driven in-process against a real store of each kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Database.h"
@@ -359,6 +360,11 @@ TEST_P(ServiceTest, GameLinesTheReplayDoesNotReachAreRefused) {
   }
   EXPECT_TRUE(database().TopVerified(GameType::Divertido, 5).empty());
   EXPECT_EQ(database().GetWorldRecords().fun, 0);
+  // The same refusal again and again is one line in the log.
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 20; ++i) service().GameLine(casos[0].cuerpo);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 0) << "logged at its first time already";
   // Only a POST reaches it.
   Request get;
   get.path = "/juegos/trespicos/partida.php";
