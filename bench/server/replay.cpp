@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ T Median(std::vector<T> v) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Medir(int argc, char** argv) {
   const int seeds = argc > 1 ? std::atoi(argv[1]) : 200;
   const char* tipos[] = {"classic", "fun", "extreme"};
   for (reglas::TipoJuego tipo : reglas::kTiposJuegoTodos) {
@@ -61,4 +62,13 @@ int main(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Medir(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "trespicos-bench-replay: %s\n", e.what());
+    return 1;
+  }
 }

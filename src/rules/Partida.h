@@ -27,7 +27,7 @@ namespace partida {
 // The line's first word; a line of another form is refused.
 inline constexpr std::string_view kCabecera = "TP1";
 // The most a line may hold: far past a long game (docs/server.md measures them).
-inline constexpr std::size_t kBytesMaximos = 64 * 1024;
+inline constexpr std::size_t kBytesMaximos = std::size_t{64} * 1024;
 inline constexpr std::size_t kEventosMaximos = 12000;
 // One touch a frame at 60 frames a second is the fastest the table is played;
 // times are whole milliseconds, so two touches a frame apart are 16 or 17 ms apart.

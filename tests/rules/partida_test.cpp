@@ -51,7 +51,8 @@ TEST(Partida, TheTablesWriterKeepsTimesPerStage) {
   EXPECT_EQ(r.Linea(123, 1), "TP1 1 0000000000000009 123 1 0 d500M20e0P2f40");
   partida::Registro largo;
   largo.Empezar(TipoJuego::Clasico, 1);
-  for (size_t i = 0; i <= partida::kEventosMaximos; ++i) largo.Toque(0, 100 * (i + 1));
+  for (size_t i = 0; i <= partida::kEventosMaximos; ++i)
+    largo.Toque(0, static_cast<int64_t>(100 * (i + 1)));
   EXPECT_EQ(largo.Linea(1, 1), "");
 }
 
