@@ -110,7 +110,7 @@ void ClienteServidor::EnvioRecord() {
   foto.pais = ajustes_.DatosPais;
   Encolar(pendiente_, {protocolo::DireccionPeticion(ajustes_.DireccionServidor, ajustes_.DirConex) +
                            protocolo::ConsultaRecords(foto),
-                       std::nullopt});
+                       std::nullopt, std::nullopt});
 }
 
 // The line goes like the records, to an address beside theirs; the id rides
@@ -119,9 +119,15 @@ void ClienteServidor::EnvioPartida(reglas::TipoJuego tipo) {
   const std::string& linea = perfil_.DatosPartida[reglas::Indice(tipo)];
   if (linea.empty() || ajustes_.Pruebas || SinConsentimiento() || SinCifrar() || IdPasajero())
     return;
+  const std::string cuerpo = protocolo::CuerpoPartida(perfil_.DatosId, linea);
+  {
+    // The server had it already (and took it or refused it for good).
+    std::lock_guard lock(mutex_);
+    if (entregadas_[reglas::Indice(tipo)] == cuerpo) return;
+  }
   Encolar(partidas_[reglas::Indice(tipo)],
-          {protocolo::DireccionPartida(ajustes_.DireccionServidor, ajustes_.DirConex),
-           protocolo::CuerpoPartida(perfil_.DatosId, linea)});
+          {protocolo::DireccionPartida(ajustes_.DireccionServidor, ajustes_.DirConex), cuerpo,
+           reglas::Indice(tipo)});
 }
 
 void ClienteServidor::Encolar(std::optional<Envio>& hueco, Envio envio) {
@@ -133,12 +139,13 @@ void ClienteServidor::Encolar(std::optional<Envio>& hueco, Envio envio) {
       ++enCurso_;
     }
     const long espera = ajustes_.EsperaServidorMs;
-    auto hecho = [this](const plat::HttpResult& r) {
+    auto hecho = [this, envio](const plat::HttpResult& r) {
       if (r.ok) {
         std::istringstream st(r.body);
         ExtraerWRecord(st);
       }
       std::lock_guard lock(mutex_);
+      Entregada(envio, r);
       --enCurso_;
       cambio_.notify_all();
     };
@@ -211,6 +218,8 @@ void ClienteServidor::DelegadoEnvioRecord(const Envio& envio) {
       std::istringstream st(r.body);
       ExtraerWRecord(st);
     }
+    std::lock_guard lock(mutex_);
+    Entregada(envio, r);
   } catch (...) {
     // A failed send is silent; the next game end sends everything again.
   }
@@ -230,6 +239,13 @@ void ClienteServidor::ExtraerWRecord(std::istream& st) {
     // value names no game type.
     if (i < perfil_.DatosWRecord.size()) perfil_.DatosWRecord[i].store(valores[i]);
   }
+}
+
+// A line the server answered, with its world records or with a refusal
+// (400: it never takes that line), is not sent again.
+void ClienteServidor::Entregada(const Envio& envio, const plat::HttpResult& r) {
+  if (!envio.tipo || !envio.cuerpo) return;
+  if (r.ok || r.status == 400) entregadas_[*envio.tipo] = *envio.cuerpo;
 }
 
 bool ClienteServidor::GetEnviandoRecords() const {

@@ -6,7 +6,9 @@
 // a send still waiting: a server that never answers holds one thread and one
 // connection, however many games end meanwhile. The lines of best games
 // (Perfil::DatosPartida) go through the same thread, with room for one
-// waiting line per game type: a newer best game's replaces it. The world
+// waiting line per game type: a newer best game's replaces it. A kept line
+// goes at every game end of its type until the server has answered it, once
+// a run: a line that met no server goes with a later game. The world
 // records follow the last answer the server gave; answers come in the order
 // of the sends.
 #pragma once
@@ -91,7 +93,10 @@ class ClienteServidor {
   struct Envio {
     std::string url;
     std::optional<std::string> cuerpo;  // a POST's
+    std::optional<size_t> tipo;         // a line's game type
   };
+  // Notes a line the server answered for good; mutex_ held.
+  void Entregada(const Envio& envio, const plat::HttpResult& r);
   // Queues `envio` in `hueco` (newest wins) and wakes the sender.
   void Encolar(std::optional<Envio>& hueco, Envio envio);
   // Every place a send waits in, records first; mutex_ held.
@@ -124,6 +129,8 @@ class ClienteServidor {
   std::condition_variable cambio_;
   std::optional<Envio> pendiente_;                                  // the waiting records send
   std::array<std::optional<Envio>, reglas::kTiposJuego> partidas_;  // the waiting lines
+  // The last line of each type the server answered for good (taken or refused), this run.
+  std::array<std::string, reglas::kTiposJuego> entregadas_;
   int enCurso_ = 0;  // waiting plus under way: at most 2 + kTiposJuego
   bool parar_ = false;
   std::thread hilo_;  // started by the first send

@@ -161,8 +161,10 @@ bool Perfil::DatosSetRecord(reglas::TipoJuego tipo, int puntos, int lvl, int com
   if (nuevo && !linea.empty() && DatosRecords[t] == puntos) {
     DatosPartida[t] = linea;
     store_.SetString(Clave("partida", tipo), linea);
-    if (EnvioPartida) EnvioPartida(tipo);
   }
+  // Every game end offers the kept line; the client sends it until the
+  // server has had it, so a line that met no server goes with a later game.
+  if (EnvioPartida && !DatosPartida[t].empty()) EnvioPartida(tipo);
   return nuevo;
 }
 

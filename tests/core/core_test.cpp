@@ -892,6 +892,37 @@ TEST_F(CoreTest, BestGamesWhileTheServerHangsPostTheNewestLineOnce) {
   EXPECT_NE(lineas.back().find(" 30000 "), std::string::npos) << "the newest best game";
 }
 
+// A line that met no server goes again with the next game end of its type,
+// until the server has answered it; then it rests.
+TEST_F(CoreTest, AKeptLineGoesAgainUntilTheServerHasHadIt) {
+  auto lineas = [this] {
+    size_t n = 0;
+    for (const std::string& t : servidor_.Targets()) n += t.rfind("POST ", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  const partida::Partida p = tptest::PartidaJugada(reglas::TipoJuego::Clasico, 41, 3);
+  Lanzar();
+  servidor_.Olvidar();
+  servidor_.Responder("noconex", 503);
+  P().DatosSetRecord(p.tipo, p.puntos, p.stage, 0, false, true, partida::Escribir(p));
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(lineas(), 1u);
+  servidor_.Responder("x#9#0#0#0#");
+  P().DatosSetRecord(p.tipo, 10, 1, 0, false, true);  // a lower game: the kept line goes again
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(lineas(), 2u);
+  P().DatosSetRecord(p.tipo, 10, 1, 0, false, true);
+  P().DatosSetRecord(reglas::TipoJuego::Divertido, 10, 1, 0, false, true);  // none kept there
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(lineas(), 2u) << "answered: it rests";
+  // The next launch offers it once more.
+  Relanzar();
+  servidor_.Olvidar();
+  P().DatosSetRecord(p.tipo, 10, 1, 0, false, true);
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(lineas(), 1u);
+}
+
 // Closing the app waits for the send under way; the one behind it goes too
 // when the first ends within a second, and is dropped otherwise.
 TEST_F(CoreTest, ClosingWaitsForTheSendUnderWayOnly) {
