@@ -105,6 +105,7 @@ Sesion::Sesion(const Opciones& o) {
       *perfil_, AjustesServidor(o.ajustes, LeerIdioma(p_.device->SystemLanguage())), p_.http,
       p_.device.get());
   perfil_->EnvioRecord = [s = servidor_.get()] { s->EnvioRecord(); };
+  perfil_->EnvioPartida = [s = servidor_.get()](reglas::TipoJuego t) { s->EnvioPartida(t); };
   engine_ = std::make_unique<eng::Engine>(
       eng::Services{p_.video.get(), p_.audio.get(), store_.get(), p_.device.get(), p_.http});
   engine_->SetOverlay(std::make_unique<CapaAnuncios>(*p_.ads));

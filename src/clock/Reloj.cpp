@@ -12,7 +12,6 @@ namespace {
 constexpr float kEscalaBarraLlena = 176.f;  // horizontal scale of the bar at full time
 constexpr float kSegundosHurry = 30.f;
 constexpr float kSegundosRapido = 15.f;
-constexpr float kPenalizacion = 10.f;
 
 // The renderer of a visual: on the object itself, or on the child that
 // carries the picture (the bar's sprite hangs under its pivot).
@@ -114,7 +113,7 @@ eng::Routine Reloj::CorriendoReloj() {
 void Reloj::FalloReloj() {
   _sonido->PlayError();
   if (!reglas::HayReloj(_core->TipoJuego)) return;
-  _time -= kPenalizacion;
+  _time -= cuenta_reloj::kPenalizacion;
   eng::E().Instantiate(*_fxFuegoReloj, gameObject());
 }
 
@@ -132,6 +131,12 @@ void Reloj::PararCuentaReloj() {
   _sonido->StopReloj();
   StopAllRoutines();
   HurryReset();
+}
+
+void Reloj::FijarTiempoJugado(int64_t ms, int fallos) {
+  if (!reglas::HayReloj(_tipoJuego)) return;
+  _time = cuenta_reloj::Restante(_timeIni, ms, fallos);
+  ActualizarReloj();
 }
 
 void Reloj::ContarPuntos() { StartRoutine(ContandoPuntos()); }

@@ -41,6 +41,9 @@ class Reloj : public eng::Behaviour<Reloj> {
   void FalloReloj();
   void PararRelojTotal();
   void PararCuentaReloj();
+  // Sets the time left to what the rules read after `ms` of play and `fallos`
+  // misses on this stage (cuenta_reloj::Restante), which the time bonus counts.
+  void FijarTiempoJugado(int64_t ms, int fallos);
   void ContarPuntos();
   float GetTime() const { return _time; }
   bool IsRelojOn() const { return _relojOn; }

@@ -20,12 +20,13 @@ ClienteServidor::~ClienteServidor() {
     // A waiting send still goes when the one under way ends soon; otherwise
     // it is dropped (the next launch's first game end sends the figures), so
     // the whole wait stays within one request's bounds and this grace.
-    cambio_.wait_for(lock, kGraciaCierre, [this] { return !pendiente_; });
+    cambio_.wait_for(lock, kGraciaCierre, [this] { return !HayEspera(); });
     parar_ = true;
-    if (pendiente_) {
-      pendiente_.reset();
-      --enCurso_;
-    }
+    for (std::optional<Envio>* hueco : Huecos())
+      if (*hueco) {
+        hueco->reset();
+        --enCurso_;
+      }
   }
   cambio_.notify_all();
   if (hilo_.joinable()) hilo_.join();
@@ -107,8 +108,29 @@ void ClienteServidor::EnvioRecord() {
   foto.inters = perfil_.DatosInters;
   foto.video = perfil_.DatosVideo;
   foto.pais = ajustes_.DatosPais;
-  std::string url = protocolo::DireccionPeticion(ajustes_.DireccionServidor, ajustes_.DirConex) +
-                    protocolo::ConsultaRecords(foto);
+  Encolar(pendiente_, {protocolo::DireccionPeticion(ajustes_.DireccionServidor, ajustes_.DirConex) +
+                           protocolo::ConsultaRecords(foto),
+                       std::nullopt, std::nullopt});
+}
+
+// The line goes like the records, to an address beside theirs; the id rides
+// in the body.
+void ClienteServidor::EnvioPartida(reglas::TipoJuego tipo) {
+  const std::string& linea = perfil_.DatosPartida[reglas::Indice(tipo)];
+  if (linea.empty() || ajustes_.Pruebas || SinConsentimiento() || SinCifrar() || IdPasajero())
+    return;
+  const std::string cuerpo = protocolo::CuerpoPartida(perfil_.DatosId, linea);
+  {
+    // The server had it already (and took it or refused it for good).
+    std::lock_guard lock(mutex_);
+    if (entregadas_[reglas::Indice(tipo)] == cuerpo) return;
+  }
+  Encolar(partidas_[reglas::Indice(tipo)],
+          {protocolo::DireccionPartida(ajustes_.DireccionServidor, ajustes_.DirConex), cuerpo,
+           reglas::Indice(tipo)});
+}
+
+void ClienteServidor::Encolar(std::optional<Envio>& hueco, Envio envio) {
   if (http_ && http_->Asynchronous()) {
     // No thread can wait here (the browser): the answer comes back between
     // frames, on this thread. The client lives as long as the page.
@@ -117,28 +139,33 @@ void ClienteServidor::EnvioRecord() {
       ++enCurso_;
     }
     const long espera = ajustes_.EsperaServidorMs;
-    http_->Start(url, std::min(kConectarMs, espera), espera, [this](const plat::HttpResult& r) {
+    auto hecho = [this, envio](const plat::HttpResult& r) {
       if (r.ok) {
         std::istringstream st(r.body);
         ExtraerWRecord(st);
       }
       std::lock_guard lock(mutex_);
+      Entregada(envio, r);
       --enCurso_;
       cambio_.notify_all();
-    });
+    };
+    if (envio.cuerpo)
+      http_->StartPost(envio.url, *envio.cuerpo, std::min(kConectarMs, espera), espera, hecho);
+    else
+      http_->Start(envio.url, std::min(kConectarMs, espera), espera, hecho);
     return;
   }
   std::lock_guard lock(mutex_);
   if (parar_) return;
-  // The newest figures win: a send still waiting carries older ones.
-  if (!pendiente_) ++enCurso_;
-  pendiente_ = std::move(url);
+  // The newest wins: a send still waiting in this place carries older figures.
+  if (!hueco) ++enCurso_;
+  hueco = std::move(envio);
   if (!hilo_.joinable()) {
     try {
       hilo_ = std::thread([this] { Enviador(); });
     } catch (const std::system_error&) {
       // No thread: this send is lost like a failed one; the next game end tries again.
-      pendiente_.reset();
+      hueco.reset();
       --enCurso_;
       return;
     }
@@ -146,15 +173,32 @@ void ClienteServidor::EnvioRecord() {
   cambio_.notify_all();
 }
 
+std::array<std::optional<ClienteServidor::Envio>*, 1 + reglas::kTiposJuego>
+ClienteServidor::Huecos() {
+  std::array<std::optional<Envio>*, 1 + reglas::kTiposJuego> h{&pendiente_};
+  for (size_t i = 0; i < partidas_.size(); ++i) h[i + 1] = &partidas_[i];
+  return h;
+}
+
+bool ClienteServidor::HayEspera() {
+  for (std::optional<Envio>* hueco : Huecos())
+    if (*hueco) return true;
+  return false;
+}
+
 void ClienteServidor::Enviador() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    cambio_.wait(lock, [this] { return parar_ || pendiente_; });
-    if (!pendiente_) return;  // stopping, nothing waits
-    const std::string url = std::move(*pendiente_);
-    pendiente_.reset();
+    cambio_.wait(lock, [this] { return parar_ || HayEspera(); });
+    // The records first: a line's answer then brings the newest world records.
+    std::optional<Envio>* siguiente = nullptr;
+    for (std::optional<Envio>* hueco : Huecos())
+      if (*hueco && !siguiente) siguiente = hueco;
+    if (!siguiente) return;  // stopping, nothing waits
+    const Envio envio = std::move(**siguiente);
+    siguiente->reset();
     lock.unlock();
-    DelegadoEnvioRecord(url);
+    DelegadoEnvioRecord(envio);
     lock.lock();
     --enCurso_;
     cambio_.notify_all();
@@ -162,15 +206,20 @@ void ClienteServidor::Enviador() {
   }
 }
 
-void ClienteServidor::DelegadoEnvioRecord(const std::string& url) {
+void ClienteServidor::DelegadoEnvioRecord(const Envio& envio) {
   try {
     if (!http_) return;
     const long espera = ajustes_.EsperaServidorMs;
-    const plat::HttpResult r = http_->Get(url, std::min(kConectarMs, espera), espera);
+    const long conectar = std::min(kConectarMs, espera);
+    const plat::HttpResult r = envio.cuerpo
+                                   ? http_->Post(envio.url, *envio.cuerpo, conectar, espera)
+                                   : http_->Get(envio.url, conectar, espera);
     if (r.ok) {
       std::istringstream st(r.body);
       ExtraerWRecord(st);
     }
+    std::lock_guard lock(mutex_);
+    Entregada(envio, r);
   } catch (...) {
     // A failed send is silent; the next game end sends everything again.
   }
@@ -190,6 +239,13 @@ void ClienteServidor::ExtraerWRecord(std::istream& st) {
     // value names no game type.
     if (i < perfil_.DatosWRecord.size()) perfil_.DatosWRecord[i].store(valores[i]);
   }
+}
+
+// A line the server answered, with its world records or with a refusal
+// (400: it never takes that line), is not sent again.
+void ClienteServidor::Entregada(const Envio& envio, const plat::HttpResult& r) {
+  if (!envio.tipo || !envio.cuerpo) return;
+  if (r.ok || r.status == 400) entregadas_[*envio.tipo] = *envio.cuerpo;
 }
 
 bool ClienteServidor::GetEnviandoRecords() const {

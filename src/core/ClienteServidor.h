@@ -4,10 +4,16 @@
 // Records go out through one sender thread of this object with room for one
 // waiting send. Each send carries the whole profile, so a newer one replaces
 // a send still waiting: a server that never answers holds one thread and one
-// connection, however many games end meanwhile. The world records follow
-// the last answer the server gave; answers come in the order of the sends.
+// connection, however many games end meanwhile. The lines of best games
+// (Perfil::DatosPartida) go through the same thread, with room for one
+// waiting line per game type: a newer best game's replaces it. A kept line
+// goes at every game end of its type until the server has answered it, once
+// a run: a line that met no server goes with a later game. The world
+// records follow the last answer the server gave; answers come in the order
+// of the sends.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -70,6 +76,9 @@ class ClienteServidor {
   std::optional<std::string> EnvioNombre2(const std::string& name);
   // Sends the profile as it is now, in the background; returns at once.
   void EnvioRecord();
+  // Sends the kept line of the best game of `tipo` in the background, for the
+  // server to replay; returns at once. Nothing when none is kept.
+  void EnvioPartida(reglas::TipoJuego tipo);
   std::string GetDireccionPaginaRecords() const;
   void GetPaginaRecords() const;
 
@@ -80,9 +89,22 @@ class ClienteServidor {
   bool EsperarEnvios(std::chrono::milliseconds limite = kEsperaCierre);
 
  private:
+  // One request of the sender: a records GET, or a line's POST.
+  struct Envio {
+    std::string url;
+    std::optional<std::string> cuerpo;  // a POST's
+    std::optional<size_t> tipo;         // a line's game type
+  };
+  // Notes a line the server answered for good; mutex_ held.
+  void Entregada(const Envio& envio, const plat::HttpResult& r);
+  // Queues `envio` in `hueco` (newest wins) and wakes the sender.
+  void Encolar(std::optional<Envio>& hueco, Envio envio);
+  // Every place a send waits in, records first; mutex_ held.
+  std::array<std::optional<Envio>*, 1 + reglas::kTiposJuego> Huecos();
+  bool HayEspera();
   void Enviador();
-  // The background part of one records send; runs on the sender thread.
-  void DelegadoEnvioRecord(const std::string& url);
+  // The background part of one send; runs on the sender thread.
+  void DelegadoEnvioRecord(const Envio& envio);
   // Reads the records answer and sets the world records it carries.
   void ExtraerWRecord(std::istream& st);
   // True, with one line in the log per run, when the profile's id was made
@@ -105,8 +127,11 @@ class ClienteServidor {
 
   mutable std::mutex mutex_;
   std::condition_variable cambio_;
-  std::optional<std::string> pendiente_;  // the waiting send's address
-  int enCurso_ = 0;                       // waiting plus under way: 0, 1 or 2
+  std::optional<Envio> pendiente_;                                  // the waiting records send
+  std::array<std::optional<Envio>, reglas::kTiposJuego> partidas_;  // the waiting lines
+  // The last line of each type the server answered for good (taken or refused), this run.
+  std::array<std::string, reglas::kTiposJuego> entregadas_;
+  int enCurso_ = 0;  // waiting plus under way: at most 2 + kTiposJuego
   bool parar_ = false;
   std::thread hilo_;  // started by the first send
 };

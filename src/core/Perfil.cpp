@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "protocol/Protocolo.h"
+#include "rules/Partida.h"
 
 namespace {
 
@@ -82,11 +83,28 @@ void Perfil::DatosLoad(int32_t version, const std::function<int(int)>& sorteo) {
     DatosWRecord[i].store(st.GetInt(Clave("wrecord", n)));
     DatosLevel[i] = st.GetInt(Clave("fasemax", n));
   }
+  for (reglas::TipoJuego t : reglas::kTiposJuegoTodos) LeerPartida(t);
   DatosCombo = st.GetInt("combomax");
   DatosBanner = st.GetInt("banner");
   DatosInters = st.GetInt("inters");
   DatosVideo = st.GetInt("Videos");
   // "baraja" is not read back: the deck choice starts at 0 at every launch.
+}
+
+// A kept line is bounded like every stored text: one the game could not have
+// written (too long, or of another form) is dropped with one line, and the
+// next best game keeps its own.
+void Perfil::LeerPartida(reglas::TipoJuego t) {
+  std::string& linea = DatosPartida[reglas::Indice(t)];
+  linea = store_.GetString(Clave("partida", t));
+  if (linea.empty()) return;
+  std::string error;
+  if (linea.size() <= partida::kBytesMaximos && partida::Leer(linea, &error)) return;
+  if (error.empty()) error = "the line is longer than a game's can be";
+  std::fprintf(stderr, "profile: the stored game line \"%s\" (%zu bytes) is dropped: %s\n",
+               Muestra(linea).c_str(), linea.size(), error.c_str());
+  linea.clear();
+  store_.SetString(Clave("partida", t), "");
 }
 
 void Perfil::DatosSetNombre(const std::string& nombre) {
@@ -117,7 +135,7 @@ void Perfil::DatosSetVibrar() {
 }
 
 bool Perfil::DatosSetRecord(reglas::TipoJuego tipo, int puntos, int lvl, int combo, bool anulada,
-                            bool /*terminada*/) {
+                            bool /*terminada*/, const std::string& linea) {
   const size_t t = reglas::Indice(tipo);
   if (anulada) {
     // A voided game counts for nothing, but the profile is still sent.
@@ -138,6 +156,15 @@ bool Perfil::DatosSetRecord(reglas::TipoJuego tipo, int puntos, int lvl, int com
     DatosCombo = store_.RaiseInt("combomax", combo);
   SumarPartida(tipo);
   if (EnvioRecord) EnvioRecord();
+  // Another game on this profile may have raised the record past this one:
+  // only the line of the game that holds it is kept.
+  if (nuevo && !linea.empty() && DatosRecords[t] == puntos) {
+    DatosPartida[t] = linea;
+    store_.SetString(Clave("partida", tipo), linea);
+  }
+  // Every game end offers the kept line; the client sends it until the
+  // server has had it, so a line that met no server goes with a later game.
+  if (EnvioPartida && !DatosPartida[t].empty()) EnvioPartida(tipo);
   return nuevo;
 }
 

@@ -42,6 +42,10 @@ class Perfil {
   int32_t DatosBanner = 0;
   int32_t DatosInters = 0;
   int32_t DatosVideo = 0;
+  // The line of the best game of each type (partida::Registro), under
+  // "partida" 0 to 2: what the score server replays before it takes the
+  // score as a world record. Empty when none was kept.
+  std::array<std::string, reglas::kTiposJuego> DatosPartida;
 
   // --- operations ---------------------------------------------------------------
   std::string DatosGetNombre() const { return DatosNombre; }
@@ -64,9 +68,10 @@ class Perfil {
     return DatosWRecord[reglas::Indice(t)].load();
   }
   // The end of a game of type `tipo`: records, the game count, then the
-  // records send (EnvioRecord). True when the points are a new best score.
+  // records send (EnvioRecord). True when the points are a new best score;
+  // then the game's `linea`, when it has one, is kept and sent (EnvioPartida).
   bool DatosSetRecord(reglas::TipoJuego tipo, int puntos, int lvl, int combo, bool anulada,
-                      bool terminada);
+                      bool terminada, const std::string& linea = {});
   void SumarPartida(reglas::TipoJuego tipo);
   void AddBanner();
   void AddInters();
@@ -85,9 +90,12 @@ class Perfil {
 
   // Starts the records send; set by the owner of the records client.
   std::function<void()> EnvioRecord;
+  // Starts the send of the kept line of a type's best game; set likewise.
+  std::function<void(reglas::TipoJuego)> EnvioPartida;
 
  private:
   void GuardarInt(const std::string& clave, int valor) { store_.SetInt(clave, valor); }
+  void LeerPartida(reglas::TipoJuego t);
 
   plat::Store& store_;
   bool idDurable_ = false;

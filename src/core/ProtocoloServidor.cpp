@@ -47,6 +47,10 @@ std::string DireccionPeticion(std::string_view base, std::string_view dirConex) 
   return std::string(SinBarraFinal(base)) + RutaJuego(dirConex);
 }
 
+std::string DireccionPartida(std::string_view base, std::string_view dirConex) {
+  return std::string(SinBarraFinal(base)) + RutaPartida(dirConex);
+}
+
 std::string DireccionPaginaRecords(std::string_view web, std::string_view dirRecord) {
   return std::string(SinBarraFinal(web)) + RutaRecords(dirRecord);
 }

@@ -22,6 +22,8 @@ std::string Codificar(std::string_view texto);
 // base + RutaJuego(dirConex), with one slash after
 // the base however many it ends with (likewise the records page).
 std::string DireccionPeticion(std::string_view base, std::string_view dirConex);
+// Where a game's line is posted: the base, then RutaPartida.
+std::string DireccionPartida(std::string_view base, std::string_view dirConex);
 // web + RutaRecords(dirRecord)
 std::string DireccionPaginaRecords(std::string_view web, std::string_view dirRecord);
 // The maker's privacy policy in the player's language, joined the same way.

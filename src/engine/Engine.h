@@ -205,8 +205,21 @@ class Engine {
   void Seed(uint64_t seed) {
     rng_.seed(seed);
     reparto_.seed(seed);
+    gameSeed_ = seed;
   }
   std::mt19937_64& FuenteReparto() { return reparto_; }
+  // The seed of one game's own source, which deals its stages and shuffles its
+  // roulette, so that the game can be replayed from it: the first game after
+  // Seed(seed) takes `seed` itself (it deals what the deal source would have),
+  // every other one a draw of the deal source.
+  uint64_t TakeGameSeed() {
+    if (gameSeed_) {
+      const uint64_t s = *gameSeed_;
+      gameSeed_.reset();
+      return s;
+    }
+    return reparto_();
+  }
   // A generator whose whole state comes from `entropy`, 32 bits a call.
   static std::mt19937_64 SeededFrom(const std::function<uint32_t()>& entropy);
   int RandomRange(int lo, int hiExclusive);        // uniform, upper bound excluded
@@ -296,6 +309,7 @@ class Engine {
   mutable std::unordered_map<std::string, bool> missingLogged_;
   std::mt19937_64 rng_;
   std::mt19937_64 reparto_;
+  std::optional<uint64_t> gameSeed_;  // given by Seed, for the next game
 };
 
 inline Engine& E() { return Engine::Get(); }

@@ -1,4 +1,4 @@
-// A plain HTTP GET with bounded waits.
+// Plain HTTP GETs and POSTs with bounded waits.
 #pragma once
 
 #include <functional>
@@ -18,6 +18,9 @@ class Http {
   virtual ~Http() = default;
   // Safe to call from any thread.
   virtual HttpResult Get(const std::string& url, long connectTimeoutMs, long totalTimeoutMs) = 0;
+  // A POST of `body` (text/plain), with the same bounds and answer.
+  virtual HttpResult Post(const std::string& url, const std::string& body, long connectTimeoutMs,
+                          long totalTimeoutMs) = 0;
   // True where a request must not be waited for on the calling thread and no other
   // thread can wait for it (the browser): callers that must not hold a frame use Start.
   virtual bool Asynchronous() const { return false; }
@@ -27,6 +30,13 @@ class Http {
                      // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep it
                      std::function<void(const HttpResult&)> done) {
     done(Get(url, connectTimeoutMs, totalTimeoutMs));
+  }
+  // The same POST, answered as Start answers.
+  virtual void StartPost(const std::string& url, const std::string& body, long connectTimeoutMs,
+                         long totalTimeoutMs,
+                         // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep it
+                         std::function<void(const HttpResult&)> done) {
+    done(Post(url, body, connectTimeoutMs, totalTimeoutMs));
   }
 };
 

@@ -43,6 +43,29 @@ std::string RutaJuego(std::string_view dirConex) {
   return out;
 }
 
+std::string RutaPartida(std::string_view dirConex) {
+  std::string out(kRaizJuegos);
+  out += dirConex;
+  out += kArchivoPartida;
+  return out;
+}
+
+std::string CuerpoPartida(std::string_view id, std::string_view linea) {
+  std::string out(id);
+  out += '\n';
+  out += linea;
+  return out;
+}
+
+std::optional<Envio> LeerCuerpoPartida(std::string_view cuerpo) {
+  const size_t fin = cuerpo.find('\n');
+  if (fin == std::string_view::npos) return std::nullopt;
+  Envio e{cuerpo.substr(0, fin), cuerpo.substr(fin + 1)};
+  if (!EsIdInstalacion(e.id) || e.linea.find_first_of("\r\n") != std::string_view::npos)
+    return std::nullopt;
+  return e;
+}
+
 bool DireccionSegura(std::string_view base) {
   auto empieza = [&](std::string_view prefijo) {
     if (base.size() < prefijo.size()) return false;

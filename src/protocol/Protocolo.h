@@ -25,7 +25,14 @@ inline constexpr std::string_view kRaizRecords = "/records/";
 inline constexpr std::string_view kPrivacidadEs = "/politicas/politica-privacidad-aplicaciones/";
 inline constexpr std::string_view kPrivacidadEn = "/en/policy/privacy-policy/";
 
+// A whole game's line goes, beside them, as a POST to kRaizJuegos + the
+// game's folder + kArchivoPartida; the body is CuerpoPartida's. Its answer is
+// a records answer (RespuestaWRecords) once the server has replayed the line
+// to the score it claims, and 400 with the reason when the line is refused.
+inline constexpr std::string_view kArchivoPartida = "/partida.php";
+
 std::string RutaJuego(std::string_view dirConex);
+std::string RutaPartida(std::string_view dirConex);
 std::string RutaRecords(std::string_view dirRecord);
 
 // Whether a server's base address may carry the installation id: HTTPS, or
@@ -76,6 +83,17 @@ inline constexpr std::size_t kLargoId = 15;
 constexpr bool EsIdInstalacion(std::string_view id) {
   return id.size() == kLargoId && id.find_first_not_of(kAlfabetoId) == std::string_view::npos;
 }
+
+// The body of a line's POST: the installation id, a line feed, the line. The
+// id travels in the body, out of the addresses that logs keep.
+std::string CuerpoPartida(std::string_view id, std::string_view linea);
+struct Envio {
+  std::string_view id;
+  std::string_view linea;
+};
+// None unless the body is an installation id, one line feed and a line
+// without another one.
+std::optional<Envio> LeerCuerpoPartida(std::string_view cuerpo);
 
 // --- the player's name ------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "core/Core.h"
 #include "core/Eventos.h"
 #include "rules/Limites.h"
+#include "rules/Partida.h"
 
 namespace {
 
@@ -13,9 +14,15 @@ namespace {
 constexpr eng::Vec2 kPremios[7] = {{100, 3},   {200, 6},   {500, 9},  {500, 9},
                                    {1000, 12}, {2000, 15}, {4000, 20}};
 
-// The score server's bounds count on the best prize.
+// The score server's bounds count on the best prize, and its replay on the prizes.
 static_assert(std::max({kPremios[0].x, kPremios[1].x, kPremios[2].x, kPremios[3].x, kPremios[4].x,
                         kPremios[5].x, kPremios[6].x}) == reglas::kPremioRuletaMaximo);
+constexpr bool MismosPremios() {
+  for (size_t i = 0; i < 7; ++i)
+    if (static_cast<int32_t>(kPremios[i].x) != partida::kPremiosRuleta[i]) return false;
+  return true;
+}
+static_assert(MismosPremios());
 
 }  // namespace
 
@@ -27,11 +34,7 @@ void Ruleta::OnEnable() {
                              [this](int ptos) { CartaCerrarRuleta(ptos); }};
   const eng::Sprite* delantero = _OBaraja->Blanca;
   const eng::Sprite* trasero = _OBaraja->GetTrasera(_core->TipoJuego);
-  for (int p = 0; p < 7; ++p)
-    for (int k = 0; k < 3; ++k) {
-      const int j = eng::E().RandomRange(0, 7);
-      std::swap(_lista[static_cast<size_t>(j)], _lista[static_cast<size_t>(p)]);
-    }
+  partida::BarajarPremios(_lista, _fuente ? *_fuente : eng::E().FuenteReparto());
   for (CartaRuleta*& c : _cartas) {
     if (c && !c->IsDestroyed()) c->gameObject()->Destroy();
     c = nullptr;

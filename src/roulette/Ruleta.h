@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "cards/GrafBarajas.h"
@@ -28,6 +29,9 @@ class Ruleta : public eng::Behaviour<Ruleta> {
   // The table's RuletaFuegos and RuletaPuntos.
   std::function<void(int numfuegos)> _alFuegos;
   std::function<void(int ptos)> _alPagar;
+  // The game's own source, which the table's line is replayed from; the
+  // engine's deal source when no table set one.
+  std::mt19937_64* _fuente = nullptr;
 
   void Awake() override;
   void OnEnable() override;

@@ -13,6 +13,7 @@ inline constexpr int32_t kFuPtos = 111;           // time-bonus base in fun
 inline constexpr int32_t kExPtos = 15301;         // time-bonus base in extreme
 inline constexpr float kTt = 0.05f;               // share of the rate paid per step
 inline constexpr float kSegundosPaso = kTt * 25;  // clock seconds drained per step
+inline constexpr float kPenalizacion = 10.f;      // seconds a miss takes off
 
 // Seconds a stage starts with: fun loses five a stage down to 40; extreme has
 // 60 plus the seconds a video bought; classic keeps `previo` (it has no clock).
@@ -21,6 +22,13 @@ inline float TiempoStage(reglas::TipoJuego tipoJuego, int stage, int timepremio,
     return std::max(static_cast<float>(125 - 5 * stage), 40.f);
   if (tipoJuego == reglas::TipoJuego::Extremo) return static_cast<float>(timepremio + 60);
   return previo;
+}
+
+// Seconds left on a clock that started with `inicio`, `ms` milliseconds of
+// play and `fallos` misses later. The table counts its time bonus from this,
+// as the score server's replay does, so both count the same steps.
+inline float Restante(float inicio, int64_t ms, int fallos) {
+  return inicio - static_cast<float>(ms) / 1000.f - kPenalizacion * static_cast<float>(fallos);
 }
 
 // Points one step of the time bonus count pays.

@@ -102,12 +102,24 @@ CREATE TABLE IF NOT EXISTS health (
   checked_at INTEGER NOT NULL,
   checks     INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS verified (
+  id    TEXT NOT NULL,
+  game  INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  stage INTEGER NOT NULL,
+  line  TEXT NOT NULL,
+  PRIMARY KEY (id, game)
+);
+CREATE INDEX IF NOT EXISTS verified_best ON verified (game, score DESC);
 )sql";
 
 // 1: the first schema. 2: the health row, and name keys that also fold compatibility forms,
 // drop invisible characters and compare confusable look-alikes. 3: a second key, the shape,
-// with look-alikes compared before case is folded.
-constexpr int kSchemaVersion = 3;
+// with look-alikes compared before case is folded. 4: the verified scores, replayed from their
+// games' lines, which alone are world records.
+constexpr int kSchemaVersion = 4;
+// The first schema with the shape key.
+constexpr int kShapeKeyVersion = 3;
 
 // WAL size, in pages (1 KiB in files this server created, 4 KiB in older ones), at which the
 // background thread starts copying the log back into the database. It copies on its own connection
@@ -198,10 +210,22 @@ constexpr std::string_view kRaiseScore[] = {
 };
 
 constexpr std::string_view kWorldRecords = R"sql(
-SELECT (SELECT max(classic_score) FROM installation),
-       (SELECT max(fun_score) FROM installation),
-       (SELECT max(extreme_score) FROM installation)
+SELECT (SELECT max(score) FROM verified WHERE game = 0),
+       (SELECT max(score) FROM verified WHERE game = 1),
+       (SELECT max(score) FROM verified WHERE game = 2)
 )sql";
+
+constexpr std::string_view kStoreVerified = R"sql(
+INSERT INTO verified (id, game, score, stage, line) VALUES (?1, ?2, ?3, ?4, ?5)
+ON CONFLICT (id, game) DO UPDATE SET
+  score = excluded.score, stage = excluded.stage, line = excluded.line
+WHERE excluded.score > verified.score
+)sql";
+
+constexpr std::string_view kTopVerified =
+    "SELECT installation.name, verified.score FROM verified "
+    "LEFT JOIN installation ON installation.id = verified.id WHERE verified.game = ?1 "
+    "ORDER BY verified.score DESC, verified.rowid LIMIT ?2";
 
 constexpr std::string_view kTopClassic =
     "SELECT name, classic_score FROM installation WHERE classic_score > 0 "
@@ -530,7 +554,9 @@ std::unique_ptr<Connection> Database::OpenConnection(bool setUp) {
       if (read.Step()) version = read.Int(0);
     }
     if (version > kSchemaVersion) throw DatabaseError(path_ + " was written by a newer server");
-    const bool older = version > 0 && version < kSchemaVersion;
+    // Older files get the new tables from kSchema; the verified table starts empty, so their
+    // world records start again from the first replayed line.
+    const bool older = version > 0 && version < kShapeKeyVersion;
     if (older) connection->Exec("ALTER TABLE installation ADD COLUMN shape_key TEXT");
     connection->Exec(kSchema);
     if (older) MigrateNameKeys(*connection);
@@ -746,6 +772,40 @@ void Database::CheckWritableAsync(WriteDone done) {
       error = std::current_exception();
     }
     done(error);
+  });
+}
+
+void Database::StoreVerifiedAsync(std::string id, VerifiedScore verified, StoreDone done) {
+  Enqueue([this, id = std::move(id), verified = std::move(verified),
+           done = std::move(done)](const std::exception_ptr& refused) {
+    if (refused) return Answer(done, {}, refused);
+    WorldRecords records;
+    std::exception_ptr error;
+    try {
+      records = WithWriter([&](Connection& connection) {
+        Transaction transaction(connection);
+        Statement write(connection, kStoreVerified);
+        write.Bind(1, id).Bind(2, reglas::Entero(verified.type)).Bind(3, verified.score);
+        write.Bind(4, verified.stage).Bind(5, verified.line);
+        write.Run();
+        WorldRecords world = ReadWorldRecords(connection);
+        transaction.Commit();
+        return world;
+      });
+    } catch (...) {
+      error = std::current_exception();
+    }
+    Answer(done, records, error);
+  });
+}
+
+std::vector<LeaderboardRow> Database::TopVerified(GameType type, int limit) {
+  return WithReader([&](Connection& connection) {
+    Statement statement(connection, kTopVerified);
+    statement.Bind(1, reglas::Entero(type)).Bind(2, limit);
+    std::vector<LeaderboardRow> rows;
+    while (statement.Step()) rows.push_back({statement.Text(0), statement.Int(1), true});
+    return rows;
   });
 }
 

@@ -51,6 +51,9 @@ class Database : public Store {
   // Writes one row of its own, so that a full disk, a file gone or a database that refuses
   // writes all show.
   void CheckWritableAsync(WriteDone done) override;
+  // One transaction of its own, between the commits of the sends.
+  void StoreVerifiedAsync(std::string id, VerifiedScore verified, StoreDone done) override;
+  std::vector<LeaderboardRow> TopVerified(GameType type, int limit) override;
   // On reader threads of its own: WAL readers never wait for the writer.
   void ReadBoardsAsync(int limit, BoardsDone done) override;
   WorldRecords GetWorldRecords() override;

@@ -8,6 +8,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -261,15 +262,52 @@ class Session : public std::enable_shared_from_this<Session> {
     const bool hasBody =
         parser_->chunked() || (parser_->content_length() && *parser_->content_length() > 0);
     const http::verb method = request.method();
-    if (method != http::verb::get && method != http::verb::head) {
+    std::string_view target(request.target().data(), request.target().size());
+    std::size_t mark = target.find('?');
+    std::string_view rawPath = target.substr(0, mark);
+    std::optional<std::string> path = PercentDecode(rawPath);
+    // A game's line is the one request with a body: a POST of a known length to its address.
+    const bool post = method == http::verb::post && path && *path == server_.service.linePath();
+    if (method != http::verb::get && method != http::verb::head && !post) {
       Response refused = Text(405, "only GET\n");
       refused.headers.emplace_back("Allow", "GET, HEAD");
       return Send(refused, false, !hasBody, hasBody);
     }
-    // Every request of the game is a GET with its data in the query. A body would be left
+    if (post) {
+      if (parser_->chunked() || !parser_->content_length()) {
+        return Refuse(411, "a game line needs a Content-Length\n");
+      }
+      if (*parser_->content_length() > kMaxLineBodyBytes) {
+        return Refuse(400, "the game line is longer than a game's can be\n");
+      }
+      return ReadBody(static_cast<std::size_t>(*parser_->content_length()));
+    }
+    // Every other request of the game is a GET with its data in the query. A body would be left
     // on the connection and read as the next request, so it ends the connection instead.
     if (hasBody) return Refuse(400, "a GET request has no body\n");
+    if (!path) return Refuse(400, "malformed path\n");
+    body_.clear();
+    Dispatch();
+  }
 
+  // A POST's body: what came with the header, then the rest from the socket.
+  void ReadBody(std::size_t length) {
+    body_.assign(length, '\0');
+    const std::size_t have = std::min(length, buffer_.size());
+    asio::buffer_copy(asio::buffer(body_.data(), have), buffer_.data());
+    buffer_.consume(have);
+    if (have == length) return Dispatch();
+    asio::async_read(socket_, asio::buffer(body_.data() + have, length - have),
+                     [self = shared_from_this()](beast::error_code error, std::size_t) {
+                       if (error) return self->Close();
+                       self->Dispatch();
+                     });
+  }
+
+  // Hands the request read to the service.
+  void Dispatch() {
+    const auto& request = parser_->get();
+    const http::verb method = request.method();
     std::string_view target(request.target().data(), request.target().size());
     std::size_t mark = target.find('?');
     std::string_view rawPath = target.substr(0, mark);
@@ -310,9 +348,10 @@ class Session : public std::enable_shared_from_this<Session> {
     };
     Wait wait = Wait::kNothing;
     try {
-      wait = server_.service.Handle({*path, query, header("Accept-Language"), client, head_,
-                                     rawPath, header("Accept-Encoding"), header("If-None-Match")},
-                                    std::move(reply));
+      wait = server_.service.Handle(
+          {*path, query, header("Accept-Language"), client, head_, rawPath,
+           header("Accept-Encoding"), header("If-None-Match"), body_, method == http::verb::post},
+          std::move(reply));
     } catch (const std::exception& e) {
       LogLine(std::string("internal error: ") + e.what());
       keepAlive_ = false;
@@ -424,6 +463,7 @@ class Session : public std::enable_shared_from_this<Session> {
   tcp::socket socket_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
+  std::string body_;  // a POST's, for the request under way
   std::string peer_;
   std::string capKey_;
   bool counted_ = true;

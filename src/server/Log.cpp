@@ -65,4 +65,17 @@ void OutageLog::Recover(Clock::time_point asked) {
   failing_.store(false, std::memory_order_relaxed);
 }
 
+void RefusalLog::Refused(const std::string& reason) {
+  uint64_t count = 0;
+  {
+    std::lock_guard lock(mutex_);
+    count = ++counts_[reason];
+  }
+  if (count == 1) {
+    LogLine(what_ + ": " + reason);
+  } else if (count % kEvery == 0) {
+    LogLine(what_ + ": " + reason + " (" + std::to_string(count) + " times so far)");
+  }
+}
+
 }  // namespace tpserver

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -45,6 +46,21 @@ class OutageLog {
   std::atomic<bool> failing_{false};
   uint64_t failures_ = 0;
   Clock::time_point changed_{};  // when the run of failures began, or the last one ended
+};
+
+// Refused requests by reason: the first of each reason gets a line, then one at every
+// kEvery-th with the count, so that a client sending the same bad request in a loop fills no
+// log. Reasons are the server's own texts, a bounded set.
+class RefusalLog {
+ public:
+  static constexpr uint64_t kEvery = 1000;
+  explicit RefusalLog(std::string what = "game line refused") : what_(std::move(what)) {}
+  void Refused(const std::string& reason);
+
+ private:
+  std::string what_;
+  std::mutex mutex_;
+  std::map<std::string, uint64_t> counts_;
 };
 
 }  // namespace tpserver

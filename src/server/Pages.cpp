@@ -47,6 +47,7 @@ struct PageText {
   const char* player;
   const char* score;
   const char* empty;
+  const char* notVerified;  // the heading of the scores no line was replayed for
   const char* privacy;
   std::string_view privacyPath;
 };
@@ -60,6 +61,7 @@ const PageText kEnglishRecords = {
     "Player",
     "Score",
     "No scores yet.",
+    "Best scores sent by the game, not verified (no game's line replayed to them)",
     "Privacy policy",
     kPrivacyPathEnglish,
 };
@@ -73,6 +75,8 @@ const PageText kSpanishRecords = {
     "Jugador",
     "Puntos",
     "Todavía no hay puntuaciones.",
+    "Mejores puntuaciones enviadas por el juego, sin verificar (ninguna partida repetida las "
+    "alcanzó)",
     "Política de privacidad",
     kPrivacyPathSpanish,
 };
@@ -90,6 +94,7 @@ section, article { background: var(--paper); border-radius: .75rem; padding: .75
   margin-bottom: 1rem; box-shadow: 0 1px 3px rgba(0,0,0,.3); }
 h2 { margin: .25rem 0 .5rem; font-size: 1.25rem; }
 table { width: 100%; border-collapse: collapse; }
+table.unverified, h3.unverified { opacity: 0.7; font-size: 0.9em; }
 th, td { padding: .35rem .25rem; border-bottom: 1px solid #e4dfd2; text-align: left; }
 th { font-size: .85rem; text-transform: uppercase; color: #6b665a; }
 td.rank { width: 2.5rem; color: #6b665a; }
@@ -198,6 +203,37 @@ std::string EscapeHtml(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// One ranked table of a game type's rows.
+void Board(std::string& out, const PageText& text, const std::vector<LeaderboardRow>& rows,
+           Language language, const char* tableClass) {
+  out += "<table";
+  out += tableClass;
+  out += ">\n<thead><tr><th>";
+  out += EscapeHtml(text.rank);
+  out += "</th><th>";
+  out += EscapeHtml(text.player);
+  out += "</th><th class=\"score\">";
+  out += EscapeHtml(text.score);
+  out += "</th></tr></thead>\n<tbody>\n";
+  // Equal scores share a rank and the next one skips: 1, 2, 2, 4.
+  std::size_t rank = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i == 0 || rows[i].score != rows[i - 1].score) rank = i + 1;
+    out += "<tr><td class=\"rank\">";
+    out += std::to_string(rank);
+    out += "</td><td class=\"name\">";
+    out += rows[i].name.empty() ? std::string("-") : EscapeHtml(rows[i].name);
+    out += "</td><td class=\"score\">";
+    out += GroupDigits(rows[i].score, language);
+    out += "</td></tr>\n";
+  }
+  out += "</tbody>\n</table>\n";
+}
+
+}  // namespace
+
 std::string RecordsPage(const Leaderboards& boards, Language language) {
   const PageText& text = language == Language::kSpanish ? kSpanishRecords : kEnglishRecords;
   std::string out;
@@ -209,36 +245,27 @@ std::string RecordsPage(const Leaderboards& boards, Language language) {
   out += EscapeHtml(text.subtitle);
   out += "</p></header>\n";
   for (std::size_t type = 0; type < boards.size(); ++type) {
-    const auto& rows = boards[type];
+    std::vector<LeaderboardRow> verified;
+    std::vector<LeaderboardRow> others;
+    for (const LeaderboardRow& row : boards[type])
+      (row.verified ? verified : others).push_back(row);
     out += "<section>\n<h2>";
     out += EscapeHtml(text.gameNames[type]);
     out += "</h2>\n";
-    if (rows.empty()) {
+    if (verified.empty()) {
       out += "<p class=\"empty\">";
       out += EscapeHtml(text.empty);
-      out += "</p>\n</section>\n";
-      continue;
+      out += "</p>\n";
+    } else {
+      Board(out, text, verified, language, "");
     }
-    out += "<table>\n<thead><tr><th>";
-    out += EscapeHtml(text.rank);
-    out += "</th><th>";
-    out += EscapeHtml(text.player);
-    out += "</th><th class=\"score\">";
-    out += EscapeHtml(text.score);
-    out += "</th></tr></thead>\n<tbody>\n";
-    // Equal scores share a rank and the next one skips: 1, 2, 2, 4.
-    std::size_t rank = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (i == 0 || rows[i].score != rows[i - 1].score) rank = i + 1;
-      out += "<tr><td class=\"rank\">";
-      out += std::to_string(rank);
-      out += "</td><td class=\"name\">";
-      out += rows[i].name.empty() ? std::string("-") : EscapeHtml(rows[i].name);
-      out += "</td><td class=\"score\">";
-      out += GroupDigits(rows[i].score, language);
-      out += "</td></tr>\n";
+    if (!others.empty()) {
+      out += "<h3 class=\"unverified\">";
+      out += EscapeHtml(text.notVerified);
+      out += "</h3>\n";
+      Board(out, text, others, language, " class=\"unverified\"");
     }
-    out += "</tbody>\n</table>\n</section>\n";
+    out += "</section>\n";
   }
   Tail(out, text.privacy, text.privacyPath);
   return out;

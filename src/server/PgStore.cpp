@@ -17,8 +17,10 @@ namespace {
 constexpr const char* kSchemaLockKey = "7346512308";
 
 // 1: the first schema. 2: a second key of the name, its shape, with look-alikes compared
-// before case is folded, and both keys of every stored name recomputed.
-constexpr int kSchemaVersion = 2;
+// before case is folded, and both keys of every stored name recomputed. 3: the verified
+// scores, replayed from their games' lines, which alone are world records.
+constexpr int kSchemaVersion = 3;
+constexpr int kShapeKeyVersion = 2;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS installation (
@@ -51,6 +53,16 @@ CREATE TABLE IF NOT EXISTS health (
   checked_at bigint NOT NULL,
   checks     bigint NOT NULL
 );
+CREATE TABLE IF NOT EXISTS verified (
+  seq   bigint GENERATED ALWAYS AS IDENTITY,  -- order of arrival
+  id    text NOT NULL,
+  game  integer NOT NULL,
+  score integer NOT NULL,
+  stage integer NOT NULL,
+  line  text NOT NULL,
+  PRIMARY KEY (id, game)
+);
+CREATE INDEX IF NOT EXISTS verified_best ON verified (game, score DESC, seq);
 CREATE TABLE IF NOT EXISTS schema_version (
   only_row boolean PRIMARY KEY DEFAULT true CHECK (only_row),
   version  integer NOT NULL
@@ -68,8 +80,11 @@ CREATE TABLE IF NOT EXISTS schema_version (
 // come in as one array per column ($1 the ids, then the figures in the order of
 // kFigureFields, $16 the languages), at most one row per id, sorted by id so that every
 // transaction of every server takes its row locks in one order. The world records it answers
-// include the batch's own scores: stored scores only rise, so the best after the write is the
-// larger of the best before it (what the statement's snapshot sees) and the batch's best.
+// are the verified scores', which a send of figures never changes.
+#define TP_VERIFIED_BEST                                            \
+  "coalesce((SELECT max(score) FROM verified WHERE game = 0), 0), " \
+  "coalesce((SELECT max(score) FROM verified WHERE game = 1), 0), " \
+  "coalesce((SELECT max(score) FROM verified WHERE game = 2), 0)"
 #define TP_INT_ARRAY(n) "$" #n "::integer[]"
 #define TP_FIGURE_BATCH \
   "WITH written AS (INSERT INTO installation (id, version, product, classic_score, "        \
@@ -80,12 +95,7 @@ CREATE TABLE IF NOT EXISTS schema_version (
   TP_INT_ARRAY(8) ", " TP_INT_ARRAY(9) ", " TP_INT_ARRAY(10) ", " TP_INT_ARRAY(11) ", "     \
   TP_INT_ARRAY(12) ", " TP_INT_ARRAY(13) ", " TP_INT_ARRAY(14) ", " TP_INT_ARRAY(15) ", "   \
   "$16::text[]) ON CONFLICT (id) DO UPDATE SET " TP_FIGURE_MERGES " RETURNING 1) "         \
-  "SELECT greatest((SELECT max(classic_score) FROM installation), "                         \
-  "(SELECT max(v) FROM unnest($4::integer[]) v)), "                                         \
-  "greatest((SELECT max(fun_score) FROM installation), "                                    \
-  "(SELECT max(v) FROM unnest($7::integer[]) v)), "                                         \
-  "greatest((SELECT max(extreme_score) FROM installation), "                                \
-  "(SELECT max(v) FROM unnest($10::integer[]) v)), (SELECT count(*) FROM written)"
+  "SELECT " TP_VERIFIED_BEST ", (SELECT count(*) FROM written)"
 
 // Every statement the store runs, prepared on each connection as it opens.
 enum Statement {
@@ -94,6 +104,8 @@ enum Statement {
   kImportName,
   kHealthWrite,
   kWorldRecords,
+  kStoreVerified,
+  kTopVerified,
   kTopClassic,
   kTopFun,
   kTopExtreme,
@@ -126,9 +138,15 @@ constexpr StatementText kStatements[kStatementCount] = {
     {"health_write",
      "INSERT INTO health (id, checked_at, checks) VALUES (1, $1, 1) ON CONFLICT (id) DO UPDATE "
      "SET checked_at = excluded.checked_at, checks = health.checks + 1"},
-    {"world_records",
-     "SELECT (SELECT max(classic_score) FROM installation), "
-     "(SELECT max(fun_score) FROM installation), (SELECT max(extreme_score) FROM installation)"},
+    {"world_records", "SELECT " TP_VERIFIED_BEST},
+    {"store_verified",
+     "INSERT INTO verified (id, game, score, stage, line) VALUES ($1, $2, $3, $4, $5) "
+     "ON CONFLICT (id, game) DO UPDATE SET score = excluded.score, stage = excluded.stage, "
+     "line = excluded.line WHERE excluded.score > verified.score"},
+    {"top_verified",
+     "SELECT coalesce(installation.name, ''), verified.score FROM verified "
+     "LEFT JOIN installation ON installation.id = verified.id WHERE verified.game = $1 "
+     "ORDER BY verified.score DESC, verified.seq LIMIT $2"},
     {"top_classic",
      "SELECT coalesce(name, ''), classic_score FROM installation WHERE classic_score > 0 "
      "ORDER BY classic_score DESC, seq LIMIT $1"},
@@ -445,7 +463,7 @@ void PgStore::EnsureSchema() {
   }
   int stored = PQntuples(version.get()) > 0 ? Int(version.get(), 0, 0) : 0;
   if (stored > kSchemaVersion) throw DatabaseError("the database was set up by a newer server");
-  if (stored > 0 && stored < kSchemaVersion) {
+  if (stored > 0 && stored < kShapeKeyVersion) {
     connection.Exec("ALTER TABLE installation ADD COLUMN IF NOT EXISTS shape_key text UNIQUE");
     RecomputeNameKeys(connection);
   }
@@ -644,6 +662,43 @@ void PgStore::CheckWritableAsync(WriteDone done) {
     done(error);
   };
   if (!health_.Post([check] { check(nullptr); })) check(Overloaded());
+}
+
+void PgStore::StoreVerifiedAsync(std::string id, VerifiedScore verified, StoreDone done) {
+  Enqueue([this, id = std::move(id), verified = std::move(verified), done = std::move(done)](
+              std::unique_ptr<PgConnection>& connection, const std::exception_ptr& refused) {
+    if (refused) return Answer(done, {}, refused);
+    WorldRecords records;
+    std::exception_ptr error;
+    try {
+      std::vector<std::string> params = {id, std::to_string(reglas::Entero(verified.type)),
+                                         std::to_string(verified.score),
+                                         std::to_string(verified.stage), verified.line};
+      records = Run(connection, [&](PgConnection& c) {
+        c.Run(kStoreVerified, params);
+        Result result = c.Run(kWorldRecords, {});
+        return WorldRecords{Int(result.get(), 0, 0), Int(result.get(), 0, 1),
+                            Int(result.get(), 0, 2)};
+      });
+    } catch (...) {
+      error = std::current_exception();
+    }
+    Answer(done, records, error);
+  });
+}
+
+std::vector<LeaderboardRow> PgStore::TopVerified(GameType type, int limit) {
+  return WithReader([&](PgConnection& c) {
+    Result result =
+        c.Run(kTopVerified, {std::to_string(reglas::Entero(type)), std::to_string(limit)});
+    const int count = PQntuples(result.get());
+    std::vector<LeaderboardRow> rows;
+    rows.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int row = 0; row < count; ++row) {
+      rows.push_back({Text(result.get(), row, 0), Int(result.get(), row, 1), true});
+    }
+    return rows;
+  });
 }
 
 void PgStore::ReadBoardsAsync(int limit, BoardsDone done) {

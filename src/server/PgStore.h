@@ -39,6 +39,8 @@ class PgStore : public Store {
   void StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) override;
   // On a thread and a connection of its own: a health check never queues behind sends.
   void CheckWritableAsync(WriteDone done) override;
+  void StoreVerifiedAsync(std::string id, VerifiedScore verified, StoreDone done) override;
+  std::vector<LeaderboardRow> TopVerified(GameType type, int limit) override;
   void ReadBoardsAsync(int limit, BoardsDone done) override;
   WorldRecords GetWorldRecords() override;
   std::vector<LeaderboardRow> Top(GameType type, int limit) override;

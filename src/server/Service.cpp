@@ -184,6 +184,7 @@ Service::Service(const Config& config, Store& database)
       database_(database),
       limiter_(config.rateLimit, config.EffectiveBurst()),
       gamePath_(protocolo::RutaJuego(config.dirConex)),
+      linePath_(protocolo::RutaPartida(config.dirConex)),
       recordsPath_(protocolo::RutaRecords(config.dirRecord)),
       privacySpanish_(PrivacyPage(Language::kSpanish, config.contactEmail)),
       privacyEnglish_(PrivacyPage(Language::kEnglish, config.contactEmail)),
@@ -207,6 +208,14 @@ Wait Service::Handle(const Request& request, Reply reply) {
     Wait waits = Wait::kNothing;
     GameRequest(request.query, std::move(reply), waits);
     return waits;
+  }
+  if (path == linePath_) {
+    if (!request.post) {
+      Response response = Text(405, "only POST\n");
+      response.headers.emplace_back("Allow", "POST");
+      return Now(reply, std::move(response));
+    }
+    return GameLine(request.body, std::move(reply));
   }
   if (path == recordsPath_) return RecordsPage(request.acceptLanguage, std::move(reply));
   if (path == kPrivacyPathSpanish) {
@@ -234,6 +243,10 @@ Response Service::Handle(const Request& request) {
 Response Service::GameRequest(std::string_view query) {
   Wait waits = Wait::kNothing;
   return WaitFor([&](Reply reply) { GameRequest(query, std::move(reply), waits); });
+}
+
+Response Service::GameLine(std::string_view body) {
+  return WaitFor([&](Reply reply) { GameLine(body, std::move(reply)); });
 }
 
 Response Service::RecordsPage(std::string_view acceptLanguage) {
@@ -355,6 +368,42 @@ void Service::NameRequest(int32_t version, std::string_view id, std::string_view
         reply(Text(200, std::string(result == Store::ClaimResult::kAccepted ? kNameAccepted
                                                                             : kNameTaken)));
       });
+}
+
+Wait Service::GameLine(std::string_view body, Reply reply) {
+  auto refuse = [this, &reply](const std::string& reason) {
+    refusals_->Refused(reason);
+    return Now(reply, BadRequest(reason));
+  };
+  if (body.size() > kMaxLineBodyBytes)
+    return refuse("the game line is longer than a game's can be");
+  std::optional<protocolo::Envio> sent = protocolo::LeerCuerpoPartida(body);
+  if (!sent) return refuse("not an installation id and a game line");
+  // The replay is cheap but not free: it runs here, never on the network thread, and the
+  // store's writer only sees lines that reached their claim.
+  auto job = [store = &database_, outages = outages_, refusals = refusals_, reply,
+              id = std::string(sent->id), line = std::string(sent->linea),
+              asked = OutageLog::Clock::now()]() mutable {
+    partida::Partida game;
+    if (std::string reason = partida::Verificar(partida::GrafoIncluido(), line, &game);
+        !reason.empty()) {
+      refusals->Refused(reason);
+      return reply(BadRequest(reason));
+    }
+    store->StoreVerifiedAsync(
+        std::move(id), {game.tipo, game.puntos, game.stage, std::move(line)},
+        [reply = std::move(reply), outages, asked](const WorldRecords& world,
+                                                   const std::exception_ptr& error) {
+          if (error) return reply(DatabaseFailure(outages->database, asked, error, 503));
+          outages->database.Succeeded(asked);
+          reply(Text(200, protocolo::RespuestaWRecords({world.classic, world.fun, world.extreme})));
+        });
+  };
+  if (!replays_.Post(job)) {
+    outages_->database.Failed("too many game lines wait for their replay", OutageLog::Clock::now());
+    return Now(reply, Text(503, std::string(kNoConnection)));
+  }
+  return Wait::kRecords;
 }
 
 Wait Service::RecordsPage(std::string_view acceptLanguage, Reply reply) {

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "Config.h"
+#include "JobThreads.h"
 #include "Log.h"
 #include "RateLimiter.h"
 #include "Store.h"
+#include "protocol/Protocolo.h"
+#include "rules/Partida.h"
 
 namespace tpserver {
 
@@ -28,6 +31,8 @@ struct Request {
   std::string_view rawPath = {};         // the path as sent, before percent-decoding
   std::string_view acceptEncoding = {};  // Accept-Encoding header, possibly empty
   std::string_view ifNoneMatch = {};     // If-None-Match header, possibly empty
+  std::string_view body = {};            // a POST's body (the only request that has one)
+  bool post = false;                     // a POST: only to the game line's address
 };
 
 struct Response {
@@ -38,6 +43,8 @@ struct Response {
 };
 
 inline constexpr std::size_t kMaxQueryLength = 2048;
+// The body of a game line's POST: the id, a line feed and the longest line a game writes.
+inline constexpr std::size_t kMaxLineBodyBytes = protocolo::kLargoId + 1 + partida::kBytesMaximos;
 
 class StaticFiles;
 // What an answer still to come waits for, so that the network layer can answer in its place
@@ -71,6 +78,10 @@ class Service {
   // gets what an answer that waits for the database waits for.
   void GameRequest(std::string_view query, Reply reply, Wait& waits);
   Response GameRequest(std::string_view query);
+  // A game's line at /juegos/<dir_conex>/partida.php: replayed on a thread of the service's
+  // own, and its score kept as verified when the replay reaches it.
+  Wait GameLine(std::string_view body, Reply reply);
+  Response GameLine(std::string_view body);
   Wait RecordsPage(std::string_view acceptLanguage, Reply reply);
   Response RecordsPage(std::string_view acceptLanguage);
   Wait Health(Reply reply);
@@ -81,6 +92,7 @@ class Service {
 
   const std::string& gamePath() const { return gamePath_; }
   const std::string& recordsPath() const { return recordsPath_; }
+  const std::string& linePath() const { return linePath_; }
 
  private:
   void NameRequest(int32_t version, std::string_view id, std::string_view encodedName,
@@ -98,10 +110,16 @@ class Service {
   std::shared_ptr<Outages> outages_ = std::make_shared<Outages>();
   RateLimiter limiter_;
   std::string gamePath_;
+  std::string linePath_;
   std::string recordsPath_;
   std::string privacySpanish_;
   std::string privacyEnglish_;
   std::shared_ptr<const StaticFiles> web_;  // the folder served at "/", if any
+  // Why lines were refused, logged the first time and then at every thousandth of a reason.
+  std::shared_ptr<RefusalLog> refusals_ = std::make_shared<RefusalLog>();
+  // Last: stopped, and its queued replays run, before what they use goes. A replay costs
+  // microseconds; the queue's bound keeps a flood of lines from growing it.
+  JobThreads replays_{1, 256};
 };
 
 }  // namespace tpserver

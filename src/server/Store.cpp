@@ -36,6 +36,15 @@ WorldRecords Store::StoreFigures(std::string_view id, const Figures& figures) {
   return waiter.Get();
 }
 
+WorldRecords Store::StoreVerified(std::string_view id, const VerifiedScore& verified) {
+  Waiter<WorldRecords> waiter;
+  StoreVerifiedAsync(std::string(id), verified,
+                     [&waiter](const WorldRecords& records, std::exception_ptr error) {
+                       waiter.Finish(std::move(error), records);
+                     });
+  return waiter.Get();
+}
+
 void Store::Answer(const StoreDone& done, const WorldRecords& records, std::exception_ptr error) {
   try {
     done(records, std::move(error));
@@ -50,8 +59,11 @@ void Store::ReadBoardsOn(JobThreads& threads, int limit, BoardsDone done) {
     std::exception_ptr error = std::move(refused);
     if (!error) {
       try {
-        boards = {Top(GameType::Clasico, limit), Top(GameType::Divertido, limit),
-                  Top(GameType::Extremo, limit)};
+        for (GameType type : reglas::kTiposJuegoTodos) {
+          std::vector<LeaderboardRow>& rows = boards[reglas::Indice(type)];
+          rows = TopVerified(type, limit);
+          for (LeaderboardRow& row : Top(type, limit)) rows.push_back(std::move(row));
+        }
       } catch (...) {
         error = std::current_exception();
       }

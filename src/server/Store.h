@@ -72,9 +72,19 @@ struct Installation {
 struct LeaderboardRow {
   std::string name;  // empty when none was registered
   int32_t score = 0;
+  bool verified = false;  // a score the server replayed from its game's line
 };
 
-// The top rows of classic, fun and extreme, in that order.
+// A score the server replayed from the line of its game: only these are world records.
+struct VerifiedScore {
+  GameType type = GameType::Clasico;
+  int32_t score = 0;
+  int32_t stage = 0;
+  std::string line;  // kept, so that the operator can replay it again
+};
+
+// The top rows of classic, fun and extreme, in that order: the verified scores first, best
+// first, then the installations' own best scores as their sends report them.
 using Leaderboards = std::array<std::vector<LeaderboardRow>, reglas::kTiposJuego>;
 
 class DatabaseError : public std::runtime_error {
@@ -115,6 +125,12 @@ class Store {
   virtual void StoreFiguresAsync(std::string id, const Figures& figures, StoreDone done) = 0;
   WorldRecords StoreFigures(std::string_view id, const Figures& figures);
 
+  // Keeps `verified` as installation `id`'s best verified score of its type when it is higher
+  // than the one kept, and gives the world records including it. Called once the line has been
+  // replayed (Service), on the store's writer.
+  virtual void StoreVerifiedAsync(std::string id, VerifiedScore verified, StoreDone done) = 0;
+  WorldRecords StoreVerified(std::string_view id, const VerifiedScore& verified);
+
   // A real small write. `done` gets nullptr when the write was committed.
   using WriteDone = std::function<void(std::exception_ptr)>;
   virtual void CheckWritableAsync(WriteDone done) = 0;
@@ -124,8 +140,12 @@ class Store {
   using BoardsDone = std::function<void(Leaderboards, std::exception_ptr)>;
   virtual void ReadBoardsAsync(int limit, BoardsDone done) = 0;
 
+  // The best verified score of each type (0 where none is).
   virtual WorldRecords GetWorldRecords() = 0;
-  // Best scores first; installations that never scored in `type` are left out. Equal scores
+  // The best verified scores of `type`, best first; equal ones in the order they were kept.
+  virtual std::vector<LeaderboardRow> TopVerified(GameType type, int limit) = 0;
+  // The installations' own best scores as their sends report them (never world records):
+  // best scores first; installations that never scored in `type` are left out. Equal scores
   // keep the order in which the installations first reached the server.
   virtual std::vector<LeaderboardRow> Top(GameType type, int limit) = 0;
   virtual std::optional<Installation> Find(std::string_view id) = 0;

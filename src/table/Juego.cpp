@@ -1,6 +1,7 @@
 #include "table/Juego.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "ads/VAds.h"
@@ -15,6 +16,7 @@
 #include "menus/CanvasMenu.h"
 #include "roulette/Ruleta.h"
 #include "rules/LectorPosCartas.h"
+#include "rules/Limites.h"
 #include "rules/Reglas.h"
 #include "rules/Reparto.h"
 
@@ -38,12 +40,40 @@ void Juego::References(eng::RefVisitor& v) {
 
 void Juego::Start() {
   _tipoJuego = _core->TipoJuego;
+  _semilla = eng::E().TakeGameSeed();
+  _fuente.seed(_semilla);
+  _registro.Empezar(_tipoJuego, _semilla);
+  if (_ruleta) _ruleta->_fuente = &_fuente;
   _controlReloj->PrimerInicio(_tipoJuego);
   Preparacion();
   if (_tipoJuego == reglas::TipoJuego::Extremo)
     IrVideo();
   else
     IrReparto();
+}
+
+void Juego::Update() {
+  if (_fase == TipoFase::Juego) _segundosEtapa += eng::E().GameDeltaTime();
+}
+
+int64_t Juego::MsEtapa() const { return static_cast<int64_t>(std::floor(_segundosEtapa * 1000.0)); }
+
+bool Juego::Replicable() const {
+  std::vector<int32_t> tipos;
+  for (reglas::TipoJuego t : reglas::kTiposJuegoTodos)
+    if (std::find(_ruletaTipoJuego.begin(), _ruletaTipoJuego.end(), reglas::Entero(t)) !=
+        _ruletaTipoJuego.end())
+      tipos.push_back(reglas::Entero(t));
+  std::vector<int32_t> enviados;
+  for (reglas::TipoJuego t : reglas::kTiposJuegoTodos)
+    if (partida::TipoConRuleta(t)) enviados.push_back(reglas::Entero(t));
+  return tipos == enviados && _numRuletaMax == partida::kEtapasPorRuleta &&
+         _timeExtraAds == reglas::kSegundosVideoExtremo && _ptosCCartas == reglas::kPtosCartaMazo;
+}
+
+std::string Juego::LineaPartida() const {
+  if (!Replicable()) return {};
+  return _registro.Linea(_ptos, _stage);
 }
 
 void Juego::Preparacion() {
@@ -66,6 +96,13 @@ void Juego::IrReparto() {
   FxCarta::Reset();
   if (_fase == TipoFase::Reparto) return;
   if (!PuedeRepartir()) return;
+  // A lost stage dealt again: the continue video was watched.
+  if (_ofertaHecha) _registro.Perdida(partida::Oferta::Vista);
+  _ofertaHecha = false;
+  if (_stage == 0 && _tipoJuego == reglas::TipoJuego::Extremo) _registro.SegundosVideo(_time);
+  _registro.Reparto();
+  _segundosEtapa = 0;
+  _fallosEtapa = 0;
   _viejoStage = _stage;
   _viejoNumRuleta = _numRuleta;
   _viejoPtos = _ptos;
@@ -97,7 +134,7 @@ void Juego::LimpiezaCartas() {
   _cMazo.clear();
 }
 
-void Juego::Barajado() { reparto::Barajar(_masterCartas, eng::E().FuenteReparto()); }
+void Juego::Barajado() { reparto::Barajar(_masterCartas, _fuente); }
 
 void Juego::CrearCartas() {
   for (const reparto::CartaMazo& m : _masterCartas) {
@@ -136,6 +173,8 @@ eng::Routine Juego::Repartiendo() {
 void Juego::IrJuego() {
   if (_fase == TipoFase::Juego) return;
   _fase = TipoFase::Juego;
+  // The clock's countdown takes its first step in this frame: so does the stage's time.
+  _segundosEtapa = eng::E().GameDeltaTime();
   _controlFx->StageFin();
   _controlReloj->StartReloj();
   for (int n = 0; n < 28; ++n) {
@@ -176,10 +215,11 @@ std::optional<float> Juego::StrintAFloat(const std::string& ss) { return LeerDec
 void Juego::CartaSeleccionar(int zona, int /*numero: the state holds the slot's value*/) {
   if (eng::E().Paused() || _fase != TipoFase::Juego) return;
   _perder = false;
+  _msToque = MsEtapa();
   if (zona == _zMazo) {
+    if (_etapa.CartasEnMazo() > 0) _registro.Toque(partida::kZonaMazo, _msToque);
     MazoRobar(true);
-  } else if (const reglas::Resultado r = reglas::CartaSeleccionar(_grafo, _etapa, zona);
-             r.Jugada()) {
+  } else if (const reglas::Resultado r = RegistrarToque(zona); r.Jugada()) {
     CartaExitosa(zona, r);
     Torre(zona, r);
     Combo(r);
@@ -193,6 +233,13 @@ void Juego::CartaSeleccionar(int zona, int /*numero: the state holds the slot's 
   } else if (_perder) {
     IrGameOver();
   }
+}
+
+reglas::Resultado Juego::RegistrarToque(int zona) {
+  const reglas::Resultado r = reglas::CartaSeleccionar(_grafo, _etapa, zona);
+  if (r.tipo != reglas::Resultado::Tipo::Nada) _registro.Toque(zona, _msToque);
+  if (r.Fallo()) ++_fallosEtapa;
+  return r;
 }
 
 void Juego::CartaExitosa(int zona, const reglas::Resultado& r) {
@@ -292,6 +339,10 @@ void Juego::CartaActualizarPadres(int zona) {
 void Juego::IrPuntos() {
   if (_fase == TipoFase::Puntos) return;
   _fase = TipoFase::Puntos;
+  // The time bonus counts the clock as the rules read it from the stage's
+  // time (the clearing touch's, recorded in this frame), as a replay of the
+  // game does; it lies within a millisecond of the shown one.
+  _controlReloj->FijarTiempoJugado(MsEtapa(), _fallosEtapa);
   _controlReloj->PararCuentaReloj();
   StartRoutine(ContandoPuntos());
 }
@@ -351,6 +402,7 @@ void Juego::IrBonus() {
 void Juego::RuletaFuegos(int numfuegos) { _controlFx->CrearRuletaPremio(numfuegos); }
 
 void Juego::RuletaPuntos(int ptos) {
+  _registro.Ruleta(_ruleta ? _ruleta->Pinchada() : 0);
   _fondo->AnimacionLuz();
   _ptos += ptos;
   _hud->SetPuntos(_ptos);
@@ -365,6 +417,10 @@ void Juego::IrGameOver() {
     return;
   }
   if (_fase == TipoFase::GOver) return;
+  // Extreme's cleared stage ends the game; any other end is a stage lost.
+  if (!(_tipoJuego == reglas::TipoJuego::Extremo && _etapa.Limpia()))
+    _registro.Perdida(_ofertaHecha ? partida::Oferta::Rechazada : partida::Oferta::Ninguna);
+  _ofertaHecha = false;
   _fase = TipoFase::GOver;
   // A pause opened between Salir's tap and its action would hold the end's
   // game-time wait for good, with its panel refusing every answer outside
@@ -372,7 +428,8 @@ void Juego::IrGameOver() {
   if (_canvasMenu) _canvasMenu->CerrarCanvas();
   eng::E().SetPaused(false);
   const bool win =
-      _perfil && _perfil->DatosSetRecord(_tipoJuego, _ptos, _stage, _combomax, _anulada, true);
+      _perfil && _perfil->DatosSetRecord(_tipoJuego, _ptos, _stage, _combomax, _anulada, true,
+                                         _anulada ? std::string() : LineaPartida());
   if (win) _hud->SetWin();
   _controlFx->GameOver(win);
   StartRoutine(Saliendo(win));
@@ -386,6 +443,7 @@ void Juego::IrVideo() {
   _stage = _viejoStage;
   _numRuleta = _viejoNumRuleta;
   _fase = TipoFase::Video;
+  if (_tipoJuego != reglas::TipoJuego::Extremo) _ofertaHecha = true;
   if (_core->EsAndroid() && !_videoUsado && VideoCargado()) {
     MostrarPanelVideo(true);
     _videoUsado = true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/Engine.h"
 #include "rules/DatoCarta.h"
 #include "rules/Etapa.h"
+#include "rules/Partida.h"
 #include "rules/Reglas.h"
 #include "rules/Reparto.h"
 #include "table/Carta.h"
@@ -66,6 +68,7 @@ class Juego : public eng::Behaviour<Juego> {
   std::string _carpetaDatos = "data";
 
   void Start() override;
+  void Update() override;
   void References(eng::RefVisitor& v) override;
 
   // --- game flow and dealing ---------------------------------------------
@@ -92,6 +95,8 @@ class Juego : public eng::Behaviour<Juego> {
   void CartaSeleccionar(int zona, int numero);
   void MazoRobar(bool bocaarriba);
   void CartaExitosa(int zona, const reglas::Resultado& r);
+  // The rules' answer to a touch on slot `zona`, written into the game's line.
+  reglas::Resultado RegistrarToque(int zona);
   void Torre(int zona, const reglas::Resultado& r);
   void Combo(const reglas::Resultado& r);
   void ComboReset() { _etapa._combo = 0; }
@@ -118,6 +123,16 @@ class Juego : public eng::Behaviour<Juego> {
   void BotonIrPuntos() { IrPuntos(); }
   void BotonOpciones() {}
   int32_t GetTimePremioAds() const { return _timeExtraAds; }
+
+  // --- the game's line ---------------------------------------------------------
+  // The seed its deals and roulette draw from, and the line written so far
+  // with the score and stage it has now; empty where the game cannot be
+  // replayed (table settings other than the shipped ones, a game past the
+  // line's bounds).
+  uint64_t Semilla() const { return _semilla; }
+  std::string LineaPartida() const;
+  // Whole milliseconds of play on this stage's clock.
+  int64_t MsEtapa() const;
 
   // --- read-outs for the HUD-less world: tests, headless state, the bot -----
   int32_t Stage() const { return _stage; }
@@ -161,6 +176,8 @@ class Juego : public eng::Behaviour<Juego> {
   bool VideoVisto() const;
   void MostrarPanelVideo(bool si);
   bool PuedeRepartir();
+  // Whether the table's settings are the shipped ones, which a replay assumes.
+  bool Replicable() const;
 
   int32_t _numRuleta = 0;
   std::array<std::optional<DatoCarta>, 28> _datosCartas;
@@ -196,4 +213,12 @@ class Juego : public eng::Behaviour<Juego> {
   std::deque<Carta*> _cMazo;
   bool _perder = false;
   std::string errorDatos_;
+  // The game's own source, and its line.
+  uint64_t _semilla = 0;
+  std::mt19937_64 _fuente;
+  partida::Registro _registro;
+  double _segundosEtapa = 0;  // game time since the stage's clock started
+  int64_t _msToque = 0;       // the last touch's time on the stage's clock
+  int32_t _fallosEtapa = 0;
+  bool _ofertaHecha = false;  // the continue offer was made for the stage just lost
 };

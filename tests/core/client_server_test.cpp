@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "Lanzamiento.h"
+#include "PartidaJugada.h"
 #include "ServidorPrueba.h"
 #include "core/Core.h"
 #include "engine/Engine.h"
@@ -82,6 +83,10 @@ class ClientServerTest : public ::testing::Test {
   void Partida(reglas::TipoJuego t, int puntos, int stage, int combo = 0) {
     P().DatosSetRecord(t, puntos, stage, combo, false, true);
   }
+  // The end of the game `p`, with its line.
+  void Partida(const partida::Partida& p) {
+    P().DatosSetRecord(p.tipo, p.puntos, p.stage, 0, false, true, partida::Escribir(p));
+  }
   std::string PaginaRecords() {
     auto r = http_->Get(S().GetDireccionPaginaRecords(), 3000, 8000);
     EXPECT_TRUE(r.ok) << r.error;
@@ -117,24 +122,40 @@ TEST_F(ClientServerTest, NameAcceptedThenTakenByAnotherInstallation) {
   EXPECT_EQ(P().DatosNombre, "Otra Persona");
 }
 
-TEST_F(ClientServerTest, RecordsRoundTripBringsTheWorldRecords) {
-  Core& a = Instalacion("a");
+// The figures' send no longer makes a world record: the line of the game does, once the
+// server has replayed it; every installation then learns it from its own sends' answers.
+TEST_F(ClientServerTest, WorldRecordsComeFromVerifiedLinesOnly) {
+  Instalacion("a");
   Partida(reglas::TipoJuego::Clasico, 1500, 6);
-  Partida(reglas::TipoJuego::Extremo, 20400, 1, 31);
   ASSERT_TRUE(S().EsperarEnvios());
-  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 1500);
-  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Extremo), 20400);
-  a.CargarEscena("Inicio", false, true);  // the table's exit keeps them
-  EXPECT_EQ(store_->GetInt("wrecord0"), 1500);
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 0);
 
-  // Another installation with lower scores learns the world's best.
-  Instalacion("b");
-  Partida(reglas::TipoJuego::Clasico, 900, 2);
+  Core& b = Instalacion("b");
+  const partida::Partida clasico = tptest::PartidaJugada(reglas::TipoJuego::Clasico, 41, 3);
+  const partida::Partida extremo = tptest::PartidaJugada(reglas::TipoJuego::Extremo, 43, 2);
+  ASSERT_GT(clasico.puntos, 0);
+  Partida(clasico);
+  Partida(extremo);
   ASSERT_TRUE(S().EsperarEnvios());
-  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 1500);
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), clasico.puntos);
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Extremo), extremo.puntos);
+  b.CargarEscena("Inicio", false, true);  // the table's exit keeps them
+  EXPECT_EQ(store_->GetInt("wrecord0"), clasico.puntos);
+  // The line is the profile's, and the next launch has it.
+  EXPECT_EQ(store_->GetString("partida0"), partida::Escribir(clasico));
+  Instalacion("b");
+  EXPECT_EQ(P().DatosPartida[0], partida::Escribir(clasico));
+
+  // A line that is not its game changes nothing, for the sender or anyone.
+  Instalacion("c");
+  partida::Partida forjada = tptest::PartidaJugada(reglas::TipoJuego::Divertido, 42, 3);
+  forjada.puntos += 1;
+  Partida(forjada);
+  ASSERT_TRUE(S().EsperarEnvios());
   EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Divertido), 0);
-  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Extremo), 20400);
-  EXPECT_EQ(P().DatosGetRecord(reglas::TipoJuego::Clasico), 900);
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), clasico.puntos);
+  EXPECT_EQ(P().DatosGetRecord(reglas::TipoJuego::Divertido), forjada.puntos)
+      << "the installation's own record stays its own";
 }
 
 // A world record on the device that the server does not hold (a forged
@@ -152,10 +173,11 @@ TEST_F(ClientServerTest, AWorldRecordTheServerDoesNotHoldLeavesTheProfile) {
   ASSERT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 2147483647);
   Partida(reglas::TipoJuego::Clasico, 900, 2);
   ASSERT_TRUE(S().EsperarEnvios());
-  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 1500);
+  // The 1500 was sent without its game: nobody holds a world record.
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 0);
   EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Divertido), 0);
   b.CargarEscena("Inicio", false, true);
-  EXPECT_EQ(store_->GetInt("wrecord0"), 1500);
+  EXPECT_EQ(store_->GetInt("wrecord0"), 0);
   EXPECT_EQ(store_->GetInt("wrecord1"), 0);
 }
 
@@ -165,9 +187,11 @@ TEST_F(ClientServerTest, TheServerEndsWithTheNewestFigures) {
   Instalacion("a");
   for (int i = 1; i <= 30; ++i) Partida(reglas::TipoJuego::Divertido, i * 100, i);
   ASSERT_TRUE(S().EsperarEnvios());
-  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Divertido), 3000);
+  EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Divertido), 0);
   const std::string pagina = PaginaRecords();
-  EXPECT_NE(pagina.find("3,000"), std::string::npos) << pagina.substr(0, 2000);
+  const size_t marca = pagina.find("not verified");
+  ASSERT_NE(marca, std::string::npos) << pagina.substr(0, 3000);
+  EXPECT_NE(pagina.find("3,000", marca), std::string::npos) << pagina.substr(0, 3000);
 }
 
 TEST_F(ClientServerTest, NoServerLeavesEverythingAsItWas) {

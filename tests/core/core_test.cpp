@@ -27,6 +27,7 @@
 
 #include "CarpetaProtegida.h"
 #include "Lanzamiento.h"
+#include "PartidaJugada.h"
 #include "core/ClienteServidor.h"
 #include "core/Perfil.h"
 #include "engine/Engine.h"
@@ -60,6 +61,19 @@ class ServidorRespuestas {
                }
                std::this_thread::sleep_for(espera);
              });
+    // A game's line: its address and body, as one target.
+    srv_.Post(R"(/juegos/([^/]*)/partida\.php)",
+              [this](const httplib::Request& req, httplib::Response& res) {
+                std::chrono::milliseconds espera;
+                {
+                  std::lock_guard lock(mutex_);
+                  targets_.push_back("POST " + req.target + " " + req.body);
+                  res.status = status_;
+                  res.set_content(cuerpo_, "text/plain");
+                  espera = espera_;
+                }
+                std::this_thread::sleep_for(espera);
+              });
     port_ = srv_.bind_to_any_port("127.0.0.1");
     hilo_ = std::thread([this] { srv_.listen_after_bind(); });
     // A stop before the accept loop runs would be lost and the join would hang.
@@ -371,6 +385,46 @@ TEST_F(CoreTest, StoredNamesBeyondTheRuleAreDropped) {
     EXPECT_EQ(P().DatosNombre, k.queda ? k.guardado : "");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), k.queda ? 0 : 1) << log.substr(0, 200);
     EXPECT_LT(log.size(), 300u) << "the log line shows a sample, not the text";
+  }
+}
+
+// The best game's line of each type is the profile's: kept with a new best
+// score only, read back at the next launch, and a stored text no game could
+// have written (a damaged or hand-edited profile) dropped with one line.
+TEST_F(CoreTest, TheBestGamesLineIsKeptAndBoundedWhenRead) {
+  const partida::Partida p = tptest::PartidaJugada(reglas::TipoJuego::Divertido, 42, 3);
+  const std::string linea = partida::Escribir(p);
+  Lanzar();
+  P().DatosSetRecord(p.tipo, p.puntos, p.stage, 0, false, true, linea);
+  EXPECT_EQ(store_->GetString("partida1"), linea);
+  P().DatosSetRecord(p.tipo, p.puntos - 1, p.stage, 0, false, true, "TP1 otra");
+  EXPECT_EQ(store_->GetString("partida1"), linea) << "a lower game keeps no line";
+  P().DatosSetRecord(reglas::TipoJuego::Clasico, 500, 1, 0, true, true, linea);
+  EXPECT_EQ(store_->GetString("partida0"), "") << "a voided game keeps none";
+
+  struct Case {
+    const char* que;
+    std::string guardada;
+    bool queda;
+  };
+  const std::vector<Case> cases = {
+      {"a game's line", linea, true},
+      {"a million characters", std::string(1000000, 'x'), false},
+      {"a line past the bound", linea + std::string(partida::kBytesMaximos, '1'), false},
+      {"not a line", "hola", false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.que);
+    Apagar();
+    store_->DeleteAll();
+    store_->SetString("partida2", k.guardada);
+    ::testing::internal::CaptureStderr();
+    Lanzar();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(P().DatosPartida[2], k.queda ? k.guardada : "");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), k.queda ? 0 : 1) << log.substr(0, 200);
+    EXPECT_LT(log.size(), 300u) << "the log line shows a sample, not the text";
+    EXPECT_EQ(store_->GetString("partida2"), k.queda ? k.guardada : "");
   }
 }
 
@@ -809,6 +863,64 @@ TEST_F(CoreTest, GameEndsWhileTheServerHangsShareOneSenderAndTheNewestFiguresWin
   EXPECT_LE(targets.size(), 2u) << "the send under way, then the newest figures";
   EXPECT_NE(targets.back().find("&crec=400&cfas=1&cpar=40&"), std::string::npos) << targets.back();
   EXPECT_EQ(P().DatosGetWorldRecord(reglas::TipoJuego::Clasico), 7);
+}
+
+// The lines of best games go through the same sender, each type with room
+// for one: many best games while the server hangs post the newest line once,
+// with the id in the body and not in the address.
+TEST_F(CoreTest, BestGamesWhileTheServerHangsPostTheNewestLineOnce) {
+  Lanzar();
+  servidor_.Olvidar();
+  servidor_.Responder("x#7#0#0#0#", 200, 300ms);
+  const size_t hilos = HilosDelProceso();
+  for (int i = 1; i <= 30; ++i) {
+    partida::Partida p = tptest::PartidaJugada(reglas::TipoJuego::Divertido, 60 + i, 3);
+    p.puntos = i * 1000;  // what the sender carries, not what the server would say of it
+    P().DatosSetRecord(p.tipo, p.puntos, p.stage, 0, false, true, partida::Escribir(p));
+  }
+  EXPECT_LE(HilosDelProceso(), hilos + 8) << "one sender, not a thread per game";
+  ASSERT_TRUE(S().EsperarEnvios());
+  const auto targets = servidor_.Targets();
+  std::vector<std::string> lineas;
+  for (const std::string& t : targets)
+    if (t.rfind("POST ", 0) == 0) lineas.push_back(t);
+  EXPECT_LE(targets.size(), 4u) << "the send under way, the newest figures, the newest line";
+  ASSERT_GE(lineas.size(), 1u);
+  EXPECT_LE(lineas.size(), 2u);
+  EXPECT_EQ(lineas.back(),
+            "POST /juegos/trespicos/partida.php " + P().DatosId + "\n" + P().DatosPartida[1]);
+  EXPECT_NE(lineas.back().find(" 30000 "), std::string::npos) << "the newest best game";
+}
+
+// A line that met no server goes again with the next game end of its type,
+// until the server has answered it; then it rests.
+TEST_F(CoreTest, AKeptLineGoesAgainUntilTheServerHasHadIt) {
+  auto lineas = [this] {
+    size_t n = 0;
+    for (const std::string& t : servidor_.Targets()) n += t.rfind("POST ", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  const partida::Partida p = tptest::PartidaJugada(reglas::TipoJuego::Clasico, 41, 3);
+  Lanzar();
+  servidor_.Olvidar();
+  servidor_.Responder("noconex", 503);
+  P().DatosSetRecord(p.tipo, p.puntos, p.stage, 0, false, true, partida::Escribir(p));
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(lineas(), 1u);
+  servidor_.Responder("x#9#0#0#0#");
+  P().DatosSetRecord(p.tipo, 10, 1, 0, false, true);  // a lower game: the kept line goes again
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(lineas(), 2u);
+  P().DatosSetRecord(p.tipo, 10, 1, 0, false, true);
+  P().DatosSetRecord(reglas::TipoJuego::Divertido, 10, 1, 0, false, true);  // none kept there
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(lineas(), 2u) << "answered: it rests";
+  // The next launch offers it once more.
+  Relanzar();
+  servidor_.Olvidar();
+  P().DatosSetRecord(p.tipo, 10, 1, 0, false, true);
+  ASSERT_TRUE(S().EsperarEnvios());
+  EXPECT_EQ(lineas(), 1u);
 }
 
 // Closing the app waits for the send under way; the one behind it goes too

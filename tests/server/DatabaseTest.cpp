@@ -117,7 +117,7 @@ TEST(DatabaseUpgrade, GivesStoredNamesTodaysKeysAndTheFirstHolderKeepsALook) {
     EXPECT_EQ(database.ClaimName(bill, "BILL99", 2, 1), Database::ClaimResult::kAccepted);
     database.CheckWritable();
   }
-  EXPECT_EQ(UserVersion(path), 3);
+  EXPECT_EQ(UserVersion(path), 4);
   // Opening it again changes nothing more.
   Database again(path, false);
   EXPECT_EQ(again.ClaimName(MakeId(7), "Ana Ma", 2, 1), Database::ClaimResult::kTaken);
@@ -130,11 +130,41 @@ TEST(DatabaseUpgrade, RefusesAFileOfANewerServer) {
   WriteFirstSchemaFile(path, {});
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  Exec(db, "PRAGMA user_version=4");
+  Exec(db, "PRAGMA user_version=5");
   sqlite3_close(db);
   Database database(path, false);
   EXPECT_THROW(database.Open(), DatabaseError);
+  EXPECT_EQ(UserVersion(path), 5);
+}
+
+// A file of the schema before verified scores keeps every figure and gets the verified table:
+// its world records are nobody's until a line is replayed, whatever the figures say.
+TEST(DatabaseUpgrade, AFileWithoutVerifiedScoresGetsTheirTable) {
+  tptest::TempDir dir;
+  const std::string path = dir.File("scores.db");
+  Figures figures;
+  figures.classicScore = 9000;
+  figures.classicGames = 3;
+  {
+    Database database(path, false);
+    database.Open();
+    database.StoreFigures(MakeId(1), figures);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  Exec(db, "DROP TABLE verified; PRAGMA user_version=3");
+  sqlite3_close(db);
+
+  Database database(path, false);
+  database.Open();
   EXPECT_EQ(UserVersion(path), 4);
+  ASSERT_TRUE(database.Find(MakeId(1)));
+  EXPECT_EQ(database.Find(MakeId(1))->figures.classicScore, 9000);
+  EXPECT_EQ(database.GetWorldRecords().classic, 0);
+  EXPECT_EQ(database.StoreVerified(MakeId(1), {GameType::Clasico, 4000, 2, "TP1 line"}).classic,
+            4000);
+  EXPECT_EQ(database.Top(GameType::Clasico, 5).at(0).score, 9000);
+  EXPECT_EQ(database.TopVerified(GameType::Clasico, 5).at(0).score, 4000);
 }
 
 // Each score is written only when it rises, one statement per score: whichever rises, the
@@ -249,6 +279,8 @@ TEST(DatabaseBatch, SendsQueuedBehindALockMergeWithinOneCommit) {
   Database database(path, false);
   database.Open();
   database.ClaimName(MakeId(3), "Ana", 2, 1);  // a row with no scores yet
+  // The world records every answer carries are the verified scores', which sends never move.
+  database.StoreVerified(MakeId(5), {GameType::Divertido, 1234, 3, "TP1 line"});
 
   struct Send {
     int installation;
@@ -301,11 +333,10 @@ TEST(DatabaseBatch, SendsQueuedBehindALockMergeWithinOneCommit) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_EQ(answers.size(), sends.size()) << "each send answered once";
-  // The sends after the first were all in one commit: each answer counts all of them.
-  for (std::size_t i = 1; i < answers.size(); ++i) {
-    EXPECT_EQ(answers[i].classic, 900);
-    EXPECT_EQ(answers[i].fun, 200);
-    EXPECT_EQ(answers[i].extreme, 300);
+  for (const WorldRecords& answer : answers) {
+    EXPECT_EQ(answer.classic, 0);
+    EXPECT_EQ(answer.fun, 1234);
+    EXPECT_EQ(answer.extreme, 0);
   }
   for (int i = 0; i < 4; ++i) {
     std::optional<Installation> stored = database.Find(MakeId(i + 1));

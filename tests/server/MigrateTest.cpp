@@ -219,6 +219,11 @@ TEST_F(MigrateTest, AnOlderSchemaGivesStoredNamesTodaysKeysAndTheFirstHolderKeep
   auto again = MakeStore(db_, false, 1);
   EXPECT_EQ(again->ClaimName(MakeId(6), "Bi1l99", 2, 1), Store::ClaimResult::kTaken);
   EXPECT_EQ(again->Find(bill)->name, "bill99");
+  // The verified scores' table came with the upgrade, empty: no world record yet.
+  EXPECT_EQ(again->GetWorldRecords().fun, 0);
+  EXPECT_EQ(again->StoreVerified(bill, {GameType::Divertido, 5000, 2, "TP1 line"}).fun, 5000);
+  ASSERT_EQ(again->TopVerified(GameType::Divertido, 3).size(), 1u);
+  EXPECT_EQ(again->TopVerified(GameType::Divertido, 3)[0].name, "bill99");
 }
 
 TEST(RedactLocation, HidesPasswordsAndNothingElse) {

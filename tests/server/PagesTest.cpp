@@ -62,7 +62,7 @@ TEST(EscapeHtml, EscapesEveryMarkupCharacter) {
 
 TEST(RecordsPage, RanksTiesTogetherAndShowsADashForUnnamedPlayers) {
   Leaderboards boards;
-  boards[0] = {{"Ana", 5000}, {"", 4000}, {"Luis", 4000}, {"Eva", 1234567}};
+  boards[0] = {{"Ana", 5000, true}, {"", 4000, true}, {"Luis", 4000, true}, {"Eva", 1234567, true}};
   std::string page = RecordsPage(boards, Language::kEnglish);
   EXPECT_NE(page.find("<meta name=\"viewport\""), std::string::npos);
   EXPECT_NE(page.find("<html lang=\"en\">"), std::string::npos);

@@ -14,7 +14,9 @@
 #include <regex>
 #include <thread>
 
+#include "PartidaJugada.h"
 #include "PgCluster.h"
+#include "Service.h"
 #include "Store.h"
 #include "TestSupport.h"
 
@@ -93,7 +95,29 @@ TEST_P(StoreProcessTest, SpeaksTheGameProtocolOverHttp) {
   EXPECT_EQ(name->body, "pjok");
   auto records = client->Get(kGame + RecordsQuery(ana, {1500, 3, 4, 980, 2, 5, 20400}));
   ASSERT_TRUE(records);
-  EXPECT_EQ(records->body, "ok#1500#980#20400#0#");
+  EXPECT_EQ(records->body, "ok#0#0#0#0#") << "figures sent are no world record";
+  // A game's line, posted with the id in its body, is replayed into one.
+  const partida::Partida p = tptest::PartidaJugada(reglas::TipoJuego::Divertido, 42, 3);
+  auto line = client->Post("/juegos/trespicos/partida.php",
+                           protocolo::CuerpoPartida(ana, partida::Escribir(p)), "text/plain");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->status, 200);
+  EXPECT_EQ(line->body, "ok#0#" + std::to_string(p.puntos) + "#0#0#");
+  partida::Partida forged = p;
+  forged.puntos += 1;
+  auto refused =
+      client->Post("/juegos/trespicos/partida.php",
+                   protocolo::CuerpoPartida(ana, partida::Escribir(forged)), "text/plain");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
+  auto huge = client->Post("/juegos/trespicos/partida.php", std::string(kMaxLineBodyBytes + 1, 'a'),
+                           "text/plain");
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(huge->status, 400);
+  client = Connect(server.port());  // that refusal closed the connection
+  auto lineGet = client->Get("/juegos/trespicos/partida.php");
+  ASSERT_TRUE(lineGet);
+  EXPECT_EQ(lineGet->status, 405);
   auto bad = client->Get(kGame + RecordsQuery(ana, {-5}));
   ASSERT_TRUE(bad);
   EXPECT_EQ(bad->status, 400);
@@ -305,9 +329,6 @@ TEST_P(StoreProcessTest, ConcurrentSendsLoseNoFigure) {
           ++failures;
           continue;
         }
-        // The answer already counts this send.
-        int32_t classic = std::stoi(result->body.substr(3));
-        if (classic < counts[0]) ++failures;
         sent[t][id] = Max(sent[t].count(id) ? sent[t][id] : Counts{}, counts);
       }
     });
@@ -321,12 +342,9 @@ TEST_P(StoreProcessTest, ConcurrentSendsLoseNoFigure) {
       expected[id] = Max(expected.count(id) ? expected[id] : Counts{}, counts);
     }
   }
-  Counts world{};
-  for (const auto& [id, counts] : expected) world = Max(world, counts);
   auto answer = Connect(server.port())->Get(kGame + RecordsQuery(MakeId(12345), {}));
   ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->body, "ok#" + std::to_string(world[0]) + "#" + std::to_string(world[3]) + "#" +
-                              std::to_string(world[6]) + "#0#");
+  EXPECT_EQ(answer->body, "ok#0#0#0#0#") << "figures sent are no world record";
   EXPECT_TRUE(ExitedCleanly(server.Signal(SIGTERM)));
 
   ASSERT_EQ(expected.size(), kThreads + 1u);
@@ -372,11 +390,9 @@ TEST_P(StoreProcessTest, KilledMidLoadKeepsEveryAcknowledgedFigure) {
   ServerProcess restarted({"--db", db_});
   ASSERT_GT(restarted.port(), 0) << restarted.Stderr();
   auto client = Connect(restarted.port());
-  int32_t best = *std::max_element(acknowledged.begin(), acknowledged.end());
   auto answer = client->Get(kGame + RecordsQuery(MakeId(300), {}));
   ASSERT_TRUE(answer);
   ASSERT_EQ(answer->status, 200);
-  EXPECT_GE(std::stoi(answer->body.substr(3)), best);
   client.reset();
   EXPECT_TRUE(ExitedCleanly(restarted.Signal(SIGTERM)));
 

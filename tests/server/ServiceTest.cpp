@@ -1,9 +1,11 @@
 // The protocol and the pages, driven in-process against a real store of each kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Database.h"
+#include "PartidaJugada.h"
 #include "PgCluster.h"
 #include "Service.h"
 #include "TestSupport.h"
@@ -134,7 +136,7 @@ TEST_F(SqliteServiceTest, DatabaseRemovedWhileRunningWritesNothingUntilOneIsBack
     Database restored(db_, false);
     restored.Open();
   }
-  EXPECT_EQ(Game(RecordsQuery(kLuis, {300})).body, "ok#300#0#0#0#");
+  EXPECT_EQ(Game(RecordsQuery(kLuis, {300})).body, "ok#0#0#0#0#");
   EXPECT_EQ(service().Health().status, 200);
   service_.reset();
   database_.reset();
@@ -157,7 +159,7 @@ TEST_F(SqliteServiceTest, DatabaseReplacedWhileRunningIsNotWrittenBehindItsBack)
 
   // The send that finds the other file is refused; the next ones go to the file now there.
   EXPECT_EQ(Game(RecordsQuery(kAna, {150})).status, 503);
-  EXPECT_EQ(Game(RecordsQuery(kAna, {200})).body, "ok#200#0#0#0#");
+  EXPECT_EQ(Game(RecordsQuery(kAna, {200})).body, "ok#0#0#0#0#");
   service_.reset();
   database_.reset();
   Database reread(db_, false);
@@ -204,7 +206,8 @@ TEST_P(ServiceTest, OldGamesAreToldToUpdateAndNothingIsStored) {
   EXPECT_EQ(Game("ver=1&nno=0").body, "actualiza") << "even when it sends an older query";
   EXPECT_EQ(database().CountInstallations(), 0u);
   EXPECT_EQ(Game(NameQuery(kAna, "Ana", 3)).body, "pjok");
-  EXPECT_EQ(Game(RecordsQuery(kAna, {100}, 4)).body, "ok#100#0#0#0#");
+  EXPECT_EQ(Game(RecordsQuery(kAna, {100}, 4)).body, "ok#0#0#0#0#");
+  EXPECT_EQ(database().Find(kAna)->figures.classicScore, 100);
 }
 
 TEST_F(SqliteServiceTest, UnusableDatabaseGivesNoconexAndRecoversOnceFixed) {
@@ -227,8 +230,8 @@ TEST_P(ServiceTest, FiguresMergeAsTheMaximumWhateverTheOrder) {
   //                  crec cfas cpar frec ffas fpar erec epar ecom bann inte vide
   const Counts newer = {900, 7, 12, 300, 4, 6, 5000, 3, 9, 1, 2, 3};
   const Counts older = {800, 8, 11, 310, 3, 5, 4000, 4, 8, 0, 5, 2};
-  EXPECT_EQ(Game(RecordsQuery(kAna, newer, 2, "Spa")).body, "ok#900#300#5000#0#");
-  EXPECT_EQ(Game(RecordsQuery(kAna, older, 2, "Eng")).body, "ok#900#310#5000#0#");
+  EXPECT_EQ(Game(RecordsQuery(kAna, newer, 2, "Spa")).body, "ok#0#0#0#0#");
+  EXPECT_EQ(Game(RecordsQuery(kAna, older, 2, "Eng")).body, "ok#0#0#0#0#");
 
   std::optional<Installation> stored = database().Find(kAna);
   ASSERT_TRUE(stored);
@@ -289,17 +292,107 @@ TEST_P(ServiceTest, FiguresNoGameCanProduceAreRefused) {
     EXPECT_EQ(r.status, c.aceptado ? 200 : 400) << r.body;
     EXPECT_EQ(database().Find(id).has_value(), c.aceptado) << "refused sends store nothing";
   }
-  EXPECT_EQ(database().GetWorldRecords().classic, n(clasico1));
+  EXPECT_EQ(database().Find(MakeId(5000))->figures.classicScore, n(clasico1));
+  EXPECT_EQ(database().GetWorldRecords().classic, 0) << "a send of figures is no world record";
 }
 
-TEST_P(ServiceTest, WorldRecordsAreTheBestOfAnyInstallation) {
-  EXPECT_EQ(Game(RecordsQuery(kAna, {1500, 0, 0, 200, 0, 0, 20400})).body, "ok#1500#200#20400#0#");
-  EXPECT_EQ(Game(RecordsQuery(kLuis, {1000, 0, 0, 980})).body, "ok#1500#980#20400#0#");
-  EXPECT_EQ(Game(RecordsQuery(MakeId(3), {2147483647})).body, "ok#2147483647#980#20400#0#");
-  // A name registered later keeps the figures.
+// The figures' sends feed each installation's own row; the world records are the best verified
+// scores, which only a game's line replayed to its claim gives.
+TEST_P(ServiceTest, WorldRecordsAreTheBestVerifiedScores) {
+  EXPECT_EQ(Game(RecordsQuery(kAna, {1500, 1, 1, 200, 1, 1, 20400, 1})).body, "ok#0#0#0#0#");
+
+  const partida::Partida clasico = tptest::PartidaJugada(reglas::TipoJuego::Clasico, 41, 3);
+  const partida::Partida divertido = tptest::PartidaJugada(reglas::TipoJuego::Divertido, 42, 3);
+  const partida::Partida extremo = tptest::PartidaJugada(reglas::TipoJuego::Extremo, 43, 2);
+  ASSERT_GT(clasico.puntos, 0);
+  auto linea = [](const std::string& id, const partida::Partida& p) {
+    return protocolo::CuerpoPartida(id, partida::Escribir(p));
+  };
+  const std::string wr = [&] {
+    return "ok#" + std::to_string(clasico.puntos) + "#" + std::to_string(divertido.puntos) + "#";
+  }();
+  EXPECT_EQ(service().GameLine(linea(kLuis, clasico)).body,
+            "ok#" + std::to_string(clasico.puntos) + "#0#0#0#");
+  EXPECT_EQ(service().GameLine(linea(kAna, divertido)).body, wr + "0#0#");
+  EXPECT_EQ(service().GameLine(linea(kAna, extremo)).body,
+            wr + std::to_string(extremo.puntos) + "#0#");
+  // The answer to a figures' send carries them too, and a lower line changes nothing.
+  partida::Partida peor = tptest::PartidaJugada(reglas::TipoJuego::Clasico, 44, 1);
+  ASSERT_LT(peor.puntos, clasico.puntos);
+  EXPECT_EQ(service().GameLine(linea(MakeId(7), peor)).status, 200);
+  EXPECT_EQ(Game(RecordsQuery(kLuis, {900, 1, 1})).body,
+            wr + std::to_string(extremo.puntos) + "#0#");
+  EXPECT_EQ(database().GetWorldRecords().classic, clasico.puntos);
+  // The same installation's better line replaces its own.
+  partida::Partida mejor = tptest::PartidaJugada(reglas::TipoJuego::Divertido, 45, 5);
+  ASSERT_GT(mejor.puntos, divertido.puntos);
+  EXPECT_EQ(service().GameLine(linea(kAna, mejor)).status, 200);
+  const std::vector<LeaderboardRow> fun = database().TopVerified(GameType::Divertido, 5);
+  ASSERT_EQ(fun.size(), 1u);
+  EXPECT_EQ(fun[0].score, mejor.puntos);
+}
+
+// A line that is not the game it claims is refused with the protocol's 400 and keeps nothing.
+TEST_P(ServiceTest, GameLinesTheReplayDoesNotReachAreRefused) {
+  partida::Partida p = tptest::PartidaJugada(reglas::TipoJuego::Divertido, 46, 3);
+  partida::Partida mas = p;
+  mas.puntos += 1;
+  partida::Partida rapido = p;
+  rapido.eventos[3].ms = 2;
+  const std::string buena = partida::Escribir(p);
+  struct Caso {
+    const char* que;
+    std::string cuerpo;
+  };
+  const std::vector<Caso> casos{
+      {"a point more", protocolo::CuerpoPartida(kAna, partida::Escribir(mas))},
+      {"touches too fast", protocolo::CuerpoPartida(kAna, partida::Escribir(rapido))},
+      {"cut short", protocolo::CuerpoPartida(kAna, buena.substr(0, buena.size() - 6))},
+      {"no id", buena},
+      {"a made-up id", protocolo::CuerpoPartida("short", buena)},
+      {"two lines", protocolo::CuerpoPartida(kAna, buena + "\n" + buena)},
+      {"too long", protocolo::CuerpoPartida(kAna, buena + std::string(kMaxLineBodyBytes, '1'))},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const Response r = service().GameLine(c.cuerpo);
+    EXPECT_EQ(r.status, 400) << r.body;
+  }
+  EXPECT_TRUE(database().TopVerified(GameType::Divertido, 5).empty());
+  EXPECT_EQ(database().GetWorldRecords().fun, 0);
+  // The same refusal again and again is one line in the log.
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 20; ++i) service().GameLine(casos[0].cuerpo);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 0) << "logged at its first time already";
+  // Only a POST reaches it.
+  Request get;
+  get.path = "/juegos/trespicos/partida.php";
+  EXPECT_EQ(service().Handle(get).status, 405);
+  Request post = get;
+  post.post = true;
+  const std::string cuerpo = protocolo::CuerpoPartida(kAna, buena);
+  post.body = cuerpo;
+  EXPECT_EQ(service().Handle(post).status, 200);
+  EXPECT_EQ(database().GetWorldRecords().fun, p.puntos);
+}
+
+// The page ranks the verified scores and lists the others apart, marked.
+TEST_P(ServiceTest, RecordsPageMarksScoresNotVerified) {
+  EXPECT_EQ(Game(NameQuery(kAna, "Ana")).body, "pjok");
   EXPECT_EQ(Game(NameQuery(kLuis, "Luis")).body, "pjok");
-  EXPECT_EQ(database().Find(kLuis)->figures.funScore, 980);
-  EXPECT_EQ(database().GetWorldRecords().fun, 980);
+  const partida::Partida p = tptest::PartidaJugada(reglas::TipoJuego::Clasico, 41, 3);
+  ASSERT_EQ(service().GameLine(protocolo::CuerpoPartida(kAna, partida::Escribir(p))).status, 200);
+  ASSERT_EQ(Game(RecordsQuery(kLuis, {p.puntos + 5000, 4, 1})).status, 200);
+  const std::string page = Page("en");
+  const std::size_t ana = page.find(">Ana<");
+  const std::size_t marca = page.find("not verified");
+  const std::size_t luis = page.find(">Luis<");
+  ASSERT_NE(ana, std::string::npos) << page;
+  ASSERT_NE(marca, std::string::npos) << page;
+  ASSERT_NE(luis, std::string::npos) << page;
+  EXPECT_LT(ana, marca);
+  EXPECT_LT(marca, luis) << "the higher unverified score comes after the verified one";
 }
 
 // Every way a query can be wrong, each answered 400 with a one-line reason and nothing stored.

@@ -14,7 +14,9 @@
 #include <mutex>
 #include <thread>
 
+#include "PartidaJugada.h"
 #include "PgCluster.h"
+#include "Service.h"
 #include "Store.h"
 #include "TestSupport.h"
 
@@ -88,8 +90,7 @@ void Send(Load& load, const std::vector<int>& ports, int t, int rounds, int dyin
     const std::string& id = i % 2 == 0 ? own : shared;
     int32_t score = i % 2 == 0 ? i : static_cast<int32_t>((i * 7919 + t * 104729) % 1000003);
     auto result = client->Get(kGame + RecordsQuery(id, {score}));
-    bool ok = result && result->status == 200 && result->body.rfind("ok#", 0) == 0 &&
-              std::stoi(result->body.substr(3)) >= score;
+    bool ok = result && result->status == 200 && result->body.rfind("ok#", 0) == 0;
     if (ok) {
       load.Acknowledge(id, score);
     } else if (port != dyingPort) {
@@ -120,10 +121,15 @@ TEST_F(SharedStoreTest, FourServersLoseNoAcknowledgedFigureAndAgreeOnTheWorldRec
   EXPECT_EQ(load.failuresOnLiveServers, 0);
   CheckStored(db_, load);
 
-  int32_t best = 0;
-  for (const auto& [id, score] : load.acknowledged) best = std::max(best, score);
+  // A verified score through one server is every server's world record.
+  const partida::Partida p = tptest::PartidaJugada(reglas::TipoJuego::Clasico, 41, 3);
+  auto line = Connect(ports[1])->Post("/juegos/trespicos/partida.php",
+                                      protocolo::CuerpoPartida(MakeId(5), partida::Escribir(p)),
+                                      "text/plain");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->status, 200) << line->body;
   for (std::size_t i = 0; i < servers_.size(); ++i) {
-    EXPECT_EQ(WorldRecordsFrom(i), "ok#" + std::to_string(best) + "#0#0#0#") << "server " << i;
+    EXPECT_EQ(WorldRecordsFrom(i), "ok#" + std::to_string(p.puntos) + "#0#0#0#") << "server " << i;
   }
   std::string page = Connect(ports[0])->Get("/records/trespicos/")->body;
   for (std::size_t i = 1; i < servers_.size(); ++i) {

@@ -50,11 +50,9 @@ TEST_P(StoreBatchTest, SendsOfOneInstallationInOneBatchMergeAsOneByOne) {
           }
         });
   }
-  int32_t best = 0;
   for (int i = 0; i < kSends; ++i) {
-    best = std::max(best, (i * 7919) % 1000);
-    EXPECT_GE(answers[static_cast<std::size_t>(i)].get().classic, best)
-        << "send " << i << ": the answer misses a score written before it";
+    EXPECT_EQ(answers[static_cast<std::size_t>(i)].get().classic, 0)
+        << "send " << i << ": a send of figures is no world record";
   }
   Figures one = store->Find(MakeId(1))->figures;
   Figures two = store->Find(MakeId(2))->figures;
@@ -64,7 +62,7 @@ TEST_P(StoreBatchTest, SendsOfOneInstallationInOneBatchMergeAsOneByOne) {
   EXPECT_EQ(two.videos, kSends);
   EXPECT_EQ(one.language, "Eng") << "the last one sent";
   EXPECT_EQ(two.language, "Spa");
-  EXPECT_EQ(store->GetWorldRecords().classic, expected.classicScore);
+  EXPECT_EQ(store->GetWorldRecords().classic, 0);
 }
 
 // Rows copied from another store go in many to a statement; their text comes through whatever

@@ -34,6 +34,7 @@ struct Lanzamiento {
     perfil->DatosLoad(a.version, [](int n) { return eng::E().RandomRange(0, n); });
     cliente = std::make_unique<ClienteServidor>(*perfil, a.servidor, s.http, s.device);
     perfil->EnvioRecord = [c = cliente.get()] { c->EnvioRecord(); };
+    perfil->EnvioPartida = [c = cliente.get()](reglas::TipoJuego t) { c->EnvioPartida(t); };
     engine->RegisterScene("Inicio", [this, a] {
       auto* c = eng::E().CreateObject("Core")->AddComponent<Core>();
       c->Version = a.version;

@@ -51,6 +51,7 @@ void MotorNulo::Arrancar() {
   ajustes.Pruebas = true;
   servidor = std::make_unique<ClienteServidor>(*perfil, ajustes, nullptr, &device);
   perfil->EnvioRecord = [s = servidor.get()] { s->EnvioRecord(); };
+  perfil->EnvioPartida = [s = servidor.get()](reglas::TipoJuego t) { s->EnvioPartida(t); };
   engine->LoadAssets(TP_ASSET_DIR);
   engine->SetSortingLayers(CapasDeOrden());
 }

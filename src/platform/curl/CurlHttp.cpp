@@ -29,6 +29,9 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 struct EasyDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
+struct ListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
 
 }  // namespace
 
@@ -39,6 +42,16 @@ CurlHttp::CurlHttp() {
 }
 
 HttpResult CurlHttp::Get(const std::string& url, long connectTimeoutMs, long totalTimeoutMs) {
+  return Perform(url, nullptr, connectTimeoutMs, totalTimeoutMs);
+}
+
+HttpResult CurlHttp::Post(const std::string& url, const std::string& body, long connectTimeoutMs,
+                          long totalTimeoutMs) {
+  return Perform(url, &body, connectTimeoutMs, totalTimeoutMs);
+}
+
+HttpResult CurlHttp::Perform(const std::string& url, const std::string* post, long connectTimeoutMs,
+                             long totalTimeoutMs) {
   HttpResult result;
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) {
@@ -50,7 +63,15 @@ HttpResult CurlHttp::Get(const std::string& url, long connectTimeoutMs, long tot
   Sink sink{&result.body};
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  std::unique_ptr<curl_slist, ListDeleter> headers;
+  if (post) {
+    headers.reset(curl_slist_append(nullptr, "Content-Type: text/plain; charset=utf-8"));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, post->data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->size()));
+  } else {
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  }
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   // Signals for time-outs are process-wide and unsafe off the main thread.
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);

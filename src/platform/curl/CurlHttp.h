@@ -1,7 +1,8 @@
-// HTTP GET through libcurl: bounded waits, no redirects, a capped body.
+// HTTP GET and POST through libcurl: bounded waits, no redirects, a capped body.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/Http.h"
 
@@ -20,6 +21,13 @@ class CurlHttp final : public Http {
   // Only http and https URLs; a redirect is returned as it is (3xx, not ok).
   // Safe to call from several threads at once: each call has its own handle.
   HttpResult Get(const std::string& url, long connectTimeoutMs, long totalTimeoutMs) override;
+  HttpResult Post(const std::string& url, const std::string& body, long connectTimeoutMs,
+                  long totalTimeoutMs) override;
+
+ private:
+  // A GET, or a POST of `*post`.
+  static HttpResult Perform(const std::string& url, const std::string* post, long connectTimeoutMs,
+                            long totalTimeoutMs);
 };
 
 }  // namespace plat

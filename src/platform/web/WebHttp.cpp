@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace plat {
 
@@ -22,6 +23,28 @@ EM_JS(int, tp_http_get_sync, (const char* url, char** body), {
   try {
     xhr.open("GET", UTF8ToString(url), false);
     xhr.send(null);
+  } catch (e) {
+    HEAPU32[body >> 2] = 0;
+    return 0;
+  }
+  var texto = xhr.responseText || "";
+  var n = lengthBytesUTF8(texto) + 1;
+  var p = _malloc(n);
+  stringToUTF8(texto, p, n);
+  HEAPU32[body >> 2] = p;
+  return xhr.status;
+});
+// clang-format on
+
+// A synchronous POST of the page, as tp_http_get_sync answers.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
+EM_JS(int, tp_http_post_sync, (const char* url, const char* data, char** body), {
+  var xhr = new XMLHttpRequest();
+  try {
+    xhr.open("POST", UTF8ToString(url), false);
+    xhr.setRequestHeader("Content-Type", "text/plain; charset=utf-8");
+    xhr.send(UTF8ToString(data));
   } catch (e) {
     HEAPU32[body >> 2] = 0;
     return 0;
@@ -70,14 +93,23 @@ EM_JS(void, tp_http_termina, (const char* url), {
 
 using Done = std::function<void(const HttpResult&)>;
 
+// What a fetch under way holds: its answer's receiver, and a POST's body,
+// which the fetch reads from memory of ours until it ends.
+struct EnCurso {
+  Done done;
+  std::string body;
+  bool post = false;
+};
+
 void Finish(emscripten_fetch_t* f) {
-  std::unique_ptr<Done> done(static_cast<Done*>(f->userData));
+  std::unique_ptr<EnCurso> enCurso(static_cast<EnCurso*>(f->userData));
+  Done* done = &enCurso->done;
   HttpResult r;
   r.status = f->status;
   r.ok = f->status >= 200 && f->status < 300;
   if (f->data && f->numBytes > 0) r.body.assign(f->data, static_cast<size_t>(f->numBytes));
   if (!r.ok) r.error = f->status ? "HTTP status " + std::to_string(f->status) : "no answer";
-  tp_http_termina(f->url);
+  if (!enCurso->post) tp_http_termina(f->url);
   emscripten_fetch_close(f);
   --inFlight;
   // An exception of the caller's must not cross into the browser's event loop.
@@ -89,10 +121,17 @@ void Finish(emscripten_fetch_t* f) {
 
 }  // namespace
 
-HttpResult WebHttp::Get(const std::string& url, long, long) {
+HttpResult WebHttp::Get(const std::string& url, long, long) { return Sync(url, nullptr); }
+
+HttpResult WebHttp::Post(const std::string& url, const std::string& body, long, long) {
+  return Sync(url, &body);
+}
+
+HttpResult WebHttp::Sync(const std::string& url, const std::string* post) {
   HttpResult r;
   char* body = nullptr;
-  r.status = tp_http_get_sync(url.c_str(), &body);
+  r.status = post ? tp_http_post_sync(url.c_str(), post->c_str(), &body)
+                  : tp_http_get_sync(url.c_str(), &body);
   if (body) r.body = body;
   std::free(body);
   r.ok = r.status >= 200 && r.status < 300;
@@ -101,16 +140,34 @@ HttpResult WebHttp::Get(const std::string& url, long, long) {
 }
 
 void WebHttp::Start(const std::string& url, long, long totalTimeoutMs, Done done) {
+  Fetch(url, nullptr, totalTimeoutMs, std::move(done));
+}
+
+void WebHttp::StartPost(const std::string& url, const std::string& body, long, long totalTimeoutMs,
+                        Done done) {
+  Fetch(url, &body, totalTimeoutMs, std::move(done));
+}
+
+void WebHttp::Fetch(const std::string& url, const std::string* post, long totalTimeoutMs,
+                    Done done) {
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
-  std::strcpy(attr.requestMethod, "GET");
+  auto* enCurso = new EnCurso{std::move(done), post ? *post : std::string(), post != nullptr};
+  std::strcpy(attr.requestMethod, post ? "POST" : "GET");
+  static const char* const kCabeceras[] = {"Content-Type", "text/plain; charset=utf-8", nullptr};
+  if (post) {
+    attr.requestHeaders = kCabeceras;
+    attr.requestData = enCurso->body.data();
+    attr.requestDataSize = enCurso->body.size();
+  }
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
   attr.timeoutMSecs = static_cast<unsigned long>(totalTimeoutMs > 0 ? totalTimeoutMs : 0);
-  attr.userData = new Done(std::move(done));
+  attr.userData = enCurso;
   attr.onsuccess = Finish;
   attr.onerror = Finish;
   ++inFlight;
-  tp_http_empieza(url.c_str());
+  // Only GETs go again as the page is left; a game's line waits for its next best game.
+  if (!post) tp_http_empieza(url.c_str());
   emscripten_fetch(&attr, url.c_str());
 }
 

@@ -16,8 +16,17 @@ class WebHttp final : public Http {
   bool Asynchronous() const override { return true; }
   void Start(const std::string& url, long connectTimeoutMs, long totalTimeoutMs,
              std::function<void(const HttpResult&)> done) override;
+  HttpResult Post(const std::string& url, const std::string& body, long connectTimeoutMs,
+                  long totalTimeoutMs) override;
+  void StartPost(const std::string& url, const std::string& body, long connectTimeoutMs,
+                 long totalTimeoutMs, std::function<void(const HttpResult&)> done) override;
   // Requests started and not yet answered.
   static int InFlight();
+
+ private:
+  static HttpResult Sync(const std::string& url, const std::string* post);
+  static void Fetch(const std::string& url, const std::string* post, long totalTimeoutMs,
+                    std::function<void(const HttpResult&)> done);
 };
 
 }  // namespace plat
