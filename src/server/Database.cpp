@@ -902,4 +902,34 @@ void Database::Import(const std::vector<StoredInstallation>& rows) {
   });
 }
 
+void Database::ForEachVerified(const std::function<void(const StoredVerified&)>& visit) {
+  WithReader([&](Connection& connection) {
+    Statement all(connection, "SELECT id, game, score, stage, line FROM verified ORDER BY rowid");
+    StoredVerified row;
+    while (all.Step()) {
+      const auto type = reglas::TipoDeEntero(all.Int(1));
+      if (!type) continue;  // a game type this server does not know
+      row.id = all.Text(0);
+      row.verified = {*type, all.Int(2), all.Int(3), all.Text(4)};
+      visit(row);
+    }
+    return 0;
+  });
+}
+
+void Database::ImportVerified(const std::vector<StoredVerified>& rows) {
+  WithWriter([&](Connection& connection) {
+    Transaction transaction(connection);
+    Statement write(connection, kStoreVerified);
+    for (const StoredVerified& row : rows) {
+      write.Bind(1, row.id).Bind(2, reglas::Entero(row.verified.type));
+      write.Bind(3, row.verified.score).Bind(4, row.verified.stage).Bind(5, row.verified.line);
+      write.Run();
+      write.Reset();
+    }
+    transaction.Commit();
+    return 0;
+  });
+}
+
 }  // namespace tpserver

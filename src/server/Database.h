@@ -63,6 +63,8 @@ class Database : public Store {
   void Ping() override;
   void ForEachInstallation(const std::function<void(const StoredInstallation&)>& visit) override;
   void Import(const std::vector<StoredInstallation>& rows) override;
+  void ForEachVerified(const std::function<void(const StoredVerified&)>& visit) override;
+  void ImportVerified(const std::vector<StoredVerified>& rows) override;
 
  private:
   std::unique_ptr<Connection> OpenConnection(bool setUp);

@@ -113,6 +113,7 @@ enum Statement {
   kCount,
   kPing,
   kAll,
+  kAllVerified,
   kStatementCount
 };
 
@@ -168,6 +169,7 @@ constexpr StatementText kStatements[kStatementCount] = {
      "classic_stage, classic_games, fun_score, fun_stage, fun_games, extreme_score, "
      "extreme_games, extreme_combo, banner_opens, interstitials, videos, language "
      "FROM installation ORDER BY seq"},
+    {"all_verified", "SELECT id, game, score, stage, line FROM verified ORDER BY seq"},
 };
 
 #undef TP_FIGURE_BATCH
@@ -777,6 +779,29 @@ void PgStore::Import(const std::vector<StoredInstallation>& rows) {
     if (!row.name.empty()) {
       connection->Run(kImportName, {row.id, row.name, row.keys.folded, row.keys.shape});
     }
+  }
+  connection->Exec("COMMIT");  // a throw above closes the connection, which rolls back
+}
+
+void PgStore::ForEachVerified(const std::function<void(const StoredVerified&)>& visit) {
+  std::unique_ptr<PgConnection> connection = Connect();
+  StoredVerified row;
+  connection->Stream(kAllVerified, [&](const PGresult* result) {
+    const auto type = reglas::TipoDeEntero(Int(result, 0, 1));
+    if (!type) return;  // a game type this server does not know
+    row.id = Text(result, 0, 0);
+    row.verified = {*type, Int(result, 0, 2), Int(result, 0, 3), Text(result, 0, 4)};
+    visit(row);
+  });
+}
+
+void PgStore::ImportVerified(const std::vector<StoredVerified>& rows) {
+  std::unique_ptr<PgConnection> connection = Connect();
+  connection->Exec("BEGIN");
+  for (const StoredVerified& row : rows) {
+    connection->Run(kStoreVerified, {row.id, std::to_string(reglas::Entero(row.verified.type)),
+                                     std::to_string(row.verified.score),
+                                     std::to_string(row.verified.stage), row.verified.line});
   }
   connection->Exec("COMMIT");  // a throw above closes the connection, which rolls back
 }

@@ -49,6 +49,8 @@ class PgStore : public Store {
   void Ping() override;
   void ForEachInstallation(const std::function<void(const StoredInstallation&)>& visit) override;
   void Import(const std::vector<StoredInstallation>& rows) override;
+  void ForEachVerified(const std::function<void(const StoredVerified&)>& visit) override;
+  void ImportVerified(const std::vector<StoredVerified>& rows) override;
 
  private:
   // Called on a writer thread with its connection, or at once with the error to answer when

@@ -136,20 +136,33 @@ std::vector<NameKeys> RekeyStoredNames(const std::vector<std::string>& names) {
   return keys;
 }
 
-std::size_t CopyStore(Store& from, Store& to) {
+namespace {
+// Hands `visit`'s rows to `import` a thousand at a time; returns how many.
+template <class Row, class ForEach, class Import>
+std::size_t CopyInBatches(ForEach forEach, Import import) {
   constexpr std::size_t kBatch = 1000;
-  std::vector<StoredInstallation> batch;
+  std::vector<Row> batch;
   std::size_t copied = 0;
-  from.ForEachInstallation([&](const StoredInstallation& row) {
+  forEach([&](const Row& row) {
     batch.push_back(row);
     if (batch.size() == kBatch) {
-      to.Import(batch);
+      import(batch);
       copied += batch.size();
       batch.clear();
     }
   });
-  to.Import(batch);
+  import(batch);
   return copied + batch.size();
+}
+}  // namespace
+
+std::size_t CopyStore(Store& from, Store& to) {
+  const std::size_t installations =
+      CopyInBatches<StoredInstallation>([&](const auto& visit) { from.ForEachInstallation(visit); },
+                                        [&](const auto& rows) { to.Import(rows); });
+  CopyInBatches<StoredVerified>([&](const auto& visit) { from.ForEachVerified(visit); },
+                                [&](const auto& rows) { to.ImportVerified(rows); });
+  return installations;
 }
 
 }  // namespace tpserver

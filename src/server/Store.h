@@ -100,6 +100,12 @@ struct StoredInstallation {
   Figures figures;
 };
 
+// One verified score as stored, for the same copy.
+struct StoredVerified {
+  std::string id;
+  VerifiedScore verified;
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -159,6 +165,9 @@ class Store {
   // free or already this installation's), all in one transaction: importing twice changes
   // nothing the second time.
   virtual void Import(const std::vector<StoredInstallation>& rows) = 0;
+  // The same for the verified scores: every one, and merged in keeping the higher.
+  virtual void ForEachVerified(const std::function<void(const StoredVerified&)>& visit) = 0;
+  virtual void ImportVerified(const std::vector<StoredVerified>& rows) = 0;
 
   // Sends that may wait for the database at once; past that a send is refused at once (the
   // game sends again after its next game), so a database that stopped answering does not
@@ -204,8 +213,8 @@ std::string RedactLocation(std::string_view location);
 // KeysInOrder, and one log line saying how many lost their hold on a look.
 std::vector<NameKeys> RekeyStoredNames(const std::vector<std::string>& names);
 
-// Merges every row of `from` into `to`, a thousand rows to a transaction; returns how many.
-// Running it again changes nothing.
+// Merges every row of `from` into `to`, installations and then verified scores, a thousand
+// rows to a transaction; returns how many installations. Running it again changes nothing.
 std::size_t CopyStore(Store& from, Store& to);
 
 }  // namespace tpserver

@@ -21,6 +21,12 @@ std::vector<StoredInstallation> Everything(Store& store) {
   return rows;
 }
 
+std::vector<StoredVerified> AllVerified(Store& store) {
+  std::vector<StoredVerified> rows;
+  store.ForEachVerified([&](const StoredVerified& row) { rows.push_back(row); });
+  return rows;
+}
+
 Figures Classic(int32_t score, int32_t games = 1) {
   Figures figures;
   figures.version = 2;
@@ -57,6 +63,9 @@ TEST_F(MigrateTest, CopiesEveryInstallationNameAndFigureAndIsSafeToRunTwice) {
     all.videos = 5;
     old.StoreFigures(MakeId(4), all);
     old.StoreFigures(MakeId(5), Classic(70, 9));
+    old.StoreVerified(MakeId(1), {GameType::Clasico, 500, 3, "line of Ana"});
+    old.StoreVerified(MakeId(4), {GameType::Divertido, 20, 1, "line of 4"});
+    old.StoreVerified(MakeId(5), {GameType::Clasico, 70, 2, "older line of 5"});
   }
   {
     // Already on the new store: one installation further ahead, and another player who took
@@ -65,6 +74,7 @@ TEST_F(MigrateTest, CopiesEveryInstallationNameAndFigureAndIsSafeToRunTwice) {
     target->StoreFigures(MakeId(5), Classic(80, 2));
     target->StoreFigures(MakeId(4), Classic(1));  // behind: takes the file's figures
     ASSERT_EQ(target->ClaimName(MakeId(6), "LUIS", 2, 1), Store::ClaimResult::kAccepted);
+    target->StoreVerified(MakeId(5), {GameType::Clasico, 80, 3, "newer line of 5"});
   }
 
   ASSERT_EQ(Migrate(), 0);
@@ -91,6 +101,19 @@ TEST_F(MigrateTest, CopiesEveryInstallationNameAndFigureAndIsSafeToRunTwice) {
   ASSERT_EQ(top.size(), 2u);
   EXPECT_EQ(top[0].name, "Ana") << "ties keep the order of arrival";
   EXPECT_EQ(top[1].name, "");
+  // The verified scores come along, each kept only where it is higher.
+  const WorldRecords world = target->GetWorldRecords();
+  EXPECT_EQ(world.classic, 500);
+  EXPECT_EQ(world.fun, 20);
+  const std::vector<StoredVerified> verified = AllVerified(*target);
+  ASSERT_EQ(verified.size(), 3u);
+  for (const StoredVerified& row : verified) {
+    if (row.id == MakeId(5)) {
+      EXPECT_EQ(row.verified.line, "newer line of 5");
+    } else if (row.id == MakeId(1)) {
+      EXPECT_EQ(row.verified.line, "line of Ana");
+    }
+  }
 
   std::vector<StoredInstallation> once = Everything(*target);
   ASSERT_EQ(Migrate(), 0);
@@ -103,6 +126,7 @@ TEST_F(MigrateTest, CopiesEveryInstallationNameAndFigureAndIsSafeToRunTwice) {
     EXPECT_EQ(once[i].keys.shape, twice[i].keys.shape) << once[i].id;
     EXPECT_EQ(once[i].figures, twice[i].figures) << once[i].id;
   }
+  EXPECT_EQ(AllVerified(*target).size(), 3u) << "copying again adds no verified score";
 }
 
 TEST_F(MigrateTest, AnUnreachableTargetFailsAndSaysSo) {
@@ -124,7 +148,9 @@ TEST(CopyStore, IntoAFileRaisesWhatIsBehindAndKeepsWhatIsAhead) {
   ahead.funScore = 5;
   from.StoreFigures(MakeId(1), ahead);
   to.StoreFigures(MakeId(1), Classic(10, 4));
+  from.StoreVerified(MakeId(1), {GameType::Clasico, 90, 2, "line"});
   EXPECT_EQ(CopyStore(from, to), 1u);
+  EXPECT_EQ(to.GetWorldRecords().classic, 90);
   Figures merged = to.Find(MakeId(1))->figures;
   EXPECT_EQ(merged.classicScore, 90);
   EXPECT_EQ(merged.funScore, 5);
