@@ -2,7 +2,7 @@
 """The score server under the traffic of a population of players (population.lua), at several
 sizes of population, beside nginx serving a static body of the same length, in one run:
 
-    bench/server/population.py NEW_SERVER PREFILL [--old OLD_SERVER] [--sizes 1000,100000]
+    bench/server/population.py NEW_SERVER PREFILL [--old [NAME=]OLD_SERVER]... [--sizes 1000,100000]
 
 For each size the population is stored once by PREFILL (trespicos-bench-prefill, through the
 store), copied for each SQLite server, and stored once more in a PostgreSQL database shared by
@@ -294,17 +294,19 @@ class Bench:
         template = os.path.join(self.work, f"{tag}.db")
         took = self.prefill(template, size)
         print(f"\n=== {size} installations (SQLite prefill {took:.1f} s) ===", flush=True)
-        builds = [("new", self.args.server)] + ([("old", self.args.old)] if self.args.old else [])
+        builds = [("new", self.args.server)] + self.olds
         setups = []  # (label, port, groups, pg database)
         for build, binary in builds:
             db = os.path.join(self.work, f"{tag}-{build}.db")
-            downgrade = None
-            if build == "new":
-                shutil.copy(template, db)
-            else:
-                # The earlier build's users have files of its own pages (4 KiB).
+            shutil.copy(template, db)
+
+            def downgrade(db=db):
+                # A build of the schema before 1 KiB pages: its users' files have 4 KiB ones.
+                for suffix in ("", "-wal", "-shm"):
+                    if os.path.exists(db + suffix):
+                        os.remove(db + suffix)
                 self.prefill(db, size, 4096)
-                downgrade = lambda db=db: sqlite_downgrade(db)
+                sqlite_downgrade(db)
             proc, port = self.start_server(f"{tag}-sqlite-{build}", binary, db,
                                            downgrade=downgrade)
             setups.append((f"sqlite {build}, direct", port, {"server": [proc.pid]}, None))
@@ -413,8 +415,8 @@ class Bench:
             broken = sum(bad(r) for r in rows)
             return ("met" if met else "missed") + (f", {broken} non-2xx: not valid" if broken else "")
 
-        print("\ngoals (each build in the same run; new/old is the ratio of the two)")
-        for build in ("new", "old"):
+        print("\ngoals (each build in the same run)")
+        for build in ["new"] + [name for name, _ in self.olds]:
             label = f"sqlite {build}, direct"
             if label not in results[sizes[0]]:
                 continue
@@ -440,13 +442,13 @@ class Bench:
                       f"{w4 / w2:.2f}x two (goal 1: {verdict(w4 / w2, 1.0, [two, four])}), "
                       f"one server {w1 / sq:.2f} of SQLite behind nginx "
                       f"(goal 0.5: {verdict(w1 / sq, 0.5, [one, sqlite])})")
-        if any("sqlite old, direct" in rows for rows in results.values()):
-            print("\nnew / old, requests/s (p99 new / p99 old)")
+        for name, _ in self.olds:
+            print(f"\nnew / {name}, requests/s (p99 new / p99 {name})")
             for size, rows in results.items():
                 for label in rows:
                     if " new" not in label:
                         continue
-                    older = rows.get(label.replace(" new", " old"))
+                    older = rows.get(label.replace(" new", f" {name}"))
                     if older:
                         print(f"  {size:>8} {label.replace(' new', ''):<28} "
                               f"{med(rows[label], 'rps') / med(older, 'rps'):6.2f}  "
@@ -460,7 +462,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("server")
     parser.add_argument("prefill")
-    parser.add_argument("--old", help="an earlier build of trespicos-server, measured beside")
+    parser.add_argument("--old", action="append", default=[],
+                        help="[NAME=]PATH: an earlier build of trespicos-server, measured beside "
+                             "(named old unless told); may be given more than once")
     parser.add_argument("--sizes", default=os.environ.get("TP_BENCH_SIZES", "1000,100000,1000000"))
     parser.add_argument("--pg-sizes", default=os.environ.get("TP_BENCH_PG_SIZES", "100000"),
                         help="sizes with the PostgreSQL setups ('' for none)")
@@ -483,6 +487,7 @@ def main():
         if not shutil.which(tool):
             sys.exit(f"population.py: {tool} not found")
     bench = Bench(args)
+    bench.olds = [tuple(o.split("=", 1)) if "=" in o else ("old", o) for o in args.old]
     try:
         bench.run()
     finally:

@@ -131,8 +131,11 @@ constexpr int kSchemaVersion = 3;
 // frame in it has been copied, which under an unbroken stream of sends never happens between two
 // commits. So past kWalBoundPages the writer copies the last few frames itself after a commit, when
 // the background thread has already copied all but kTailPages of them: a short wait once per
-// bound's worth of sends, instead of copying the whole log inline. kHardBoundPages caps the log
-// should the background thread fall behind for good (a disk slower than the sends).
+// bound's worth of sends, instead of copying the whole log inline. When every send changes a page
+// of its own (a large population), copying costs about as much as logging and the thread would
+// never get that close, so past the bound the writer pauses kCatchUpPause after each batch while
+// it is further behind. kHardBoundPages caps the log should the background thread fall behind for
+// good (a disk slower than the sends).
 constexpr int kCheckpointPages = 1000;
 constexpr int kWalBoundPages = 32768;
 constexpr int kTailPages = 512;
