@@ -137,7 +137,7 @@ constexpr int kSchemaVersion = 3;
 // it is further behind. kHardBoundPages caps the log should the background thread fall behind for
 // good (a disk slower than the sends).
 constexpr int kCheckpointPages = 1000;
-constexpr int kWalBoundPages = 32768;
+constexpr int kWalBoundPages = 65536;
 constexpr int kTailPages = 512;
 constexpr int kHardBoundPages = 131072;
 constexpr auto kCatchUpPause = std::chrono::microseconds(1000);
