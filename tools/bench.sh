@@ -39,7 +39,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 if [[ $server_only -eq 0 ]]; then
-  cmake --build "$build" -j8 --target trespicos trespicos-bench-render tp_assets >/dev/null
+  cmake --build "$build" -j6 --target trespicos trespicos-bench-render tp_assets >/dev/null
   python3 "$here/bench/bench.py" --repo "$repo" --new-build "$build" "$@"
 fi
 [[ " $* " == *" --only "* ]] && exit 0
@@ -52,7 +52,7 @@ trap 'git -C "$repo" worktree remove --force "$old_tree"' EXIT
 cmake -S "$old_tree/src/server" -B "$old_tree/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$old_tree/build" -j6 --target trespicos-server >/dev/null
 old_server=$old_tree/build/trespicos-server
-cmake --build "$build" -j8 --target trespicos-server trespicos-bench-prefill >/dev/null
+cmake --build "$build" -j6 --target trespicos-server trespicos-bench-prefill >/dev/null
 new_server=$build/src/server/trespicos-server
 
 echo
@@ -68,4 +68,4 @@ fi
 echo
 echo "score server, a population of players, new and $server_old:"
 python3 "$repo/bench/server/population.py" "$new_server" "$build/src/server/trespicos-bench-prefill" \
-  --old "$old_server" --sizes "$server_sizes"
+  --old "$server_old=$old_server" --sizes "$server_sizes"

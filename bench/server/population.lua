@@ -90,11 +90,15 @@ request = function()
   f.vide = f.vide + math.floor(t / 5)
   local luck = math.random()
   local key = step < 3 and "crec" or (step < 5 and "frec" or "erec")
+  -- Better scores and stages rise slowly enough to stay within what the rules allow for an
+  -- hour of sends (the server refuses the rest): the score by 1 every 1024 of t (which rises
+  -- 600 a second), above the best sent before but for sends of one installation moments apart; a
+  -- stage (or the extreme combo, at most 750) by 1 every 8192.
   if luck < 0.05 then
-    f[key] = f[key] + t  -- a better score than any sent before
+    f[key] = f[key] + 1 + math.floor(t / 1024)
   elseif luck < 0.07 then
     local stage = step < 3 and "cfas" or (step < 5 and "ffas" or "ecom")
-    f[stage] = f[stage] + 1 + math.floor(t / 100)
+    f[stage] = f[stage] + 1 + math.floor(t / 8192)
   end
   return wrk.format("GET", query(n, f))
 end

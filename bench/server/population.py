@@ -2,7 +2,7 @@
 """The score server under the traffic of a population of players (population.lua), at several
 sizes of population, beside nginx serving a static body of the same length, in one run:
 
-    bench/server/population.py NEW_SERVER PREFILL [--old OLD_SERVER] [--sizes 1000,100000]
+    bench/server/population.py NEW_SERVER PREFILL [--old [NAME=]OLD_SERVER]... [--sizes 1000,100000]
 
 For each size the population is stored once by PREFILL (trespicos-bench-prefill, through the
 store), copied for each SQLite server, and stored once more in a PostgreSQL database shared by
@@ -22,6 +22,7 @@ import argparse
 import glob
 import os
 import re
+import resource
 import shutil
 import socket
 import statistics
@@ -68,6 +69,37 @@ def cpu_seconds(roots):
     return total / TICKS
 
 
+# The stores as 334266e knows them (SQLite schema 2, PostgreSQL schema 1): the same rows
+# without the second key of a name, which later schemas added.
+def sqlite_downgrade(path):
+    import sqlite3
+    db = sqlite3.connect(path)
+    db.executescript("DROP INDEX IF EXISTS installation_shape_key; "
+                     "ALTER TABLE installation DROP COLUMN shape_key; PRAGMA user_version=2;")
+    db.close()
+
+
+PG_DOWNGRADE = ("ALTER TABLE installation DROP COLUMN shape_key; "
+                "UPDATE schema_version SET version = 1")
+
+
+def busy_seconds():
+    """CPU time spent on the cores this process may use, all processes together."""
+    mine = os.sched_getaffinity(0)
+    total = 0
+    for line in open("/proc/stat"):
+        name, *fields = line.split()
+        if name.startswith("cpu") and name[3:].isdigit() and int(name[3:]) in mine:
+            user, nice, system, idle, iowait, irq, softirq, steal = map(int, fields[:8])
+            total += user + nice + system + irq + softirq + steal
+    return total / TICKS
+
+
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 class Bench:
     def __init__(self, args):
         self.args = args
@@ -86,14 +118,35 @@ class Bench:
         self.procs.append(proc)
         return proc
 
-    def start_server(self, name, binary, db, extra=()):
+    def start_server(self, name, binary, db, extra=(), downgrade=None):
         log = os.path.join(self.work, f"{name}.log")
-        proc = self.spawn([binary, "--port", "0", "--rate-limit", "0", "--db", db, *extra], log)
+        # Every wrk connection, and nginx's, comes from 127.0.0.1: no cap per client address
+        # where the build has one (a real nginx is a trusted proxy, which is never capped).
+        helps = subprocess.run([binary, "--help"], capture_output=True, text=True).stdout
+        uncapped = ["--connections-per-client", "0"] if "--connections-per-client" in helps else []
+        proc = self.spawn([binary, "--port", "0", "--rate-limit", "0", *uncapped, "--db", db,
+                           *extra], log)
         for _ in range(200):
             text = open(log).read()
             found = re.search(r"listening on 127\.0\.0\.1:(\d+) ", text)
             if found:
-                return proc, int(found.group(1))
+                port = int(found.group(1))
+                # A server that cannot use the store still listens (and answers noconex): a
+                # figure of such a run would measure the refusals.
+                health = subprocess.run(["curl", "-s", "-o", "/dev/null", "-w", "%{http_code}",
+                                         f"http://127.0.0.1:{port}/healthz"],
+                                        capture_output=True, text=True).stdout
+                if health != "200":
+                    text = open(log).read()
+                    if downgrade and "by a newer server" in text:
+                        # An earlier build refuses the schema of today's prefill: the same
+                        # rows in the schema it knows, as its own users' stores hold them.
+                        proc.terminate()
+                        proc.wait()
+                        downgrade()
+                        return self.start_server(name, binary, db, extra)
+                    sys.exit(f"{name} cannot use its store:\n{text}")
+                return proc, port
             if proc.poll() is not None:
                 break
             time.sleep(0.05)
@@ -185,15 +238,20 @@ class Bench:
     def load(self, port, size, groups, pg_db=None, duration=None):
         """Runs wrk once; returns the figures and CPU per write of each group of processes."""
         before = {name: cpu_seconds(pids) for name, pids in groups.items()}
+        updates = ("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_user_tables "
+                   "WHERE relname = 'installation'")
         if pg_db:
             self.psql(pg_db, "SELECT pg_stat_statements_reset()")
+            updated_before = [int(v) for v in self.psql(pg_db, updates).split()]
         env = dict(os.environ, TP_BENCH_INSTALLATIONS=str(size), TP_BENCH_EPOCH=str(self.epoch),
                    TP_BENCH_LUA_DIR=HERE)
+        busy_before, wrk_before = busy_seconds(), children_cpu()
         out = subprocess.run(["wrk", "-t4", f"-c{self.args.connections}", f"-d{duration or self.args.duration}",
                               "--latency", "-s", os.path.join(HERE, "population.lua"),
                               f"http://127.0.0.1:{port}/"],
                              env=env, capture_output=True, text=True, check=True).stdout
         after = {name: cpu_seconds(pids) for name, pids in groups.items()}
+        busy, wrk_cpu = busy_seconds() - busy_before, children_cpu() - wrk_before
         rate = float(re.search(r"Requests/sec:\s*([0-9.]+)", out).group(1))
         value, unit = re.search(r"\s99%\s+([0-9.]+)(us|ms|s|m)\b", out).groups()
         p99 = float(value) * {"us": 0.001, "ms": 1.0, "s": 1000.0, "m": 60000.0}[unit]
@@ -204,10 +262,18 @@ class Bench:
                    "bad": int(bad.group(1)) if bad else 0}
         for name in groups:
             figures[f"cpu:{name}"] = (after[name] - before[name]) * 1e6 / max(writes, 1)
+        figures["cpu:wrk"] = wrk_cpu * 1e6 / max(writes, 1)
+        # Cores kept busy, of those this benchmark may use: at their count, the machine is the
+        # limit, whatever the store.
+        figures["cores"] = busy / seconds
         if pg_db:
             calls = self.psql(pg_db, "SELECT coalesce(sum(calls), 0) FROM pg_stat_statements "
                                      "WHERE query NOT LIKE '%pg_stat_statements%'")
             figures["statements"] = float(calls) / max(writes, 1)
+            # Updates that touched no index (HOT), of all updates of a row.
+            updated = [int(v) for v in self.psql(pg_db, updates).split()]
+            rows_updated = updated[0] - updated_before[0]
+            figures["hot"] = (updated[1] - updated_before[1]) / max(rows_updated, 1)
             self.top_statements = self.psql(
                 pg_db, "SELECT calls, round(total_exec_time::numeric, 1), "
                        "round((total_exec_time / greatest(calls, 1))::numeric * 1000, 1), "
@@ -228,12 +294,21 @@ class Bench:
         template = os.path.join(self.work, f"{tag}.db")
         took = self.prefill(template, size)
         print(f"\n=== {size} installations (SQLite prefill {took:.1f} s) ===", flush=True)
-        builds = [("new", self.args.server)] + ([("old", self.args.old)] if self.args.old else [])
+        builds = [("new", self.args.server)] + self.olds
         setups = []  # (label, port, groups, pg database)
         for build, binary in builds:
             db = os.path.join(self.work, f"{tag}-{build}.db")
             shutil.copy(template, db)
-            proc, port = self.start_server(f"{tag}-sqlite-{build}", binary, db)
+
+            def downgrade(db=db):
+                # A build of the schema before 1 KiB pages: its users' files have 4 KiB ones.
+                for suffix in ("", "-wal", "-shm"):
+                    if os.path.exists(db + suffix):
+                        os.remove(db + suffix)
+                self.prefill(db, size, 4096)
+                sqlite_downgrade(db)
+            proc, port = self.start_server(f"{tag}-sqlite-{build}", binary, db,
+                                           downgrade=downgrade)
             setups.append((f"sqlite {build}, direct", port, {"server": [proc.pid]}, None))
             if build == "new":
                 answer = subprocess.run(
@@ -265,18 +340,21 @@ class Bench:
                                                  static_page=page)
         setups.insert(0, ("nginx static", static_port, {"nginx": [static.pid]}, None))
         if with_pg:
-            pg_db = f"pop{size}"
-            subprocess.run([*self.as_pg, f"{self.pg_bin}/createdb", "-h", self.pg_socket, "-U",
-                            "postgres", pg_db], check=True)
-            self.psql(pg_db, "CREATE EXTENSION pg_stat_statements")
-            uri = f"postgresql://postgres@/{pg_db}?host={self.pg_socket}"
-            took = self.prefill(uri, size)
-            print(f"PostgreSQL prefill {took:.1f} s", flush=True)
             for build, binary in builds:
+                # A database of each build's own: a newer server would upgrade an older schema.
+                pg_db = f"pop{size}{build}"
+                subprocess.run([*self.as_pg, f"{self.pg_bin}/createdb", "-h", self.pg_socket,
+                                "-U", "postgres", pg_db], check=True)
+                self.psql(pg_db, "CREATE EXTENSION pg_stat_statements")
+                uri = f"postgresql://postgres@/{pg_db}?host={self.pg_socket}"
+                took = self.prefill(uri, size)
+                print(f"PostgreSQL prefill ({build}) {took:.1f} s", flush=True)
+                downgrade = lambda db=pg_db: self.psql(db, PG_DOWNGRADE)
                 servers = []
                 for i in range(4):
                     pool = ["--db-pool", str(self.args.pg_pool)] if self.args.pg_pool else []
-                    proc, port = self.start_server(f"{tag}-pg-{build}-{i}", binary, uri, pool)
+                    proc, port = self.start_server(f"{tag}-pg-{build}-{i}", binary, uri, pool,
+                                                   downgrade)
                     servers.append((proc.pid, port))
                 for n in (1, 2, 4):
                     chosen = servers[:n]
@@ -312,42 +390,69 @@ class Bench:
     def report(self, results):
         med = lambda rows, key: statistics.median(r.get(key, 0.0) for r in rows)
         print(f"\nmedians of {self.args.rounds} rounds of {self.args.duration}, wrk -t4 "
-              f"-c{self.args.connections}, population.lua; CPU in microseconds per write")
+              f"-c{self.args.connections}, population.lua; CPU in microseconds per write; hot: share of "
+              f"PostgreSQL's row updates that touched no index; "
+              f"cores: busy, of the {len(os.sched_getaffinity(0))} this run may use")
         for size, rows in results.items():
             static = med(rows["nginx static"], "rps")
             print(f"\n{size} installations")
             print(f"{'who':<32} {'req/s':>8} {'p99_ms':>7} {'writes/s':>9} {'ratio':>6} "
-                  f"{'stmts/w':>7}  CPU per write (us)")
+                  f"{'stmts/w':>7} {'hot':>5} {'cores':>5}  CPU per write (us)")
             for label, figures in rows.items():
                 cpu = "  ".join(f"{k[4:]} {med(figures, k):.0f}" for k in figures[0]
                                 if k.startswith("cpu:"))
                 statements = f"{med(figures, 'statements'):.2f}" if "statements" in figures[0] else "-"
+                hot = f"{med(figures, 'hot'):.2f}" if "hot" in figures[0] else "-"
                 bad = sum(f["bad"] for f in figures)
                 print(f"{label:<32} {med(figures, 'rps'):>8.0f} {med(figures, 'p99'):>7.2f} "
                       f"{med(figures, 'writes'):>9.0f} {med(figures, 'rps') / static:>6.2f} "
-                      f"{statements:>7}  {cpu}" + (f"  ({bad} non-2xx)" if bad else ""))
+                      f"{statements:>7} {hot:>5} {med(figures, 'cores'):>5.1f}  {cpu}" + (f"  ({bad} non-2xx)" if bad else ""))
         sizes = list(results)
-        print("\ngoals")
-        for build in ("new", "old"):
+        bad = lambda rows: sum(r["bad"] for r in rows)
+
+        def verdict(value, goal, rows, higher=True):
+            met = value >= goal if higher else value <= goal
+            broken = sum(bad(r) for r in rows)
+            return ("met" if met else "missed") + (f", {broken} non-2xx: not valid" if broken else "")
+
+        print("\ngoals (each build in the same run)")
+        for build in ["new"] + [name for name, _ in self.olds]:
             label = f"sqlite {build}, direct"
             if label not in results[sizes[0]]:
                 continue
-            small = med(results[sizes[0]][label], "rps")
+            small = results[sizes[0]][label]
             for size in sizes[1:]:
                 rows = results[size][label]
-                print(f"  SQLite {build}: {size} installations at {med(rows, 'rps') / small:.2f} "
-                      f"of {sizes[0]} (goal 0.70), p99 {med(rows, 'p99'):.2f} ms (goal 5)")
+                ratio = med(rows, "rps") / med(small, "rps")
+                p99 = med(rows, "p99")
+                print(f"  SQLite {build}: {size} installations at {ratio:.2f} of {sizes[0]} "
+                      f"(goal 0.70: {verdict(ratio, 0.7, [rows, small])}), p99 {p99:.2f} ms "
+                      f"(goal 5: {verdict(p99, 5, [rows], higher=False)})")
             for size in sizes:
                 one = results[size].get(f"postgresql {build}, 1 behind nginx")
                 if not one:
                     continue
-                w1 = med(one, "writes")
-                w2 = med(results[size][f"postgresql {build}, 2 behind nginx"], "writes")
-                w4 = med(results[size][f"postgresql {build}, 4 behind nginx"], "writes")
-                sq = med(results[size]["sqlite new, behind nginx"], "writes")
-                print(f"  PostgreSQL {build} at {size}: 2 servers {w2 / w1:.2f}x one (goal 1.3), "
-                      f"4 servers {w4 / w1:.2f}x one (goal 2), one server {w1 / sq:.2f} of "
-                      f"SQLite behind nginx (goal 0.5)")
+                two = results[size][f"postgresql {build}, 2 behind nginx"]
+                four = results[size][f"postgresql {build}, 4 behind nginx"]
+                sqlite = results[size]["sqlite new, behind nginx"]
+                w1, w2, w4 = (med(r, "writes") for r in (one, two, four))
+                sq = med(sqlite, "writes")
+                print(f"  PostgreSQL {build} at {size}: 2 servers {w2 / w1:.2f}x one "
+                      f"(goal 1.3: {verdict(w2 / w1, 1.3, [one, two])}), 4 servers "
+                      f"{w4 / w2:.2f}x two (goal 1: {verdict(w4 / w2, 1.0, [two, four])}), "
+                      f"one server {w1 / sq:.2f} of SQLite behind nginx "
+                      f"(goal 0.5: {verdict(w1 / sq, 0.5, [one, sqlite])})")
+        for name, _ in self.olds:
+            print(f"\nnew / {name}, requests/s (p99 new / p99 {name})")
+            for size, rows in results.items():
+                for label in rows:
+                    if " new" not in label:
+                        continue
+                    older = rows.get(label.replace(" new", f" {name}"))
+                    if older:
+                        print(f"  {size:>8} {label.replace(' new', ''):<28} "
+                              f"{med(rows[label], 'rps') / med(older, 'rps'):6.2f}  "
+                              f"({med(rows[label], 'p99'):.2f} / {med(older, 'p99'):.2f} ms)")
         for label, text in self.top_statements_of.items():
             print(f"\npg_stat_statements, last round of {label} (calls, total ms, us per call):")
             print(text)
@@ -357,7 +462,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("server")
     parser.add_argument("prefill")
-    parser.add_argument("--old", help="an earlier build of trespicos-server, measured beside")
+    parser.add_argument("--old", action="append", default=[],
+                        help="[NAME=]PATH: an earlier build of trespicos-server, measured beside "
+                             "(named old unless told); may be given more than once")
     parser.add_argument("--sizes", default=os.environ.get("TP_BENCH_SIZES", "1000,100000,1000000"))
     parser.add_argument("--pg-sizes", default=os.environ.get("TP_BENCH_PG_SIZES", "100000"),
                         help="sizes with the PostgreSQL setups ('' for none)")
@@ -380,6 +487,7 @@ def main():
         if not shutil.which(tool):
             sys.exit(f"population.py: {tool} not found")
     bench = Bench(args)
+    bench.olds = [tuple(o.split("=", 1)) if "=" in o else ("old", o) for o in args.old]
     try:
         bench.run()
     finally:

@@ -1,7 +1,9 @@
 #include "Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -24,6 +26,7 @@ class Connection {
   ~Connection() {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     sqlite3_close(db_);
+    if (writeback_ >= 0) ::close(writeback_);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -51,6 +54,18 @@ class Connection {
   }
 
   sqlite3* handle() const { return db_; }
+
+  // Has the system start writing the database file's changed pages, without waiting for
+  // them. Durability stays SQLite's own flushes; this only gets ahead of them.
+  void StartWriteback() {
+#if defined(__linux__)
+    if (writeback_ < 0) {
+      const char* file = sqlite3_db_filename(db_, "main");
+      writeback_ = file ? ::open(file, O_RDONLY | O_CLOEXEC) : -1;
+    }
+    if (writeback_ >= 0) ::sync_file_range(writeback_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  }
   // Rows changed by the last statement that ran.
   int Changes() const { return sqlite3_changes(db_); }
 
@@ -67,6 +82,7 @@ class Connection {
 
   sqlite3* db_;
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
+  int writeback_ = -1;  // the database file, for StartWriteback
 };
 
 namespace {
@@ -127,12 +143,16 @@ constexpr int kShapeKeyVersion = 3;
 // frame in it has been copied, which under an unbroken stream of sends never happens between two
 // commits. So past kWalBoundPages the writer copies the last few frames itself after a commit, when
 // the background thread has already copied all but kTailPages of them: a short wait once per
-// bound's worth of sends, instead of copying the whole log inline. kHardBoundPages caps the log
-// should the background thread fall behind for good (a disk slower than the sends).
+// bound's worth of sends, instead of copying the whole log inline. When every send changes a page
+// of its own (a large population), copying costs about as much as logging and the thread would
+// never get that close, so past the bound the writer pauses kCatchUpPause after each batch while
+// it is further behind. kHardBoundPages caps the log should the background thread fall behind for
+// good (a disk slower than the sends).
 constexpr int kCheckpointPages = 1000;
-constexpr int kWalBoundPages = 32768;
+constexpr int kWalBoundPages = 65536;
 constexpr int kTailPages = 512;
 constexpr int kHardBoundPages = 131072;
+constexpr auto kCatchUpPause = std::chrono::microseconds(1000);
 
 // Whether another installation holds either key of a name.
 constexpr std::string_view kNameHeldByAnother =
@@ -421,14 +441,27 @@ int OnWalCommit(void* context, sqlite3* db, const char* schema, int pages) {
   if (pages < kCheckpointPages) return SQLITE_OK;
   auto* database = static_cast<Database*>(context);
   int behind = pages - database->checkpointed_.load(std::memory_order_relaxed);
-  bool tailOnly = pages >= kWalBoundPages && behind >= 0 && behind <= kTailPages;
-  if (!tailOnly && pages < kHardBoundPages) {
+  const bool tailOnly = pages >= kWalBoundPages && behind >= 0 && behind <= kTailPages;
+  const bool hard = pages >= kHardBoundPages;
+  if (!tailOnly && !hard) {
     database->RequestCheckpoint();
+    // Past the bound with the copying behind: the writer pauses a moment after answering
+    // this batch, leaving its core to the copying, so that the tail it must copy itself
+    // stays short (a pause of a millisecond now and then, rather than one of a hundred).
+    if (pages >= kWalBoundPages) database->catchUp_.store(true, std::memory_order_relaxed);
     return SQLITE_OK;
   }
   // The background thread is not asked again until the log has started over, so that it
-  // leaves the tail to this one. Copies only what it has not; busy (it is still copying)
-  // means nothing is done and the next commit tries again.
+  // leaves the tail to this one. The tail is copied only while that thread is idle: in the
+  // middle of a pass or of its flush, the copy's own flush would wait for all of that thread's
+  // pages too (tens of milliseconds with every send waiting), so the next commit tries again.
+  // Past the hard bound the writer waits for it.
+  std::unique_lock idle(database->checkpointConnectionMutex_, std::defer_lock);
+  if (hard) {
+    idle.lock();
+  } else if (!idle.try_lock()) {
+    return SQLITE_OK;
+  }
   if (sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
       SQLITE_OK)
     database->checkpointed_.store(0, std::memory_order_relaxed);
@@ -480,6 +513,7 @@ void Database::RequestCheckpoint() {
 }
 
 void Database::CheckpointLoop() {
+  int started = 0;  // frames copied by the last pass, their writing started
   std::unique_lock lock(checkpointMutex_);
   while (true) {
     checkpointWanted_.wait(lock, [this] { return checkpointDue_ || stopping_; });
@@ -497,6 +531,14 @@ void Database::CheckpointLoop() {
         if (checkpointConnection_ &&
             sqlite3_wal_checkpoint_v2(checkpointConnection_->handle(), nullptr,
                                       SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) == SQLITE_OK) {
+          // A pass that stops short of the log's end leaves the pages it copied to be
+          // written whenever the system likes; the pass that reaches the end flushes them all
+          // before the log may start over. That last pass is the writer's, while every send
+          // waits, so their writing starts now, beside the next pass's copying: the writer's
+          // flush then waits for little more than the pages it copies itself.
+          if (copied < started) started = 0;  // the log started over
+          if (copied > started) checkpointConnection_->StartWriteback();
+          started = copied;
           checkpointed_.store(copied, std::memory_order_relaxed);
         }
       } catch (const DatabaseError&) {
@@ -686,6 +728,9 @@ void Database::WriterLoop() {
     jobs.clear();
     if (!batch.empty()) CommitBatch(batch);
     batch.clear();
+    if (catchUp_.exchange(false, std::memory_order_relaxed)) {
+      std::this_thread::sleep_for(kCatchUpPause);
+    }
     lock.lock();
   }
 }

@@ -120,6 +120,8 @@ class Database : public Store {
   void RequestCheckpoint();
   // Frames of the log the background thread had copied at its last pass.
   std::atomic<int> checkpointed_{0};
+  // Set by a commit past the log's bound while the copying is behind: the writer pauses.
+  std::atomic<bool> catchUp_{false};
   void CheckpointLoop();
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWanted_;

@@ -1,6 +1,7 @@
 #include "PgStore.h"
 
 #include <libpq-fe.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -367,13 +368,22 @@ class PgConnection {
 
 namespace {
 
+// The cores this process may run on (its affinity: a server pinned to a few cores, or given a
+// few by its container, sizes itself for those), else every core of the machine.
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 // A batch costs PostgreSQL about as much CPU as its statement, whatever its size, so fewer
 // connections writing bigger batches give more writes: a quarter of the cores (2 to 8) keeps
 // a few batches in flight while one is committing, and leaves the cores to PostgreSQL and the
 // other servers. Readers borrow up to as many connections again.
 int PoolSize(int asked) {
   if (asked > 0) return asked;
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 2, 8);
+  return std::clamp(UsableCores() / 4, 2, 8);
 }
 
 }  // namespace
