@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <unordered_set>
 
 #include "platform/sdl/Pixels.h"
 
@@ -43,6 +45,9 @@ std::vector<Video::Loaded> TextureBank::Register(const std::vector<std::string>&
     t.h = h;
     t.path = paths[i];
     t.opaqueFile = opaque;
+    const std::string half = HalfSizePath(paths[i]);
+    std::error_code ec;
+    t.halfCopy = !half.empty() && std::filesystem::exists(half, ec);
     out[i] = {static_cast<TextureId>(entries_.size()), w, h};
     entries_.push_back(std::move(t));
   }
@@ -64,13 +69,20 @@ const TextureBank::Entry* TextureBank::Held(TextureId id) const {
 size_t TextureBank::HeldCount() {
   Collect();
   return static_cast<size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return bool(e.pic); }));
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.pic || e.whole; }));
 }
 
 void TextureBank::Prefetch(const std::vector<TextureId>& ids) {
-  for (TextureId id : ids)
-    if (Entry* t = Drawable(id); t && !t->pic && !t->ticket && !t->path.empty())
-      Submit(id, 1, false);
+  const std::unordered_set<TextureId> scene(ids.begin(), ids.end());
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (!scene.contains(static_cast<TextureId>(i))) entries_[i].whole.reset();
+  for (TextureId id : scene) {
+    Entry* t = Drawable(id);
+    if (!t || t->ticket || t->path.empty() || (t->pic && t->scale >= 1)) continue;
+    if (t->whole || (!out_.Cpu() && t->pic)) continue;
+    Submit(id, 1, false);
+    t->ahead = out_.Cpu();
+  }
 }
 
 void TextureBank::Submit(TextureId id, float scale, bool urgent) {
@@ -78,7 +90,18 @@ void TextureBank::Submit(TextureId id, float scale, bool urgent) {
   t.ticket = pool_.Submit({t.path, out_.Cpu() ? scale : 1.f}, urgent);
   t.making = scale;
   t.want = 0;
+  t.ahead = false;
   making_[t.ticket] = id;
+  if (urgent) ++decodesForFrames_;
+}
+
+bool TextureBank::FromWhole(Entry& t, float scale) {
+  if (!t.whole || (t.halfCopy && scale <= 0.5f)) return false;
+  t.pic = Pic();
+  t.pic.img = Shrunk(t.whole, scale);
+  t.opaque = t.whole->opaque;
+  t.scale = scale;
+  return true;
 }
 
 // Growing, it takes a step ahead, so a picture that swells in an animation is decoded a
@@ -106,6 +129,14 @@ void TextureBank::Need(TextureId id, Entry& t, float k, SDL_Color tint) {
   };
   float want = out_.Cpu() && !t.path.empty() ? step(k) : 1.f;
   if (t.pic && want <= t.scale) return;
+  if (t.ahead) {
+    // Being decoded whole: the frame takes the size it needs from those pixels.
+    if (t.want == 0) ++decodesForFrames_;
+    t.want = std::max(t.want, want);
+    pool_.Hurry(t.ticket);
+    return;
+  }
+  if (FromWhole(t, want)) return;
   if (t.pic) want = std::max(want, step(std::min(1.f, t.scale * 2)));
   if (t.ticket) {
     if (want > t.making) t.want = std::max(t.want, want);
@@ -119,6 +150,7 @@ void TextureBank::NeedWhole(TextureId id) {
   Entry* e = Drawable(id);
   if (!e || e->path.empty() || (e->pic && e->scale >= 1)) return;
   for (;;) {
+    if (FromWhole(*e, 1)) return;
     if (!e->ticket) Submit(id, 1);
     pool_.Wait(e->ticket, DecodePool::Clock::time_point::max());
     Collect();
@@ -150,6 +182,12 @@ void TextureBank::Collect() {
     making_.erase(it);
     Entry& t = entries_[static_cast<size_t>(id)];
     t.ticket = 0;
+    if (std::exchange(t.ahead, false) && d.img) {
+      t.whole = std::move(d.img);
+      if (t.want > t.scale) FromWhole(t, t.want);
+      t.want = 0;
+      continue;
+    }
     Pic made;
     bool opaque = false;
     if (d.img) {
@@ -185,7 +223,8 @@ void TextureBank::Resolve(DrawList& list, float frameArea) {
   for (const DrawCmd& c : list) {
     if (c.id < 0) continue;
     const Entry& t = entries_[static_cast<size_t>(c.id)];
-    if (!t.ticket) continue;
+    // A picture decoded ahead that this frame has pixels enough of is not waited for.
+    if (!t.ticket || (t.ahead && t.want <= t.scale)) continue;
     const bool always = t.w * t.h <= kSmall || (!t.pic && c.dst.w * c.dst.h >= kLarge * frameArea);
     if (pool_.Wait(t.ticket, always ? DecodePool::Clock::time_point::max() : until)) Collect();
   }
