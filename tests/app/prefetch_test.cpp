@@ -52,7 +52,7 @@ TEST_P(PrefetchTest, NoFrameOfPlayWaitsForADecode) {
   ASSERT_TRUE(video->CpuPath());
   s.engine().LoadScene("Juego");
   for (int f = 0; f < kDealFrames; ++f) s.engine().Frame(kFrame);
-  const size_t dealt = video->DecodesForFrames();
+  const size_t dealt = video->DecodesWaitedFor();
   Juego* mesa = Mesa(s.engine());
   ASSERT_NE(mesa, nullptr);
   // Ids are never reused, unlike the addresses of freed objects.
@@ -65,7 +65,7 @@ TEST_P(PrefetchTest, NoFrameOfPlayWaitsForADecode) {
     // The game is over: the frame that loaded the next scene drew that scene.
     mesa = Mesa(s.engine());
     if (!mesa || mesa->gameObject()->Id() != id) break;
-    played = video->DecodesForFrames();
+    played = video->DecodesWaitedFor();
   }
   EXPECT_GT(f, 5 * 60) << "frames of play";
   EXPECT_EQ(played, dealt) << "pictures a frame of play had decoded";

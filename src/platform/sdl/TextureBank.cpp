@@ -68,8 +68,8 @@ const TextureBank::Entry* TextureBank::Held(TextureId id) const {
 
 size_t TextureBank::HeldCount() {
   Collect();
-  return static_cast<size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.pic || e.whole; }));
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                           [](const Entry& e) { return e.pic || e.whole; }));
 }
 
 void TextureBank::Prefetch(const std::vector<TextureId>& ids) {
@@ -78,8 +78,11 @@ void TextureBank::Prefetch(const std::vector<TextureId>& ids) {
     if (!scene.contains(static_cast<TextureId>(i))) entries_[i].whole.reset();
   for (TextureId id : scene) {
     Entry* t = Drawable(id);
-    if (!t || t->ticket || t->path.empty() || (t->pic && t->scale >= 1)) continue;
-    if (t->whole || (!out_.Cpu() && t->pic)) continue;
+    if (!t || t->ticket || t->path.empty() || t->whole || (t->pic && t->scale >= 1)) continue;
+    // The CPU path keeps whole only the pictures a frame would wait for: a large one's
+    // first draw waits a few milliseconds at most, and its whole pixels would cost far
+    // more memory than the size it is shown at.
+    if (out_.Cpu() && t->w * t->h > kSmall) continue;
     Submit(id, 1, false);
     t->ahead = out_.Cpu();
   }
@@ -92,7 +95,6 @@ void TextureBank::Submit(TextureId id, float scale, bool urgent) {
   t.want = 0;
   t.ahead = false;
   making_[t.ticket] = id;
-  if (urgent) ++decodesForFrames_;
 }
 
 bool TextureBank::FromWhole(Entry& t, float scale) {
@@ -129,15 +131,14 @@ void TextureBank::Need(TextureId id, Entry& t, float k, SDL_Color tint) {
   };
   float want = out_.Cpu() && !t.path.empty() ? step(k) : 1.f;
   if (t.pic && want <= t.scale) return;
+  if (t.pic) want = std::max(want, step(std::min(1.f, t.scale * 2)));
   if (t.ahead) {
     // Being decoded whole: the frame takes the size it needs from those pixels.
-    if (t.want == 0) ++decodesForFrames_;
     t.want = std::max(t.want, want);
     pool_.Hurry(t.ticket);
     return;
   }
   if (FromWhole(t, want)) return;
-  if (t.pic) want = std::max(want, step(std::min(1.f, t.scale * 2)));
   if (t.ticket) {
     if (want > t.making) t.want = std::max(t.want, want);
     pool_.Hurry(t.ticket);  // prefetched, and drawn before its turn came
@@ -184,8 +185,9 @@ void TextureBank::Collect() {
     t.ticket = 0;
     if (std::exchange(t.ahead, false) && d.img) {
       t.whole = std::move(d.img);
-      if (t.want > t.scale) FromWhole(t, t.want);
-      t.want = 0;
+      const float want = std::exchange(t.want, 0.f);
+      // At half size or less its copy at half size is read instead.
+      if (want > t.scale && !FromWhole(t, want)) Submit(id, want);
       continue;
     }
     Pic made;
@@ -226,6 +228,7 @@ void TextureBank::Resolve(DrawList& list, float frameArea) {
     // A picture decoded ahead that this frame has pixels enough of is not waited for.
     if (!t.ticket || (t.ahead && t.want <= t.scale)) continue;
     const bool always = t.w * t.h <= kSmall || (!t.pic && c.dst.w * c.dst.h >= kLarge * frameArea);
+    if (always && !pool_.Wait(t.ticket, DecodePool::Clock::time_point::min())) ++decodesWaitedFor_;
     if (pool_.Wait(t.ticket, always ? DecodePool::Clock::time_point::max() : until)) Collect();
   }
   for (DrawCmd& c : list) {

@@ -6,9 +6,10 @@
 // pixels or the window becomes much smaller: that saves memory and the compositor's
 // time. A GPU samples large textures for free.
 //
-// Prefetched, a picture is decoded whole on those threads ahead of its first draw and
-// kept so: on the CPU path the sizes frames ask of it are then averaged down from those
-// pixels (the very pixels a decode at that size gives), and no frame waits for a decode.
+// Prefetched, a picture is decoded whole on those threads ahead of its first draw. On the
+// CPU path a small one (one a frame would wait for) is kept so, and the sizes frames ask
+// of it are averaged down from those pixels (the very pixels a decode at that size
+// gives): no frame waits for its decode.
 //
 // Decoding runs on threads of its own (DecodePool). A frame waits for a small picture
 // (a card: a few milliseconds), but for a large one only a little (kWait): seen for the
@@ -66,9 +67,9 @@ class TextureBank {
   // come. The whole pixels kept for an earlier scene's pictures that are not among these
   // are let go.
   void Prefetch(const std::vector<TextureId>& ids);
-  // Pictures decoded because a frame drew them before they were decoded (or larger than
-  // decoded): each one a frame may have waited for.
-  size_t DecodesForFrames() const { return decodesForFrames_; }
+  // Decodes a frame waited for to their end: pictures it drew before they were decoded, or
+  // larger than decoded.
+  size_t DecodesWaitedFor() const { return decodesWaitedFor_; }
 
   // A picture that may be drawn (known, and not failed), or null.
   Entry* Drawable(TextureId id);
@@ -104,7 +105,7 @@ class TextureBank {
   std::unordered_map<DecodePool::Ticket, TextureId> making_;
   Pic black_;  // one opaque black pixel, once needed
   float madeForScale_ = 0;
-  size_t decodesForFrames_ = 0;
+  size_t decodesWaitedFor_ = 0;
   DecodePool pool_;  // last: its threads end before the entries go
 };
 
