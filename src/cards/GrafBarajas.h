@@ -18,4 +18,10 @@ class GrafBarajas : public eng::Behaviour<GrafBarajas> {
     return Traseras[reglas::Indice(tipo)];
   }
   const eng::Sprite* GetBlanca() const { return Blanca; }
+
+  void Pictures(std::vector<const eng::Sprite*>& out) const override {
+    out.insert(out.end(), Cartas.begin(), Cartas.end());
+    out.insert(out.end(), Traseras.begin(), Traseras.end());
+    out.push_back(Blanca);
+  }
 };

@@ -8,6 +8,14 @@
 
 namespace eng {
 
+void Animator::Pictures(std::vector<const Sprite*>& out) const {
+  if (!controller) return;
+  for (const auto& [name, clip] : controller->clips)
+    for (const Track& track : clip.tracks)
+      if (track.prop == Prop::Sprite)
+        for (const Key& k : track.keys) out.push_back(k.sprite);
+}
+
 namespace {
 
 // Value of a track at time t: linear between keys, held outside them.

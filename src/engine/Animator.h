@@ -63,6 +63,8 @@ class Animator : public Behaviour<Animator> {
   void OnEnable() override;
   // Called by the engine after routines, once per frame.
   void Step(float dt);
+  // The pictures its clips' sprite tracks put on renderers.
+  void Pictures(std::vector<const Sprite*>& out) const override;
 
  private:
   void Play(const std::string& clip);

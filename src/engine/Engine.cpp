@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/Animator.h"
 #include "engine/Physics.h"
@@ -226,6 +227,20 @@ void Engine::DoSceneLoad() {
   pendingAwake_.clear();
   for (Component* c : wake) Awaken(c);
   ReportUnsetReferences();
+  prefetchScene_ = true;
+}
+
+void Engine::PrefetchScenePictures() {
+  if (!services_.video) return;
+  std::vector<const Sprite*> sprites;
+  for (Component* c : components_)
+    if (c && !c->destroyed_) c->Pictures(sprites);
+  std::vector<plat::TextureId> ids;
+  for (const Sprite* s : sprites)
+    if (s && s->texture >= 0) ids.push_back(s->texture);
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  services_.video->Prefetch(ids);
 }
 
 // Once per component type and field for the program's life: a scene loaded
@@ -288,6 +303,8 @@ void Engine::Frame(float dt, bool render) {
   ++frames_;
   DispatchInput(events);
   RunStarts();
+  // After the scene's starts, which hand the pictures of its game to its components.
+  if (std::exchange(prefetchScene_, false)) PrefetchScenePictures();
   RunUpdates();
   RunRoutines();
   RunAnimators();

@@ -265,6 +265,8 @@ class Engine {
   void DoSceneLoad();
   // Logs every reference a component lists and the scene left unset.
   void ReportUnsetReferences();
+  // Has every picture the scene's components may draw decoded ahead (Video::Prefetch).
+  void PrefetchScenePictures();
   void Collect(GameObject* o, std::vector<Renderer*>& out) const;
 
   Services services_;
@@ -279,6 +281,7 @@ class Engine {
   std::map<std::string, std::function<void()>> scenes_;
   std::string sceneName_;
   std::string pendingScene_;
+  bool prefetchScene_ = false;  // a scene was built: its pictures are said once it started
   double now_ = 0;
   float dt_ = 0;
   bool paused_ = false;

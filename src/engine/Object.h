@@ -16,6 +16,7 @@
 namespace eng {
 
 class Component;
+struct Sprite;
 class GameObject;
 class Engine;
 
@@ -136,6 +137,9 @@ class Component {
   virtual std::unique_ptr<Component> Clone() const = 0;
   // Every reference to another object or component, listed once (see RefVisitor).
   virtual void References(RefVisitor&) {}
+  // Every picture it may draw or hand to a renderer, active or not: the engine has them
+  // decoded before the scene's frames of play draw them.
+  virtual void Pictures(std::vector<const Sprite*>& /*out*/) const {}
 
   // Routines and delayed calls.
   void StartRoutine(Routine r);

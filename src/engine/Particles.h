@@ -60,6 +60,7 @@ class ParticleBurst : public Renderer {
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<ParticleBurst>(*this);
   }
+  void Pictures(std::vector<const Sprite*>& out) const override { out.push_back(sprite); }
 
  private:
   float Next01();  // the burst's own numbers, so a game's shared random draws stay as they were

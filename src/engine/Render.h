@@ -26,6 +26,7 @@ class SpriteRenderer : public Renderer {
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<SpriteRenderer>(*this);
   }
+  void Pictures(std::vector<const Sprite*>& out) const override { out.push_back(sprite); }
 };
 
 // World-space text: size in world units, drawn at the object's position.

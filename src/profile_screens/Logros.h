@@ -31,6 +31,9 @@ class Logros : public eng::Behaviour<Logros> {
 
   void Start() override;
   void References(eng::RefVisitor& v) override;
+  void Pictures(std::vector<const eng::Sprite*>& out) const override {
+    out.insert(out.end(), SprLogros.begin(), SprLogros.end());
+  }
 
   void AjustarLeyenda(const std::string& leyenda, const std::string& stats);
 

@@ -47,6 +47,9 @@ class CartaRuleta : public eng::Behaviour<CartaRuleta> {
   bool TakesPresses() const override { return true; }
   void Events(eng::EventList& e) override;
   void References(eng::RefVisitor& v) override;
+  void Pictures(std::vector<const eng::Sprite*>& out) const override {
+    out.insert(out.end(), {_sDelantera, _sTrasera});
+  }
 
  private:
   eng::Routine Viajando();

@@ -42,6 +42,9 @@ class Carta : public eng::Behaviour<Carta> {
   void OnPointerDown() override;
   void Events(eng::EventList& e) override;
   void References(eng::RefVisitor& v) override;
+  void Pictures(std::vector<const eng::Sprite*>& out) const override {
+    out.insert(out.end(), {_sDelanera, _sTrasera});
+  }
 
  private:
   void SetOrden();

@@ -257,8 +257,11 @@ class Figure:
         return f"{self.name:<46} {o:>10.2f} {n:>10.2f} {self.unit:<7} {ratio:>7.3f}  {goal}"
 
 
-def at_most_ratio(limit):
-    return lambda o, n, r: f"goal new/old <= {limit}: {'met' if r <= limit else 'MISSED'}"
+def at_most_ratio(limit, against=None):
+    # `against`: the old revision the goal is set against; another old build's ratio says
+    # nothing about it.
+    vs = f" with old = {against}" if against else ""
+    return lambda o, n, r: f"goal new/old <= {limit}{vs}: {'met' if r <= limit else 'MISSED'}"
 
 
 def at_least_ratio(limit):
@@ -316,7 +319,8 @@ def main():
     if want("busy"):
         # The large windows' goal is against 334266e, the small one's against 1ba9cb3.
         busy = {w: (fig(f"process CPU per busy frame, {w}x{w * 9 // 16}", "ms",
-                        at_most_ratio(0.25 if w == 854 else 0.5)),
+                        at_most_ratio(0.25, "1ba9cb3") if w == 854
+                        else at_most_ratio(0.5, "334266e")),
                     fig(f"main-thread CPU per busy frame, {w}x{w * 9 // 16}", "ms",
                         at_most(2, "ms")))
                 for w in (854, 1920, 2560)}

@@ -12,14 +12,11 @@
 
 namespace plat::sdl {
 
-namespace {
-// "felt.png" -> "felt.half.png"; a path without ".png" has no half-size copy.
 std::string HalfSizePath(const std::string& path) {
   constexpr std::string_view kPng = ".png";
   if (!std::string_view(path).ends_with(kPng)) return {};
   return path.substr(0, path.size() - kPng.size()) + ".half.png";
 }
-}  // namespace
 
 Decoded DecodeOne(const DecodeJob& job, bool cpu) {
   Decoded d;

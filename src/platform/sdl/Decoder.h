@@ -29,6 +29,10 @@ struct Decoded {
   std::string error;   // why it could not be read
 };
 
+// "felt.png" -> "felt.half.png", where the widest art keeps a copy at half size; a path
+// without ".png" has none.
+std::string HalfSizePath(const std::string& path);
+
 // One picture; neither pointer set when it cannot be read.
 Decoded DecodeOne(const DecodeJob& job, bool cpu);
 

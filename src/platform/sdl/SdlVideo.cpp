@@ -254,6 +254,7 @@ void SdlVideo::StopTextInput() { SDL_StopTextInput(); }
 Letterbox SdlVideo::OutputLetterbox() const { return impl_->frame.lb; }
 size_t SdlVideo::CachedTexts() const { return impl_->texts->Size(); }
 size_t SdlVideo::PicturesHeld() { return impl_->bank->HeldCount(); }
+size_t SdlVideo::DecodesWaitedFor() const { return impl_->bank->DecodesWaitedFor(); }
 bool SdlVideo::SoftwareRendering() const { return impl_->out->Software(); }
 bool SdlVideo::CpuPath() const { return impl_->out->Cpu(); }
 uint32_t SdlVideo::WindowId() const { return SDL_GetWindowID(impl_->window->get()); }

@@ -92,6 +92,9 @@ class SdlVideo final : public Video {
   size_t CachedTexts() const;
   // Pictures with pixels now, decoding done so far taken in.
   size_t PicturesHeld();
+  // Decodes a frame waited for to their end (a picture drawn before it was decoded): none
+  // once a scene's pictures were prefetched.
+  size_t DecodesWaitedFor() const;
   // Drawn without a GPU: on the CPU path, or by SDL's software renderer when asked for by name.
   bool SoftwareRendering() const;
   bool CpuPath() const;

@@ -20,7 +20,7 @@ namespace plat::sdl {
 
 class StillFrame {
  public:
-  static constexpr size_t kMinStill = 2;       // draws a picture must hold to be worth making
+  static constexpr size_t kMinStill = 1;       // draws a picture must hold to be worth making
   static constexpr int kGrowAfter = 8;         // frames before a larger still part is taken in
   static constexpr size_t kMostChanged = 8;    // rectangles drawn again, at most
   static constexpr float kMostOfFrame = 0.5f;  // past this the picture is drawn whole

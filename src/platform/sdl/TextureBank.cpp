@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <unordered_set>
 
 #include "platform/sdl/Pixels.h"
 
@@ -43,6 +45,9 @@ std::vector<Video::Loaded> TextureBank::Register(const std::vector<std::string>&
     t.h = h;
     t.path = paths[i];
     t.opaqueFile = opaque;
+    const std::string half = HalfSizePath(paths[i]);
+    std::error_code ec;
+    t.halfCopy = !half.empty() && std::filesystem::exists(half, ec);
     out[i] = {static_cast<TextureId>(entries_.size()), w, h};
     entries_.push_back(std::move(t));
   }
@@ -63,14 +68,24 @@ const TextureBank::Entry* TextureBank::Held(TextureId id) const {
 
 size_t TextureBank::HeldCount() {
   Collect();
-  return static_cast<size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return bool(e.pic); }));
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                           [](const Entry& e) { return e.pic || e.whole; }));
 }
 
 void TextureBank::Prefetch(const std::vector<TextureId>& ids) {
-  for (TextureId id : ids)
-    if (Entry* t = Drawable(id); t && !t->pic && !t->ticket && !t->path.empty())
-      Submit(id, 1, false);
+  const std::unordered_set<TextureId> scene(ids.begin(), ids.end());
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (!scene.contains(static_cast<TextureId>(i))) entries_[i].whole.reset();
+  for (TextureId id : scene) {
+    Entry* t = Drawable(id);
+    if (!t || t->ticket || t->path.empty() || t->whole || (t->pic && t->scale >= 1)) continue;
+    // The CPU path keeps whole only the pictures a frame would wait for: a large one's
+    // first draw waits a few milliseconds at most, and its whole pixels would cost far
+    // more memory than the size it is shown at.
+    if (out_.Cpu() && t->w * t->h > kSmall) continue;
+    Submit(id, 1, false);
+    t->ahead = out_.Cpu();
+  }
 }
 
 void TextureBank::Submit(TextureId id, float scale, bool urgent) {
@@ -78,7 +93,17 @@ void TextureBank::Submit(TextureId id, float scale, bool urgent) {
   t.ticket = pool_.Submit({t.path, out_.Cpu() ? scale : 1.f}, urgent);
   t.making = scale;
   t.want = 0;
+  t.ahead = false;
   making_[t.ticket] = id;
+}
+
+bool TextureBank::FromWhole(Entry& t, float scale) {
+  if (!t.whole || (t.halfCopy && scale <= 0.5f)) return false;
+  t.pic = Pic();
+  t.pic.img = Shrunk(t.whole, scale);
+  t.opaque = t.whole->opaque;
+  t.scale = scale;
+  return true;
 }
 
 // Growing, it takes a step ahead, so a picture that swells in an animation is decoded a
@@ -107,6 +132,13 @@ void TextureBank::Need(TextureId id, Entry& t, float k, SDL_Color tint) {
   float want = out_.Cpu() && !t.path.empty() ? step(k) : 1.f;
   if (t.pic && want <= t.scale) return;
   if (t.pic) want = std::max(want, step(std::min(1.f, t.scale * 2)));
+  if (t.ahead) {
+    // Being decoded whole: the frame takes the size it needs from those pixels.
+    t.want = std::max(t.want, want);
+    pool_.Hurry(t.ticket);
+    return;
+  }
+  if (FromWhole(t, want)) return;
   if (t.ticket) {
     if (want > t.making) t.want = std::max(t.want, want);
     pool_.Hurry(t.ticket);  // prefetched, and drawn before its turn came
@@ -119,6 +151,7 @@ void TextureBank::NeedWhole(TextureId id) {
   Entry* e = Drawable(id);
   if (!e || e->path.empty() || (e->pic && e->scale >= 1)) return;
   for (;;) {
+    if (FromWhole(*e, 1)) return;
     if (!e->ticket) Submit(id, 1);
     pool_.Wait(e->ticket, DecodePool::Clock::time_point::max());
     Collect();
@@ -150,6 +183,13 @@ void TextureBank::Collect() {
     making_.erase(it);
     Entry& t = entries_[static_cast<size_t>(id)];
     t.ticket = 0;
+    if (std::exchange(t.ahead, false) && d.img) {
+      t.whole = std::move(d.img);
+      const float want = std::exchange(t.want, 0.f);
+      // At half size or less its copy at half size is read instead.
+      if (want > t.scale && !FromWhole(t, want)) Submit(id, want);
+      continue;
+    }
     Pic made;
     bool opaque = false;
     if (d.img) {
@@ -185,8 +225,10 @@ void TextureBank::Resolve(DrawList& list, float frameArea) {
   for (const DrawCmd& c : list) {
     if (c.id < 0) continue;
     const Entry& t = entries_[static_cast<size_t>(c.id)];
-    if (!t.ticket) continue;
+    // A picture decoded ahead that this frame has pixels enough of is not waited for.
+    if (!t.ticket || (t.ahead && t.want <= t.scale)) continue;
     const bool always = t.w * t.h <= kSmall || (!t.pic && c.dst.w * c.dst.h >= kLarge * frameArea);
+    if (always && !pool_.Wait(t.ticket, DecodePool::Clock::time_point::min())) ++decodesWaitedFor_;
     if (pool_.Wait(t.ticket, always ? DecodePool::Clock::time_point::max() : until)) Collect();
   }
   for (DrawCmd& c : list) {

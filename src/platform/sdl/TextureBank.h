@@ -6,6 +6,11 @@
 // pixels or the window becomes much smaller: that saves memory and the compositor's
 // time. A GPU samples large textures for free.
 //
+// Prefetched, a picture is decoded whole on those threads ahead of its first draw. On the
+// CPU path a small one (one a frame would wait for) is kept so, and the sizes frames ask
+// of it are averaged down from those pixels (the very pixels a decode at that size
+// gives): no frame waits for its decode.
+//
 // Decoding runs on threads of its own (DecodePool). A frame waits for a small picture
 // (a card: a few milliseconds), but for a large one only a little (kWait): seen for the
 // first time it then appears a frame or two later, and needed larger it is drawn from
@@ -47,6 +52,9 @@ class TextureBank {
     float making = 0;               // the scale being decoded
     float want = 0;                 // needed larger while being decoded: decoded again after
     bool opaqueFile = false;        // its file has no alpha: every pixel is opaque
+    bool halfCopy = false;          // a copy at half size lies beside it (DecodeOne)
+    bool ahead = false;             // the ticket decodes it whole, for `whole`
+    ImagePtr whole;                 // CPU path, prefetched: its own pixels, the sizes' source
   };
 
   explicit TextureBank(Presenter& out) : out_(out), pool_(out.Cpu()) {}
@@ -55,8 +63,13 @@ class TextureBank {
   TextureId Load(const std::string& path, int* widthPx, int* heightPx);
   // Only the sizes now, from the PNG headers; the pixels when a frame first draws them.
   std::vector<Video::Loaded> Register(const std::vector<std::string>& paths);
-  // Decoded now in the background, whole, for frames to come.
+  // The pictures a scene may draw: decoded now in the background, whole, for frames to
+  // come. The whole pixels kept for an earlier scene's pictures that are not among these
+  // are let go.
   void Prefetch(const std::vector<TextureId>& ids);
+  // Decodes a frame waited for to their end: pictures it drew before they were decoded, or
+  // larger than decoded.
+  size_t DecodesWaitedFor() const { return decodesWaitedFor_; }
 
   // A picture that may be drawn (known, and not failed), or null.
   Entry* Drawable(TextureId id);
@@ -83,12 +96,16 @@ class TextureBank {
   const Pic& Shown(const Entry& t, SDL_Color tint);
   // Takes in the pictures decoded so far.
   void Collect();
+  // The CPU path's pixels of `t` at `scale`, averaged down from its whole pixels; false
+  // when they cannot come from there (none held, or its half-size copy would be read).
+  bool FromWhole(Entry& t, float scale);
 
   Presenter& out_;
   std::vector<Entry> entries_;
   std::unordered_map<DecodePool::Ticket, TextureId> making_;
   Pic black_;  // one opaque black pixel, once needed
   float madeForScale_ = 0;
+  size_t decodesWaitedFor_ = 0;
   DecodePool pool_;  // last: its threads end before the entries go
 };
 
