@@ -16,8 +16,19 @@ const dormir = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function informe(page) {
   const t = await page.evaluate(() => Module.ccall('tp_banco_informe', 'string', [], []));
-  const [frames, median, p99, mean, drawn, skipped, partial] = t.split(' ').map(Number);
-  return {frames, median, p99, mean, drawn, skipped, partial};
+  const [frames, median, p99, mean, drawn, skipped, partial, composeMs, convertMs, pixels] = t.split(' ').map(Number);
+  return {frames, median, p99, mean, drawn, skipped, partial, composeMs, convertMs, pixels};
+}
+
+// Where the CPU path's time goes, per present: compositing, the byte order, the copy
+// to the canvas, and the share of the canvas composited.
+function cpuCoste(r, antes, presentes, pintar, tamano) {
+  const n = Math.max(1, presentes);
+  const lienzo = Math.round(tamano.width * (tamano.deviceScaleFactor || 1)) *
+                 Math.round(tamano.height * (tamano.deviceScaleFactor || 1));
+  return `; per present: composite ${((r.composeMs - antes.composeMs) / n).toFixed(2)} ms, ` +
+         `byte order ${((r.convertMs - antes.convertMs) / n).toFixed(2)} ms, copy to the canvas ${(pintar / n).toFixed(2)} ms, ` +
+         `${(100 * (r.pixels - antes.pixels) / n / lienzo).toFixed(0)}% of the canvas`;
 }
 
 // `video`: the drawing the address asks for, 'gl' (WebGL 2) or 'cpu' (the compositor
@@ -57,7 +68,7 @@ async function mesaOcupada(browser, srv, nombre, tamano, video) {
               `(${(100 * (r.partial - antes.partial) / Math.max(1, r.drawn - antes.drawn)).toFixed(0)}% drawn in part), ` +
               `${(saltos.length / segundos).toFixed(1)} page frames/s, median gap ${saltos[saltos.length >> 1].toFixed(1)} ms, ` +
               `worst gap ${peor.toFixed(1)} ms` +
-              (video === 'cpu' ? `; copy to the canvas ${(pintar / Math.max(1, presentes)).toFixed(2)} ms/present` : ''));
+              (video === 'cpu' ? cpuCoste(r, antes, presentes, pintar, tamano) : ''));
 }
 
 async function primerCuadro(browser, srv) {

@@ -314,6 +314,7 @@ struct WebVideo::Impl {
   bool inFrame = false, drewFrame = false;
   Letterbox lb = Letterbox::Fit(854, 480);
   long drawn = 0, skipped = 0, partial = 0;
+  CpuCost cpuCost;
   std::vector<Vertex> vertices;
   std::vector<web::DrawMark> marks, shownMarks;
   std::vector<size_t> picked;  // the draws a changed rectangle meets
@@ -425,7 +426,9 @@ struct WebVideo::Impl {
     for (size_t i : picked)
       if (list[i].img) softDraws.push_back(list[i].cpu);
     const soft::Target t{canvas.px.data(), frameW, frameH, frameW};
+    const double start = emscripten_get_now();
     soft::Render(t, softDraws, {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}, box.y0, box.y1);
+    const double composed = emscripten_get_now();
     for (int y = box.y0; y < box.y1; ++y) {
       const size_t row = static_cast<size_t>(y) * stride;
       const uint32_t* from = &canvas.px[row];
@@ -436,6 +439,9 @@ struct WebVideo::Impl {
         to[x] = 0xFF000000u | (v & 0x0000FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
       }
     }
+    cpuCost.composeMs += composed - start;
+    cpuCost.convertMs += emscripten_get_now() - composed;
+    cpuCost.pixels += static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
   }
 
   // The whole frame on the CPU path: bars black, the design area composited, all of it
@@ -827,6 +833,7 @@ bool WebVideo::CpuPath() const { return impl_->cpu; }
 long WebVideo::FramesDrawn() const { return impl_->drawn; }
 long WebVideo::FramesSkipped() const { return impl_->skipped; }
 long WebVideo::FramesDrawnInPart() const { return impl_->partial; }
+WebVideo::CpuCost WebVideo::CpuCosts() const { return impl_->cpuCost; }
 
 long WebVideo::PixelsUnlikeWhole() {
   Impl& m = *impl_;
