@@ -412,23 +412,30 @@ struct WebVideo::Impl {
 
   // The CPU path inside `box`: the clear colour, then the draws `picked` of `list`
   // composited over it, the result in `rgba` (the 2D canvas's byte order) to be copied.
-  void CompositeCpu(const web::Box& box, const std::vector<DrawCmd>& list, Rgba background) {
+  void CompositeCpu(const web::Box& box, const std::vector<DrawCmd>& list, Rgba background,
+                    bool toCanvas = true) {
     auto u8 = [](float f) {
       return static_cast<uint32_t>(std::clamp(std::lround(f * 255.0f), 0L, 255L));
     };
     const uint32_t fondo =
         0xFF000000u | u8(background.r) << 16 | u8(background.g) << 8 | u8(background.b);
     const size_t stride = static_cast<size_t>(frameW);
-    for (int y = box.y0; y < box.y1; ++y)
-      std::fill_n(&canvas.px[static_cast<size_t>(y) * stride + static_cast<size_t>(box.x0)],
-                  box.x1 - box.x0, fondo);
+    const size_t from = useStill ? stillCount : 0;
+    const double start = emscripten_get_now();
+    for (int y = box.y0; y < box.y1; ++y) {
+      const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(box.x0);
+      if (from > 0)
+        std::memcpy(&canvas.px[at], &still.px[at], sizeof(uint32_t) * (box.x1 - box.x0));
+      else
+        std::fill_n(&canvas.px[at], box.x1 - box.x0, fondo);
+    }
     softDraws.clear();
     for (size_t i : picked)
-      if (list[i].img) softDraws.push_back(list[i].cpu);
+      if (i >= from && list[i].img) softDraws.push_back(list[i].cpu);
     const soft::Target t{canvas.px.data(), frameW, frameH, frameW};
-    const double start = emscripten_get_now();
     soft::Render(t, softDraws, {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}, box.y0, box.y1);
     const double composed = emscripten_get_now();
+    if (!toCanvas) return;
     for (int y = box.y0; y < box.y1; ++y) {
       const size_t row = static_cast<size_t>(y) * stride;
       const uint32_t* from = &canvas.px[row];
@@ -442,6 +449,54 @@ struct WebVideo::Impl {
     cpuCost.composeMs += composed - start;
     cpuCost.convertMs += emscripten_get_now() - composed;
     cpuCost.pixels += static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
+  }
+
+  // The CPU path's still picture: the frame's first `stillCount` draws (the felt and
+  // what lies on it unchanged) composited once over the clear colour, kept for as long
+  // as the frames begin with those draws; a rectangle drawn again starts from it. A
+  // longer unchanged start is taken in after kStillGrowAfter frames of it.
+  static constexpr int kStillGrowAfter = 8;
+  soft::Image still;
+  std::vector<web::DrawMark> stillMarks;
+  size_t stillCount = 0;
+  int stillLonger = 0;
+  bool useStill = true;  // false: a whole drawing from nothing (the check of the still)
+
+  static bool SameMark(const web::DrawMark& a, const web::DrawMark& b) {
+    return a.hash == b.hash && a.bounds.x0 == b.bounds.x0 && a.bounds.y0 == b.bounds.y0 &&
+           a.bounds.x1 == b.bounds.x1 && a.bounds.y1 == b.bounds.y1;
+  }
+
+  // Before a frame of `list` (marks `now`) is drawn, the frame before having had
+  // `before` (`sameShape`: at this size and clear colour).
+  void UpdateStill(const std::vector<DrawCmd>& list, const std::vector<web::DrawMark>& now,
+                   const std::vector<web::DrawMark>& before, bool sameShape, Rgba background) {
+    size_t lead = 0;  // the draws unchanged since the frame before, from the first
+    while (sameShape && lead < now.size() && lead < before.size() &&
+           SameMark(now[lead], before[lead]))
+      ++lead;
+    const bool holds = sameShape && stillCount > 0 && stillCount <= now.size() &&
+                       std::equal(stillMarks.begin(), stillMarks.end(), now.begin(), SameMark);
+    stillLonger = holds && lead > stillCount ? stillLonger + 1 : 0;
+    if (holds && stillLonger < kStillGrowAfter) return;
+    stillCount = 0;
+    stillLonger = 0;
+    stillMarks.assign(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(lead));
+    if (lead == 0) return;
+    const double start = emscripten_get_now();
+    still.w = frameW;
+    still.h = frameH;
+    still.px.resize(static_cast<size_t>(frameW) * static_cast<size_t>(frameH));
+    std::swap(still.px, canvas.px);  // composited where the canvas's pixels would be
+    picked.resize(lead);
+    for (size_t i = 0; i < lead; ++i) picked[i] = i;
+    useStill = false;
+    const web::Box area = Area();
+    if (!area.Empty()) CompositeCpu(area, list, background, false);
+    useStill = true;
+    std::swap(still.px, canvas.px);
+    stillCount = lead;
+    cpuCost.composeMs += emscripten_get_now() - start;
   }
 
   // The whole frame on the CPU path: bars black, the design area composited, all of it
@@ -763,6 +818,7 @@ void WebVideo::EndFrame() {
   ++m.drawn;
   m.marks.clear();
   for (const DrawCmd& d : m.shown) m.marks.push_back(MarkOf(d));
+  if (m.cpu) m.UpdateStill(m.shown, m.marks, m.shownMarks, sameShape, m.shownClear);
   std::optional<std::vector<web::Box>> changed;
   if (sameShape) changed = web::Damage::Between(m.shownMarks, m.marks, m.Area());
   if (changed) {
@@ -842,7 +898,9 @@ long WebVideo::PixelsUnlikeWhole() {
   std::vector<uint8_t> kept(n), whole(n);
   if (m.cpu) {
     kept = m.rgba;
+    m.useStill = false;
     m.Draw(m.shown, m.shownClear);
+    m.useStill = true;
     whole = m.rgba;
   } else {
     glReadPixels(0, 0, m.frameW, m.frameH, GL_RGBA, GL_UNSIGNED_BYTE, kept.data());
