@@ -27,6 +27,7 @@
 #include "platform/Text.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/soft/Raster.h"
+#include "platform/soft/Resample.h"
 #include "platform/web/WebDamage.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebText.h"
@@ -78,6 +79,7 @@ struct Vertex {
 struct DrawCmd {
   GLuint tex = 0;
   const soft::Image* img = nullptr;
+  std::shared_ptr<const soft::Image> keep;  // holds img, for the resampled pictures' sake
   Vertex v[4];
   soft::Draw cpu;
   bool operator==(const DrawCmd& o) const {
@@ -144,8 +146,8 @@ struct Texture {
 // A picture as the window draws it: a texture, or on the CPU path its pixels.
 struct Surface {
   Texture tex;
-  soft::Image img;
-  bool Ready() const { return tex.id != 0 || img.w > 0; }
+  std::shared_ptr<soft::Image> img;
+  bool Ready() const { return tex.id != 0 || (img && img->w > 0); }
 };
 
 struct TextImage {
@@ -192,17 +194,19 @@ Surface MakeSurface(bool cpu, uint8_t* rgba, int w, int h, bool mipmaps) {
     return s;
   }
   // The compositor's pixels: premultiplied ARGB words.
-  s.img.w = w;
-  s.img.h = h;
-  s.img.px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  s.img = std::make_shared<soft::Image>();
+  soft::Image& im = *s.img;
+  im.w = w;
+  im.h = h;
+  im.px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   bool opaque = true;
-  for (size_t i = 0; i < s.img.px.size(); ++i) {
+  for (size_t i = 0; i < im.px.size(); ++i) {
     const uint8_t* c = rgba + i * 4;
     opaque = opaque && c[3] == 255;
-    s.img.px[i] = uint32_t(c[3]) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+    im.px[i] = uint32_t(c[3]) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
   }
-  s.img.opaque = opaque;
-  if (opaque) s.img.opaqueRect = {0, 0, w, h};
+  im.opaque = opaque;
+  if (opaque) im.opaqueRect = {0, 0, w, h};
   return s;
 }
 
@@ -294,6 +298,8 @@ struct WebVideo::Impl {
   soft::Image canvas;
   std::vector<uint8_t> rgba;
   std::vector<soft::Draw> softDraws;
+  // Pictures drawn at one size frame after frame, sampled once (as on the desktop).
+  soft::ResampleCache resampled;
 
   struct Picture {
     Surface tex;
@@ -368,7 +374,8 @@ struct WebVideo::Impl {
       if (cmdPictures[i] >= 0) {
         const Surface& t = pictures[static_cast<size_t>(cmdPictures[i])].tex;
         cmds[i].tex = t.tex.id;
-        cmds[i].img = t.img.w > 0 ? &t.img : nullptr;
+        cmds[i].keep = t.img;
+        cmds[i].img = t.img.get();
         cmds[i].cpu.img = cmds[i].img;
       }
   }
@@ -379,7 +386,8 @@ struct WebVideo::Impl {
            bool flipX, bool flipY, Rgba c, TextureId waitFor = -1) {
     DrawCmd d;
     d.tex = s.tex.id;
-    d.img = s.img.w > 0 ? &s.img : nullptr;
+    d.keep = s.img;
+    d.img = s.img.get();
     const float rad = deg * static_cast<float>(M_PI) / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const float ox = x + px, oy = y + py;
@@ -430,9 +438,12 @@ struct WebVideo::Impl {
         std::fill_n(&canvas.px[at], box.x1 - box.x0, fondo);
     }
     softDraws.clear();
-    for (size_t i : picked)
-      if (i >= from && list[i].img) softDraws.push_back(list[i].cpu);
     const soft::Target t{canvas.px.data(), frameW, frameH, frameW};
+    const web::Box a = Area();
+    const soft::Rect area{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+    for (size_t i : picked)
+      if (i >= from && list[i].img)
+        softDraws.push_back(resampled.Use(t, soft::OnPixels(list[i].cpu), area, list[i].keep));
     soft::Render(t, softDraws, {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}, box.y0, box.y1);
     const double composed = emscripten_get_now();
     if (!toCanvas) return;
@@ -818,6 +829,7 @@ void WebVideo::EndFrame() {
   ++m.drawn;
   m.marks.clear();
   for (const DrawCmd& d : m.shown) m.marks.push_back(MarkOf(d));
+  if (m.cpu) m.resampled.BeginFrame(m.frameW, m.frameH);
   if (m.cpu) m.UpdateStill(m.shown, m.marks, m.shownMarks, sameShape, m.shownClear);
   std::optional<std::vector<web::Box>> changed;
   if (sameShape) changed = web::Damage::Between(m.shownMarks, m.marks, m.Area());
