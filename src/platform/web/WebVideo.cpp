@@ -513,16 +513,21 @@ struct WebVideo::Impl {
   // The whole frame on the CPU path: bars black, the design area composited, all of it
   // copied to the page's 2D canvas.
   void DrawCpu(const std::vector<DrawCmd>& list, Rgba background) {
-    canvas.w = frameW;
-    canvas.h = frameH;
-    canvas.px.assign(static_cast<size_t>(frameW) * static_cast<size_t>(frameH), 0xFF000000u);
-    rgba.assign(canvas.px.size() * 4, 0);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    // At the size drawn before the bars are black already, here and on the page.
+    const bool resized = canvas.w != frameW || canvas.h != frameH;
+    if (resized) {
+      canvas.w = frameW;
+      canvas.h = frameH;
+      canvas.px.assign(static_cast<size_t>(frameW) * static_cast<size_t>(frameH), 0xFF000000u);
+      rgba.assign(canvas.px.size() * 4, 0);
+      for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    }
     picked.resize(list.size());
     for (size_t i = 0; i < list.size(); ++i) picked[i] = i;
     const web::Box area = Area();
     if (!area.Empty()) CompositeCpu(area, list, background);
-    tp_pagina_pintar(rgba.data(), frameW, frameH, nullptr, 0);
+    const int box[4] = {area.x0, area.y0, area.x1, area.y1};
+    tp_pagina_pintar(rgba.data(), frameW, frameH, box, resized || area.Empty() ? 0 : 1);
   }
 
   // The design area on the canvas, inside it.
