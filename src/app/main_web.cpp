@@ -1,6 +1,7 @@
 // trespicos in the browser: the page's address gives the flags that make sense there
-// (?lang=en&scene=Juego&tipo=1&seed=7&perfil=NAME), the profile is read from IndexedDB
-// before the game starts, and the browser calls the frame loop once a display refresh.
+// (?lang=en&scene=Juego&tipo=1&seed=7&perfil=NAME; video=gl or video=cpu is WebVideo's),
+// the profile is read from IndexedDB before the game starts, and the browser calls the
+// frame loop once a display refresh.
 //
 // The page may drive the game as the headless mode does: window.tp("state") runs one
 // command of the headless command table and returns what the desktop's headless mode
@@ -260,9 +261,9 @@ EMSCRIPTEN_KEEPALIVE void tp_banco(int on) {
   bancoMs.clear();
 }
 
-// "frames median p99 mean" of the frame times kept, in ms, and the frames the page
-// drew, skipped (equal to the one shown) and drew only where they changed, since the
-// start.
+// "frames median p99 mean" of the frame times kept, in ms, the frames the page drew,
+// skipped (equal to the one shown) and drew only where they changed, and the CPU
+// path's "composite-ms convert-ms pixels" (WebVideo::CpuCosts), since the start.
 EMSCRIPTEN_KEEPALIVE const char* tp_banco_informe() {
   static std::string salida;
   std::vector<double> ms = bancoMs;
@@ -270,12 +271,14 @@ EMSCRIPTEN_KEEPALIVE const char* tp_banco_informe() {
   double suma = 0;
   for (double v : ms) suma += v;
   auto* video = sesion ? dynamic_cast<plat::WebVideo*>(sesion->platform().video.get()) : nullptr;
-  char t[160];
-  std::snprintf(
-      t, sizeof t, "%zu %.3f %.3f %.3f %ld %ld %ld", ms.size(), ms.empty() ? 0 : ms[ms.size() / 2],
-      ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)],
-      ms.empty() ? 0 : suma / static_cast<double>(ms.size()), video ? video->FramesDrawn() : 0,
-      video ? video->FramesSkipped() : 0, video ? video->FramesDrawnInPart() : 0);
+  const plat::WebVideo::CpuCost cpu = video ? video->CpuCosts() : plat::WebVideo::CpuCost{};
+  char t[240];
+  std::snprintf(t, sizeof t, "%zu %.3f %.3f %.3f %ld %ld %ld %.3f %.3f %ld", ms.size(),
+                ms.empty() ? 0 : ms[ms.size() / 2],
+                ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)],
+                ms.empty() ? 0 : suma / static_cast<double>(ms.size()),
+                video ? video->FramesDrawn() : 0, video ? video->FramesSkipped() : 0,
+                video ? video->FramesDrawnInPart() : 0, cpu.composeMs, cpu.convertMs, cpu.pixels);
   return salida = t, salida.c_str();
 }
 

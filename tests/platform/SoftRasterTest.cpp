@@ -600,7 +600,7 @@ TEST(SoftRender, PixelsThatLaterDrawsCoverAreLeftOutWithTheSameResult) {
   }
 }
 
-TEST(SoftRender, RowsDrawTheSameHoweverTheFrameIsSplit) {
+TEST(SoftRender, FramesDrawTheSameHoweverTheyAreSplit) {
   const Scene scene(120, 90, 150);
   Canvas whole(120, 90);
   whole.Draw(scene.draws);
@@ -611,6 +611,17 @@ TEST(SoftRender, RowsDrawTheSameHoweverTheFrameIsSplit) {
     for (size_t i = 0; i + 1 < std::size(cuts); ++i)
       Render(split.T(), scene.draws, clip, cuts[i], cuts[i + 1]);
     EXPECT_EQ(Difference(split.buf, whole.buf), "") << "row ranges";
+  }
+  {
+    // Rectangles, as the browser draws again only where a frame changed: a draw cut
+    // by a rectangle's left edge samples as it does drawn whole.
+    Canvas tiled(120, 90);
+    const int xs[] = {0, 13, 14, 61, 97, 120}, ys[] = {0, 9, 40, 41, 90};
+    for (size_t j = 0; j + 1 < std::size(ys); ++j)
+      for (size_t i = 0; i + 1 < std::size(xs); ++i)
+        Render(tiled.T(), scene.draws, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, ys[j],
+               ys[j + 1]);
+    EXPECT_EQ(Difference(tiled.buf, whole.buf), "") << "rectangles";
   }
   for (int threads : {1, 2, 3, 4, 7, 0}) {
     Compositor comp(threads);

@@ -343,20 +343,94 @@ test('two fingers at once on the roulette pick one card', async () => {
   assert.fail('no deal of the first 10 seeds reached the roulette by the solver');
 });
 
-test('a frame drawn again only where it changed shows what a whole drawing shows', async () => {
-  const page = await abrir(browser, url('lang=en&perfil=parcial&scene=Juego&tipo=1&seed=11'), tamanos.telefono);
-  await tp(page, 'wait 7');
-  const enParte = async () =>
-    Number((await page.evaluate(() => Module.ccall('tp_banco_informe', 'string', [], []))).split(' ')[6]);
-  const antes = await enParte();
-  // Draws, flights, the waste pile's cards covered and the stock's count changing.
-  for (let i = 0; i < 12; ++i) {
-    await tp(page, i % 3 ? 'frames 3' : 'tap stock');
-    const distintos = await page.evaluate(() => Module.ccall('tp_pixeles_distintos', 'number', [], []));
-    assert.equal(distintos, 0, `step ${i}: pixels unlike a whole drawing`);
+for (const video of ['gl', 'cpu']) {
+  test(`a frame drawn again only where it changed shows what a whole drawing shows (${video})`, async () => {
+    const page = await abrir(browser, url(`lang=en&perfil=parcial-${video}&scene=Juego&tipo=1&seed=11&video=${video}`),
+                             tamanos.telefono);
+    await tp(page, 'wait 7');
+    const enParte = async () =>
+      Number((await page.evaluate(() => Module.ccall('tp_banco_informe', 'string', [], []))).split(' ')[6]);
+    const antes = await enParte();
+    // Draws, flights, the waste pile's cards covered and the stock's count changing.
+    for (let i = 0; i < 12; ++i) {
+      await tp(page, i % 3 ? 'frames 3' : 'tap stock');
+      const distintos = await page.evaluate(() => Module.ccall('tp_pixeles_distintos', 'number', [], []));
+      assert.equal(distintos, 0, `step ${i}: pixels unlike a whole drawing`);
+    }
+    assert.ok(await enParte() >= antes + 6, 'the flights were drawn in part');
+    await page.close();
+  });
+}
+
+// The canvas's pixels (RGBA rows) as the page shows them, whichever context draws it.
+async function pixeles(page) {
+  const b64 = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const copia = document.createElement('canvas');
+    copia.width = c.width;
+    copia.height = c.height;
+    const g = copia.getContext('2d');
+    g.drawImage(c, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    let t = '';
+    for (let i = 0; i < d.length; i += 0x8000) t += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return btoa(t);
+  });
+  return Buffer.from(b64, 'base64');
+}
+
+test('the CPU path draws the picture WebGL draws, and is chosen where WebGL is software', async () => {
+  // The table mid-game and a panel over the menu, both ways at a phone's size.
+  for (const [nombre, guion] of [['mesa', ['wait 7', 'tap stock', 'frames 3']],
+                                 ['opciones', ['wait 0.1', 'tap button Acepto', 'wait 4', 'tap button PanelOpciones',
+                                               'wait 0.7']]]) {
+    const escena = nombre === 'mesa' ? '&scene=Juego&tipo=1' : '';
+    const fotos = {};
+    for (const video of ['gl', 'cpu']) {
+      const page = await abrir(browser, url(`lang=en&perfil=igual-${nombre}-${video}&seed=11&video=${video}${escena}`),
+                               tamanos.telefono);
+      for (const l of guion) await tp(page, l);
+      fotos[video] = await pixeles(page);
+      await page.close();
+    }
+    const {gl, cpu} = fotos;
+    assert.equal(gl.length, cpu.length);
+    // Both sample the art bilinearly, WebGL from mipmaps: edges of art drawn smaller
+    // than it was made differ a little, nothing more.
+    let suma = 0, lejos = 0;
+    for (let i = 0; i < gl.length; i += 4) {
+      const d = Math.max(Math.abs(gl[i] - cpu[i]), Math.abs(gl[i + 1] - cpu[i + 1]), Math.abs(gl[i + 2] - cpu[i + 2]));
+      suma += d;
+      lejos += d > 48;
+    }
+    const n = gl.length / 4;
+    console.log(`${nombre}: mean difference ${(suma / n).toFixed(2)}, ${(100 * lejos / n).toFixed(3)}% of pixels far`);
+    assert.ok(suma / n < 3, `${nombre}: mean difference ${(suma / n).toFixed(2)}`);
+    assert.ok(lejos / n < 0.005, `${nombre}: ${(100 * lejos / n).toFixed(2)}% of pixels far apart`);
   }
-  assert.ok(await enParte() >= antes + 6, 'the flights were drawn in part');
-  await page.close();
+  // The choice: a software renderer's name brings the CPU path, a GPU's keeps WebGL.
+  for (const [renderer, cpu] of [['ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)', true],
+                                 ['llvmpipe (LLVM 15.0.6, 256 bits)', true],
+                                 ['ANGLE (NVIDIA, NVIDIA GeForce RTX 3060 Direct3D11 vs_5_0 ps_5_0)', false],
+                                 ['Adreno (TM) 740', false]]) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument((nombre) => {
+      const propio = WebGL2RenderingContext.prototype.getParameter;
+      WebGL2RenderingContext.prototype.getParameter = function(p) {
+        return p === 0x9246 || p === this.RENDERER ? nombre : propio.call(this, p);
+      };
+    }, renderer);
+    const p = await abrir(browser, url('lang=en&perfil=eleccion&seed=11'), tamanos.telefono, {newPage: async () => page});
+    const dicho = p.consola.filter((l) => /WebGL here draws in software/.test(l));
+    assert.equal(dicho.length, cpu ? 1 : 0, renderer + ':\n' + p.consola.join('\n'));
+    await tp(p, 'wait 0.5');
+    const tipo = await p.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return c.getContext('2d') ? '2d' : 'webgl';
+    });
+    assert.equal(tipo, cpu ? '2d' : 'webgl', renderer);
+    await p.close();
+  }
 });
 
 test('the name field brings up the page keyboard box, and the server takes the name', async () => {

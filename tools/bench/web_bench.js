@@ -16,13 +16,27 @@ const dormir = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function informe(page) {
   const t = await page.evaluate(() => Module.ccall('tp_banco_informe', 'string', [], []));
-  const [frames, median, p99, mean, drawn, skipped, partial] = t.split(' ').map(Number);
-  return {frames, median, p99, mean, drawn, skipped, partial};
+  const [frames, median, p99, mean, drawn, skipped, partial, composeMs, convertMs, pixels] = t.split(' ').map(Number);
+  return {frames, median, p99, mean, drawn, skipped, partial, composeMs, convertMs, pixels};
 }
 
-async function mesaOcupada(browser, srv, nombre, tamano) {
-  const perfil = 'banco-' + tamano.width;
-  const page = await abrir(browser, srv.base + `?lang=en&perfil=${perfil}&scene=Juego&tipo=1&seed=11`, tamano);
+// Where the CPU path's time goes, per present: compositing, the byte order, the copy
+// to the canvas, and the share of the canvas composited.
+function cpuCoste(r, antes, presentes, pintar, tamano) {
+  const n = Math.max(1, presentes);
+  const lienzo = Math.round(tamano.width * (tamano.deviceScaleFactor || 1)) *
+                 Math.round(tamano.height * (tamano.deviceScaleFactor || 1));
+  return `; per present: composite ${((r.composeMs - antes.composeMs) / n).toFixed(2)} ms, ` +
+         `byte order ${((r.convertMs - antes.convertMs) / n).toFixed(2)} ms, copy to the canvas ${(pintar / n).toFixed(2)} ms, ` +
+         `${(100 * (r.pixels - antes.pixels) / n / lienzo).toFixed(0)}% of the canvas`;
+}
+
+// `video`: the drawing the address asks for, 'gl' (WebGL 2) or 'cpu' (the compositor
+// into a 2D canvas).
+async function mesaOcupada(browser, srv, nombre, tamano, video) {
+  const perfil = 'banco-' + tamano.width + '-' + video;
+  const page = await abrir(browser, srv.base + `?lang=en&perfil=${perfil}&scene=Juego&tipo=1&seed=11&video=${video}`,
+                           tamano);
   await dormir(6000);  // dealt
   await page.evaluate(() => {
     window.tpSaltos = [];
@@ -34,21 +48,27 @@ async function mesaOcupada(browser, srv, nombre, tamano) {
     };
     window.tpPaso = requestAnimationFrame(paso);
     Module.ccall('tp_banco', null, ['number'], [1]);
+    Module.tpPintarMs = 0;
   });
   const antes = await informe(page);
   await dormir(segundos * 1000);
   const r = await informe(page);
-  const saltos = await page.evaluate(() => {
+  const medido = await page.evaluate(() => {
     cancelAnimationFrame(window.tpPaso);
     Module.ccall('tp_banco', null, ['number'], [0]);
-    return window.tpSaltos;
+    return {saltos: window.tpSaltos, pintar: Module.tpPintarMs || 0};
   });
   await page.close();
+  const {saltos, pintar} = medido;
   const peor = Math.max(...saltos);
+  const presentes = r.drawn - antes.drawn;
+  saltos.sort((a, b) => a - b);
   console.log(`  ${nombre.padEnd(22)} game time per frame: median ${r.median.toFixed(2)} ms, p99 ${r.p99.toFixed(2)} ms, ` +
               `mean ${r.mean.toFixed(2)} ms; ${((r.drawn - antes.drawn) / segundos).toFixed(1)} presents/s ` +
               `(${(100 * (r.partial - antes.partial) / Math.max(1, r.drawn - antes.drawn)).toFixed(0)}% drawn in part), ` +
-              `${(saltos.length / segundos).toFixed(1)} page frames/s, worst gap ${peor.toFixed(1)} ms`);
+              `${(saltos.length / segundos).toFixed(1)} page frames/s, median gap ${saltos[saltos.length >> 1].toFixed(1)} ms, ` +
+              `worst gap ${peor.toFixed(1)} ms` +
+              (video === 'cpu' ? cpuCoste(r, antes, presentes, pintar, tamano) : ''));
 }
 
 async function primerCuadro(browser, srv) {
@@ -122,9 +142,11 @@ function escritorio() {
   const srv = await servidor();
   const browser = await navegador();
   try {
-    console.log('browser build, headless Chromium (WebGL 2 on SwiftShader):');
-    await mesaOcupada(browser, srv, 'phone 915x412 @2.625', tamanos.telefono);
-    await mesaOcupada(browser, srv, 'full HD 1920x1080', tamanos.fullHd);
+    console.log('browser build, headless Chromium (its WebGL 2 is SwiftShader):');
+    for (const video of ['gl', 'cpu']) {
+      await mesaOcupada(browser, srv, `${video} phone 915x412 @2.625`, tamanos.telefono, video);
+      await mesaOcupada(browser, srv, `${video} full HD 1920x1080`, tamanos.fullHd, video);
+    }
     escritorio();
     await primerCuadro(browser, srv);
     transferencia();

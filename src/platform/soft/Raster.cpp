@@ -26,6 +26,8 @@ namespace {
 using detail::Placed;
 
 constexpr uint32_t kAlpha = 0xFF000000u;
+// Columns this far out stand for any further: a draw's pixels are inside the target.
+constexpr int kFar = 1 << 24;
 
 // x / 255 rounded to nearest, exact for every x up to 255 * 255.
 inline uint32_t Div255(uint32_t x) {
@@ -539,8 +541,8 @@ void DrawSeparable(const Target& t, const Placed& p, int ya, int yb) {
   const Compose4 compose(p);
 #endif
   const double xq = p.x0 + 0.5;
-  int64_t s = Fixed(S(p, xq, 0.5));
   const int64_t ds = Fixed(p.sx);
+  int64_t s = Fixed(S(p, p.sx0 + 0.5, 0.5)) + (p.x0 - p.sx0) * ds;
   int k0 = img.w, k1 = 0;
   // Clamped at an edge a sample is the edge texel: at the right edge that is the right
   // texel of the last pair, weighted whole, so every pair is two neighbours.
@@ -647,8 +649,11 @@ void DrawGeneral(const Target& t, const Placed& p, int ya, int yb) {
     const int xa = static_cast<int>(std::ceil(Clamp<double>(lo - 0.5, p.x0, p.x1)));
     const int xb = static_cast<int>(std::ceil(Clamp<double>(hi - 0.5, p.x0, p.x1)));
     if (xa >= xb) continue;
-    const double xq = xa + 0.5;
-    const int64_t s = Fixed(S(p, xq, yq)), tt = Fixed(T(p, xq, yq));
+    // The row's first pixel, clip or no clip.
+    const int xr = static_cast<int>(std::ceil(Clamp<double>(lo - 0.5, -kFar, kFar)));
+    const double xq = xr + 0.5;
+    const int64_t s0 = Fixed(S(p, xq, yq)), t0 = Fixed(T(p, xq, yq));
+    const int64_t s = s0 + (xa - xr) * ds, tt = t0 + (xa - xr) * dt;
     Visible(p, y, xa, xb, [&](int a, int b) {
       if (p.solid) {
         Compose<kSse>(At(t, a, y), p.img->px.data(), b - a, p, 0);
@@ -822,6 +827,7 @@ void PlaceAll(const Target& t, std::span<const Draw> draws, Rect clip, bool shor
       return static_cast<int>(std::ceil(Clamp<double>(v - 0.5, lo, hi)));
     };
     p.x0 = first(minX, clipX0, clipX1), p.x1 = first(maxX, clipX0, clipX1);
+    p.sx0 = first(minX, -kFar, kFar);
     p.y0 = first(minY, clipY0, clipY1), p.y1 = first(maxY, clipY0, clipY1);
     if (p.x0 >= p.x1 || p.y0 >= p.y1) continue;
 

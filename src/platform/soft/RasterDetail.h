@@ -33,6 +33,8 @@ struct Placed {
   int x0 = 0, x1 = 0;             // the pixels that may be written: the box around
   int y0 = 0, y1 = 0;             // the outline, inside the clip and the target
   int ox = 0, oy = 0;             // Direct: the window pixel of the picture's top-left texel
+  int sx0 = 0;                    // the outline's first column, clip or no clip: samples
+                                  // step from there, so a clipped draw matches a whole one
   double cx[4] = {}, cy[4] = {};  // corners in window pixels, around the outline
   double slope[4] = {};           // x per y along the edge from corner k to the next
   double s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;

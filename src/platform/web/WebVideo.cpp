@@ -12,8 +12,10 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -25,6 +27,7 @@
 #include "platform/Text.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/soft/Raster.h"
+#include "platform/soft/Resample.h"
 #include "platform/web/WebDamage.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebText.h"
@@ -32,7 +35,9 @@
 extern "C" {
 void tp_pagina_puntero(const char* pngBase64, int x, int y);
 int tp_pagina_lienzo_2d();
-void tp_pagina_pintar(const uint8_t* rgba, int w, int h);
+void tp_pagina_pintar(const uint8_t* rgba, int w, int h, const int* boxes, int n);
+int tp_pagina_video_pedido();
+char* tp_pagina_gl_renderer();
 void tp_pagina_medida(double* w, double* h, double* dpr);
 int tp_pagina_visible();
 }
@@ -74,6 +79,7 @@ struct Vertex {
 struct DrawCmd {
   GLuint tex = 0;
   const soft::Image* img = nullptr;
+  std::shared_ptr<const soft::Image> keep;  // holds img, for the resampled pictures' sake
   Vertex v[4];
   soft::Draw cpu;
   bool operator==(const DrawCmd& o) const {
@@ -90,6 +96,7 @@ web::DrawMark MarkOf(const DrawCmd& d) {
     for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   };
   mix(&d.tex, sizeof d.tex);
+  mix(&d.img, sizeof d.img);  // the CPU path's picture (its textures are all 0)
   mix(d.v, sizeof d.v);
   float x0 = d.v[0].x, x1 = x0, y0 = d.v[0].y, y1 = y0;
   for (const Vertex& v : d.v) {
@@ -139,8 +146,8 @@ struct Texture {
 // A picture as the window draws it: a texture, or on the CPU path its pixels.
 struct Surface {
   Texture tex;
-  soft::Image img;
-  bool Ready() const { return tex.id != 0 || img.w > 0; }
+  std::shared_ptr<soft::Image> img;
+  bool Ready() const { return tex.id != 0 || (img && img->w > 0); }
 };
 
 struct TextImage {
@@ -187,17 +194,19 @@ Surface MakeSurface(bool cpu, uint8_t* rgba, int w, int h, bool mipmaps) {
     return s;
   }
   // The compositor's pixels: premultiplied ARGB words.
-  s.img.w = w;
-  s.img.h = h;
-  s.img.px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  s.img = std::make_shared<soft::Image>();
+  soft::Image& im = *s.img;
+  im.w = w;
+  im.h = h;
+  im.px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   bool opaque = true;
-  for (size_t i = 0; i < s.img.px.size(); ++i) {
+  for (size_t i = 0; i < im.px.size(); ++i) {
     const uint8_t* c = rgba + i * 4;
     opaque = opaque && c[3] == 255;
-    s.img.px[i] = uint32_t(c[3]) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+    im.px[i] = uint32_t(c[3]) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
   }
-  s.img.opaque = opaque;
-  if (opaque) s.img.opaqueRect = {0, 0, w, h};
+  im.opaque = opaque;
+  if (opaque) im.opaqueRect = {0, 0, w, h};
   return s;
 }
 
@@ -225,6 +234,37 @@ std::string PackedPath(const std::string& png) {
     return jpg;
   }
   return png;
+}
+
+// A WebGL that draws on the CPU itself (Chromium's SwiftShader, Mesa's llvmpipe)
+// fills a phone's canvas a few times a second; the compositor's own CPU path, which
+// draws only what changed and knows its pictures are opaque, paces the game better.
+bool SoftwareRenderer(std::string_view name) {
+  std::string n(name);
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* soft : {"swiftshader", "llvmpipe", "softpipe", "software"})
+    if (n.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+// Whether to draw on the CPU though WebGL 2 may be here: the address's ?video=cpu,
+// else a software renderer unless ?video=gl. Said once on the console.
+bool ChooseCpu() {
+  const int asked = tp_pagina_video_pedido();
+  if (asked == 1) return false;
+  if (asked == 2) {
+    std::fprintf(stderr, "video: ?video=cpu: drawing on the CPU into a 2D canvas\n");
+    return true;
+  }
+  char* raw = tp_pagina_gl_renderer();
+  const std::string renderer = raw ? raw : "";
+  std::free(raw);
+  if (!SoftwareRenderer(renderer)) return false;
+  std::fprintf(stderr,
+               "video: WebGL here draws in software (%s); drawing on the CPU into a 2D canvas "
+               "(?video=gl for WebGL)\n",
+               renderer.c_str());
+  return true;
 }
 
 std::string Base64(const std::vector<char>& data) {
@@ -258,6 +298,8 @@ struct WebVideo::Impl {
   soft::Image canvas;
   std::vector<uint8_t> rgba;
   std::vector<soft::Draw> softDraws;
+  // Pictures drawn at one size frame after frame, sampled once (as on the desktop).
+  soft::ResampleCache resampled;
 
   struct Picture {
     Surface tex;
@@ -278,9 +320,11 @@ struct WebVideo::Impl {
   bool inFrame = false, drewFrame = false;
   Letterbox lb = Letterbox::Fit(854, 480);
   long drawn = 0, skipped = 0, partial = 0;
+  CpuCost cpuCost;
   std::vector<Vertex> vertices;
   std::vector<web::DrawMark> marks, shownMarks;
   std::vector<size_t> picked;  // the draws a changed rectangle meets
+  std::vector<int> boxes;      // the changed rectangles as the page takes them
 
   std::string cursorPng, touchCursorPng;
   int cursorX = 0, cursorY = 0, touchX = 0, touchY = 0;
@@ -330,7 +374,8 @@ struct WebVideo::Impl {
       if (cmdPictures[i] >= 0) {
         const Surface& t = pictures[static_cast<size_t>(cmdPictures[i])].tex;
         cmds[i].tex = t.tex.id;
-        cmds[i].img = t.img.w > 0 ? &t.img : nullptr;
+        cmds[i].keep = t.img;
+        cmds[i].img = t.img.get();
         cmds[i].cpu.img = cmds[i].img;
       }
   }
@@ -341,7 +386,8 @@ struct WebVideo::Impl {
            bool flipX, bool flipY, Rgba c, TextureId waitFor = -1) {
     DrawCmd d;
     d.tex = s.tex.id;
-    d.img = s.img.w > 0 ? &s.img : nullptr;
+    d.keep = s.img;
+    d.img = s.img.get();
     const float rad = deg * static_cast<float>(M_PI) / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const float ox = x + px, oy = y + py;
@@ -372,38 +418,116 @@ struct WebVideo::Impl {
     cmdPictures.push_back(waitFor);
   }
 
-  // The CPU path: bars black, the design area the clear colour, the draws composited
-  // over it, the result copied to the page's 2D canvas.
-  void DrawCpu(const std::vector<DrawCmd>& list, Rgba background) {
-    canvas.w = frameW;
-    canvas.h = frameH;
-    canvas.px.assign(static_cast<size_t>(frameW) * static_cast<size_t>(frameH), 0xFF000000u);
+  // The CPU path inside `box`: the clear colour, then the draws `picked` of `list`
+  // composited over it, the result in `rgba` (the 2D canvas's byte order) to be copied.
+  void CompositeCpu(const web::Box& box, const std::vector<DrawCmd>& list, Rgba background,
+                    bool toCanvas = true) {
     auto u8 = [](float f) {
       return static_cast<uint32_t>(std::clamp(std::lround(f * 255.0f), 0L, 255L));
     };
     const uint32_t fondo =
         0xFF000000u | u8(background.r) << 16 | u8(background.g) << 8 | u8(background.b);
-    const int x0 = std::max(0, lb.offsetX), x1 = std::min(frameW, lb.offsetX + lb.width);
-    for (int y = std::max(0, lb.offsetY); y < std::min(frameH, lb.offsetY + lb.height) && x1 > x0;
-         ++y)
-      std::fill_n(
-          &canvas
-               .px[static_cast<size_t>(y) * static_cast<size_t>(frameW) + static_cast<size_t>(x0)],
-          x1 - x0, fondo);
-    softDraws.clear();
-    for (const DrawCmd& c : list)
-      if (c.img) softDraws.push_back(c.cpu);
-    const soft::Target t{canvas.px.data(), frameW, frameH, frameW};
-    soft::Render(t, softDraws, {lb.offsetX, lb.offsetY, lb.width, lb.height}, 0, frameH);
-    rgba.resize(canvas.px.size() * 4);
-    for (size_t i = 0; i < canvas.px.size(); ++i) {
-      const uint32_t v = canvas.px[i];
-      rgba[i * 4] = static_cast<uint8_t>(v >> 16);
-      rgba[i * 4 + 1] = static_cast<uint8_t>(v >> 8);
-      rgba[i * 4 + 2] = static_cast<uint8_t>(v);
-      rgba[i * 4 + 3] = 255;
+    const size_t stride = static_cast<size_t>(frameW);
+    const size_t from = useStill ? stillCount : 0;
+    const double start = emscripten_get_now();
+    for (int y = box.y0; y < box.y1; ++y) {
+      const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(box.x0);
+      if (from > 0)
+        std::memcpy(&canvas.px[at], &still.px[at], sizeof(uint32_t) * (box.x1 - box.x0));
+      else
+        std::fill_n(&canvas.px[at], box.x1 - box.x0, fondo);
     }
-    tp_pagina_pintar(rgba.data(), frameW, frameH);
+    softDraws.clear();
+    const soft::Target t{canvas.px.data(), frameW, frameH, frameW};
+    const web::Box a = Area();
+    const soft::Rect area{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+    for (size_t i : picked)
+      if (i >= from && list[i].img)
+        softDraws.push_back(resampled.Use(t, soft::OnPixels(list[i].cpu), area, list[i].keep));
+    soft::Render(t, softDraws, {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}, box.y0, box.y1);
+    const double composed = emscripten_get_now();
+    if (!toCanvas) return;
+    for (int y = box.y0; y < box.y1; ++y) {
+      const size_t row = static_cast<size_t>(y) * stride;
+      const uint32_t* from = &canvas.px[row];
+      uint32_t* to = reinterpret_cast<uint32_t*>(rgba.data()) + row;
+      // 0xAARRGGBB words to R, G, B, A bytes: red and blue trade places.
+      for (int x = box.x0; x < box.x1; ++x) {
+        const uint32_t v = from[x];
+        to[x] = 0xFF000000u | (v & 0x0000FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+      }
+    }
+    cpuCost.composeMs += composed - start;
+    cpuCost.convertMs += emscripten_get_now() - composed;
+    cpuCost.pixels += static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
+  }
+
+  // The CPU path's still picture: the frame's first `stillCount` draws (the felt and
+  // what lies on it unchanged) composited once over the clear colour, kept for as long
+  // as the frames begin with those draws; a rectangle drawn again starts from it. A
+  // longer unchanged start is taken in after kStillGrowAfter frames of it.
+  static constexpr int kStillGrowAfter = 8;
+  soft::Image still;
+  std::vector<web::DrawMark> stillMarks;
+  size_t stillCount = 0;
+  int stillLonger = 0;
+  bool useStill = true;  // false: a whole drawing from nothing (the check of the still)
+
+  static bool SameMark(const web::DrawMark& a, const web::DrawMark& b) {
+    return a.hash == b.hash && a.bounds.x0 == b.bounds.x0 && a.bounds.y0 == b.bounds.y0 &&
+           a.bounds.x1 == b.bounds.x1 && a.bounds.y1 == b.bounds.y1;
+  }
+
+  // Before a frame of `list` (marks `now`) is drawn, the frame before having had
+  // `before` (`sameShape`: at this size and clear colour).
+  void UpdateStill(const std::vector<DrawCmd>& list, const std::vector<web::DrawMark>& now,
+                   const std::vector<web::DrawMark>& before, bool sameShape, Rgba background) {
+    size_t lead = 0;  // the draws unchanged since the frame before, from the first
+    while (sameShape && lead < now.size() && lead < before.size() &&
+           SameMark(now[lead], before[lead]))
+      ++lead;
+    const bool holds = sameShape && stillCount > 0 && stillCount <= now.size() &&
+                       std::equal(stillMarks.begin(), stillMarks.end(), now.begin(), SameMark);
+    stillLonger = holds && lead > stillCount ? stillLonger + 1 : 0;
+    if (holds && stillLonger < kStillGrowAfter) return;
+    stillCount = 0;
+    stillLonger = 0;
+    stillMarks.assign(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(lead));
+    if (lead == 0) return;
+    const double start = emscripten_get_now();
+    still.w = frameW;
+    still.h = frameH;
+    still.px.resize(static_cast<size_t>(frameW) * static_cast<size_t>(frameH));
+    std::swap(still.px, canvas.px);  // composited where the canvas's pixels would be
+    picked.resize(lead);
+    for (size_t i = 0; i < lead; ++i) picked[i] = i;
+    useStill = false;
+    const web::Box area = Area();
+    if (!area.Empty()) CompositeCpu(area, list, background, false);
+    useStill = true;
+    std::swap(still.px, canvas.px);
+    stillCount = lead;
+    cpuCost.composeMs += emscripten_get_now() - start;
+  }
+
+  // The whole frame on the CPU path: bars black, the design area composited, all of it
+  // copied to the page's 2D canvas.
+  void DrawCpu(const std::vector<DrawCmd>& list, Rgba background) {
+    // At the size drawn before the bars are black already, here and on the page.
+    const bool resized = canvas.w != frameW || canvas.h != frameH;
+    if (resized) {
+      canvas.w = frameW;
+      canvas.h = frameH;
+      canvas.px.assign(static_cast<size_t>(frameW) * static_cast<size_t>(frameH), 0xFF000000u);
+      rgba.assign(canvas.px.size() * 4, 0);
+      for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    }
+    picked.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) picked[i] = i;
+    const web::Box area = Area();
+    if (!area.Empty()) CompositeCpu(area, list, background);
+    const int box[4] = {area.x0, area.y0, area.x1, area.y1};
+    tp_pagina_pintar(rgba.data(), frameW, frameH, box, resized || area.Empty() ? 0 : 1);
   }
 
   // The design area on the canvas, inside it.
@@ -427,13 +551,20 @@ struct WebVideo::Impl {
   // Only the rectangles `changed` of the frame: the canvas holds the rest already.
   void DrawChanged(const std::vector<DrawCmd>& list, const std::vector<web::DrawMark>& at,
                    const std::vector<web::Box>& changed, Rgba background) {
-    glViewport(0, 0, frameW, frameH);
+    if (!cpu) glViewport(0, 0, frameW, frameH);
     for (const web::Box& b : changed) {
       picked.clear();
       for (size_t i = 0; i < list.size(); ++i)
         if (at[i].bounds.Meets(b)) picked.push_back(i);
-      DrawInside(b, list, background);
+      if (cpu)
+        CompositeCpu(b, list, background);
+      else
+        DrawInside(b, list, background);
     }
+    if (!cpu) return;
+    boxes.clear();
+    for (const web::Box& b : changed) boxes.insert(boxes.end(), {b.x0, b.y0, b.x1, b.y1});
+    tp_pagina_pintar(rgba.data(), frameW, frameH, boxes.data(), static_cast<int>(changed.size()));
   }
 
   // The background and then the draws `picked` of `list`, in order, clipped to `box`.
@@ -530,15 +661,21 @@ WebVideo::WebVideo(const std::string& fontDir) : impl_(std::make_unique<Impl>())
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_TRUE;
   attrs.preserveDrawingBuffer = EM_TRUE;  // a frame draws again only what changed
-  m.gl = emscripten_webgl_create_context(kCanvas, &attrs);
-  if (m.gl <= 0 || emscripten_webgl_make_context_current(m.gl) != EMSCRIPTEN_RESULT_SUCCESS) {
-    m.gl = 0;
-    if (!tp_pagina_lienzo_2d())
-      throw std::runtime_error("this browser can draw neither WebGL 2 nor a 2D canvas");
-    std::fprintf(stderr, "video: no WebGL 2 here; drawing on the CPU into a 2D canvas\n");
+  // A canvas takes one kind of context for good: the CPU's 2D one is asked for
+  // before WebGL would claim it.
+  if (ChooseCpu() && tp_pagina_lienzo_2d()) {
     m.cpu = true;
   } else {
-    m.InitGl();
+    m.gl = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (m.gl <= 0 || emscripten_webgl_make_context_current(m.gl) != EMSCRIPTEN_RESULT_SUCCESS) {
+      m.gl = 0;
+      if (!tp_pagina_lienzo_2d())
+        throw std::runtime_error("this browser can draw neither WebGL 2 nor a 2D canvas");
+      std::fprintf(stderr, "video: no WebGL 2 here; drawing on the CPU into a 2D canvas\n");
+      m.cpu = true;
+    } else {
+      m.InitGl();
+    }
   }
   m.text.Load(fontDir);
   m.Measure();
@@ -697,8 +834,10 @@ void WebVideo::EndFrame() {
   ++m.drawn;
   m.marks.clear();
   for (const DrawCmd& d : m.shown) m.marks.push_back(MarkOf(d));
+  if (m.cpu) m.resampled.BeginFrame(m.frameW, m.frameH);
+  if (m.cpu) m.UpdateStill(m.shown, m.marks, m.shownMarks, sameShape, m.shownClear);
   std::optional<std::vector<web::Box>> changed;
-  if (!m.cpu && sameShape) changed = web::Damage::Between(m.shownMarks, m.marks, m.Area());
+  if (sameShape) changed = web::Damage::Between(m.shownMarks, m.marks, m.Area());
   if (changed) {
     ++m.partial;
     m.DrawChanged(m.shown, m.marks, *changed, m.shownClear);
@@ -767,15 +906,24 @@ bool WebVideo::CpuPath() const { return impl_->cpu; }
 long WebVideo::FramesDrawn() const { return impl_->drawn; }
 long WebVideo::FramesSkipped() const { return impl_->skipped; }
 long WebVideo::FramesDrawnInPart() const { return impl_->partial; }
+WebVideo::CpuCost WebVideo::CpuCosts() const { return impl_->cpuCost; }
 
 long WebVideo::PixelsUnlikeWhole() {
   Impl& m = *impl_;
-  if (m.cpu || !m.drewFrame) return 0;
+  if (!m.drewFrame) return 0;
   const size_t n = static_cast<size_t>(m.frameW) * static_cast<size_t>(m.frameH) * 4;
   std::vector<uint8_t> kept(n), whole(n);
-  glReadPixels(0, 0, m.frameW, m.frameH, GL_RGBA, GL_UNSIGNED_BYTE, kept.data());
-  m.Draw(m.shown, m.shownClear);
-  glReadPixels(0, 0, m.frameW, m.frameH, GL_RGBA, GL_UNSIGNED_BYTE, whole.data());
+  if (m.cpu) {
+    kept = m.rgba;
+    m.useStill = false;
+    m.Draw(m.shown, m.shownClear);
+    m.useStill = true;
+    whole = m.rgba;
+  } else {
+    glReadPixels(0, 0, m.frameW, m.frameH, GL_RGBA, GL_UNSIGNED_BYTE, kept.data());
+    m.Draw(m.shown, m.shownClear);
+    glReadPixels(0, 0, m.frameW, m.frameH, GL_RGBA, GL_UNSIGNED_BYTE, whole.data());
+  }
   long unlike = 0;
   for (size_t i = 0; i < n; i += 4) unlike += std::memcmp(&kept[i], &whole[i], 4) != 0;
   return unlike;

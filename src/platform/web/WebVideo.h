@@ -1,18 +1,21 @@
-// The game's window in the browser: the page's canvas drawn with WebGL 2 or, where the
-// browser has none, by the CPU compositor (platform/soft) into a 2D canvas. The canvas
-// fills the page and holds as many pixels as the device shows there (its CSS size
-// times devicePixelRatio), measured again every frame, so turning a phone or resizing
-// the window refits the design screen (Letterbox.h) at once and text stays sharp.
+// The game's window in the browser: the page's canvas drawn with WebGL 2 or by the CPU
+// compositor (platform/soft) into a 2D canvas, where the browser has no WebGL 2 or its
+// WebGL is a software renderer (the address's ?video=gl or ?video=cpu decides
+// instead). The canvas fills the page and holds as many pixels as the device shows
+// there (its CSS size times devicePixelRatio), measured again every frame, so turning
+// a phone or resizing the window refits the design screen (Letterbox.h) at once and
+// text stays sharp.
 //
 // A frame's draws are collected and drawn when it ends, one textured quad each, in
 // order: the same placement, turn, mirroring and tint as the desktop, premultiplied
 // alpha blending, and draws of one picture in a row sent as one batch. A frame equal
 // to the one shown is not drawn at all (the page keeps showing it), and one that differs
-// in a few places is drawn again only there (WebDamage.h). Pictures (PNG, or JPEG where
-// the data pack carries one) are decoded (stb_image) the first time a frame draws them,
-// premultiplied and mipmapped, so a scene costs the memory of what it shows. Texts are rendered by
-// WebText at the ladder's sizes (Text.h) and kept, like the desktop's, as the 256 most recently
-// drawn.
+// in a few places is drawn again only there (WebDamage.h), on either path; the CPU path
+// copies only those places to the canvas. Pictures (PNG, or JPEG where the data pack
+// carries one) are decoded (stb_image) the first time a frame draws them, premultiplied
+// and mipmapped, so a scene costs the memory of what it shows. Texts are rendered by
+// WebText at the ladder's sizes (Text.h) and kept, like the desktop's, as the 256 most
+// recently drawn.
 #pragma once
 
 #include <memory>
@@ -59,6 +62,13 @@ class WebVideo final : public Video {
   long FramesSkipped() const;
   // Frames drawn only where they changed (WebDamage), since the start.
   long FramesDrawnInPart() const;
+  // The CPU path's work since the start: time compositing, time turning the result
+  // into the canvas's byte order, and the pixels composited.
+  struct CpuCost {
+    double composeMs = 0, convertMs = 0;
+    long pixels = 0;
+  };
+  CpuCost CpuCosts() const;
   // How many of the canvas's pixels differ from the frame shown drawn whole (which it
   // then holds); 0 when every partial drawing left the picture right.
   long PixelsUnlikeWhole();

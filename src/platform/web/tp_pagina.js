@@ -80,10 +80,46 @@ mergeInto(LibraryManager.library, {
     return TPPagina.lienzo ? 1 : 0;
   },
 
+  // The CPU compositor's frame (RGBA rows, `w` x `h`) onto the 2D canvas: only the
+  // `n` rectangles at `cajas` (x0, y0, x1, y1 each), or all of it when n is 0.
   tp_pagina_pintar__deps: ['$TPPagina'],
-  tp_pagina_pintar: function(rgba, w, h) {
+  tp_pagina_pintar: function(rgba, w, h, cajas, n) {
     if (!TPPagina.lienzo) return;
-    TPPagina.lienzo.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), 0, 0);
+    var desde = performance.now();
+    var datos = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
+    if (!n) TPPagina.lienzo.putImageData(datos, 0, 0);
+    for (var i = 0; i < n; ++i) {
+      var c = (cajas >> 2) + i * 4;
+      TPPagina.lienzo.putImageData(datos, 0, 0, HEAP32[c], HEAP32[c + 1],
+                                   HEAP32[c + 2] - HEAP32[c], HEAP32[c + 3] - HEAP32[c + 1]);
+    }
+    // The time the copies took, for the benchmark (tools/bench/web_bench.js).
+    Module.tpPintarMs = (Module.tpPintarMs || 0) + performance.now() - desde;
+  },
+
+  // The drawing the address asks for: ?video=gl 1, ?video=cpu 2, else 0 (the game's choice).
+  tp_pagina_video_pedido: function() {
+    var v = new URLSearchParams(location.search).get('video');
+    return v === 'gl' ? 1 : v === 'cpu' ? 2 : 0;
+  },
+
+  // The name of what draws the browser's WebGL 2 (the GPU, or a software renderer),
+  // from a context on a canvas of its own; empty where there is none. A new C string.
+  tp_pagina_gl_renderer: function() {
+    var nombre = '';
+    try {
+      var gl = document.createElement('canvas').getContext('webgl2');
+      if (gl) {
+        var info = gl.getExtension('WEBGL_debug_renderer_info');
+        nombre = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+        var perder = gl.getExtension('WEBGL_lose_context');
+        if (perder) perder.loseContext();
+      }
+    } catch (e) {}
+    var n = lengthBytesUTF8(nombre) + 1;
+    var p = _malloc(n);
+    stringToUTF8(nombre, p, n);
+    return p;
   },
 
   tp_pagina_visible: function() {
