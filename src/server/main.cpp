@@ -63,7 +63,8 @@ int Serve(int argc, char** argv) {
   std::string migrateFrom;
   std::string migrateTo;
   CLI::App* migrate = app.add_subcommand(
-      "migrate", "copy every installation, name and figure from one store into another");
+      "migrate",
+      "copy every installation, name, figure and verified score from one store into another");
   migrate->add_option("--from", migrateFrom, "store to read (a SQLite file)")->required();
   migrate->add_option("--to", migrateTo, "store to merge into (postgresql://...)")->required();
   CLI11_PARSE(app, argc, argv);
