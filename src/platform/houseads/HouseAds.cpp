@@ -552,14 +552,17 @@ void HouseAds::DrawFullScreen(Video& video) {
   const int left = static_cast<int>(std::ceil(VideoSecondsLeft()));
   char text[64];
   std::snprintf(text, sizeof text, es ? "Recompensa en %d s" : "Reward in %d s", left);
-  // The pill fits the words, which are longer in Spanish.
+  // The pill fits the words, which are longer in Spanish. It sits in the bottom-left
+  // corner, just above the progress bar: at the top it would run into the creatives'
+  // titles, which reach the view's top edge on windows of 16:9 and wider.
+  const float bottom = view_.y - 4;
   const float pill = video.MeasureText(text, 17, true) + 30;
-  TextRun count = Line(text, 12 + pill / 2, 32, 17, kGold);
-  video.DrawTexture(Picture(video, "anuncio_pastilla"), {12 + pill / 2, 32, pill, 36, 0},
+  const float pillY = bottom - 4 - 8 - 18;
+  TextRun count = Line(text, 12 + pill / 2, pillY, 17, kGold);
+  video.DrawTexture(Picture(video, "anuncio_pastilla"), {12 + pill / 2, pillY, pill, 36, 0},
                     {1, 1, 1, 1});
   video.DrawText(count);
   const float t = std::min(shownSeconds_ / std::max(options_.videoSeconds, 0.01f), 1.f);
-  const float bottom = view_.y - 4;
   video.DrawTexture(white, {w / 2, bottom, w, 8, 0}, {0, 0, 0, 0.6f});
   video.DrawTexture(white, {w / 2 * t, bottom, w * t, 8, 0}, kGold);
 }
