@@ -417,7 +417,10 @@ void SendToObject(GameObject* o, F&& f) {
 }  // namespace
 
 void Engine::PointerDown(int pointer, Vec2 design) {
-  BoxCollider2D* hit = HitTest(camera.DesignToWorld(design));
+  Press(pointer, HitTest(camera.DesignToWorld(design)));
+}
+
+void Engine::Press(int pointer, BoxCollider2D* hit) {
   pressed_[pointer] = hit;
   if (hit) SendToObject(hit->gameObject(), [](Component* c) { c->OnPointerDown(); });
 }
@@ -487,6 +490,7 @@ void Engine::SetFocus(TextField* f) {
 }
 
 void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
+  bool onePressTaken = false;
   for (auto& e : events) {
     const bool mouse = e.pointer == 0 && (e.kind == plat::InputKind::PointerMove ||
                                           e.kind == plat::InputKind::PointerDown ||
@@ -496,9 +500,15 @@ void Engine::DispatchInput(std::vector<plat::InputEvent>& events) {
     if (e.kind == plat::InputKind::PointerMove || e.kind == plat::InputKind::PointerDown)
       highlightShown_ = false;
     switch (e.kind) {
-      case plat::InputKind::PointerDown:
-        PointerDown(e.pointer, {e.x, e.y});
+      case plat::InputKind::PointerDown: {
+        BoxCollider2D* hit = HitTest(camera.DesignToWorld({e.x, e.y}));
+        if (hit && hit->onePressPerFrame) {
+          if (onePressTaken) break;
+          onePressTaken = true;
+        }
+        Press(e.pointer, hit);
         break;
+      }
       case plat::InputKind::PointerUp:
         PointerUp(e.pointer, {e.x, e.y});
         break;

@@ -252,6 +252,7 @@ class Engine {
   static size_t PreferredIn(const std::vector<FocusTarget>& targets);
   void DrawHighlight();
   void PointerDown(int pointer, Vec2 design);
+  void Press(int pointer, BoxCollider2D* hit);
   void PointerUp(int pointer, Vec2 design);
   BoxCollider2D* HitTest(Vec2 world) const;
   // Tells the window whether the mouse rests on something that takes a touch, so the

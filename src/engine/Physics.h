@@ -14,6 +14,10 @@ class BoxCollider2D : public Behaviour<BoxCollider2D> {
   // Where the keyboard highlight starts when what it rested on is gone (a new
   // scene, a panel opened over it): the screen's main choice, never its exit.
   bool preferredFocus = false;
+  // One press a frame among the colliders marked so (the table's cards): fingers that
+  // land together in one frame press the first of them, the others nothing, as a
+  // player who taps once expects, and as the table's game line allows.
+  bool onePressPerFrame = false;
   bool Contains(Vec2 world) const;
   Vec2 WorldCentre() const;
   Vec2 WorldSize() const;  // always positive

@@ -111,6 +111,7 @@ Carta* ConstruirPlantillaCarta(eng::GameObject* parent, FxCarta* fantasma) {
   auto* col = raiz->AddComponent<eng::BoxCollider2D>();
   col->size = {kAnchoCarta, kAltoCarta};
   col->enabled = false;
+  col->onePressPerFrame = true;
 
   auto* animBase = raiz->AddComponent<eng::Animator>();
   animBase->controller = ControladorBase();

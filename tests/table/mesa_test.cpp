@@ -287,10 +287,12 @@ TEST_F(Mesa, PlayStartsAndPressesStepOnceInTheirFrame) {
   EXPECT_NEAR(step, 0.8f * 50 / 60, 1e-3) << "one flight step of 0.8 x 50 units a second";
 }
 
-// Two fingers landing in one frame on two cards that both fit the waste top: the engine
-// hands the table each finger in turn, so the first plays and the second, judged
-// against the new top, is a miss. The browser's touch input is held to the same.
-TEST_F(Mesa, TwoFingersInOneFrameAreTwoTouchesInTurn) {
+// Two fingers landing in one frame on two cards that both fit the waste top: the table
+// takes one press a frame, so the first plays and the second is no touch at all (judged
+// against the new top it would be a miss, and two touches 0 ms apart, which no replay of
+// the game's line accepts). A finger of the next frame is judged again. The browser's
+// touch input is held to the same.
+TEST_F(Mesa, TwoFingersInOneFrameAreOneTouch) {
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     Jugar(0, seed);
     std::vector<int> caben;
@@ -311,7 +313,12 @@ TEST_F(Mesa, TwoFingersInOneFrameAreTwoTouchesInTurn) {
     Frames(1);
     EXPECT_EQ(j->Mesa()[static_cast<size_t>(caben[0])], nullptr) << "seed " << seed;
     EXPECT_NE(j->Mesa()[static_cast<size_t>(caben[1])], nullptr) << "seed " << seed;
-    EXPECT_FALSE(j->Perfect()) << "the second finger counts as a miss";
+    EXPECT_TRUE(j->Perfect()) << "the second finger is no miss: the frame took one press";
+    const eng::Vec2 c = en(caben[1]);
+    E().InjectEvent({plat::InputKind::PointerDown, c.x, c.y, 3, {}});
+    E().InjectEvent({plat::InputKind::PointerUp, c.x, c.y, 3, {}});
+    Frames(1);
+    EXPECT_FALSE(j->Perfect()) << "a finger of the next frame is judged again (a miss here)";
     return;
   }
   FAIL() << "no deal of the first 40 seeds has two cards fitting the first waste card";

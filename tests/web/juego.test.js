@@ -261,7 +261,7 @@ test('without IndexedDB, or on a full quota, the game plays on in memory and say
   await lleno.close();
 });
 
-test('two fingers at once on the table are two taps: one card plays, the other no longer fits', async () => {
+test('two fingers at once on the table are one touch: one card plays, the other finger presses nothing', async () => {
   // A deal whose first waste card has two face-up cards that fit it.
   for (let seed = 1; seed <= 40; ++seed) {
     const page = await abrir(browser, url(`lang=en&perfil=dedos${seed}&scene=Juego&tipo=0&seed=${seed}`),
@@ -285,9 +285,9 @@ test('two fingers at once on the table are two taps: one card plays, the other n
     const jugadas = caben.filter((i) => despues.slots[i] === null).length;
     assert.equal(jugadas, 1, `seed ${seed}: slots ${caben.slice(0, 2)} pressed together`);
     assert.equal(despues.score, 21);
-    // Each finger is a tap of its own, as on the desktop: the second card, pressed
-    // after the first went to the waste, no longer fits and counts as a miss.
-    assert.equal(despues.perfect, false);
+    // The table takes one press a frame, as on the desktop: the second finger presses
+    // nothing, so no miss (against the new top it would no longer fit).
+    assert.equal(despues.perfect, true);
     await page.close();
     return;
   }
