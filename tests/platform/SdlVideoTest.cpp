@@ -26,6 +26,13 @@ namespace {
 using test::Rgb;
 using test::TempDir;
 
+// One picture drawn by a test's frame.
+struct Draw {
+  TextureId tex;
+  Quad q;
+  Rgba tint;
+};
+
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0},
     kWhite{255, 255, 255};
 constexpr Rgba kBlueClear{0, 0, 1, 1}, kBlackClear{0, 0, 0, 1};
@@ -207,11 +214,6 @@ TEST_P(SdlVideoTest, DrawsQuadsWhereTheDesignSays) {
   ASSERT_GE(red, 0);
   ASSERT_GE(split, 0);
 
-  struct Draw {
-    TextureId tex;
-    Quad q;
-    Rgba tint;
-  };
   struct Probe {
     float x, y;  // design pixels
     Rgb colour;
@@ -417,11 +419,6 @@ TEST_P(SdlVideoTest, WindowShowsEachFrameAsAsked) {
   const TextureId felt = Picture(*v, "felt.png", kGreen, kGreen);
   const TextureId card = Picture(*v, "card.png", kRed, kRed);
   const TextureId spark = Picture(*v, "spark.png", kWhite, kWhite);
-  struct Draw {
-    TextureId tex;
-    Quad q;
-    Rgba tint;
-  };
   struct Step {
     const char* name;
     std::vector<Draw> draws;
@@ -467,11 +464,6 @@ TEST_P(SdlVideoTest, WindowShowsEachFrameAsAskedWhileCardsComeAndGo) {
   const TextureId felt = Picture(*v, "felt.png", kGreen, kGreen);
   const TextureId card = Picture(*v, "card.png", kRed, kWhite);
   const TextureId light = Picture(*v, "light.png", kWhite, kWhite);
-  struct Draw {
-    TextureId tex;
-    Quad q;
-    Rgba tint;
-  };
   std::vector<Draw> table = {{felt, {427, 240, 854, 480, 0}, {}}};
   for (int i = 0; i < 6; ++i)
     table.push_back({card, {120.f + 110 * i, 200.f + 14 * (i % 2), 100, 140, 0}, {}});

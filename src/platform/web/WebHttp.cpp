@@ -14,37 +14,17 @@ namespace {
 
 int inFlight = 0;
 
-// A synchronous GET of the page: the status (0 when nothing answered) and the body,
-// written into a new C string the caller frees.
+// A synchronous request of the page: a GET when `data` is null, else a POST of it as
+// text. The status (0 when nothing answered) and the body, written into a new C string
+// the caller frees.
 // The body is JavaScript, which the C++ formatter would break.
 // clang-format off
-EM_JS(int, tp_http_get_sync, (const char* url, char** body), {
+EM_JS(int, tp_http_sync, (const char* url, const char* data, char** body), {
   var xhr = new XMLHttpRequest();
   try {
-    xhr.open("GET", UTF8ToString(url), false);
-    xhr.send(null);
-  } catch (e) {
-    HEAPU32[body >> 2] = 0;
-    return 0;
-  }
-  var texto = xhr.responseText || "";
-  var n = lengthBytesUTF8(texto) + 1;
-  var p = _malloc(n);
-  stringToUTF8(texto, p, n);
-  HEAPU32[body >> 2] = p;
-  return xhr.status;
-});
-// clang-format on
-
-// A synchronous POST of the page, as tp_http_get_sync answers.
-// The body is JavaScript, which the C++ formatter would break.
-// clang-format off
-EM_JS(int, tp_http_post_sync, (const char* url, const char* data, char** body), {
-  var xhr = new XMLHttpRequest();
-  try {
-    xhr.open("POST", UTF8ToString(url), false);
-    xhr.setRequestHeader("Content-Type", "text/plain; charset=utf-8");
-    xhr.send(UTF8ToString(data));
+    xhr.open(data ? "POST" : "GET", UTF8ToString(url), false);
+    if (data) xhr.setRequestHeader("Content-Type", "text/plain; charset=utf-8");
+    xhr.send(data ? UTF8ToString(data) : null);
   } catch (e) {
     HEAPU32[body >> 2] = 0;
     return 0;
@@ -130,8 +110,7 @@ HttpResult WebHttp::Post(const std::string& url, const std::string& body, long, 
 HttpResult WebHttp::Sync(const std::string& url, const std::string* post) {
   HttpResult r;
   char* body = nullptr;
-  r.status = post ? tp_http_post_sync(url.c_str(), post->c_str(), &body)
-                  : tp_http_get_sync(url.c_str(), &body);
+  r.status = tp_http_sync(url.c_str(), post ? post->c_str() : nullptr, &body);
   if (body) r.body = body;
   std::free(body);
   r.ok = r.status >= 200 && r.status < 300;
