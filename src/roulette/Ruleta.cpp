@@ -1,6 +1,7 @@
 #include "roulette/Ruleta.h"
 
 #include <algorithm>
+#include <array>
 
 #include "audio/Sonido.h"
 #include "core/Core.h"
@@ -10,23 +11,23 @@
 
 namespace {
 
-// Points and fireworks of the seven prizes; the two 500s are two prizes.
-constexpr eng::Vec2 kPremios[7] = {{100, 3},   {200, 6},   {500, 9},  {500, 9},
-                                   {1000, 12}, {2000, 15}, {4000, 20}};
+// The fireworks of the seven prizes, whose points are the rules' (the score server
+// replays a game's roulette with them); the two 500s are two prizes.
+constexpr std::array<int, 7> kFuegos = {3, 6, 9, 9, 12, 15, 20};
+static_assert(kFuegos.size() == partida::kPremiosRuleta.size());
 
-// The score server's bounds count on the best prize, and its replay on the prizes.
-static_assert(std::max({kPremios[0].x, kPremios[1].x, kPremios[2].x, kPremios[3].x, kPremios[4].x,
-                        kPremios[5].x, kPremios[6].x}) == reglas::kPremioRuletaMaximo);
-constexpr bool MismosPremios() {
-  for (size_t i = 0; i < 7; ++i)
-    if (static_cast<int32_t>(kPremios[i].x) != partida::kPremiosRuleta[i]) return false;
-  return true;
-}
-static_assert(MismosPremios());
+// The score server's bounds count on the best prize.
+static_assert(*std::max_element(partida::kPremiosRuleta.begin(), partida::kPremiosRuleta.end()) ==
+              reglas::kPremioRuletaMaximo);
 
 }  // namespace
 
-void Ruleta::Awake() { _lista.assign(std::begin(kPremios), std::end(kPremios)); }
+void Ruleta::Awake() {
+  _lista.clear();
+  for (size_t i = 0; i < kFuegos.size(); ++i)
+    _lista.push_back(
+        {static_cast<float>(partida::kPremiosRuleta[i]), static_cast<float>(kFuegos[i])});
+}
 
 void Ruleta::OnEnable() {
   CartaRuleta::Avisos avisos{[this](int zona) { return CartaPinchada(zona); },

@@ -59,15 +59,12 @@ void Juego::Update() {
 int64_t Juego::MsEtapa() const { return static_cast<int64_t>(std::floor(_segundosEtapa * 1000.0)); }
 
 bool Juego::Replicable() const {
-  std::vector<int32_t> tipos;
-  for (reglas::TipoJuego t : reglas::kTiposJuegoTodos)
-    if (std::find(_ruletaTipoJuego.begin(), _ruletaTipoJuego.end(), reglas::Entero(t)) !=
-        _ruletaTipoJuego.end())
-      tipos.push_back(reglas::Entero(t));
-  std::vector<int32_t> enviados;
-  for (reglas::TipoJuego t : reglas::kTiposJuegoTodos)
-    if (partida::TipoConRuleta(t)) enviados.push_back(reglas::Entero(t));
-  return tipos == enviados && _numRuletaMax == partida::kEtapasPorRuleta &&
+  // The roulette shows for the types the replay shows it for, and no others.
+  const bool ruleta = std::ranges::all_of(reglas::kTiposJuegoTodos, [&](reglas::TipoJuego t) {
+    return (std::ranges::find(_ruletaTipoJuego, reglas::Entero(t)) != _ruletaTipoJuego.end()) ==
+           partida::TipoConRuleta(t);
+  });
+  return ruleta && _numRuletaMax == partida::kEtapasPorRuleta &&
          _timeExtraAds == reglas::kSegundosVideoExtremo && _ptosCCartas == reglas::kPtosCartaMazo;
 }
 
