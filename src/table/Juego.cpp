@@ -59,9 +59,12 @@ void Juego::Update() {
 int64_t Juego::MsEtapa() const { return static_cast<int64_t>(std::floor(_segundosEtapa * 1000.0)); }
 
 bool Juego::Replicable() const {
-  // The roulette shows for the types the replay shows it for, and no others.
-  const bool ruleta = std::ranges::all_of(reglas::kTiposJuegoTodos, [&](reglas::TipoJuego t) {
-    return (std::ranges::find(_ruletaTipoJuego, reglas::Entero(t)) != _ruletaTipoJuego.end()) ==
+  // The roulette shows for the types the replay shows it for, and no others. (Plain
+  // algorithms: the browser build's library has no ranges ones.)
+  const auto& todos = reglas::kTiposJuegoTodos;
+  const bool ruleta = std::all_of(todos.begin(), todos.end(), [&](reglas::TipoJuego t) {
+    const auto& r = _ruletaTipoJuego;
+    return (std::find(r.begin(), r.end(), reglas::Entero(t)) != r.end()) ==
            partida::TipoConRuleta(t);
   });
   return ruleta && _numRuletaMax == partida::kEtapasPorRuleta &&
